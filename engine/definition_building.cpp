@@ -1,0 +1,167 @@
+// Definition building: one definition per item, kept in definitionTable, and
+// one fresh item object per item handed to the host and deleted right after.
+#include <memory>
+
+#include "engine/attribute_calculation.h"
+
+namespace {
+
+// Calls visit for every item of the kind, in ascending ID.
+template <class Visit>
+void forEachItem(enumDDObjectKind kind, Visit visit)
+{
+    for (DDLong id = 1; id <= kHighestItemId; ++id) {
+        if (g_itemRegistry[id].kind == kind) visit(g_itemRegistry[id]);
+    }
+}
+
+}  // namespace
+
+void CAttributeCalculation::buildDefinitions()
+{
+    // Built once per object: a second call finds the definitions in place and
+    // neither replaces them nor registers the items again.
+    if (hasDefinitions()) return;
+
+    buildVariableLists();
+    buildBlocks();
+    buildConnections();
+    buildItemArrays();
+    buildArrays();
+    buildRecords();
+    buildVariables();
+    buildCommands();
+    buildMenus();
+    buildMethods();
+    buildCollections();
+    buildUnitsAndRefreshes();
+    buildResponseCodes();
+    // The relations only talk to the host.
+    if (host == nullptr) return;
+    buildTransactionRelations();
+    buildDependencySets();
+}
+
+bool CAttributeCalculation::hasDefinitions() const
+{
+    for (const CDDDefinition* definition : definitionTable) {
+        if (definition != nullptr) return true;
+    }
+    return false;
+}
+
+CDDDefinition& CAttributeCalculation::storeDefinition(DDLong id, const CStrPP& name, enumDDObjectKind kind)
+{
+    auto definition = std::make_unique<CDDDefinition>(id, name, kind);
+    delete definitionTable[id];
+    definitionTable[id] = definition.release();
+    return *definitionTable[id];
+}
+
+void CAttributeCalculation::registerObject(CDDObject& item)
+{
+    if (IHostServices* hostServices = services()) hostServices->registerItem(&item);
+}
+
+// The device description has no variable lists, connections, item arrays,
+// arrays, records or response codes; their steps keep their place.
+void CAttributeCalculation::buildVariableLists() {}
+void CAttributeCalculation::buildConnections() {}
+void CAttributeCalculation::buildItemArrays() {}
+void CAttributeCalculation::buildArrays() {}
+void CAttributeCalculation::buildRecords() {}
+void CAttributeCalculation::buildResponseCodes() {}
+
+// The command data items that the relation sets are drawn from are not part
+// of the commands yet; until they are, the commands' relations stay unset.
+void CAttributeCalculation::buildTransactionRelations() {}
+
+void CAttributeCalculation::buildBlocks()
+{
+    forEachItem(DDKindBlock, [this](const ItemRecord& item) { createBlock(item.name, item.id); });
+}
+
+void CAttributeCalculation::buildVariables()
+{
+    forEachItem(DDKindVariable, [this](const ItemRecord& item) {
+        createVariable(item.name, item.id, item.type, item.classFlags);
+    });
+}
+
+void CAttributeCalculation::buildCommands()
+{
+    forEachItem(DDKindCommand, [this](const ItemRecord& item) { createCommand(item.name, item.id); });
+}
+
+void CAttributeCalculation::buildMenus()
+{
+    forEachItem(DDKindMenu, [this](const ItemRecord& item) { createMenu(item.name, item.id); });
+}
+
+void CAttributeCalculation::buildMethods()
+{
+    forEachItem(DDKindMethod, [this](const ItemRecord& item) { createMethod(item.name, item.id); });
+}
+
+void CAttributeCalculation::buildCollections()
+{
+    forEachItem(DDKindCollection, [this](const ItemRecord& item) { createCollection(item.name, item.id); });
+}
+
+void CAttributeCalculation::buildUnitsAndRefreshes()
+{
+    forEachItem(DDKindUnit, [this](const ItemRecord& item) { createUnit(item.name, item.id); });
+    forEachItem(DDKindRefresh, [this](const ItemRecord& item) { createRefresh(item.name, item.id); });
+}
+
+void CAttributeCalculation::createBlock(CStrPP name, DDLong id)
+{
+    auto block = std::make_unique<CDDBlock>(storeDefinition(id, name, DDKindBlock), DDBlockKind0);
+    registerObject(*block);
+}
+
+void CAttributeCalculation::createVariable(CStrPP name, DDLong id, enumDDVariableType type, std::uint32_t classBits)
+{
+    auto variable = std::make_unique<CDDVariable>(storeDefinition(id, name, DDKindVariable));
+    variable->setTypeInfo(new CDDType(type));
+    for (int bit = 0; bit < kDDClassBitCount; ++bit) {
+        variable->getClass()->putClassInfo(static_cast<enumDDVariableClassType>(bit), (classBits >> bit & 1u) != 0);
+    }
+    registerObject(*variable);
+}
+
+void CAttributeCalculation::createCommand(CStrPP name, DDLong id)
+{
+    auto command = std::make_unique<CDDCommand>(storeDefinition(id, name, DDKindCommand));
+    registerObject(*command);
+}
+
+void CAttributeCalculation::createMenu(CStrPP name, DDLong id)
+{
+    auto menu = std::make_unique<CDDMenu>(storeDefinition(id, name, DDKindMenu));
+    registerObject(*menu);
+}
+
+void CAttributeCalculation::createMethod(CStrPP name, DDLong id)
+{
+    auto method = std::make_unique<CDDMethod>(storeDefinition(id, name, DDKindMethod));
+    registerObject(*method);
+}
+
+void CAttributeCalculation::createCollection(CStrPP name, DDLong id)
+{
+    auto collection = std::make_unique<CDDCollection>(storeDefinition(id, name, DDKindCollection));
+    registerObject(*collection);
+}
+
+void CAttributeCalculation::createUnit(CStrPP name, DDLong id)
+{
+    auto unit = std::make_unique<CDDUnit>(storeDefinition(id, name, DDKindUnit));
+    registerObject(*unit);
+}
+
+void CAttributeCalculation::createRefresh(CStrPP name, DDLong id)
+{
+    auto refresh = std::make_unique<CDDRefresh>(storeDefinition(id, name, DDKindRefresh));
+    registerObject(*refresh);
+}

@@ -1,0 +1,219 @@
+// The item function tables and the request dispatchers.
+#include <array>
+#include <memory>
+
+#include "engine/attribute_calculation.h"
+
+namespace {
+
+// Kind of every ID, from the item table; -1 for ID 0.
+constexpr std::array<int, kItemTableSize> kKindById = [] {
+    std::array<int, kItemTableSize> kinds{};
+    kinds[0] = -1;
+#define DD_VARIABLE(id, name, type, flags) kinds[id] = DDKindVariable;
+#define DD_COMMAND(id, name) kinds[id] = DDKindCommand;
+#define DD_MENU(id, name) kinds[id] = DDKindMenu;
+#define DD_METHOD(id, name) kinds[id] = DDKindMethod;
+#define DD_COLLECTION(id, name) kinds[id] = DDKindCollection;
+#define DD_UNIT(id, name) kinds[id] = DDKindUnit;
+#define DD_REFRESH(id, name) kinds[id] = DDKindRefresh;
+#define DD_BLOCK(id, name) kinds[id] = DDKindBlock;
+#include "engine/registry/items.def"
+#undef DD_VARIABLE
+#undef DD_COMMAND
+#undef DD_MENU
+#undef DD_METHOD
+#undef DD_COLLECTION
+#undef DD_UNIT
+#undef DD_REFRESH
+#undef DD_BLOCK
+    return kinds;
+}();
+
+template <class Function>
+struct Entry {
+    DDLong id;
+    Function function;
+};
+
+using CalcEntry = Entry<CAttributeCalculation::CalcFunction>;
+using ValidEntry = Entry<CAttributeCalculation::ValidFunction>;
+using ExecEntry = Entry<CAttributeCalculation::ExecFunction>;
+
+// Each list starts with an empty entry, so that it exists before any
+// subsystem has written a line.
+constexpr CalcEntry kCalcEntries[] = {
+    {0, nullptr},
+#define DD_CALC(name) {item_id::name, &CAttributeCalculation::calc_##name},
+#define DD_VALID(name)
+#define DD_EXEC(name)
+#define DD_DECLARE(...)
+#include "engine/item_functions.inc"
+#undef DD_CALC
+#undef DD_VALID
+#undef DD_EXEC
+#undef DD_DECLARE
+};
+
+constexpr ValidEntry kValidEntries[] = {
+    {0, nullptr},
+#define DD_CALC(name)
+#define DD_VALID(name) {item_id::name, &CAttributeCalculation::valid_##name},
+#define DD_EXEC(name)
+#define DD_DECLARE(...)
+#include "engine/item_functions.inc"
+#undef DD_CALC
+#undef DD_VALID
+#undef DD_EXEC
+#undef DD_DECLARE
+};
+
+constexpr ExecEntry kExecEntries[] = {
+    {0, nullptr},
+#define DD_CALC(name)
+#define DD_VALID(name)
+#define DD_EXEC(name) {item_id::name, &CAttributeCalculation::exec_##name},
+#define DD_DECLARE(...)
+#include "engine/item_functions.inc"
+#undef DD_CALC
+#undef DD_VALID
+#undef DD_EXEC
+#undef DD_DECLARE
+};
+
+constexpr bool isValidityKind(int kind)
+{
+    return kind == DDKindVariable || kind == DDKindMethod || kind == DDKindMenu;
+}
+
+// The functions of a list indexed by item ID. A second line for the same
+// item, or a line for an item of a kind the list does not serve, stops the
+// build here.
+template <class Function, std::size_t N, class KindCheck>
+constexpr std::array<Function, kItemTableSize> indexById(const Entry<Function> (&entries)[N], KindCheck kindServed)
+{
+    std::array<Function, kItemTableSize> table{};
+    for (std::size_t i = 1; i < N; ++i) {
+        const Entry<Function>& entry = entries[i];
+        if (!kindServed(kKindById[entry.id])) throw "an item function for an item of another kind";
+        if (table[entry.id] != nullptr) throw "two functions for one item";
+        table[entry.id] = entry.function;
+    }
+    return table;
+}
+
+constexpr auto kCalcById = indexById(kCalcEntries, [](int) { return true; });
+constexpr auto kValidById = indexById(kValidEntries, isValidityKind);
+constexpr auto kExecById = indexById(kExecEntries, [](int kind) { return kind == DDKindMethod; });
+
+DDLong idOf(const CDDObject* object)
+{
+    return object->getcDefinition()->getID();
+}
+
+bool isOfKind(DDLong id, enumDDObjectKind kind)
+{
+    return id > 0 && id <= kHighestItemId && kKindById[id] == kind;
+}
+
+}  // namespace
+
+void CAttributeCalculation::fillCallbackTable()
+{
+    for (DDLong id = 1; id <= kHighestItemId; ++id) {
+        callbackTable[id] = kCalcById[id] != nullptr ? kCalcById[id] : &CAttributeCalculation::calcPlaceholder;
+    }
+}
+
+CDDObject* CAttributeCalculation::calcPlaceholder(int, CDDObject* item)
+{
+    return item;
+}
+
+int CAttributeCalculation::execPlaceholder(int context, CDDObject* method, int hostArgument, bool)
+{
+    if (host == nullptr) return -1;
+    std::unique_ptr<IMethodExecutionContext> run(host->createMethodContext(context));
+    if (!run) return -1;
+    run->beginMethod(context, host, method->getcDefinition(), hostArgument);
+    return run->getResult();
+}
+
+CDDObject* CAttributeCalculation::dispatchAttributes(int context, CDDObject* object)
+{
+    // Objects that are none of this module's items, and requests without a
+    // host, come back as they are.
+    if (object == nullptr || host == nullptr) return object;
+    const DDLong id = idOf(object);
+    if (id < 1 || id > kHighestItemId || callbackTable[id] == nullptr) return object;
+    return (this->*callbackTable[id])(context, object);
+}
+
+bool CAttributeCalculation::dispatchValidity(int context, CDDObject* object, enumDDObjectKind kind,
+                                             const char* errorText)
+{
+    if (object == nullptr || host == nullptr) return false;
+    const DDLong id = idOf(object);
+    if (id < 0) return false;
+    if (!isOfKind(id, kind)) {
+        reportError(CStrPP(":   0,  0 : ") + CStrPP(errorText) + object->getcDefinition()->getName());
+        return false;
+    }
+    // An item whose validity is not written yet is always valid.
+    if (kValidById[id] == nullptr) return true;
+    return (this->*kValidById[id])(context, object);
+}
+
+bool CAttributeCalculation::calculateVariableValidity(int context, CDDObject* variable)
+{
+    return dispatchValidity(context, variable, DDKindVariable,
+                            "illegal object ID (calculate Variable validity) for object ");
+}
+
+bool CAttributeCalculation::calculateMethodValidity(int context, CDDObject* method)
+{
+    return dispatchValidity(context, method, DDKindMethod, "illegal object ID (calculate Method validity) for object ");
+}
+
+bool CAttributeCalculation::calculateMenuValidity(int context, CDDObject* menu)
+{
+    return dispatchValidity(context, menu, DDKindMenu, "illegal object ID (calculate Menu validity) for object ");
+}
+
+int CAttributeCalculation::executeMethod(int context, CDDObject* method, int hostArgument, bool continueOnError)
+{
+    if (method == nullptr || host == nullptr) return -1;
+    const DDLong id = idOf(method);
+    if (id < 0) return -1;
+    if (!isOfKind(id, DDKindMethod)) {
+        reportError(CStrPP(":   0,  0 : illegal method ID (execute)"));
+        return -1;
+    }
+    const ExecFunction run = kExecById[id] != nullptr ? kExecById[id] : &CAttributeCalculation::execPlaceholder;
+    return (this->*run)(context, method, hostArgument, continueOnError);
+}
+
+#define DD_ATTRIBUTE_DISPATCHER(number)                                                        \
+    CDDObject* CAttributeCalculation::calculateAttributes##number(int context, CDDObject* object) \
+    {                                                                                          \
+        return dispatchAttributes(context, object);                                            \
+    }
+DD_ATTRIBUTE_DISPATCHER(01)
+DD_ATTRIBUTE_DISPATCHER(02)
+DD_ATTRIBUTE_DISPATCHER(03)
+DD_ATTRIBUTE_DISPATCHER(04)
+DD_ATTRIBUTE_DISPATCHER(05)
+DD_ATTRIBUTE_DISPATCHER(06)
+DD_ATTRIBUTE_DISPATCHER(07)
+DD_ATTRIBUTE_DISPATCHER(08)
+DD_ATTRIBUTE_DISPATCHER(09)
+DD_ATTRIBUTE_DISPATCHER(10)
+DD_ATTRIBUTE_DISPATCHER(11)
+DD_ATTRIBUTE_DISPATCHER(12)
+DD_ATTRIBUTE_DISPATCHER(13)
+DD_ATTRIBUTE_DISPATCHER(14)
+DD_ATTRIBUTE_DISPATCHER(15)
+DD_ATTRIBUTE_DISPATCHER(16)
+DD_ATTRIBUTE_DISPATCHER(17)
+DD_ATTRIBUTE_DISPATCHER(18)
+#undef DD_ATTRIBUTE_DISPATCHER

@@ -1,0 +1,69 @@
+// The module path, worked out once when the module starts.
+#include "engine/information/module_path.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <memory>
+
+#include "engine/attribute_calculation.h"
+#include "engine/information/attr_calc_app.h"
+#include "engine/information/device_information.h"
+
+CStrPP expandModulePath(const char* name, char separator, std::size_t start, const PathComponentFinder& find)
+{
+    const std::string whole = name != nullptr ? name : "";
+    const char separatorText[] = {separator, '\0'};
+
+    std::size_t i = std::min(start, whole.size());
+    while (i < whole.size() && whole[i] != separator) ++i;
+    if (i == whole.size()) return CStrPP(whole.c_str());
+
+    CStrPP path(whole.substr(0, i));
+    while (i < whole.size() && whole[i] == separator) {
+        ++i;
+        std::size_t j = i;
+        while (j < whole.size() && whole[j] != separator) ++j;
+        std::string longName;
+        if (!find(whole.substr(0, j).c_str(), longName)) return CStrPP(whole.c_str());
+        path = path + separatorText;
+        path = path + longName.c_str();
+        i = j;
+    }
+    return path;
+}
+
+CStrPP modulePathBase(const CStrPP& path)
+{
+    return path.Left(path.FindLast(CStrPP(".")));
+}
+
+namespace {
+
+bool findOnDisk(const char* prefix, std::string& longName)
+{
+    WIN32_FIND_DATAA found{};
+    HANDLE search = FindFirstFileA(prefix, &found);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    std::unique_ptr<void, decltype(&FindClose)> closer(search, &FindClose);
+    longName.assign(found.cFileName, strnlen(found.cFileName, sizeof found.cFileName));
+    return true;
+}
+
+}  // namespace
+
+BOOL CAttrCalcApp::InitInstance()
+{
+    // Paths here are often longer than the 260 characters of the original
+    // buffer; the name is read whole up to PATH_MAX and always ended.
+    char fileName[PATH_MAX] = {};
+    const DWORD length = GetModuleFileNameA(AfxGetInstanceHandle(), fileName, sizeof fileName);
+    fileName[length < sizeof fileName ? length : sizeof fileName - 1] = '\0';
+    try {
+        g_modulePath = expandModulePath(fileName, '/', 0, findOnDisk);
+        g_moduleBasePath = modulePathBase(g_modulePath);
+    } catch (...) {
+        // Loading goes on; the paths stay as they were.
+    }
+    return TRUE;
+}

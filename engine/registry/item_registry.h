@@ -1,0 +1,52 @@
+// The 1051 items of the device description: ID, name, kind, and for a
+// variable its registered type code and class flags. One table, read by every
+// subsystem; the rows live in items.def.
+#pragma once
+
+#include <cstdint>
+
+#include "ddlib/types.h"
+
+constexpr DDLong kHighestItemId = 1051;
+constexpr int kItemTableSize = kHighestItemId + 1;
+
+struct ItemRecord {
+    DDLong id;
+    const char* name;
+    enumDDObjectKind kind;
+    enumDDVariableType type;   // variables only
+    std::uint32_t classFlags;  // variables only: bit n is class bit n
+};
+
+// Item IDs by name: item_id::phys_tag_desc is 76.
+namespace item_id {
+enum : DDLong {
+#define DD_VARIABLE(id, name, type, flags) name = id,
+#define DD_COMMAND(id, name) name = id,
+#define DD_MENU(id, name) name = id,
+#define DD_METHOD(id, name) name = id,
+#define DD_COLLECTION(id, name) name = id,
+#define DD_UNIT(id, name) name = id,
+#define DD_REFRESH(id, name) name = id,
+#define DD_BLOCK(id, name) name = id,
+#include "engine/registry/items.def"
+#undef DD_VARIABLE
+#undef DD_COMMAND
+#undef DD_MENU
+#undef DD_METHOD
+#undef DD_COLLECTION
+#undef DD_UNIT
+#undef DD_REFRESH
+#undef DD_BLOCK
+};
+}  // namespace item_id
+
+// Indexed by item ID; entry 0 is empty (name null).
+extern const ItemRecord g_itemRegistry[kItemTableSize];
+
+// The record of an ID, or null for an ID outside 1 to 1051.
+const ItemRecord* findItem(DDLong id);
+// The record of a name, or null.
+const ItemRecord* findItem(const char* name);
+// Whether id is the ID of an item of that kind.
+bool isItemOfKind(DDLong id, enumDDObjectKind kind);

@@ -1,0 +1,249 @@
+#include "values.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <map>
+
+#include "errors.h"
+#include "frame/text.h"
+
+namespace dtmframe::app {
+namespace {
+
+// Decodes one UTF-8 sequence at text[at] and steps past it; nothing for a
+// malformed one (overlong forms and surrogates included).
+std::optional<char32_t> decode(std::string_view text, std::size_t& at)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    if (lead < 0x80) {
+        ++at;
+        return lead;
+    }
+    std::size_t length = 0;
+    char32_t smallest = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2;
+        smallest = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3;
+        smallest = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4;
+        smallest = 0x10000;
+    } else {
+        return std::nullopt;
+    }
+    if (at + length > text.size()) return std::nullopt;
+    char32_t code = lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(at + i) & 0xC0) != 0x80) return std::nullopt;
+        code = code << 6 | (byte(at + i) & 0x3F);
+    }
+    if (code < smallest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return std::nullopt;
+    at += length;
+    return code;
+}
+
+// Code point to Windows-1252 byte for every character above ASCII, read off
+// the frame's own converter so that both directions agree.
+const std::map<char32_t, char>& codePage()
+{
+    static const std::map<char32_t, char> table = [] {
+        constexpr char32_t kReplacement = 0xFFFD;
+        std::map<char32_t, char> bytes;
+        for (int b = 0x80; b <= 0xFF; ++b) {
+            const char c = static_cast<char>(b);
+            const std::string utf8 = cp1252ToUtf8(std::string_view(&c, 1));
+            std::size_t at = 0;
+            const std::optional<char32_t> code = decode(utf8, at);
+            if (code && *code != kReplacement) bytes.emplace(*code, c);
+        }
+        return bytes;
+    }();
+    return table;
+}
+
+Json floatJson(float value)
+{
+    if (!std::isfinite(value)) return nullptr;
+    // The float's own shortest digits, so 0.1f shows as 0.1.
+    char digits[32];
+    const auto written = std::to_chars(digits, digits + sizeof digits, value);
+    double shown = value;
+    std::from_chars(digits, written.ptr, shown);
+    return shown;
+}
+
+std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+}  // namespace
+
+std::optional<std::string> utf8ToCp1252(std::string_view text)
+{
+    std::string bytes;
+    bytes.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const std::optional<char32_t> code = decode(text, at);
+        if (!code) return std::nullopt;
+        if (*code < 0x80) {
+            bytes += static_cast<char>(*code);
+            continue;
+        }
+        const auto found = codePage().find(*code);
+        if (found == codePage().end()) return std::nullopt;
+        bytes += found->second;
+    }
+    return bytes;
+}
+
+Json textJson(const CStrPP& text) { return cp1252ToUtf8(text.bytes()); }
+
+Json textJson(const std::optional<CStrPP>& text) { return text ? textJson(*text) : Json(nullptr); }
+
+Json valueJson(const CDDCommonVariant& value)
+{
+    switch (value.getKind()) {
+    case CDDCommonVariant::Empty: return nullptr;
+    case CDDCommonVariant::Int: return value.getInt();
+    case CDDCommonVariant::Long: return value.getLong();
+    case CDDCommonVariant::Float: return floatJson(value.getFloat());
+    case CDDCommonVariant::Double: return std::isfinite(value.getDouble()) ? Json(value.getDouble()) : Json(nullptr);
+    case CDDCommonVariant::Bool: return value.getBool();
+    case CDDCommonVariant::String: return textJson(value.getString());
+    case CDDCommonVariant::LongPointer: {
+        const DDLong* values = value.getLongPointer();
+        return values ? Json{{"pointerTo", values[0]}} : Json(nullptr);
+    }
+    }
+    return nullptr;
+}
+
+std::optional<std::int64_t> parseInteger(std::string_view text)
+{
+    bool negative = false;
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        text.remove_prefix(2);
+    }
+    std::uint64_t magnitude = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), magnitude, base);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (magnitude > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
+    const auto value = static_cast<std::int64_t>(magnitude);
+    return negative ? -value : value;
+}
+
+std::optional<double> parseFloating(std::string_view text)
+{
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+CDDCommonVariant parseVariableValue(enumDDVariableType type, std::string_view text)
+{
+    switch (type) {
+    case DDTypeInteger: {
+        const auto value = parseInteger(text);
+        if (!value) throw UsageError(quoted(text) + " is not an integer");
+        if (*value < std::numeric_limits<DDLong>::min() || *value > std::numeric_limits<DDLong>::max())
+            throw UsageError(quoted(text) + " is out of the range of a 32-bit integer");
+        return CDDCommonVariant::fromLong(static_cast<DDLong>(*value));
+    }
+    case DDTypeUnsigned:
+    case DDTypeEnumerated:
+    case DDTypeBitEnumerated:
+    case DDTypeIndex: {
+        const auto value = parseInteger(text);
+        if (!value || *value < 0) throw UsageError(quoted(text) + " is not an unsigned integer");
+        if (*value > std::numeric_limits<std::uint32_t>::max())
+            throw UsageError(quoted(text) + " is out of the range of a 32-bit unsigned integer");
+        // The 32 bits as the device keeps them.
+        return CDDCommonVariant::fromLong(static_cast<DDLong>(static_cast<std::uint32_t>(*value)));
+    }
+    case DDTypeFloat: {
+        const auto value = parseFloating(text);
+        if (!value) throw UsageError(quoted(text) + " is not a number");
+        if (std::fabs(*value) > std::numeric_limits<float>::max())
+            throw UsageError(quoted(text) + " is out of the range of a float");
+        return CDDCommonVariant(static_cast<float>(*value));
+    }
+    case DDTypeDouble:
+    case DDTypeTimeStamp: {
+        const auto value = parseFloating(text);
+        if (!value) throw UsageError(quoted(text) + " is not a number");
+        return CDDCommonVariant(*value);
+    }
+    case DDTypeString: {
+        const auto bytes = utf8ToCp1252(text);
+        if (!bytes) throw UsageError(quoted(text) + " is not a text in Windows-1252 characters");
+        return CDDCommonVariant(CStrPP(*bytes));
+    }
+    }
+    throw UsageError("variables of type " + std::to_string(type) + " take no value");
+}
+
+ScriptedAnswer parseAnswer(std::string_view text)
+{
+    ScriptedAnswer answer;
+    if (text == "fail") {
+        answer.fails = true;
+        return answer;
+    }
+    if (!text.empty() && text.front() == '=') {
+        const std::string_view entered = text.substr(1);
+        if (const auto integer = parseInteger(entered);
+            integer && *integer >= std::numeric_limits<DDLong>::min() && *integer <= std::numeric_limits<DDLong>::max())
+            answer.value = CDDCommonVariant::fromLong(static_cast<DDLong>(*integer));
+        else if (const auto number = parseFloating(entered))
+            answer.value = CDDCommonVariant(*number);
+        else if (const auto bytes = utf8ToCp1252(entered))
+            answer.value = CDDCommonVariant(CStrPP(*bytes));
+        else
+            throw UsageError("--answer " + quoted(text) + ": the value is not a text in Windows-1252 characters");
+        return answer;
+    }
+    const auto number = parseInteger(text);
+    if (!number || *number < std::numeric_limits<DDLong>::min() || *number > std::numeric_limits<DDLong>::max())
+        throw UsageError("--answer " + quoted(text) + ": expected a number, =VALUE or fail");
+    answer.answer = static_cast<DDLong>(*number);
+    return answer;
+}
+
+std::string languagePart(std::string_view text, std::string_view language)
+{
+    // A language tag: "|", two lowercase letters, "|".
+    const auto tagAt = [&](std::size_t at) {
+        const auto lower = [&](std::size_t i) { return text[i] >= 'a' && text[i] <= 'z'; };
+        return at + 3 < text.size() && text[at] == '|' && lower(at + 1) && lower(at + 2) && text[at + 3] == '|';
+    };
+    const auto nextTag = [&](std::size_t from) {
+        for (std::size_t at = from; at < text.size(); ++at)
+            if (tagAt(at)) return at;
+        return text.size();
+    };
+    const std::string_view first = text.substr(0, nextTag(0));
+    for (std::size_t tag = first.size(); tag < text.size();) {
+        const std::size_t start = tag + 4;
+        const std::size_t end = nextTag(start);
+        const std::string_view code = text.substr(tag + 1, 2);
+        if (code == language || (language == "es" && code == "sp")) {
+            const std::string_view part = text.substr(start, end - start);
+            return std::string(part.empty() ? first : part);
+        }
+        tag = end;
+    }
+    return std::string(first);
+}
+
+}  // namespace dtmframe::app

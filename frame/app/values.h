@@ -1,0 +1,50 @@
+// Values between the command line, the module and the output: parsing what
+// the user types, texts in and out of Windows-1252, values as JSON.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "ddlib/ddlib.h"
+#include "frame/method.h"
+
+namespace dtmframe::app {
+
+using Json = nlohmann::ordered_json;
+
+// A UTF-8 text as Windows-1252 bytes; nothing when the text is not valid
+// UTF-8 or has a character the code page lacks.
+std::optional<std::string> utf8ToCp1252(std::string_view text);
+
+// The module's bytes as a JSON string (UTF-8).
+Json textJson(const CStrPP& text);
+Json textJson(const std::optional<CStrPP>& text);  // null when not put
+
+// A value as JSON: numbers as numbers (a float in its shortest form), a
+// text as a string, the empty value as null.
+Json valueJson(const CDDCommonVariant& value);
+
+// An integer in decimal or with 0x in hex, with an optional sign; nothing
+// when the text is not one or its size is past 64 bits.
+std::optional<std::int64_t> parseInteger(std::string_view text);
+// A finite decimal number; nothing otherwise.
+std::optional<double> parseFloating(std::string_view text);
+
+// The value a user typed for a variable of this type, as the data set keeps
+// it. UsageError when the text is not a value of that type.
+CDDCommonVariant parseVariableValue(enumDDVariableType type, std::string_view text);
+
+// A user's answer to a method's dialog: a number (0 = OK; the index of the
+// chosen entry for a list), "=VALUE" (OK, entering VALUE), or "fail".
+// UsageError for anything else.
+ScriptedAnswer parseAnswer(std::string_view text);
+
+// One language's part of a multilingual text ("English|de|Deutsch|fr|...";
+// "|sp|" stands for "|es|" too); the first part when that language has none.
+std::string languagePart(std::string_view text, std::string_view language);
+
+}  // namespace dtmframe::app

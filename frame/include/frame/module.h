@@ -1,0 +1,71 @@
+// A loaded module: the shared object and its five exported functions.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "win/windows.h"
+
+class IAttributeCalculation;
+class IDeviceInformation;
+
+namespace dtmframe {
+
+// Deletes an object the module made, through its virtual destructor, and
+// keeps the module loaded until then.
+template <class T>
+struct ModuleObjectDeleter {
+    std::shared_ptr<void> library;
+    void operator()(T* object) const;
+};
+// Defined beside the loader, where the interfaces are complete.
+template <>
+void ModuleObjectDeleter<IAttributeCalculation>::operator()(IAttributeCalculation* object) const;
+template <>
+void ModuleObjectDeleter<IDeviceInformation>::operator()(IDeviceInformation* object) const;
+
+template <class T>
+using ModulePtr = std::unique_ptr<T, ModuleObjectDeleter<T>>;
+
+class ModuleLibrary {
+public:
+    // Loads the shared object at path (made absolute, so that the loader
+    // never searches its library paths for it) and finds its exports:
+    // GetAttributeCalculation, GetAttributeCalcDataCategory, GetInformation,
+    // DllRegisterServer, DllUnregisterServer. Throws ModuleLoadError with a
+    // message that names the file and the cause.
+    explicit ModuleLibrary(const std::filesystem::path& path);
+    ~ModuleLibrary();
+    ModuleLibrary(const ModuleLibrary&) = delete;
+    ModuleLibrary& operator=(const ModuleLibrary&) = delete;
+
+    const std::filesystem::path& path() const { return m_path; }
+
+    // A new calculation object; FrameError when the module answers none.
+    ModulePtr<IAttributeCalculation> createCalculation() const;
+    // A new device information object; FrameError when the module answers none.
+    ModulePtr<IDeviceInformation> createInformation() const;
+    // A copy of the data-category table, indexed by item ID.
+    std::vector<std::uint16_t> dataCategories() const;
+    HRESULT registerServer() const;
+    HRESULT unregisterServer() const;
+
+private:
+    using CalculationFactory = IAttributeCalculation* (*)();
+    using CategoryQuery = void (*)(const std::uint16_t** table, int* count);
+    using InformationFactory = IDeviceInformation* (*)();
+    using RegistrationCall = HRESULT (*)();
+
+    std::filesystem::path m_path;
+    std::shared_ptr<void> m_handle;  // unloads when the last module object is gone
+    CalculationFactory m_getAttributeCalculation = nullptr;
+    CategoryQuery m_getDataCategory = nullptr;
+    InformationFactory m_getInformation = nullptr;
+    RegistrationCall m_registerServer = nullptr;
+    RegistrationCall m_unregisterServer = nullptr;
+};
+
+}  // namespace dtmframe

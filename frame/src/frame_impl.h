@@ -1,0 +1,71 @@
+// The frame's host side: the three host interfaces the module calls, and the
+// state they serve from.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frame/frame.h"
+#include "host/interfaces.h"
+
+namespace dtmframe {
+
+// What the contexts of one run share.
+struct RunRecord {
+    MethodScript script;
+    MethodRun run;
+};
+
+struct Frame::Impl final : IAttributeCalculationHost, IHostServices, IErrorReporter {
+    explicit Impl(const std::filesystem::path& modulePath);
+    ~Impl() override;
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+
+    // IAttributeCalculationHost
+    IMethodExecutionContext* createMethodContext(int context) override;
+    IHostServices* getServices() override { return this; }
+    IErrorReporter* getErrorReporter() override { return this; }
+
+    // IHostServices
+    void registerItem(CDDObject* item) override;
+    void setRequestVariables(CDDTransactionRef* transaction, CDDDefinitionSet* variables) override;
+    void setReplyVariables(CDDTransactionRef* transaction, CDDDefinitionSet* variables) override;
+    void setDependentItems(CDDDefinition* variable, CDDDefinitionSet* items) override;
+    CDDBlock* getBlock(int context, CDDDefinition* block) override;
+    CDDCollection* getCollection(int context, CDDDefinition* collection) override;
+    CDDObject* resolveMember(int context, CDDCollection* collection, CStrPP memberName) override;
+    CDDCommonVariant* getVariableValue(int context, CDDDefinition* variable) override;
+
+    // IErrorReporter
+    void reportError(const CStrPP& message) override;
+
+    // The registered item of a definition (by ID, then by name), or null.
+    const CDDObject* registered(const CDDDefinition& definition) const;
+    const CDDObject* find(DDLong id) const;
+    const CDDObject* find(std::string_view name) const;
+    // A copy of a registered item, calculated by the module.
+    std::unique_ptr<CDDObject> calculate(const CDDObject& item, int requestContext);
+    bool sendCommand(std::string_view command, CommandDirection direction);
+    CommandRelation& relationOf(const CDDTransactionRef& transaction);
+    void fillStartValues();
+
+    ModuleLibrary module;
+    ModulePtr<IAttributeCalculation> calculation;
+    int context = 0;
+    std::vector<std::unique_ptr<CDDObject>> items;
+    std::map<DDLong, const CDDObject*> itemsById;
+    std::map<std::string, const CDDObject*, std::less<>> itemsByName;
+    std::vector<CommandRelation> relations;
+    std::vector<DependencySet> dependencies;
+    DataSet data;
+    SimulatedDevice device;
+    ServiceCounts counts;
+    std::vector<std::string> errors;
+    // The run in progress; contexts made outside a run record here too.
+    std::shared_ptr<RunRecord> run = std::make_shared<RunRecord>();
+};
+
+}  // namespace dtmframe

@@ -1,0 +1,97 @@
+#include "frame/module.h"
+
+#include <dlfcn.h>
+
+#include <system_error>
+
+#include "../../engine/information/device_information.h"
+#include "module_interface.h"
+#include "frame/error.h"
+
+namespace dtmframe {
+namespace {
+
+std::string loaderMessage()
+{
+    const char* text = dlerror();
+    return text ? text : "unknown loader error";
+}
+
+template <class Function>
+Function lookUp(void* handle, const char* name, std::string& missing)
+{
+    void* symbol = dlsym(handle, name);
+    if (!symbol) missing += missing.empty() ? name : std::string(", ") + name;
+    return reinterpret_cast<Function>(symbol);
+}
+
+}  // namespace
+
+template <>
+void ModuleObjectDeleter<IAttributeCalculation>::operator()(IAttributeCalculation* object) const
+{
+    delete object;
+}
+
+template <>
+void ModuleObjectDeleter<IDeviceInformation>::operator()(IDeviceInformation* object) const
+{
+    delete object;
+}
+
+ModuleLibrary::ModuleLibrary(const std::filesystem::path& path)
+{
+    std::error_code error;
+    m_path = std::filesystem::absolute(path, error);
+    if (error) m_path = path;
+    const std::string shown = m_path.string();
+    if (!std::filesystem::exists(m_path, error))
+        throw ModuleLoadError("cannot load module '" + shown + "': no such file");
+    if (!std::filesystem::is_regular_file(m_path, error))
+        throw ModuleLoadError("cannot load module '" + shown + "': not a regular file");
+
+    dlerror();
+    void* handle = dlopen(shown.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) throw ModuleLoadError("cannot load module '" + shown + "': " + loaderMessage());
+    m_handle = std::shared_ptr<void>(handle, [](void* h) { dlclose(h); });
+
+    std::string missing;
+    m_getAttributeCalculation = lookUp<CalculationFactory>(handle, "GetAttributeCalculation", missing);
+    m_getDataCategory = lookUp<CategoryQuery>(handle, "GetAttributeCalcDataCategory", missing);
+    m_getInformation = lookUp<InformationFactory>(handle, "GetInformation", missing);
+    m_registerServer = lookUp<RegistrationCall>(handle, "DllRegisterServer", missing);
+    m_unregisterServer = lookUp<RegistrationCall>(handle, "DllUnregisterServer", missing);
+    if (!missing.empty())
+        throw ModuleLoadError("cannot load module '" + shown + "': missing export(s) " + missing);
+}
+
+ModuleLibrary::~ModuleLibrary() = default;
+
+ModulePtr<IAttributeCalculation> ModuleLibrary::createCalculation() const
+{
+    ModulePtr<IAttributeCalculation> object(m_getAttributeCalculation(), {m_handle});
+    if (!object) throw FrameError("GetAttributeCalculation answered no object");
+    return object;
+}
+
+ModulePtr<IDeviceInformation> ModuleLibrary::createInformation() const
+{
+    ModulePtr<IDeviceInformation> object(m_getInformation(), {m_handle});
+    if (!object) throw FrameError("GetInformation answered no object");
+    return object;
+}
+
+std::vector<std::uint16_t> ModuleLibrary::dataCategories() const
+{
+    const std::uint16_t* table = nullptr;
+    int count = 0;
+    m_getDataCategory(&table, &count);
+    if (!table || count <= 0) return {};
+    return {table, table + count};
+}
+
+HRESULT ModuleLibrary::registerServer() const { return m_registerServer(); }
+
+HRESULT ModuleLibrary::unregisterServer() const { return m_unregisterServer(); }
+
+}  // namespace dtmframe

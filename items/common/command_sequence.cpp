@@ -1,0 +1,54 @@
+// The one sequence every command's calc_X runs: block, relative index,
+// operation, and one transaction whose request list a write fills and whose
+// reply list a read fills.
+#include <memory>
+
+#include "items/common/item_data.h"
+
+namespace items {
+namespace {
+
+void addDataItems(CAttributeCalculation& calculation, CDDDataItemList& list, std::span<const DataItem> items)
+{
+    for (const DataItem& source : items) {
+        auto item = std::make_unique<CDDDataItem>();
+        if (source.constant) {
+            item->putKind(DDDataItemConstant);
+            item->putConstantValue(CDDCommonVariant(source.constantValue));
+        } else {
+            const CDDDefinition* variable = calculation.definition(source.variable);
+            if (variable == nullptr) continue;
+            item->putKind(DDDataItemReference);
+            item->getReference()->putDefinition(*variable);
+            item->putMask(source.mask);
+        }
+        list.Add(*item, -1, -1);
+    }
+}
+
+}  // namespace
+
+CDDObject* runSequence(CAttributeCalculation& calculation, int context, CDDObject* item, const CommandData& data)
+{
+    auto* command = dynamic_cast<CDDCommand*>(item);
+    if (command == nullptr) return item;
+    CTemporaryObjectPool pool;
+
+    if (CDDBlock* block = calculation.fetchBlock(pool, context, data.block)) command->putBlock(*block);
+    command->setIndex(new CDDIndex(data.index));
+    command->putOperation(data.operation);
+    command->setTransactionSet(new CDDTransactionSet());
+
+    const bool write = data.operation == DDOperationWrite;
+    auto transaction = std::make_unique<CDDTransaction>(0);
+    transaction->setRequest(new CDDDataItemList());
+    if (write) addDataItems(calculation, *transaction->getRequest(), data.items);
+    transaction->setReply(new CDDDataItemList());
+    if (!write) addDataItems(calculation, *transaction->getReply(), data.items);
+    command->getTransactionSet()->Insert(*transaction);
+
+    command->putAttributesAvailable(true);
+    return item;
+}
+
+}  // namespace items

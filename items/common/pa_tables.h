@@ -1,0 +1,222 @@
+// The tables of the PA profile that the three blocks share: the standard
+// block parameters at relative indices 0 to 7 (their layout, texts and
+// enumerations) and the value-with-status record with its two status
+// enumerations. Where the blocks differ, a list takes the block.
+//
+// Texts are declared here and written once in pa_tables.cpp; the lists are
+// spans over constant arrays, usable in an item's constexpr data.
+#pragma once
+
+#include <span>
+
+#include "items/common/block.h"
+#include "items/common/item_data.h"
+
+namespace items {
+
+// ---------------------------------------------------------------- standard block parameters
+
+// Relative indices of the parameters every block carries.
+enum PAStandardIndex : DDLong {
+    kPABlockObjectIndex = 0,  // the record PABlockObject, 20 bytes
+    kPAStRevIndex = 1,
+    kPATagDescIndex = 2,
+    kPAStrategyIndex = 3,
+    kPAAlertKeyIndex = 4,
+    kPATargetModeIndex = 5,
+    kPAModeBlockIndex = 6,   // actual, permitted and normal mode, one byte each
+    kPAAlarmSumIndex = 7,    // current, unacknowledged, unreported, disabled, two bytes each
+};
+
+// PABlockObject, field by field without gaps: reserved, block object, parent
+// class, class, DD reference, DD revision, profile, profile revision,
+// execution time, number of parameters, index of view 1, number of view lists.
+inline constexpr int kPABlockObjectFieldSizes[] = {1, 1, 1, 1, 4, 2, 2, 2, 1, 2, 2, 1};
+inline constexpr int kPABlockObjectSize = 20;
+
+// Labels and helps of the standard parameters, the same in every block. The
+// helps of the parent class and the class name their own block and stay with
+// the block's items.
+namespace pa_text {
+extern const char kReserveLabel[];
+extern const char kReserveHelp[];
+extern const char kBlockObjectLabel[];
+extern const char kBlockObjectHelp[];
+extern const char kParentClassLabel[];
+extern const char kClassLabel[];
+extern const char kDdReferenceLabel[];
+extern const char kDdReferenceHelp[];
+extern const char kDdRevisionLabel[];
+extern const char kDdRevisionHelp[];
+extern const char kProfileLabel[];
+extern const char kProfileHelp[];
+extern const char kProfileRevisionLabel[];
+extern const char kProfileRevisionHelp[];
+extern const char kExecutionTimeLabel[];
+extern const char kExecutionTimeHelp[];
+extern const char kNumParametersLabel[];
+extern const char kNumParametersHelp[];
+extern const char kIndexView1Label[];
+extern const char kIndexView1Help[];
+extern const char kNumViewListsLabel[];
+extern const char kNumViewListsHelp[];
+extern const char kStRevLabel[];
+extern const char kStRevHelp[];
+extern const char kTagDescLabel[];
+extern const char kTagDescHelp[];
+extern const char kStrategyLabel[];
+extern const char kStrategyHelp[];
+extern const char kAlertKeyLabel[];
+extern const char kAlertKeyHelp[];
+extern const char kTargetModeLabel[];
+extern const char kTargetModeHelp[];
+extern const char kActualModeLabel[];
+extern const char kActualModeHelp[];
+extern const char kPermittedModeLabel[];
+extern const char kPermittedModeHelp[];
+extern const char kNormalModeLabel[];
+extern const char kNormalModeHelp[];
+extern const char kCurrentAlarmSumLabel[];
+extern const char kCurrentAlarmSumHelp[];
+extern const char kUnacknowledgedAlarmSumLabel[];
+extern const char kUnacknowledgedAlarmSumHelp[];
+extern const char kUnreportedAlarmSumLabel[];
+extern const char kUnreportedAlarmSumHelp[];
+extern const char kDisabledAlarmSumLabel[];
+extern const char kDisabledAlarmSumHelp[];
+}  // namespace pa_text
+
+namespace pa_detail {
+extern const Enumerator kBlockObjectPhysical[1];
+extern const Enumerator kBlockObjectTransducer[1];
+extern const Enumerator kBlockObjectFunction[1];
+extern const Enumerator kParentClassPhysical[1];
+extern const Enumerator kParentClassTransducer[1];
+extern const Enumerator kParentClassFunction[1];
+extern const Enumerator kBlockClassPhysical[1];
+extern const Enumerator kBlockClassTransducer[8];
+extern const Enumerator kBlockClassFunction[1];
+extern const Enumerator kProfileCode[4];
+extern const Enumerator kProfileRevision[11];
+extern const Enumerator kBlockModeAll[5];
+extern const Enumerator kBlockModeFunction[3];
+extern const Enumerator kAlarmSummaryBasic[2];
+extern const Enumerator kAlarmSummaryFunction[5];
+}  // namespace pa_detail
+
+// PABlockObjectCode: the block's own code (1 physical, 2 function, 3 transducer).
+constexpr std::span<const Enumerator> paBlockObjectCode(PABlock block)
+{
+    switch (block) {
+    case PABlock::Transducer:
+        return pa_detail::kBlockObjectTransducer;
+    case PABlock::Function:
+        return pa_detail::kBlockObjectFunction;
+    case PABlock::Physical:
+        break;
+    }
+    return pa_detail::kBlockObjectPhysical;
+}
+
+// PAParentClass: value 1 with the block's own text.
+constexpr std::span<const Enumerator> paParentClass(PABlock block)
+{
+    switch (block) {
+    case PABlock::Transducer:
+        return pa_detail::kParentClassTransducer;
+    case PABlock::Function:
+        return pa_detail::kParentClassFunction;
+    case PABlock::Physical:
+        break;
+    }
+    return pa_detail::kParentClassPhysical;
+}
+
+// PABlockClass: 250 for the Physical Block, 1 for the Function Block, and
+// 1 to 4 then 250 to 253 for the Transducer Block.
+constexpr std::span<const Enumerator> paBlockClass(PABlock block)
+{
+    switch (block) {
+    case PABlock::Transducer:
+        return pa_detail::kBlockClassTransducer;
+    case PABlock::Function:
+        return pa_detail::kBlockClassFunction;
+    case PABlock::Physical:
+        break;
+    }
+    return pa_detail::kBlockClassPhysical;
+}
+
+// PAProfileCode and PAProfileRevision, the same in every block.
+inline constexpr std::span<const Enumerator> kPAProfileCode = pa_detail::kProfileCode;
+inline constexpr std::span<const Enumerator> kPAProfileRevision = pa_detail::kProfileRevision;
+inline constexpr DDLong kPAProfileRevision30 = 0x0300;
+
+// PABlockMode: the modes of the target, actual and normal mode, and the bits
+// of the permitted mode. The Function Block has no RCAS and no LO.
+constexpr std::span<const Enumerator> paBlockMode(PABlock block)
+{
+    return block == PABlock::Function ? std::span<const Enumerator>(pa_detail::kBlockModeFunction)
+                                      : std::span<const Enumerator>(pa_detail::kBlockModeAll);
+}
+inline constexpr int kPAModeAuto = 8;
+
+// PAAlarmSummary: the bits of each of the four alarm-sum fields.
+constexpr std::span<const Enumerator> paAlarmSummary(PABlock block)
+{
+    return block == PABlock::Function ? std::span<const Enumerator>(pa_detail::kAlarmSummaryFunction)
+                                      : std::span<const Enumerator>(pa_detail::kAlarmSummaryBasic);
+}
+
+// ---------------------------------------------------------------- value with status
+
+// PAValueStatusRecord: a float value, then one status byte that a command
+// splits by mask into its quality (bits 7 to 2, the byte shifted right by
+// two) and its limit (bits 1 and 0). The two items stand next to each other,
+// quality first.
+constexpr DataItem paQualityItem(DDLong variable) { return ref(variable, kQualityMask); }
+constexpr DataItem paLimitItem(DDLong variable) { return ref(variable, kLimitMask); }
+
+namespace pa_detail {
+extern const Enumerator kStatusQuality[25];
+extern const Enumerator kStatusLimit[4];
+}  // namespace pa_detail
+
+// PAStatusQuality: Good (32 to 38, 40, 41), Uncertain (16 to 23), Bad (0 to 7),
+// in this order; no other quality has a text.
+inline constexpr std::span<const Enumerator> kPAStatusQuality = pa_detail::kStatusQuality;
+// PAStatusLimit: 0 to 3.
+inline constexpr std::span<const Enumerator> kPAStatusLimit = pa_detail::kStatusLimit;
+
+namespace pa_text {
+extern const char kQualityLabel[];
+extern const char kLimitLabel[];
+extern const char kStatusHelp[];  // the help of both halves
+}  // namespace pa_text
+
+// The quality and limit variables of a value with status, read only and
+// changed by the device.
+inline constexpr VariableData kPAStatusQualityVariable{
+    .label = pa_text::kQualityLabel,
+    .help = pa_text::kStatusHelp,
+    .classBits = kClassDynamic | kClassParameter,
+    .type = DDTypeEnumerated,
+    .size = 1,
+    .defaultValue = intValue(0),  // Bad
+    .maxIndex = 0,
+    .enumerators = kPAStatusQuality,
+    .handling = Handling::Read,
+};
+
+inline constexpr VariableData kPAStatusLimitVariable{
+    .label = pa_text::kLimitLabel,
+    .help = pa_text::kStatusHelp,
+    .classBits = kClassDynamic | kClassParameter,
+    .type = DDTypeEnumerated,
+    .size = 1,
+    .maxIndex = 3,
+    .enumerators = kPAStatusLimit,
+    .handling = Handling::Read,
+};
+
+}  // namespace items

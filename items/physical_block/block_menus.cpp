@@ -1,0 +1,239 @@
+// The menus of the Physical Block: the GSD slot set-up, the observe view,
+// the diagnosis and reset pages, the identification tabs of the specialist's
+// and the maintenance table (the maintenance pages mark some entries
+// read-only), and the maker-specific parameters.
+#include "items/common/item_data.h"
+#include "transfer/profil_par.h"
+
+using namespace items;
+
+// ID 38: the four cyclic-module slots; the access follows the label.
+constexpr MenuEntry kChannelModuleSetupEntries[] = {
+    entry(item_id::_TVQGSD_ChannelSetup01),
+    entry(item_id::_TVQGSD_ChannelSetup02),
+    entry(item_id::_TVQGSD_ChannelSetup03),
+    entry(item_id::_TVQGSD_ChannelSetup04),
+};
+constexpr MenuData _TVQGSD_channel_module_setup{
+    .access = DDAccessOffline,
+    .accessPlace = AccessPlace::AfterLabel,
+    .label = "Channel Module Setup",
+    .entries = kChannelModuleSetupEntries,
+};
+
+CDDObject* CAttributeCalculation::calc__TVQGSD_channel_module_setup(int context, CDDObject* item)
+{
+    return runItem(context, item, _TVQGSD_channel_module_setup);
+}
+
+// ID 39: measured value, sensor pressure and sensor temperature under their
+// matrix positions, then the output value.
+constexpr MenuEntry kObserveEntries[] = {
+    member(item_id::profil_par, profil_par_member::std_V0H0),
+    member(item_id::profil_par, profil_par_member::std_V7H8),
+    member(item_id::profil_par, profil_par_member::std_V2H6),
+    entry(item_id::func1_AI_out_value),
+};
+constexpr MenuData __menu_Observe{
+    .access = DDAccessOnline,
+    .label = "Observe  |de| Beobachten",
+    .entries = kObserveEntries,
+};
+
+CDDObject* CAttributeCalculation::calc___menu_Observe(int context, CDDObject* item)
+{
+    return runItem(context, item, __menu_Observe);
+}
+
+// ID 40.
+constexpr MenuEntry kDiagnosisPhysBlockEntries[] = {
+    entry(item_id::phys_blk_object),
+    entry(item_id::phys_blk_parent_class),
+    entry(item_id::phys_blk_class),
+    entry(item_id::phys_blk_dd_reference),
+    entry(item_id::phys_blk_dd_rev),
+    entry(item_id::phys_blk_profile),
+    entry(item_id::phys_blk_profile_rev),
+    entry(item_id::phys_st_rev),
+    entry(item_id::phys_actual_mode),
+};
+constexpr MenuData Page_diagnosis_phys_block{
+    .access = DDAccessOffline,
+    .label = "Physical Block  |de|Physical Block  |fr|Bloc physique  |it|Blocco fisico  |es|Bloque físico",
+    .entries = kDiagnosisPhysBlockEntries,
+};
+
+CDDObject* CAttributeCalculation::calc_Page_diagnosis_phys_block(int context, CDDObject* item)
+{
+    return runItem(context, item, Page_diagnosis_phys_block);
+}
+
+// ID 41: the diagnosis value and the four resets.
+constexpr MenuEntry kResetEntries[] = {
+    entry(item_id::phys_diagnosis),
+    entry(item_id::method_phys_factory_reset_params),
+    entry(item_id::method_phys_factory_reset_warm),
+    entry(item_id::method_phys_factory_reset_address),
+    entry(item_id::method_phys_factory_reset_device_specific),
+};
+constexpr MenuData Page_reset{
+    .access = DDAccessOffline,
+    .label = "Master Reset  |de|Rücksetzen  |fr|Remise à zéro  |it|Reset  |es|Reset maestro",
+    .help = "Commands the field device electronics to reset.  "
+            "|de|Bewirkt ein Rücksetzen der Feldgeräte-Elektronik.  "
+            "|fr|Commande la remise à zéro du système électronique de l'appareil de terrain.  "
+            "|it|Genera un reset della parte elettronica degli apparecchi di campo.  "
+            "|es|Efectúa un reset de la electrónica del aparato de campo.",
+    .entries = kResetEntries,
+};
+
+CDDObject* CAttributeCalculation::calc_Page_reset(int context, CDDObject* item)
+{
+    return runItem(context, item, Page_reset);
+}
+
+// The identification tabs: the specialist's pages and their maintenance
+// twins share their labels.
+constexpr const char* kIdentificationLabel =
+    "Identification  |de|Identifikation  |fr|Identification  |it|Identificazione  |es|Identificación";
+constexpr const char* kOperationUnitLabel =
+    "Operation Unit  |de|Betriebseinheit  |fr|Unité de commande  |it|Unità operativa  |es|Unidad operativa";
+constexpr const char* kDeviceLabel = "Device  |de|Gerät  |fr|Appareil  |it|Dispositivo  |es|Aparato";
+
+// ID 46.
+constexpr MenuEntry kIdentEntries[] = {
+    entry(item_id::Tab_s_ident_opunit),
+    entry(item_id::Tab_s_ident_device),
+};
+constexpr MenuData Tab_s_ident{
+    .access = DDAccessOffline,
+    .label = kIdentificationLabel,
+    .entries = kIdentEntries,
+};
+
+CDDObject* CAttributeCalculation::calc_Tab_s_ident(int context, CDDObject* item)
+{
+    return runItem(context, item, Tab_s_ident);
+}
+
+// ID 47.
+constexpr MenuEntry kIdentOpunitEntries[] = {
+    entry(item_id::phys_tag_desc),
+    entry(item_id::phys_descriptor),
+    entry(item_id::phys_message),
+};
+constexpr MenuData Tab_s_ident_opunit{
+    .access = DDAccessOffline,
+    .label = kOperationUnitLabel,
+    .entries = kIdentOpunitEntries,
+};
+
+CDDObject* CAttributeCalculation::calc_Tab_s_ident_opunit(int context, CDDObject* item)
+{
+    return runItem(context, item, Tab_s_ident_opunit);
+}
+
+// ID 48.
+constexpr MenuEntry kMaintenanceIdentEntries[] = {
+    entry(item_id::Tab_m_ident_opunit),
+    entry(item_id::Tab_m_ident_device),
+};
+constexpr MenuData Tab_m_ident{
+    .access = DDAccessOffline,
+    .label = kIdentificationLabel,
+    .entries = kMaintenanceIdentEntries,
+};
+
+CDDObject* CAttributeCalculation::calc_Tab_m_ident(int context, CDDObject* item)
+{
+    return runItem(context, item, Tab_m_ident);
+}
+
+// ID 49: the tag is read-only here.
+constexpr MenuEntry kMaintenanceIdentOpunitEntries[] = {
+    readOnlyEntry(item_id::phys_tag_desc),
+    entry(item_id::phys_descriptor),
+    entry(item_id::phys_message),
+};
+constexpr MenuData Tab_m_ident_opunit{
+    .access = DDAccessOffline,
+    .label = kOperationUnitLabel,
+    .entries = kMaintenanceIdentOpunitEntries,
+};
+
+CDDObject* CAttributeCalculation::calc_Tab_m_ident_opunit(int context, CDDObject* item)
+{
+    return runItem(context, item, Tab_m_ident_opunit);
+}
+
+// ID 60.
+constexpr MenuEntry kIdentDeviceEntries[] = {
+    entry(item_id::phys_device_man_id),
+    entry(item_id::phys_device_id),
+    entry(item_id::phys_device_ser_num),
+    entry(item_id::phys_software_rev),
+    entry(item_id::phys_hardware_rev),
+    entry(item_id::phys_blk_profile_rev),
+    entry(item_id::phys_st_rev),
+    entry(item_id::phys_ident_number),
+    entry(item_id::phys_install_date),
+    entry(item_id::trans1_sensor_type),
+    entry(item_id::trans1_sensor_ser_num),
+};
+constexpr MenuData Tab_s_ident_device{
+    .access = DDAccessOffline,
+    .label = kDeviceLabel,
+    .entries = kIdentDeviceEntries,
+};
+
+CDDObject* CAttributeCalculation::calc_Tab_s_ident_device(int context, CDDObject* item)
+{
+    return runItem(context, item, Tab_s_ident_device);
+}
+
+// ID 61: without the sensor entries; ident number and installation date
+// read-only.
+constexpr MenuEntry kMaintenanceIdentDeviceEntries[] = {
+    entry(item_id::phys_device_man_id),
+    entry(item_id::phys_device_id),
+    entry(item_id::phys_device_ser_num),
+    entry(item_id::phys_software_rev),
+    entry(item_id::phys_hardware_rev),
+    entry(item_id::phys_blk_profile_rev),
+    entry(item_id::phys_st_rev),
+    readOnlyEntry(item_id::phys_ident_number),
+    readOnlyEntry(item_id::phys_install_date),
+};
+constexpr MenuData Tab_m_ident_device{
+    .access = DDAccessOffline,
+    .label = kDeviceLabel,
+    .entries = kMaintenanceIdentDeviceEntries,
+};
+
+CDDObject* CAttributeCalculation::calc_Tab_m_ident_device(int context, CDDObject* item)
+{
+    return runItem(context, item, Tab_m_ident_device);
+}
+
+// ID 154: the maker's parameters of the block, two matrix positions among them.
+constexpr MenuEntry kMakerParameterEntries[] = {
+    entry(item_id::phys_matrix_error_code),
+    entry(item_id::phys_matrix_last_error_code),
+    entry(item_id::phys_matrix_device_software_nr),
+    entry(item_id::std_V6H1),
+    entry(item_id::phys_pa_select_second_cyc_val),
+    entry(item_id::phys_pa_select_v0h0),
+    entry(item_id::std_V6H6),
+    entry(item_id::phys_pa_profile_rev),
+    entry(item_id::phys_bus_address),
+};
+constexpr MenuData Tab_spec_parameter{
+    .access = DDAccessOffline,
+    .label = "Manufacturer Specific Parameter  |de|Herstellerspezifische Parameter",
+    .entries = kMakerParameterEntries,
+};
+
+CDDObject* CAttributeCalculation::calc_Tab_spec_parameter(int context, CDDObject* item)
+{
+    return runItem(context, item, Tab_spec_parameter);
+}

@@ -1,0 +1,97 @@
+// The software revision read a second time, character by character, so that
+// GetNumericSoftwareRevision can form a number from it: six one-character
+// variables and the ten-character rest, all read by one command at relative
+// index 8 of the Physical Block, and the variable that receives the number.
+#include "items/common/item_data.h"
+
+using namespace items;
+
+// Every item of the split carries the revision's own label.
+constexpr const char* kSoftwareRevisionLabel =
+    "Software Revision  |de|Software-Revision  |fr|Révision logiciel  |it|Versione software  |es|Revisión de software";
+
+// ID 50, the number the method stores.
+constexpr VariableData phys_software_rev_numeric{
+    .label = kSoftwareRevisionLabel,
+    .classBits = kClassLocal,
+    .type = DDTypeUnsigned,
+    .size = 2,
+    .defaultValue = intValue(0),
+    .handling = Handling::Read,
+};
+
+CDDObject* CAttributeCalculation::calc_phys_software_rev_numeric(int context, CDDObject* item)
+{
+    return runItem(context, item, phys_software_rev_numeric);
+}
+
+// IDs 51 to 56: the characters at offsets 0 to 5, each held as its code.
+constexpr VariableData kRevisionCharacter{
+    .label = kSoftwareRevisionLabel,
+    .classBits = kClassParameter,
+    .type = DDTypeUnsigned,
+    .size = 1,
+    .handling = Handling::Read,
+};
+
+CDDObject* CAttributeCalculation::calc_phys_software_rev_000(int context, CDDObject* item)
+{
+    return runItem(context, item, kRevisionCharacter);
+}
+
+CDDObject* CAttributeCalculation::calc_phys_software_rev_001(int context, CDDObject* item)
+{
+    return runItem(context, item, kRevisionCharacter);
+}
+
+CDDObject* CAttributeCalculation::calc_phys_software_rev_002(int context, CDDObject* item)
+{
+    return runItem(context, item, kRevisionCharacter);
+}
+
+CDDObject* CAttributeCalculation::calc_phys_software_rev_003(int context, CDDObject* item)
+{
+    return runItem(context, item, kRevisionCharacter);
+}
+
+CDDObject* CAttributeCalculation::calc_phys_software_rev_004(int context, CDDObject* item)
+{
+    return runItem(context, item, kRevisionCharacter);
+}
+
+CDDObject* CAttributeCalculation::calc_phys_software_rev_005(int context, CDDObject* item)
+{
+    return runItem(context, item, kRevisionCharacter);
+}
+
+// ID 57, the characters at offsets 6 to 15.
+constexpr VariableData phys_software_rev_rest{
+    .label = kSoftwareRevisionLabel,
+    .classBits = kClassParameter,
+    .type = DDTypeString,
+    .size = 10,
+    .handling = Handling::Read,
+};
+
+CDDObject* CAttributeCalculation::calc_phys_software_rev_rest(int context, CDDObject* item)
+{
+    return runItem(context, item, phys_software_rev_rest);
+}
+
+// ID 58: SOFTWARE_REVISION split into the six characters and the rest.
+constexpr DataItem kSplitRevisionReply[] = {
+    ref(item_id::phys_software_rev_000), ref(item_id::phys_software_rev_001), ref(item_id::phys_software_rev_002),
+    ref(item_id::phys_software_rev_003), ref(item_id::phys_software_rev_004), ref(item_id::phys_software_rev_005),
+    ref(item_id::phys_software_rev_rest),
+};
+constexpr CommandData read_phys_software_rev_numeric{
+    .block = item_id::physical_block,
+    .index = 8,
+    .operation = DDOperationRead,
+    .items = kSplitRevisionReply,
+};
+
+CDDObject* CAttributeCalculation::calc_read_phys_software_rev_numeric(int context, CDDObject* item)
+{
+    return runItem(context, item, read_phys_software_rev_numeric);
+}

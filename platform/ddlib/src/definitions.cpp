@@ -1,0 +1,50 @@
+// Definitions, their lists and sets, and the item base.
+#include "trace.h"
+
+using ddlib::detail::note;
+
+void CDDNamedVariantList::Add(const CDDNamedVariant& item, DDLong first, DDLong last)
+{
+    m_items.push(item);
+    note(this, "CDDNamedVariantList::Add", item, first, last);
+}
+
+CDDDefinition::CDDDefinition() = default;
+
+CDDDefinition::CDDDefinition(DDLong id, const CStrPP& name, enumDDObjectKind kind) : m_id(id), m_name(name), m_kind(kind)
+{
+}
+
+CDDDefinitionList::CDDDefinitionList()
+{
+    note(this, "CDDDefinitionList::CDDDefinitionList");
+}
+
+// The position arguments are always -1, -1: entries keep the order of the calls.
+void CDDDefinitionList::Add(const CDDDefinition& definition, DDLong first, DDLong last)
+{
+    m_items.push(definition);
+    note(this, "CDDDefinitionList::Add", definition, first, last);
+}
+
+void CDDDefinitionSet::Insert(const CDDDefinition& definition)
+{
+    m_items.push(definition);
+    note(this, "CDDDefinitionSet::Insert", definition);
+}
+
+void CDDVariableDefinitionSet::Insert(const CDDDefinition& definition)
+{
+    m_items.push(definition);
+    note(this, "CDDVariableDefinitionSet::Insert", definition);
+}
+
+CDDTransactionRef::CDDTransactionRef(int number, const CDDDefinition& command) : m_number(number), m_command(command) {}
+
+CDDObject::CDDObject(const CDDDefinition& definition) : m_definition(definition) {}
+
+void CDDObject::putAttributesAvailable(bool available)
+{
+    m_available = available;
+    note(this, "CDDObject::putAttributesAvailable", available);
+}

@@ -1,0 +1,175 @@
+// The module file name and the directory search.
+#include "ascii.h"
+#include "handle_table.h"
+
+#include "win/windows.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <dirent.h>
+#include <dlfcn.h>
+#include <link.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+char g_invalidHandle;
+
+// An open search; it holds nothing beyond its one answer, already given.
+struct Search {};
+
+winshim::HandleTable<Search>& searches() {
+    static winshim::HandleTable<Search> table;
+    return table;
+}
+
+std::string programPath() {
+    std::string path(256, '\0');
+    for (;;) {
+        const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
+        if (length < 0) return {};
+        if (static_cast<std::size_t>(length) < path.size()) {
+            path.resize(static_cast<std::size_t>(length));
+            return path;
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+// The absolute name of the file mapped at the address, as the kernel keeps it.
+std::string mappedFilePath(const void* address) {
+    std::unique_ptr<FILE, int (*)(FILE*)> maps(std::fopen("/proc/self/maps", "re"), std::fclose);
+    if (!maps) return {};
+    const auto wanted = reinterpret_cast<std::uintptr_t>(address);
+    char* line = nullptr;
+    std::size_t capacity = 0;
+    std::string path;
+    while (::getline(&line, &capacity, maps.get()) > 0) {
+        unsigned long start = 0;
+        unsigned long end = 0;
+        int pathStart = 0;
+        if (std::sscanf(line, "%lx-%lx %*s %*s %*s %*s %n", &start, &end, &pathStart) < 2) continue;
+        if (wanted < start || wanted >= end || line[pathStart] != '/') continue;
+        path = line + pathStart;
+        if (!path.empty() && path.back() == '\n') path.pop_back();
+        break;
+    }
+    std::free(line);
+    return path;
+}
+
+// The file of the loaded object whose base address is given: the program's
+// own file for the program, the loader's name when it is absolute, the name
+// of the mapped file otherwise.
+std::string loadedObjectPath(const void* base) {
+    Dl_info info{};
+    link_map* map = nullptr;
+    if (!::dladdr1(base, &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) || !map ||
+        info.dli_fbase != base) {
+        return {};
+    }
+    if (!map->l_prev) return programPath();
+    if (map->l_name && map->l_name[0] == '/') return map->l_name;
+    return mappedFilePath(base);
+}
+
+// The one entry of the directory whose name matches case-insensitively.
+std::string onlyEntryLike(const std::string& directoryPath, std::string_view name) {
+    std::unique_ptr<DIR, int (*)(DIR*)> directory(::opendir(directoryPath.c_str()), ::closedir);
+    if (!directory) return {};
+    std::string found;
+    while (const dirent* entry = ::readdir(directory.get())) {
+        if (!winshim::equalIgnoringAsciiCase(entry->d_name, name)) continue;
+        if (!found.empty()) return {};
+        found = entry->d_name;
+    }
+    return found;
+}
+
+// The path as the file system holds it: each component that is not there as
+// written stands for the one entry of its directory that matches it without
+// regard to case. Empty when some component has no such entry.
+std::string resolveIgnoringCase(std::string_view path) {
+    std::string resolved = path.front() == '/' ? "/" : "";
+    std::size_t start = 0;
+    while (start < path.size()) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        const std::string_view component = path.substr(start, end - start);
+        start = end + 1;
+        if (component.empty()) continue;
+        const std::string directory = resolved.empty() ? "." : resolved;
+        if (!resolved.empty() && resolved.back() != '/') resolved += '/';
+        struct stat status {};
+        if (::lstat((resolved + std::string(component)).c_str(), &status) == 0) {
+            resolved += component;
+            continue;
+        }
+        const std::string entry = onlyEntryLike(directory, component);
+        if (entry.empty()) return {};
+        resolved += entry;
+    }
+    return resolved;
+}
+
+}  // namespace
+
+HANDLE const INVALID_HANDLE_VALUE = &g_invalidHandle;
+
+DWORD GetModuleFileNameA(HMODULE module, char* fileName, DWORD size) {
+    if (!fileName || size == 0) return 0;
+    std::string path;
+    try {
+        path = module ? loadedObjectPath(module) : programPath();
+    } catch (...) {
+        path.clear();
+    }
+    if (path.empty()) {
+        fileName[0] = '\0';
+        return 0;
+    }
+    if (path.size() >= size) {
+        std::memcpy(fileName, path.data(), size - 1);
+        fileName[size - 1] = '\0';
+        return size;
+    }
+    std::memcpy(fileName, path.c_str(), path.size() + 1);
+    return static_cast<DWORD>(path.size());
+}
+
+HANDLE FindFirstFileA(const char* fileName, WIN32_FIND_DATAA* findData) {
+    if (!fileName || !*fileName || !findData) return INVALID_HANDLE_VALUE;
+    try {
+        const std::string_view path(fileName);
+        if (path.back() == '/') return INVALID_HANDLE_VALUE;
+        std::string found;
+        struct stat status {};
+        if (::lstat(fileName, &status) == 0) {
+            found = path;
+        } else {
+            found = resolveIgnoringCase(path);
+            if (found.empty() || ::lstat(found.c_str(), &status) != 0) return INVALID_HANDLE_VALUE;
+        }
+        const std::string name = found.substr(found.rfind('/') + 1);
+        if (name.size() >= MAX_PATH) return INVALID_HANDLE_VALUE;
+
+        struct stat target {};
+        const bool isDirectory = ::stat(found.c_str(), &target) == 0 ? S_ISDIR(target.st_mode) : S_ISDIR(status.st_mode);
+        HANDLE search = searches().add(std::make_unique<Search>());
+        *findData = WIN32_FIND_DATAA{};
+        findData->dwFileAttributes = isDirectory ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
+        std::memcpy(findData->cFileName, name.c_str(), name.size() + 1);
+        return search;
+    } catch (...) {
+        return INVALID_HANDLE_VALUE;
+    }
+}
+
+BOOL FindClose(HANDLE find) {
+    return find && find != INVALID_HANDLE_VALUE && searches().remove(find) ? TRUE : FALSE;
+}

@@ -1,0 +1,208 @@
+// The module as a host sees it: its exported names, the data category table,
+// the registry and the item table.
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "engine/attribute_calculation.h"
+#include "engine/exports.h"
+#include "engine/information/device_information.h"
+
+namespace {
+
+const std::set<std::string> kExports = {"GetAttributeCalculation", "GetAttributeCalcDataCategory", "GetInformation",
+                                        "DllRegisterServer", "DllUnregisterServer"};
+
+TEST(DataCategories, OnlyTheGsdVariablesCarryCategoryThree)
+{
+    const std::uint16_t* table = nullptr;
+    int count = 0;
+    GetAttributeCalcDataCategory(&table, &count);
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(count, 1052);
+    for (int id = 0; id < count; ++id) EXPECT_EQ(table[id], id >= 17 && id <= 37 ? 3 : 0) << id;
+    EXPECT_STREQ(g_itemRegistry[17].name, "_TVQGSD_SIFlag");
+    EXPECT_STREQ(g_itemRegistry[38].name, "_TVQGSD_channel_module_setup");
+
+    // Missing destinations are tolerated.
+    GetAttributeCalcDataCategory(nullptr, &count);
+    GetAttributeCalcDataCategory(&table, nullptr);
+}
+
+TEST(ItemRegistry, FindsItemsByIdAndByName)
+{
+    EXPECT_EQ(findItem(0), nullptr);
+    EXPECT_EQ(findItem(-1), nullptr);
+    EXPECT_EQ(findItem(1052), nullptr);
+    EXPECT_EQ(findItem(static_cast<const char*>(nullptr)), nullptr);
+    EXPECT_EQ(findItem(""), nullptr);
+    EXPECT_EQ(findItem("phys_tag_des"), nullptr);
+
+    std::map<int, int> perKind;
+    for (DDLong id = 1; id <= kHighestItemId; ++id) {
+        const ItemRecord* byId = findItem(id);
+        ASSERT_NE(byId, nullptr);
+        ASSERT_EQ(byId->id, id);
+        ASSERT_EQ(findItem(byId->name), byId) << byId->name;
+        EXPECT_TRUE(isItemOfKind(id, byId->kind));
+        ++perKind[byId->kind];
+    }
+    EXPECT_EQ(perKind, (std::map<int, int>{{DDKindVariable, 412}, {DDKindCommand, 295}, {DDKindMenu, 233},
+                                           {DDKindMethod, 87}, {DDKindRefresh, 8}, {DDKindUnit, 9},
+                                           {DDKindCollection, 4}, {DDKindBlock, 3}}));
+    EXPECT_EQ(findItem("phys_tag_desc")->id, 76);
+    EXPECT_FALSE(isItemOfKind(item_id::phys_tag_desc, DDKindCommand));
+    EXPECT_FALSE(isItemOfKind(0, DDKindVariable));
+    EXPECT_FALSE(isItemOfKind(1052, DDKindVariable));
+}
+
+TEST(ModuleFile, ExportsTheFiveFunctionsByName)
+{
+    std::unique_ptr<void, int (*)(void*)> module(dlopen(TVQ_MODULE_PATH, RTLD_NOW | RTLD_LOCAL), &dlclose);
+    ASSERT_NE(module, nullptr) << dlerror();
+    for (const std::string& name : kExports) EXPECT_NE(dlsym(module.get(), name.c_str()), nullptr) << name;
+
+    // The loaded module worked out its own path at start-up.
+    using GetInformationFunction = IDeviceInformation* (*)();
+    auto getInformation = reinterpret_cast<GetInformationFunction>(dlsym(module.get(), "GetInformation"));
+    ASSERT_NE(getInformation, nullptr);
+    std::unique_ptr<IDeviceInformation> info(getInformation());
+    ASSERT_NE(info, nullptr);
+    const std::string expected = std::filesystem::path(TVQ_MODULE_PATH).lexically_normal().string();
+    EXPECT_EQ(info->getModulePath().bytes(), expected);
+    EXPECT_EQ(info->getModuleBasePath().bytes(), expected.substr(0, expected.rfind('.')));
+}
+
+TEST(ModuleFile, DefinesNoOtherDynamicFunction)
+{
+    const std::string command = std::string("nm -D --defined-only '") + TVQ_MODULE_PATH + "' 2>&1";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), &pclose);
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe.get()) != nullptr) output += buffer;
+
+    const std::set<std::string> toolchain = {"_init", "_fini", "_edata", "_end", "__bss_start"};
+    std::set<std::string> defined;
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string address, type, name;
+        if (!(fields >> address >> type >> name)) continue;
+        // Functions only: T, W and i; data such as the weak type information
+        // of the library's classes is not an entry point.
+        if (type != "T" && type != "W" && type != "i") continue;
+        if (toolchain.count(name) == 0) defined.insert(name);
+    }
+    EXPECT_EQ(defined, kExports) << output;
+}
+
+// The registry lives in a file the test names.
+class Registration : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* previous = std::getenv("DTM_REGISTRY_FILE");
+        if (previous != nullptr) m_previous = previous;
+        m_store = std::filesystem::temp_directory_path() /
+                  ("tvq-engine-registry-" + std::to_string(::getpid()) + ".store");
+        std::filesystem::remove(m_store);
+        setenv("DTM_REGISTRY_FILE", m_store.c_str(), 1);
+    }
+    void TearDown() override
+    {
+        std::filesystem::remove(m_store);
+        if (m_previous.empty())
+            unsetenv("DTM_REGISTRY_FILE");
+        else
+            setenv("DTM_REGISTRY_FILE", m_previous.c_str(), 1);
+    }
+
+    static std::string keyPath() { return "SOFTWARE\\Tessvar\\PB\\DTMs\\E15\\" + g_deviceName.bytes(); }
+
+    std::filesystem::path m_store;
+    std::string m_previous;
+};
+
+struct ValueRead {
+    DWORD type = 0;
+    std::string data;
+};
+
+ValueRead readValue(HKEY key, const char* name)
+{
+    ValueRead value;
+    DWORD size = 0;
+    if (RegQueryValueExA(key, name, nullptr, &value.type, nullptr, &size) != ERROR_SUCCESS) return value;
+    value.data.resize(size);
+    RegQueryValueExA(key, name, nullptr, &value.type, reinterpret_cast<LPBYTE>(value.data.data()), &size);
+    value.data.resize(size);
+    return value;
+}
+
+TEST_F(Registration, WritesTheFiveValuesAndRemovesTheKeyAgain)
+{
+    ASSERT_EQ(DllRegisterServer(), S_OK);
+    ASSERT_EQ(DllRegisterServer(), S_OK);  // again: the key is opened and overwritten
+
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, keyPath().c_str(), 0, KEY_READ, &key), ERROR_SUCCESS);
+    const std::string one("\x01\x00\x00\x00", 4);
+    const std::pair<const char*, ValueRead> expected[] = {
+        {"DLLPATH", {REG_SZ, g_modulePath.bytes() + std::string(1, '\0')}},
+        {"Description", {REG_SZ, std::string("Pressure\0", 9)}},
+        {"TechnicalDescription", {REG_SZ, std::string("1:17;5377,2,1\0", 14)}},
+        {"BottomBarStyle", {REG_DWORD, one}},
+        {"WriteNotAvailableVariablesToDevice", {REG_DWORD, one}},
+    };
+    for (DWORD index = 0; index < std::size(expected); ++index) {
+        const auto& [name, value] = expected[index];
+        char enumerated[256] = {};
+        DWORD enumeratedSize = sizeof enumerated;
+        ASSERT_EQ(RegEnumValueA(key, index, enumerated, &enumeratedSize, nullptr, nullptr, nullptr, nullptr),
+                  ERROR_SUCCESS);
+        EXPECT_STREQ(enumerated, name);
+        const ValueRead read = readValue(key, name);
+        EXPECT_EQ(read.type, value.type) << name;
+        EXPECT_EQ(read.data, value.data) << name;
+    }
+    char extra[256] = {};
+    DWORD extraSize = sizeof extra;
+    EXPECT_EQ(RegEnumValueA(key, 5, extra, &extraSize, nullptr, nullptr, nullptr, nullptr), ERROR_NO_MORE_ITEMS);
+    RegCloseKey(key);
+
+    EXPECT_EQ(DllUnregisterServer(), S_OK);
+    key = nullptr;
+    EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, keyPath().c_str(), 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Tessvar\\PB\\DTMs\\E15", 0, KEY_READ, &key),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+
+    // Nothing left to remove is no failure.
+    EXPECT_EQ(DllUnregisterServer(), S_OK);
+}
+
+TEST_F(Registration, UnregisteringWhatWasNeverWrittenSucceeds)
+{
+    EXPECT_EQ(DllUnregisterServer(), S_OK);
+}
+
+TEST_F(Registration, AStoreThatCannotBeWrittenIsReportedAsFailure)
+{
+    setenv("DTM_REGISTRY_FILE", "/etc/passwd/registry.store", 1);
+    EXPECT_NE(DllRegisterServer(), S_OK);
+}
+
+}  // namespace

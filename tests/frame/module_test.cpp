@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+
+#include "frame/error.h"
+#include "frame/information.h"
+#include "frame/module.h"
+#include "frame/registry.h"
+#include "frame/text.h"
+#include "frame_test_support.h"
+
+using namespace dtmframe;
+using frame_test::kFixtureModule;
+using frame_test::kNoExportsModule;
+
+namespace {
+
+std::string loadError(const std::string& path)
+{
+    try {
+        ModuleLibrary library(path);
+    } catch (const ModuleLoadError& error) {
+        return error.what();
+    }
+    return "loaded";
+}
+
+}  // namespace
+
+TEST(ModuleLibrary, RefusesWhatIsNoModuleWithAMessage)
+{
+    struct Case {
+        std::string path;
+        std::string cause;
+    };
+    const Case cases[] = {
+        {"/nonexistent/dir/module.so", "no such file"},
+        {"/etc/passwd", "/etc/passwd"},  // the loader's own words follow the name
+        {"/etc", "not a regular file"},
+        {kNoExportsModule, "missing export(s) GetAttributeCalculation, GetAttributeCalcDataCategory, "
+                           "GetInformation, DllRegisterServer, DllUnregisterServer"},
+    };
+    for (const Case& c : cases) {
+        const std::string message = loadError(c.path);
+        EXPECT_NE(message.find("cannot load module '" + c.path + "'"), std::string::npos) << message;
+        EXPECT_NE(message.find(c.cause), std::string::npos) << message;
+    }
+}
+
+TEST(ModuleLibrary, TakesARelativePathAsAFileNotALibraryName)
+{
+    // A bare name must not make the loader search the system's libraries.
+    const std::string message = loadError("libc.so.6");
+    EXPECT_NE(message.find("no such file"), std::string::npos) << message;
+}
+
+TEST(ModuleLibrary, AnswersCategoriesAndInformationOfTheModule)
+{
+    ModuleLibrary library(kFixtureModule);
+    const std::vector<std::uint16_t> categories = library.dataCategories();
+    ASSERT_EQ(categories.size(), 16u);
+    EXPECT_EQ(categories[2], 3);
+    EXPECT_EQ(categories[4], 0);
+
+    const DeviceInformation information(library.createInformation());
+    EXPECT_EQ(information.deviceName(), "Frame test device");
+    EXPECT_EQ(cp1252ToUtf8(information.description()), frame_test::utf8(u8"Prüfgerät"));
+    EXPECT_EQ(information.manufacturerId(), 99);
+    EXPECT_EQ(information.identNumber(), 0x1234);
+    EXPECT_EQ(information.roleItemName(0), "test_menu");
+    EXPECT_EQ(information.roleItemName(1), "");
+}
+
+TEST(ModuleLibrary, ObjectsKeepTheModuleLoadedAfterTheLibraryIsGone)
+{
+    std::optional<DeviceInformation> information;
+    {
+        ModuleLibrary library(kFixtureModule);
+        information.emplace(library.createInformation());
+    }
+    EXPECT_EQ(information->version(), "0.1");
+}
+
+TEST(Registry, ReadsTheKeyTheModuleRegistersAndSeesItRemoved)
+{
+    // Run by hand, the test keeps to a registry file of its own.
+    setenv("DTM_REGISTRY_FILE", (std::string(TVQ_BINARY_DIR) + "/test-registry-frame.store").c_str(), 0);
+    ModuleLibrary library(kFixtureModule);
+    const std::string key = "SOFTWARE\\FrameTest\\Fixture";
+    library.unregisterServer();
+    EXPECT_FALSE(readRegistryKey(HKEY_LOCAL_MACHINE, key));
+
+    ASSERT_EQ(library.registerServer(), S_OK);
+    const auto values = readRegistryKey(HKEY_LOCAL_MACHINE, key);
+    ASSERT_TRUE(values);
+    ASSERT_EQ(values->size(), 2u);
+    EXPECT_EQ((*values)[0].name, "DLLPATH");
+    EXPECT_EQ((*values)[0].type, REG_SZ);
+    EXPECT_EQ((*values)[0].text(), "frame_test_module.so");
+    EXPECT_EQ((*values)[1].name, "Answer");
+    EXPECT_EQ((*values)[1].text(), "42");
+
+    ASSERT_EQ(library.unregisterServer(), S_OK);
+    EXPECT_FALSE(readRegistryKey(HKEY_LOCAL_MACHINE, key));
+}
+
+TEST(Registry, ShowsOtherValuesAsHexBytes)
+{
+    RegistryValue value{"blob", REG_BINARY, {0x00, 0xAB, 0x10}};
+    EXPECT_EQ(value.text(), "00 AB 10");
+}

@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include "frame/text.h"
+#include "frame_test_support.h"
+
+using dtmframe::cp1252ToUtf8;
+using dtmframe::formatValue;
+using frame_test::utf8;
+
+TEST(Cp1252ToUtf8, MapsEachRangeOfTheCodePage)
+{
+    struct Case {
+        std::string bytes;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"plain ASCII", "plain ASCII"},
+        {"\x80", utf8(u8"\u20AC")},                    // euro sign, first of the table
+        {"\x9F", utf8(u8"\u0178")},                    // Y with diaeresis, last of the table
+        {"\x85\x96\x99", utf8(u8"\u2026\u2013\u2122")},  // ellipsis, en dash, trade mark
+        {"\xA0\xE4\xFF", utf8(u8"\u00A0\u00E4\u00FF")},  // Latin-1 half
+        {"\x81\x8D\x8F\x90\x9D", utf8(u8"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD")},  // undefined bytes
+        {std::string("a\0b", 3), std::string("a\0b", 3)},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(cp1252ToUtf8(c.bytes), c.expected) << c.expected;
+}
+
+TEST(Cp1252ToUtf8, ConvertsTheModulesOwnBytes)
+{
+    // This file's literals are Windows-1252, as the module's are.
+    EXPECT_EQ(cp1252ToUtf8("Rücksetzen Größe"), utf8(u8"Rücksetzen Größe"));
+}
+
+TEST(FormatValue, ShowsEveryKindForPeople)
+{
+    const DDLong ids[] = {6, 7};
+    EXPECT_EQ(formatValue(CDDCommonVariant()), "<empty>");
+    EXPECT_EQ(formatValue(CDDCommonVariant(-3)), "-3");
+    EXPECT_EQ(formatValue(CDDCommonVariant::fromLong(70000)), "70000");
+    EXPECT_EQ(formatValue(CDDCommonVariant(0.1f)), "0.1");
+    EXPECT_EQ(formatValue(CDDCommonVariant(2.5)), "2.5");
+    EXPECT_EQ(formatValue(CDDCommonVariant(true)), "true");
+    EXPECT_EQ(formatValue(CDDCommonVariant("Größe")), utf8(u8"\"Größe\""));
+    EXPECT_EQ(formatValue(CDDCommonVariant(ids)), "&6");
+}
