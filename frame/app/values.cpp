@@ -76,6 +76,13 @@ Json floatJson(float value)
     return shown;
 }
 
+std::string_view trimmed(std::string_view text)
+{
+    const std::size_t start = text.find_first_not_of(' ');
+    if (start == std::string_view::npos) return {};
+    return text.substr(start, text.find_last_not_of(' ') - start + 1);
+}
+
 std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
 }  // namespace
@@ -238,12 +245,12 @@ std::string languagePart(std::string_view text, std::string_view language)
         const std::size_t end = nextTag(start);
         const std::string_view code = text.substr(tag + 1, 2);
         if (code == language || (language == "es" && code == "sp")) {
-            const std::string_view part = text.substr(start, end - start);
-            return std::string(part.empty() ? first : part);
+            const std::string_view part = trimmed(text.substr(start, end - start));
+            return std::string(part.empty() ? trimmed(first) : part);
         }
         tag = end;
     }
-    return std::string(first);
+    return std::string(trimmed(first));
 }
 
 }  // namespace dtmframe::app

@@ -44,7 +44,8 @@ CDDCommonVariant parseVariableValue(enumDDVariableType type, std::string_view te
 ScriptedAnswer parseAnswer(std::string_view text);
 
 // One language's part of a multilingual text ("English|de|Deutsch|fr|...";
-// "|sp|" stands for "|es|" too); the first part when that language has none.
+// "|sp|" stands for "|es|" too), without the blanks around it; the first
+// part when that language has none.
 std::string languagePart(std::string_view text, std::string_view language);
 
 }  // namespace dtmframe::app

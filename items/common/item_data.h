@@ -4,7 +4,12 @@
 // An item is a constexpr block of data next to its calc_X, which stays one
 // line: `return runItem(context, item, kItemData);`. Whatever depends on the
 // host's current values is a small captureless lambda in that block, reading
-// through ItemCall.
+// through ItemCall, for example
+//
+//     .handling = Handling::Conditional,
+//     .writable = [](ItemCall& call) {
+//         return call.equals(item_id::trans1_lin_type, 240) || call.equals(item_id::trans1_lin_type, 20);
+//     },
 #pragma once
 
 #include <cstdint>

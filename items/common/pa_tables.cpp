@@ -1,6 +1,8 @@
 // The texts and lists of the PA profile tables (pa_tables.h).
 #include "items/common/pa_tables.h"
 
+#include "items/common/pa_identification.h"
+
 namespace items {
 
 // ---------------------------------------------------------------- standard parameter texts
@@ -290,11 +292,6 @@ const char kStatusHelp[] =
 
 namespace {
 
-constexpr char kNotUsed[] = "Not used  |de|Nicht verwendet  |fr|Non utilisé  |it|Non utilizzato  |es|No utilizado";
-constexpr char kNone[] = "None  |de|Kein  |fr|Aucun  |it|Non previsto  |es|Sin";
-constexpr char kUnknown[] = "Unknown  |de|Unbekannt  |fr|Inconnu  |it|Sconosciuto  |es|Desconocido";
-constexpr char kSpecial[] = "Special  |de|Sonder  |fr|Spécial  |it|Speciale  |es|Especial";
-
 // The trailing blank belongs to the text.
 constexpr char kModeRcas[] =
     "Remote Cascade (RCAS)  |de|Fernkaskade  |fr|Cascade déportée  |it|Cascata remota  |es|Cascada remota ";
@@ -335,8 +332,9 @@ const Enumerator kParentClassTransducer[1] = {
     {1, "Pressure  |de|Druck  |fr|Pression  |it|Pressione  |es|Presión"},
 };
 
+// The codes 250 to 253 are the common special codes.
 const Enumerator kBlockClassPhysical[1] = {
-    {250, kNotUsed},
+    pa::kCodeNotUsed,
 };
 const Enumerator kBlockClassFunction[1] = {
     {1, "Analog Input  |de|Analogeingang  |fr|Entrée analogique  |it|Ingresso analogico  |es|Entrada analógica"},
@@ -348,10 +346,10 @@ const Enumerator kBlockClassTransducer[8] = {
     {3, "Gage  |de|Überdruck  |fr|Pression  |it|Pressione  |es|Sobrepresión"},
     {4, "Pressure Level Flow  |de|Druck Füllstand Durchfluß  |fr|Pression Niveau Débit  "
         "|it|Pressione livello portata  |es|Presión Nivel Flujo"},
-    {250, kNotUsed},
-    {251, kNone},
-    {252, kUnknown},
-    {253, kSpecial},
+    pa::kCodeNotUsed,
+    pa::kCodeNone,
+    pa::kCodeUnknown,
+    pa::kCodeSpecial,
 };
 
 // The two-byte profile codes 0x4001, 0x4002, 0x4081, 0x4082; no German part.

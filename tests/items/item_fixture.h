@@ -97,7 +97,8 @@ protected:
     // The item's function as the dispatchers reach it.
     CDDObject* calculate(DDLong id, CDDObject* object, int context = 5)
     {
-        return (calculation.*calculation.callbackTable[id])(context, object);
+        const CAttributeCalculation::CalcFunction function = calculation.callbackTable[id];
+        return (calculation.*function)(context, object);
     }
 
     void setValue(DDLong variable, const CDDCommonVariant& value) { host.values[variable] = value; }

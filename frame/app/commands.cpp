@@ -1,0 +1,321 @@
+#include "commands.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "errors.h"
+#include "frame/registry.h"
+#include "frame/text.h"
+#include "item_json.h"
+#include "names.h"
+
+namespace dtmframe::app {
+namespace {
+
+// Role codes and special-item codes a frame asks the information object for.
+constexpr int kRoleCodes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
+                              10001, 10002, 10003, 10004, 10005, 10006, 10007};
+constexpr int kSpecialItemCodes[] = {0, 1, 2};
+
+// Where a device-type manager of this family registers, under HKEY_LOCAL_MACHINE;
+// the device name is the last component.
+constexpr const char* kRegistrationParent = "SOFTWARE\\Tessvar\\PB\\DTMs\\E15\\";
+
+Json utf8(const std::string& bytes) { return cp1252ToUtf8(bytes); }
+
+Json namesJson(const std::vector<std::string>& names)
+{
+    Json list = Json::array();
+    for (const std::string& name : names) list.push_back(utf8(name));
+    return list;
+}
+
+const std::string& nameOf(const CDDObject& item) { return item.getcDefinition()->name().bytes(); }
+
+// Runs a request to the module, turning whatever it throws into a failure
+// that names the item.
+template <class Request>
+auto askModule(const CDDObject& item, const char* what, Request request)
+{
+    try {
+        return request();
+    } catch (const FrameError&) {
+        throw;
+    } catch (const std::exception& error) {
+        throw FrameError(std::string(what) + " '" + cp1252ToUtf8(nameOf(item)) + "' failed: " + error.what());
+    } catch (...) {
+        throw FrameError(std::string(what) + " '" + cp1252ToUtf8(nameOf(item)) + "' failed: the module threw");
+    }
+}
+
+std::unique_ptr<CDDObject> calculated(Frame& frame, const CDDObject& item)
+{
+    return askModule(item, "calculating", [&] { return frame.calculate(item.getcDefinition()->getID()); });
+}
+
+// The calculated attributes; for a variable also its current value.
+Json shownItem(Frame& frame, const CDDObject& item)
+{
+    Json shown = attributesJson(*calculated(frame, item));
+    if (item.getcDefinition()->getKind() == DDKindVariable) {
+        const CDDCommonVariant value = frame.dataSet().value(nameOf(item));
+        shown["value"] = {{"value", valueJson(value)}, {"kind", valueKindName(value.getKind())}};
+    }
+    return shown;
+}
+
+Json moduleErrors(const Frame& frame) { return namesJson(frame.errorReports()); }
+
+bool sameValue(const CDDCommonVariant& a, const CDDCommonVariant& b)
+{
+    return a.getKind() == b.getKind() && formatValue(a) == formatValue(b);
+}
+
+std::string hresultText(HRESULT result)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(result));
+    return text;
+}
+
+std::string registryProblem(LONG status)
+{
+    switch (status) {
+    case ERROR_BADDB: return "the registry store is unreadable (not a registry store, or damaged)";
+    case ERROR_ACCESS_DENIED: return "access to the registry store is denied";
+    case ERROR_PATH_NOT_FOUND: return "the registry store cannot be located";
+    default: return "the registry store cannot be read (error " + std::to_string(status) + ")";
+    }
+}
+
+Json registryFile()
+{
+    const char* file = std::getenv("DTM_REGISTRY_FILE");
+    return file && *file ? Json(file) : Json(nullptr);
+}
+
+// Fails with a clear message when the store behind the key cannot be read.
+void checkRegistryStore(const std::string& key)
+{
+    HKEY handle = nullptr;
+    const LONG status = RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &handle);
+    if (status == ERROR_SUCCESS) RegCloseKey(handle);
+    if (status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND) return;
+    const Json file = registryFile();
+    throw FrameError(registryProblem(status) +
+                     (file.is_null() ? std::string(" (the per-user default store)")
+                                     : " (DTM_REGISTRY_FILE=" + file.get<std::string>() + ")"));
+}
+
+Json registryValueJson(const RegistryValue& value)
+{
+    Json data;
+    if (value.type == REG_DWORD && value.data.size() == 4)
+        data = std::stoul(value.text());
+    else if (value.type == REG_SZ || value.type == REG_EXPAND_SZ)
+        data = utf8(value.text());
+    else
+        data = value.text();
+    return {{"name", utf8(value.name)},
+            {"type", registryTypeName(value.type)},
+            {"data", data},
+            {"size", value.data.size()}};
+}
+
+}  // namespace
+
+Json infoCommand(Session& session)
+{
+    const ModuleLibrary& module = session.library();
+    const DeviceInformation info(module.createInformation());
+    Json roles = Json::array();
+    for (int role : kRoleCodes) roles.push_back({{"role", role}, {"name", utf8(info.roleItemName(role))}});
+    Json specials = Json::array();
+    for (int code : kSpecialItemCodes) specials.push_back({{"code", code}, {"name", utf8(info.specialItemName(code))}});
+    Json languages = Json::array();
+    const std::string list = info.languageList();
+    for (std::size_t start = 0; !list.empty() && start <= list.size();) {
+        const std::size_t end = std::min(list.find(',', start), list.size());
+        const std::string key = list.substr(start, end - start);
+        languages.push_back({{"key", utf8(key)}, {"text", utf8(info.languageText(key))}});
+        start = end + 1;
+    }
+    const std::vector<std::uint16_t> categories = module.dataCategories();
+    Json nonZero = Json::array();
+    for (std::size_t id = 0; id < categories.size(); ++id)
+        if (categories[id] != 0) nonZero.push_back({{"id", id}, {"category", categories[id]}});
+
+    return {{"module", module.path().string()},
+            {"constant1", info.constant1()},
+            {"manufacturerId", info.manufacturerId()},
+            {"constant101", info.constant101()},
+            {"bitmapId", info.bitmapId()},
+            {"manufacturerName", utf8(info.manufacturerName())},
+            {"identNumber", info.identNumber()},
+            {"iconId", info.iconId()},
+            {"largeBitmapId", info.largeBitmapId()},
+            {"deviceName", utf8(info.deviceName())},
+            {"description", utf8(info.description())},
+            {"constant21", info.constant21()},
+            {"helpFileName", utf8(info.helpFileName())},
+            {"roleItemNames", roles},
+            {"languageList", utf8(list)},
+            {"languages", languages},
+            {"specialItemNames", specials},
+            {"moduleBasePath", utf8(info.moduleBasePath())},
+            {"modulePath", utf8(info.modulePath())},
+            {"versionLabel", utf8(info.versionLabel())},
+            {"version", utf8(info.version())},
+            {"secondVersion", utf8(info.secondVersion())},
+            {"technicalDescription", utf8(info.technicalDescription())},
+            {"buildDate", utf8(info.buildDate())},
+            {"dataCategories", {{"count", categories.size()}, {"nonZero", nonZero}}}};
+}
+
+Json itemsCommand(Session& session)
+{
+    Frame& frame = session.frame();
+    Json items = Json::array();
+    for (const auto& item : frame.items()) items.push_back(registrationJson(*item));
+    return {{"count", frame.items().size()}, {"items", items}, {"moduleErrors", moduleErrors(frame)}};
+}
+
+Json showCommand(Session& session, const std::vector<std::string>& names)
+{
+    // Every name is checked before the module is asked anything.
+    std::vector<const CDDObject*> items;
+    for (const std::string& name : names) items.push_back(&session.item(name));
+    Frame& frame = session.frame();
+    Json shown = Json::array();
+    for (const CDDObject* item : items) shown.push_back(shownItem(frame, *item));
+    return {{"items", shown}, {"moduleErrors", moduleErrors(frame)}};
+}
+
+Json dumpCommand(Session& session)
+{
+    Frame& frame = session.frame();
+    std::vector<const CDDObject*> items;
+    for (const auto& item : frame.items()) items.push_back(item.get());
+    std::stable_sort(items.begin(), items.end(), [](const CDDObject* a, const CDDObject* b) {
+        return a->getcDefinition()->getID() < b->getcDefinition()->getID();
+    });
+    Json shown = Json::array();
+    for (const CDDObject* item : items) shown.push_back(shownItem(frame, *item));
+    return {{"count", shown.size()}, {"items", shown}, {"moduleErrors", moduleErrors(frame)}};
+}
+
+Json validCommand(Session& session, const std::vector<std::string>& names)
+{
+    std::vector<const CDDObject*> items;
+    for (const std::string& name : names) {
+        const CDDObject& item = session.item(name);
+        const enumDDObjectKind kind = item.getcDefinition()->getKind();
+        if (kind != DDKindVariable && kind != DDKindMethod && kind != DDKindMenu)
+            throw UsageError("'" + cp1252ToUtf8(nameOf(item)) + "' is a " + kindName(kind) +
+                             ": only variables, methods and menus have a validity");
+        items.push_back(&item);
+    }
+    Frame& frame = session.frame();
+    Json answers = Json::array();
+    for (const CDDObject* item : items) {
+        Json answer = itemHeader(*item);
+        answer["valid"] = askModule(*item, "the validity of", [&] { return frame.isValid(item->getcDefinition()->getID()); });
+        answers.push_back(answer);
+    }
+    return {{"items", answers}, {"moduleErrors", moduleErrors(frame)}};
+}
+
+Json relationsCommand(Session& session)
+{
+    Frame& frame = session.frame();
+    Json commands = Json::array();
+    for (const CommandRelation& relation : frame.commandRelations())
+        commands.push_back({{"command", utf8(relation.command)},
+                            {"transaction", relation.transaction},
+                            {"request", namesJson(relation.requestVariables)},
+                            {"reply", namesJson(relation.replyVariables)}});
+    Json dependencies = Json::array();
+    for (const DependencySet& set : frame.dependencySets())
+        dependencies.push_back({{"variable", utf8(set.variable)}, {"items", namesJson(set.items)}});
+    return {{"commands", commands}, {"dependencies", dependencies}, {"moduleErrors", moduleErrors(frame)}};
+}
+
+Json runCommand(Session& session, const RunRequest& request)
+{
+    const CDDObject& method = session.item(request.method, DDKindMethod);
+    MethodScript script;
+    for (const std::string& answer : request.answers) script.answers.push_back(parseAnswer(answer));
+    for (const std::string& text : request.currentValues) {
+        const auto value = parseFloating(text);
+        if (!value) throw UsageError("--current-value '" + text + "': not a number");
+        script.currentValues.push_back(*value);
+    }
+    Frame& frame = session.frame();
+    for (const std::string& command : request.failingCommands)
+        frame.device().setCommandFails(nameOf(session.item(command, DDKindCommand)));
+
+    RunOptions options;
+    options.continueOnError = request.continueOnError;
+    const DataSet::Values before = frame.dataSet().values();
+    frame.device().clearTransfers();
+    const MethodRun run = askModule(method, "running", [&] {
+        return frame.runMethod(method.getcDefinition()->getID(), std::move(script), options);
+    });
+
+    Json calls = Json::array();
+    for (const MethodCall& call : run.calls)
+        calls.push_back({{"context", call.context},
+                         {"name", call.name},
+                         {"arguments", call.arguments},
+                         {"answer", call.answer.empty() ? Json(nullptr) : Json(call.answer)}});
+    Json changed = Json::array();
+    for (const auto& [name, value] : frame.dataSet().values()) {
+        const auto old = before.find(name);
+        if (old != before.end() && sameValue(old->second, value)) continue;
+        changed.push_back({{"variable", utf8(name)},
+                           {"before", old == before.end() ? Json(nullptr) : valueJson(old->second)},
+                           {"after", valueJson(value)}});
+    }
+    Json transfers = Json::array();
+    for (const DeviceTransfer& transfer : frame.device().transfers()) {
+        Json values = Json::array();
+        for (const auto& [name, value] : transfer.values) values.push_back({{"name", utf8(name)}, {"value", valueJson(value)}});
+        transfers.push_back({{"command", utf8(transfer.command)},
+                             {"direction", transfer.direction == CommandDirection::Read ? "read" : "write"},
+                             {"failed", transfer.failed},
+                             {"values", values}});
+    }
+    Json out = itemHeader(method);
+    out["result"] = run.result;
+    out["aborted"] = run.aborted;
+    out["abortMethods"] = namesJson(run.abortMethods);
+    out["calls"] = calls;
+    out["changedValues"] = changed;
+    out["deviceCommands"] = transfers;
+    out["moduleErrors"] = moduleErrors(frame);
+    return out;
+}
+
+Json registrationCommand(Session& session, bool registering)
+{
+    const ModuleLibrary& module = session.library();
+    const std::string key = kRegistrationParent + DeviceInformation(module.createInformation()).deviceName();
+    checkRegistryStore(key);
+    const char* call = registering ? "DllRegisterServer" : "DllUnregisterServer";
+    const HRESULT result = registering ? module.registerServer() : module.unregisterServer();
+    if (result != S_OK) throw FrameError(std::string(call) + " failed (" + hresultText(result) + ")");
+
+    const std::optional<std::vector<RegistryValue>> values = readRegistryKey(HKEY_LOCAL_MACHINE, key);
+    Json shown = Json::array();
+    if (values)
+        for (const RegistryValue& value : *values) shown.push_back(registryValueJson(value));
+    return {{"command", registering ? "register" : "unregister"},
+            {"result", result},
+            {"registryFile", registryFile()},
+            {"key", utf8("HKEY_LOCAL_MACHINE\\" + key)},
+            {"exists", values.has_value()},
+            {"values", shown}};
+}
+
+}  // namespace dtmframe::app

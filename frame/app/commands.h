@@ -1,0 +1,35 @@
+// The program's commands. Each answers one JSON object, except the menu tree,
+// which is text.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "session.h"
+#include "values.h"
+
+namespace dtmframe::app {
+
+Json infoCommand(Session& session);
+Json itemsCommand(Session& session);
+Json showCommand(Session& session, const std::vector<std::string>& items);
+Json dumpCommand(Session& session);
+Json validCommand(Session& session, const std::vector<std::string>& items);
+Json relationsCommand(Session& session);
+
+struct RunRequest {
+    std::string method;
+    std::vector<std::string> answers;        // --answer, in order
+    std::vector<std::string> currentValues;  // --current-value, in order
+    std::vector<std::string> failingCommands;
+    bool continueOnError = false;
+};
+Json runCommand(Session& session, const RunRequest& request);
+
+// register (true) or unregister (false), then the registration key as it is.
+Json registrationCommand(Session& session, bool registering);
+
+void treeCommand(Session& session, const std::string& menu, const std::string& language, std::ostream& out);
+
+}  // namespace dtmframe::app

@@ -1,0 +1,73 @@
+// The Physical Block's input value at relative index 46 (a maker's
+// parameter): a value with status, followed by one more byte, read by one
+// command and never written.
+#include "items/common/item_data.h"
+#include "items/common/pa_tables.h"
+
+using namespace items;
+
+// ID 147, the value.
+constexpr VariableData phys_pa_input_value{
+    .label = "V6H6   Display Value  |de|V6H6   Eingelesener Wert",
+    .help = "",
+    .classBits = kClassDynamic | kClassParameter,
+    .type = DDTypeFloat,
+    .defaultValue = doubleValue(0.0),
+    .handling = Handling::Read,
+};
+
+CDDObject* CAttributeCalculation::calc_phys_pa_input_value(int context, CDDObject* item)
+{
+    return runItem(context, item, phys_pa_input_value);
+}
+
+// ID 148, the quality half of the status byte.
+constexpr VariableData phys_pa_input_value_ui1 = kPAStatusQualityVariable;
+
+CDDObject* CAttributeCalculation::calc_phys_pa_input_value_ui1(int context, CDDObject* item)
+{
+    return runItem(context, item, phys_pa_input_value_ui1);
+}
+
+// ID 149, the limit half of the status byte.
+constexpr VariableData phys_pa_input_value_ui1_limit = kPAStatusLimitVariable;
+
+CDDObject* CAttributeCalculation::calc_phys_pa_input_value_ui1_limit(int context, CDDObject* item)
+{
+    return runItem(context, item, phys_pa_input_value_ui1_limit);
+}
+
+// ID 150, the byte after the status.
+constexpr VariableData phys_pa_input_value_ui2{
+    .label = "pa_input_value_ui2",
+    .help = "",
+    .classBits = kClassDynamic | kClassParameter,
+    .type = DDTypeUnsigned,
+    .size = 1,
+    .defaultValue = intValue(0),
+    .handling = Handling::Read,
+};
+
+CDDObject* CAttributeCalculation::calc_phys_pa_input_value_ui2(int context, CDDObject* item)
+{
+    return runItem(context, item, phys_pa_input_value_ui2);
+}
+
+// ID 160.
+constexpr DataItem kInputValueReply[] = {
+    ref(item_id::phys_pa_input_value),
+    paQualityItem(item_id::phys_pa_input_value_ui1),
+    paLimitItem(item_id::phys_pa_input_value_ui1_limit),
+    ref(item_id::phys_pa_input_value_ui2),
+};
+constexpr CommandData read_phys_pa_input_value{
+    .block = item_id::physical_block,
+    .index = 46,
+    .operation = DDOperationRead,
+    .items = kInputValueReply,
+};
+
+CDDObject* CAttributeCalculation::calc_read_phys_pa_input_value(int context, CDDObject* item)
+{
+    return runItem(context, item, read_phys_pa_input_value);
+}

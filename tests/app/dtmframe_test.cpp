@@ -1,0 +1,301 @@
+// The program on the real module: what it lists, shows and answers, and how
+// it refuses bad input.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <numeric>
+
+#include "engine/registry/item_registry.h"
+#include "program.h"
+
+using app_test::ProgramRun;
+using app_test::ProgramTest;
+using app_test::utf8;
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* kDeviceName = "Kalmora S / QTx x7x / PA / V2.0...V2.2";
+
+const char* kindText(enumDDObjectKind kind)
+{
+    switch (kind) {
+    case DDKindBlock: return "block";
+    case DDKindVariable: return "variable";
+    case DDKindCommand: return "command";
+    case DDKindMenu: return "menu";
+    case DDKindMethod: return "method";
+    case DDKindCollection: return "collection";
+    case DDKindUnit: return "unit";
+    case DDKindRefresh: return "refresh";
+    default: return "other";
+    }
+}
+
+// The engine's registration order: kind by kind, ascending ID within a kind.
+std::vector<const ItemRecord*> registrationOrder()
+{
+    const enumDDObjectKind kinds[] = {DDKindBlock,      DDKindVariable, DDKindCommand, DDKindMenu,
+                                      DDKindMethod,     DDKindCollection, DDKindUnit,  DDKindRefresh};
+    std::vector<const ItemRecord*> order;
+    for (enumDDObjectKind kind : kinds)
+        for (DDLong id = 1; id <= kHighestItemId; ++id)
+            if (g_itemRegistry[id].kind == kind) order.push_back(&g_itemRegistry[id]);
+    return order;
+}
+
+using DtmframeTest = ProgramTest;
+
+}  // namespace
+
+TEST_F(DtmframeTest, ItemsListsEveryRegistrationInTheEnginesOrder)
+{
+    const json out = runJson({"items"});
+    const std::vector<const ItemRecord*> expected = registrationOrder();
+    ASSERT_EQ(out["count"], 1051);
+    ASSERT_EQ(out["items"].size(), expected.size());
+    EXPECT_EQ(out["items"][0]["name"], "physical_block");
+    EXPECT_EQ(out["items"][0]["id"], 62);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const json& item = out["items"][i];
+        const ItemRecord& record = *expected[i];
+        ASSERT_EQ(item["id"], record.id) << "registration " << i;
+        EXPECT_EQ(item["name"], record.name);
+        EXPECT_EQ(item["kind"], kindText(record.kind)) << record.name;
+        if (record.kind == DDKindVariable) {
+            EXPECT_EQ(item["type"], static_cast<int>(record.type)) << record.name;
+            EXPECT_EQ(item["classMask"], record.classFlags & 0x7FFFFu) << record.name;
+        } else {
+            EXPECT_FALSE(item.contains("type")) << record.name;
+        }
+    }
+}
+
+TEST_F(DtmframeTest, InfoShowsTheDevicesIdentity)
+{
+    const json out = runJson({"info"});
+    EXPECT_EQ(out["deviceName"], kDeviceName);
+    EXPECT_EQ(out["manufacturerName"], "Orvelline");
+    EXPECT_EQ(out["manufacturerId"], 17);
+    EXPECT_EQ(out["identNumber"], 5377);
+    EXPECT_EQ(out["version"], "1.5.153.348");
+    EXPECT_EQ(out["technicalDescription"], "1:17;5377,2,1");
+
+    std::map<int, std::string> roles;
+    for (const json& role : out["roleItemNames"]) roles[role["role"]] = role["name"];
+    EXPECT_EQ(roles[2], "DTM_online_root_menu");
+    EXPECT_EQ(roles[14], "__menu_Observe");
+    EXPECT_EQ(roles[10007], "__menu_Observe");
+    EXPECT_EQ(roles[3], "");
+    ASSERT_EQ(out["specialItemNames"].size(), 3u);
+    EXPECT_EQ(out["specialItemNames"][2]["name"], "phys_tag_desc");
+
+    // The module path is the loaded file's, as the registration writes it.
+    EXPECT_EQ(out["modulePath"], out["module"]);
+
+    EXPECT_EQ(out["dataCategories"]["count"], 1052);
+    std::vector<int> ids;
+    for (const json& entry : out["dataCategories"]["nonZero"]) {
+        ids.push_back(entry["id"]);
+        EXPECT_EQ(entry["category"], 3);
+    }
+    std::vector<int> gsd(21);
+    std::iota(gsd.begin(), gsd.end(), 17);
+    EXPECT_EQ(ids, gsd);
+}
+
+TEST_F(DtmframeTest, BadInputEndsWithOneLineOnStderrAndANonZeroExit)
+{
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string message;
+    };
+    const std::string missing = (work() / "missing.so").string();
+    const std::string foreign = std::string(TVQ_BINARY_DIR) + "/libddobjects.so";
+    const Case cases[] = {
+        {{"show", "1052"}, 2, "no item with ID 1052"},
+        {{"show", "phys_tag_desc", "nosuchitem"}, 2, "no item named 'nosuchitem'"},
+        {{"--set", "=5", "items"}, 2, "--set '=5': the variable name is empty"},
+        {{"items", "--set", "trans1_lin_type"}, 2, "expected NAME=VALUE"},
+        {{"valid", "trans1_density", "--set", "nosuch=1"}, 2, "no variable named 'nosuch'"},
+        {{"valid", "read_trans1_density"}, 2, "only variables, methods and menus"},
+        {{"run", "trans1_lin_type"}, 2, "'trans1_lin_type' is a variable, not a method"},
+        {{"run", "method_phys_factory_reset_params", "--fail", "trans1_lin_type"}, 2, "not a command"},
+        {{"run", "method_phys_factory_reset_params", "--answer", "maybe"}, 2, "--answer 'maybe'"},
+        {{"tree", "phys_tag_desc"}, 2, "not a menu"},
+        {{"tree", "--lang", "nl"}, 2, "--lang"},
+        {{"frobnicate"}, 2, "unknown command 'frobnicate'"},
+        {{}, 2, "subcommand is required"},
+        {{"--module", "/etc/passwd", "info"}, 1, "cannot load module '/etc/passwd'"},
+        {{"--module", missing, "items"}, 1, "no such file"},
+        {{"--module", foreign, "register"}, 1, "missing export"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun result = run(c.args);
+        const std::string shown = testing::PrintToString(c.args);
+        EXPECT_EQ(result.exitCode, c.exitCode) << shown << ": " << result.err;
+        EXPECT_EQ(result.out, "") << shown;
+        EXPECT_EQ(result.err.rfind("dtmframe: ", 0), 0u) << shown << ": " << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << shown << ": " << result.err;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << shown << ": " << result.err;
+    }
+}
+
+TEST_F(DtmframeTest, SetParsesTheValueByTheVariablesType)
+{
+    struct Case {
+        std::string setting;
+        json value;  // null: the setting is refused
+    };
+    const Case cases[] = {
+        {"trans1_lin_type=20", 20},
+        {"trans1_lin_type=0x14", 20},
+        {"__TVQ__phys_device_man_id=-5", -5},
+        {"trans1_density=0.1", 0.1},
+        {"trans1_density=-2e3", -2000.0},
+        {utf8(u8"phys_tag_desc=Größe €"), utf8(u8"Größe €")},
+        {"phys_tag_desc=", ""},
+        {"trans1_lin_type=1.5", nullptr},
+        {"trans1_lin_type=-1", nullptr},
+        {"trans1_lin_type=0x100000000", nullptr},
+        {"__TVQ__phys_device_man_id=2147483648", nullptr},
+        {"trans1_density=abc", nullptr},
+        {"trans1_density=1e39", nullptr},
+        {"trans1_density=nan", nullptr},
+        {utf8(u8"phys_tag_desc=\u4E2D"), nullptr},  // no such character in Windows-1252
+        {"phys_tag_desc=\xC3", nullptr},             // not UTF-8
+    };
+    for (const Case& c : cases) {
+        const std::string variable = c.setting.substr(0, c.setting.find('='));
+        const ProgramRun result = run({"show", variable, "--set", c.setting});
+        if (c.value.is_null()) {
+            EXPECT_EQ(result.exitCode, 2) << c.setting;
+            EXPECT_NE(result.err.find("--set '"), std::string::npos) << c.setting << ": " << result.err;
+            continue;
+        }
+        ASSERT_EQ(result.exitCode, 0) << c.setting << ": " << result.err;
+        EXPECT_EQ(result.json()["items"][0]["value"]["value"], c.value) << c.setting;
+    }
+}
+
+TEST_F(DtmframeTest, LaterSettingsOfOneVariableWin)
+{
+    const json out = runJson({"--set", "trans1_lin_type=10", "show", "trans1_lin_type", "--set", "trans1_lin_type=20"});
+    EXPECT_EQ(out["items"][0]["value"], json({{"value", 20}, {"kind", "long"}}));
+}
+
+TEST_F(DtmframeTest, ValidityFollowsTheValuesSet)
+{
+    const json linear = runJson({"valid", "trans1_density", "--set", "trans1_lin_type=20"});
+    ASSERT_EQ(linear["items"].size(), 1u);
+    EXPECT_EQ(linear["items"][0]["name"], "trans1_density");
+    EXPECT_EQ(linear["items"][0]["valid"], true);
+
+    const json table = runJson({"valid", "trans1_density", "--set", "trans1_lin_type=10"});
+    EXPECT_EQ(table["items"][0]["valid"], false);
+}
+
+TEST_F(DtmframeTest, ShowNamesItemsByNameOrIdAndKeepsTheirOrder)
+{
+    const json out = runJson({"show", "phys_tag_desc", "62"});
+    ASSERT_EQ(out["items"].size(), 2u);
+    const json& variable = out["items"][0];
+    EXPECT_EQ(variable["id"], 76);
+    EXPECT_EQ(variable["kind"], "variable");
+    EXPECT_TRUE(variable["available"].is_boolean());
+    EXPECT_EQ(variable["type"]["code"], 7);
+    const json& block = out["items"][1];
+    EXPECT_EQ(block["name"], "physical_block");
+    EXPECT_EQ(block["kind"], "block");
+}
+
+TEST_F(DtmframeTest, DumpShowsEveryItemInIdOrder)
+{
+    const json out = runJson({"dump"});
+    ASSERT_EQ(out["items"].size(), 1051u);
+    for (std::size_t i = 0; i < out["items"].size(); ++i) {
+        const json& item = out["items"][i];
+        ASSERT_EQ(item["id"], static_cast<int>(i) + 1);
+        EXPECT_EQ(item["name"], g_itemRegistry[i + 1].name);
+        EXPECT_TRUE(item["available"].is_boolean()) << item["name"];
+    }
+}
+
+TEST_F(DtmframeTest, RegisterThenUnregisterRoundTripsThroughTheRegistry)
+{
+    const std::string key = std::string("HKEY_LOCAL_MACHINE\\SOFTWARE\\Tessvar\\PB\\DTMs\\E15\\") + kDeviceName;
+    const json registered = runJson({"register"});
+    EXPECT_EQ(registered["result"], 0);
+    EXPECT_EQ(registered["key"], key);
+    EXPECT_EQ(registered["registryFile"], registryFile().string());
+    ASSERT_EQ(registered["exists"], true);
+    const std::string modulePath = runJson({"info"})["modulePath"];
+    EXPECT_EQ(registered["values"],
+              json::parse(R"([
+                {"name": "DLLPATH", "type": "REG_SZ", "data": )" + json(modulePath).dump() + R"(, "size": )" +
+                          std::to_string(modulePath.size() + 1) + R"(},
+                {"name": "Description", "type": "REG_SZ", "data": "Pressure", "size": 9},
+                {"name": "TechnicalDescription", "type": "REG_SZ", "data": "1:17;5377,2,1", "size": 14},
+                {"name": "BottomBarStyle", "type": "REG_DWORD", "data": 1, "size": 4},
+                {"name": "WriteNotAvailableVariablesToDevice", "type": "REG_DWORD", "data": 1, "size": 4}
+              ])"));
+
+    const json unregistered = runJson({"unregister"});
+    EXPECT_EQ(unregistered["key"], key);
+    EXPECT_EQ(unregistered["exists"], false);
+    EXPECT_EQ(unregistered["values"], json::array());
+
+    // Both stay answerable in any order.
+    EXPECT_EQ(runJson({"unregister"})["exists"], false);
+    EXPECT_EQ(runJson({"register"})["values"].size(), 5u);
+}
+
+TEST_F(DtmframeTest, AnUnreadableRegistryStoreIsAFailureAndStaysUntouched)
+{
+    {
+        std::ofstream store(registryFile());
+        store << "not a registry store\n";
+    }
+    for (const char* command : {"register", "unregister"}) {
+        const ProgramRun result = run({command});
+        EXPECT_EQ(result.exitCode, 1) << command;
+        EXPECT_EQ(result.out, "");
+        EXPECT_NE(result.err.find("dtmframe: the registry store is unreadable"), std::string::npos) << result.err;
+    }
+    EXPECT_EQ(app_test::readFile(registryFile()), "not a registry store\n");
+}
+
+TEST_F(DtmframeTest, TreeShowsTheMenuInTheLanguageAsked)
+{
+    const ProgramRun root = run({"tree"});
+    ASSERT_EQ(root.exitCode, 0) << root.err;
+    ASSERT_FALSE(root.lines().empty());
+    EXPECT_NE(root.lines()[0].find("DTM_online_root_menu"), std::string::npos) << root.out;
+
+    struct Case {
+        const char* language;
+        std::string menu;
+        std::string variable;
+    };
+    const Case cases[] = {
+        {"en", "Identification [Tab_s_ident]", "    TAG [phys_tag_desc] = \"\""},
+        {"fr", utf8(u8"Identification [Tab_s_ident]"), utf8(u8"    Repère de l'appareil [phys_tag_desc] = \"\"")},
+        {"de", "Identifikation [Tab_s_ident]", "    TAG [phys_tag_desc] = \"\""},  // no German label: English
+    };
+    for (const Case& c : cases) {
+        const ProgramRun result = run({"tree", "Tab_s_ident", "--lang", c.language});
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        const std::vector<std::string> lines = result.lines();
+        ASSERT_GE(lines.size(), 3u) << result.out;
+        EXPECT_EQ(lines[0], c.menu) << c.language;
+        EXPECT_EQ(lines[2], c.variable) << c.language;
+    }
+
+    // Variables show their current value.
+    const ProgramRun tagged = run({"tree", "Tab_s_ident", "--set", "phys_tag_desc=PT-101"});
+    ASSERT_EQ(tagged.exitCode, 0) << tagged.err;
+    ASSERT_GE(tagged.lines().size(), 3u);
+    EXPECT_EQ(tagged.lines()[2], "    TAG [phys_tag_desc] = \"PT-101\"");
+}

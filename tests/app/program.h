@@ -1,0 +1,143 @@
+// Runs the built dtmframe program as a user would, with its own registry
+// store, and hands back what it printed.
+#pragma once
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+extern char** environ;
+
+namespace app_test {
+
+inline const std::string kProgram = std::string(TVQ_BINARY_DIR) + "/dtmframe";
+inline const std::string kFixtureModule = std::string(TVQ_BINARY_DIR) + "/frame_test_module.so";
+
+// The tests compile with a Windows-1252 execution charset; texts the program
+// reads or prints are UTF-8.
+inline std::string utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+// A fresh directory, removed with everything in it.
+class TempDir {
+public:
+    TempDir()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "dtmframe-test-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        m_path = pattern;
+    }
+    ~TempDir()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+struct ProgramRun {
+    int exitCode = -1;  // 128 + signal when the program was killed
+    std::string out;
+    std::string err;
+
+    nlohmann::json json() const { return nlohmann::json::parse(out); }
+    std::vector<std::string> lines() const
+    {
+        std::vector<std::string> result;
+        std::istringstream stream(out);
+        for (std::string line; std::getline(stream, line);) result.push_back(line);
+        return result;
+    }
+};
+
+inline std::string readFile(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// Runs the program with args; its registry store is registryFile, stdin is
+// empty, and stdout and stderr go to files in work.
+inline ProgramRun runProgram(const std::vector<std::string>& args, const std::filesystem::path& registryFile,
+                             const std::filesystem::path& work)
+{
+    const std::string outPath = (work / "stdout").string();
+    const std::string errPath = (work / "stderr").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry)
+        if (std::strncmp(*entry, "DTM_REGISTRY_FILE=", 18) != 0) environment.emplace_back(*entry);
+    environment.push_back("DTM_REGISTRY_FILE=" + registryFile.string());
+    std::vector<char*> envp;
+    for (std::string& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+
+    std::vector<std::string> arguments{kProgram};
+    arguments.insert(arguments.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, kProgram.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) throw std::runtime_error("cannot start " + kProgram + ": " + std::strerror(spawned));
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+
+    ProgramRun run;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    run.out = readFile(outPath);
+    run.err = readFile(errPath);
+    return run;
+}
+
+// Each test gets its own work directory and registry store.
+class ProgramTest : public ::testing::Test {
+protected:
+    ProgramRun run(const std::vector<std::string>& args) const { return runProgram(args, registryFile(), m_work.path()); }
+
+    // A run that must succeed with JSON on stdout and nothing on stderr.
+    nlohmann::json runJson(const std::vector<std::string>& args) const
+    {
+        const ProgramRun result = run(args);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.err, "");
+        try {
+            return result.json();
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << "no JSON on stdout: " << error.what() << "\n" << result.out;
+            return {};
+        }
+    }
+
+    std::filesystem::path registryFile() const { return m_work.path() / "registry"; }
+    const std::filesystem::path& work() const { return m_work.path(); }
+
+private:
+    TempDir m_work;
+};
+
+}  // namespace app_test
