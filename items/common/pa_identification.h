@@ -36,9 +36,6 @@ constexpr const char* commonSpecialCodeText(DDLong code)
 
 // ---------------------------------------------------------------- DEVICE_MAN_ID
 
-// The maker of this device.
-inline constexpr DDLong kOwnManufacturerId = 17;
-
 // The codes 1 to 113 with their company names, then the special codes; no
 // other code has an enumerator.
 inline constexpr Enumerator kManufacturerIdCodes[] = {

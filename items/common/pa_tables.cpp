@@ -9,6 +9,8 @@ namespace items {
 
 namespace pa_text {
 
+const char kPhysicalBlockName[] =
+    "Physical Block  |de|Physical Block  |fr|Bloc physique  |it|Blocco fisico  |es|Bloque físico";
 const char kReserveLabel[] =
     "Reserved Profile Parameter  |de|Reservierter Profilparameter  |fr|Paramètre de profil réservé  "
     "|it|Parametro di profilo riservato  |es|Parámetro de perfil reservado";
@@ -312,7 +314,7 @@ constexpr char kParameterModification[] =
 namespace pa_detail {
 
 const Enumerator kBlockObjectPhysical[1] = {
-    {1, "Physical Block  |de|Physical Block  |fr|Bloc physique  |it|Blocco fisico  |es|Bloque físico"},
+    {1, pa_text::kPhysicalBlockName},
 };
 const Enumerator kBlockObjectFunction[1] = {
     {2, "Function Block  |de|Function Block  |fr|Bloc fonctionnel  |it|Blocco funzionale  |es|Bloque de función"},

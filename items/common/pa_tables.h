@@ -38,6 +38,7 @@ inline constexpr int kPABlockObjectSize = 20;
 // helps of the parent class and the class name their own block and stay with
 // the block's items.
 namespace pa_text {
+extern const char kPhysicalBlockName[];
 extern const char kReserveLabel[];
 extern const char kReserveHelp[];
 extern const char kBlockObjectLabel[];

@@ -3,6 +3,7 @@
 // and the maintenance table (the maintenance pages mark some entries
 // read-only), and the maker-specific parameters.
 #include "items/common/item_data.h"
+#include "items/common/pa_tables.h"
 #include "transfer/profil_par.h"
 
 using namespace items;
@@ -59,7 +60,7 @@ constexpr MenuEntry kDiagnosisPhysBlockEntries[] = {
 };
 constexpr MenuData Page_diagnosis_phys_block{
     .access = DDAccessOffline,
-    .label = "Physical Block  |de|Physical Block  |fr|Bloc physique  |it|Blocco fisico  |es|Bloque físico",
+    .label = pa_text::kPhysicalBlockName,
     .entries = kDiagnosisPhysBlockEntries,
 };
 

@@ -5,6 +5,7 @@
 #include "items/common/block.h"
 #include "items/common/item_data.h"
 #include "items/common/pa_tables.h"
+#include "items/physical_block/texts.h"
 
 using namespace items;
 
@@ -412,8 +413,7 @@ CDDObject* CAttributeCalculation::calc_phys_disabled_state_alarm_sum(int context
 
 // ID 87, SOFTWARE_REVISION.
 constexpr VariableData phys_software_rev{
-    .label = "Software Revision  |de|Software-Revision  |fr|Révision logiciel  |it|Versione software  "
-             "|es|Revisión de software",
+    .label = physical_block_text::kSoftwareRevisionLabel,
     .help = "This revision corresponds to the software or firmware that is embedded   in the Field Device.  "
             "|de|Diese Revision entspricht der im Feldgerät eingebetteten Software bzw. Firmware.  "
             "|fr|Cette révision correspond au logiciel ou micrologiciel intégré dans l'appareil de terrain.  "

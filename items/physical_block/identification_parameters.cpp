@@ -2,10 +2,11 @@
 // user-text parameters (relative indices 10 and 12 to 25).
 #include "items/common/item_data.h"
 #include "items/common/pa_identification.h"
+#include "engine/information/module_resources.h"
 
 using namespace items;
 
-// ID 89, DEVICE_MAN_ID (10).
+// ID 89, DEVICE_MAN_ID (10); the default is this device's maker.
 constexpr VariableData phys_device_man_id{
     .label = "Manufacturer  |de|Hersteller  |fr|Constructeur  |it|Costruttore  |es|Fabricante",
     .help = "References a specific manufacturer, which is usually a company name,   that is responsible for the "
@@ -21,7 +22,7 @@ constexpr VariableData phys_device_man_id{
     .classBits = kClassParameter,
     .type = DDTypeEnumerated,
     .size = 2,
-    .defaultValue = intValue(pa::kOwnManufacturerId),
+    .defaultValue = intValue(module_resources::kManufacturerId),
     .maxIndex = pa::kCodeSpecial.value,
     .enumerators = pa::kManufacturerIdCodes,
     .handling = Handling::Read,

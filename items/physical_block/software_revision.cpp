@@ -3,12 +3,12 @@
 // variables and the ten-character rest, all read by one command at relative
 // index 8 of the Physical Block, and the variable that receives the number.
 #include "items/common/item_data.h"
+#include "items/physical_block/texts.h"
 
 using namespace items;
 
 // Every item of the split carries the revision's own label.
-constexpr const char* kSoftwareRevisionLabel =
-    "Software Revision  |de|Software-Revision  |fr|Révision logiciel  |it|Versione software  |es|Revisión de software";
+using physical_block_text::kSoftwareRevisionLabel;
 
 // ID 50, the number the method stores.
 constexpr VariableData phys_software_rev_numeric{

@@ -1,0 +1,208 @@
+// The resets of the Physical Block, each a code put into FACTORY_RESET and
+// sent, and the numeric software revision.
+#include <cstdint>
+#include <cstring>
+
+#include "procedures/method_frame.h"
+#include "procedures/method_sequence.h"
+#include "procedures/texts.h"
+
+using procedures::Local;
+using procedures::MethodData;
+using procedures::MethodRun;
+
+namespace {
+
+// Codes of the PA FACTORY_RESET parameter.
+constexpr int kRestartWithDefaults = 1;
+constexpr int kWarmStart = 2506;
+constexpr int kResetBusAddress = 2712;
+
+// Room of the methods' text local.
+constexpr std::size_t kTextRoom = 512;
+
+constexpr const char* kFactoryResetText =
+    "Factory Reset  |de|Rücksetzen in Auslieferzustand  |fr|Remise à l'état de livraison  |it|Reset allo stato d "
+    "fornitura  |es|Reposición al estado original de suministro";
+constexpr const char* kWarmStartText =
+    "Warm start|de|Warmstart|fr|Démarrage à chaud|it|Avvio a caldo|sp|Arranque en caliente";
+
+// The code sent after the prompt: FACTORY_RESET, then its write command.
+void sendReset(MethodRun& run)
+{
+    run.writeCommand(item_id::write_phys_factory_reset);
+    run.checkpoint();
+    run.checkpoint();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- ID 42
+
+constexpr MethodData method_phys_factory_reset_params{.access = DDAccessOnline, .label = kFactoryResetText};
+
+CDDObject* CAttributeCalculation::calc_method_phys_factory_reset_params(int context, CDDObject* item)
+{
+    return procedures::runMethodSequence(*this, context, item, method_phys_factory_reset_params);
+}
+
+int CAttributeCalculation::exec_method_phys_factory_reset_params(int context, CDDObject* method, int hostArgument,
+                                                                 bool continueOnError)
+{
+    return run_method_phys_factory_reset_params(context, method, hostArgument, continueOnError, host);
+}
+
+int CAttributeCalculation::run_method_phys_factory_reset_params(int context, CDDObject* method, int hostArgument,
+                                                                bool continueOnError, IAttributeCalculationHost* host)
+{
+    return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host}, [](MethodRun& run) {
+        run.acknowledge(kFactoryResetText);
+        run.putIntValue(item_id::phys_factory_reset, kRestartWithDefaults);
+        sendReset(run);
+    });
+}
+
+// ---------------------------------------------------------------- ID 43
+
+constexpr MethodData method_phys_factory_reset_warm{
+    .access = DDAccessOnline,
+    .label = "Warm start  |de|Warmstart  |fr|Démarrage à chaud  |it|Avvio a caldo  |es|Arranque en caliente",
+};
+
+CDDObject* CAttributeCalculation::calc_method_phys_factory_reset_warm(int context, CDDObject* item)
+{
+    return procedures::runMethodSequence(*this, context, item, method_phys_factory_reset_warm);
+}
+
+int CAttributeCalculation::exec_method_phys_factory_reset_warm(int context, CDDObject* method, int hostArgument,
+                                                               bool continueOnError)
+{
+    return run_method_phys_factory_reset_warm(context, method, hostArgument, continueOnError, host);
+}
+
+int CAttributeCalculation::run_method_phys_factory_reset_warm(int context, CDDObject* method, int hostArgument,
+                                                              bool continueOnError, IAttributeCalculationHost* host)
+{
+    return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host}, [](MethodRun& run) {
+        char sz[kTextRoom] = {};
+        int iLen = 0;
+        run.setLocals({Local("sz", sz), Local("iLen", iLen)});
+
+        iLen = static_cast<int>(kTextRoom);
+        std::strncpy(sz, kWarmStartText, kTextRoom - 1);
+        run.acknowledge(sz);
+        run.putIntValue(item_id::phys_factory_reset, kWarmStart);
+        sendReset(run);
+    });
+}
+
+// ---------------------------------------------------------------- ID 44
+
+constexpr MethodData method_phys_factory_reset_address{
+    .access = DDAccessOnline,
+    .label = "Reset Address to '126'  |de|Rücksetzen der Adresse auf '126'  |fr|Remise de l'adresse à '126'  "
+             "|it|Riportare l'indirizzo su '126'  |es|Reponer dirección a '126'",
+};
+
+CDDObject* CAttributeCalculation::calc_method_phys_factory_reset_address(int context, CDDObject* item)
+{
+    return procedures::runMethodSequence(*this, context, item, method_phys_factory_reset_address);
+}
+
+int CAttributeCalculation::exec_method_phys_factory_reset_address(int context, CDDObject* method, int hostArgument,
+                                                                  bool continueOnError)
+{
+    return run_method_phys_factory_reset_address(context, method, hostArgument, continueOnError, host);
+}
+
+int CAttributeCalculation::run_method_phys_factory_reset_address(int context, CDDObject* method, int hostArgument,
+                                                                 bool continueOnError, IAttributeCalculationHost* host)
+{
+    return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host}, [](MethodRun& run) {
+        run.putIntValue(item_id::phys_factory_reset, kResetBusAddress);
+        sendReset(run);
+    });
+}
+
+// ---------------------------------------------------------------- ID 45
+
+// The user enters the code; the answer of the entry is not tested.
+constexpr MethodData method_phys_factory_reset_device_specific{
+    .access = DDAccessOnline,
+    .label = "Reset (device specific)  |de|Rücksetzen (Gerätespezifisch)  |fr|Remise à zéro (spécifique à "
+             "l'appareil)  |it|Reset (specifico per il tipo di dispositivo)  |es|Reset (específ. aparato)",
+};
+
+CDDObject* CAttributeCalculation::calc_method_phys_factory_reset_device_specific(int context, CDDObject* item)
+{
+    return procedures::runMethodSequence(*this, context, item, method_phys_factory_reset_device_specific);
+}
+
+int CAttributeCalculation::exec_method_phys_factory_reset_device_specific(int context, CDDObject* method,
+                                                                          int hostArgument, bool continueOnError)
+{
+    return run_method_phys_factory_reset_device_specific(context, method, hostArgument, continueOnError, host);
+}
+
+int CAttributeCalculation::run_method_phys_factory_reset_device_specific(int context, CDDObject* method,
+                                                                         int hostArgument, bool continueOnError,
+                                                                         IAttributeCalculationHost* host)
+{
+    return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host}, [](MethodRun& run) {
+        char sz[kTextRoom] = {};
+        run.setLocals({Local("sz", sz)});
+
+        run.editVariableValue(procedures::kResetText, nullptr, item_id::phys_factory_reset);
+        sendReset(run);
+    });
+}
+
+// ---------------------------------------------------------------- ID 59
+
+// The digits among the second to sixth characters of the software revision,
+// joined from left to right; other characters are skipped.
+constexpr MethodData GetNumericSoftwareRevision{.label = "GetNumericSoftwareRevision"};
+
+namespace {
+
+constexpr DDLong kRevisionCharacters[] = {
+    item_id::phys_software_rev_001, item_id::phys_software_rev_002, item_id::phys_software_rev_003,
+    item_id::phys_software_rev_004, item_id::phys_software_rev_005,
+};
+
+// n × 10 + code − '0' in 32 bits, wrapping rather than overflowing should a
+// later read bring an unexpected code.
+DDLong appendDigit(DDLong number, int code)
+{
+    const std::uint32_t joined = static_cast<std::uint32_t>(number) * 10u + static_cast<std::uint32_t>(code) - 48u;
+    return static_cast<DDLong>(joined);
+}
+
+}  // namespace
+
+CDDObject* CAttributeCalculation::calc_GetNumericSoftwareRevision(int context, CDDObject* item)
+{
+    return procedures::runMethodSequence(*this, context, item, GetNumericSoftwareRevision);
+}
+
+int CAttributeCalculation::exec_GetNumericSoftwareRevision(int context, CDDObject* method, int hostArgument,
+                                                           bool continueOnError)
+{
+    return run_GetNumericSoftwareRevision(context, method, hostArgument, continueOnError, host);
+}
+
+int CAttributeCalculation::run_GetNumericSoftwareRevision(int context, CDDObject* method, int hostArgument,
+                                                          bool continueOnError, IAttributeCalculationHost* host)
+{
+    return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host}, [](MethodRun& run) {
+        DDLong n = 0;
+        run.readCommand(item_id::read_phys_software_rev_numeric);
+        // Each test reads the character afresh.
+        for (DDLong character : kRevisionCharacters) {
+            if (run.getIntValue(character) >= '0' && run.getIntValue(character) <= '9')
+                n = appendDigit(n, run.getIntValue(character));
+        }
+        run.putIntValue(item_id::phys_software_rev_numeric, n);
+        run.checkpoint();
+    });
+}

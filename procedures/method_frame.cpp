@@ -1,0 +1,185 @@
+// The method run frame: context, value channel, locals and failure handling.
+#include "procedures/method_frame.h"
+
+namespace procedures {
+
+CDDCommonVariant* Local::value() const
+{
+    switch (m_kind) {
+    case Kind::Int:
+        return new CDDCommonVariant(*static_cast<const int*>(m_value));
+    case Kind::Float:
+        return new CDDCommonVariant(*static_cast<const float*>(m_value));
+    case Kind::Text:
+        return new CDDCommonVariant(static_cast<const char*>(m_value));
+    case Kind::Longs:
+        break;
+    }
+    return new CDDCommonVariant(static_cast<const DDLong*>(m_value));
+}
+
+MethodRun::MethodRun(CAttributeCalculation& calculation, const MethodCall& call)
+    : m_calculation(calculation), m_call(call)
+{
+    if (m_call.host == nullptr) return;
+    m_context.reset(m_call.host->createMethodContext(m_call.context));
+    if (m_context)
+        m_context->beginMethod(m_call.context, m_call.host, m_call.method->getcDefinition(), m_call.hostArgument);
+}
+
+MethodRun::~MethodRun() = default;
+
+CStrPP MethodRun::name(DDLong item) const
+{
+    const CDDDefinition* definition = item > 0 && item <= kHighestItemId ? m_calculation.definition(item) : nullptr;
+    return definition != nullptr ? definition->getName() : CStrPP();
+}
+
+void MethodRun::handLocals()
+{
+    auto locals = std::make_unique<CVBCollection>();
+    for (const Local& local : m_locals) locals->Add(CStrPP(local.name()), *m_pool.push(local.value()));
+    m_context->setLocalVariables(locals.release());
+}
+
+void MethodRun::failureCheck()
+{
+    if (m_context->hasFailed() && !m_call.continueOnError) abortOnError();
+}
+
+void MethodRun::abortMethod()
+{
+    m_context->abortMethod();
+    throw 0;
+}
+
+void MethodRun::abortOnError()
+{
+    m_context->abortOnError(0);
+    throw 0;
+}
+
+void MethodRun::reportAbort()
+{
+    m_context->reportAbort(-2);
+}
+
+int MethodRun::finish()
+{
+    const int result = m_context->getResult();
+    m_context.reset();
+    return result;
+}
+
+// ---------------------------------------------------------------- builtins
+
+bool MethodRun::addAbortMethod(DDLong method)
+{
+    return m_context->addAbortMethod(name(method));
+}
+
+void MethodRun::putFloatValue(DDLong variable, float value)
+{
+    m_context->putFloatValue(name(variable), value);
+}
+
+void MethodRun::putIntValue(DDLong variable, int value)
+{
+    m_context->putIntValue(name(variable), value);
+}
+
+void MethodRun::putLongValue(DDLong variable, DDLong value)
+{
+    m_context->putLongValue(name(variable), value);
+}
+
+double MethodRun::getFloatValue(DDLong variable)
+{
+    m_result = CDDCommonVariant(m_context->getFloatValue(name(variable)));
+    return m_result.getDouble();
+}
+
+int MethodRun::getIntValue(DDLong variable)
+{
+    m_result = CDDCommonVariant::fromLong(m_context->getIntValue(name(variable)));
+    return m_result.getInt();
+}
+
+DDLong MethodRun::getLongValue(DDLong variable)
+{
+    m_result = CDDCommonVariant::fromLong(m_context->getLongValue(name(variable)));
+    return m_result.getLong();
+}
+
+double MethodRun::getCurrentValue()
+{
+    m_result = CDDCommonVariant(m_context->getCurrentValue());
+    return m_result.getDouble();
+}
+
+void MethodRun::checkpoint()
+{
+    m_context->checkpoint();
+}
+
+int MethodRun::acknowledge(const char* prompt, const DDLong* ids)
+{
+    handLocals();
+    m_result = CDDCommonVariant(m_context->acknowledge(CStrPP(prompt), ids));
+    failureCheck();
+    return m_result.getInt();
+}
+
+int MethodRun::editVariableValue(const char* prompt, const DDLong* ids, DDLong variable)
+{
+    handLocals();
+    m_result = CDDCommonVariant(m_context->editVariableValue(CStrPP(prompt), ids, name(variable)));
+    failureCheck();
+    return m_result.getInt();
+}
+
+DDLong MethodRun::selectFromList(const char* prompt, const DDLong* ids, const char* options)
+{
+    handLocals();
+    m_result = CDDCommonVariant::fromLong(m_context->selectFromList(CStrPP(prompt), ids, CStrPP(options)));
+    failureCheck();
+    return m_result.getLong();
+}
+
+DDLong MethodRun::getItemId(DDLong item)
+{
+    m_result = CDDCommonVariant::fromLong(m_context->getItemId(name(item)));
+    failureCheck();
+    return m_result.getLong();
+}
+
+void MethodRun::readCommand(DDLong command)
+{
+    m_context->readCommand(name(command));
+    failureCheck();
+}
+
+void MethodRun::writeCommand(DDLong command)
+{
+    m_context->writeCommand(name(command));
+    failureCheck();
+}
+
+// ---------------------------------------------------------------- parameterised entries
+
+int methodParameterValue(CAttributeCalculation& calculation, int context, const CDDObject* method)
+{
+    const CDDNamedVariant* parameter = method->getcDefinition()->getNamedParameters()->getBegin();
+    if (parameter == nullptr) return 0;
+    if (parameter->getName().Length() == 0) return parameter->getInt();
+
+    // The parameter names a variable by ID; the value read is released at once.
+    const int id = parameter->getInt();
+    CDDDefinition* variable = id > 0 && id <= kHighestItemId ? calculation.definition(id) : nullptr;
+    IHostServices* services = calculation.services();
+    if (variable == nullptr || services == nullptr) return 0;
+    const std::unique_ptr<CDDCommonVariant> value(services->getVariableValue(context, variable));
+    return value ? value->getInt() : 0;
+}
+
+}  // namespace procedures

@@ -1,0 +1,147 @@
+// The frame every method body runs in.
+//
+// A body is the method's statements as plain code on a MethodRun:
+//
+//     return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host},
+//                                  [&](procedures::MethodRun& run) {
+//         run.putIntValue(item_id::phys_factory_reset, 2712);
+//         run.writeCommand(item_id::write_phys_factory_reset);
+//         run.checkpoint();
+//     });
+//
+// runMethod opens the host's method context, begins it, runs the statements,
+// turns the integer that a failed builtin or the method's own abort throws
+// into reportAbort(-2), and returns the context's result. Any other exception
+// passes out; the context, the pool and the locals are released on the way.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "engine/attribute_calculation.h"
+
+namespace procedures {
+
+// The five arguments every body takes.
+struct MethodCall {
+    int context;
+    CDDObject* method;
+    int hostArgument;
+    bool continueOnError;
+    IAttributeCalculationHost* host;
+};
+
+// One of the body's own variables, as the locals collection before each
+// dialog shows it: its name and where its current value lives.
+class Local {
+public:
+    Local(const char* name, const int& value) : m_name(name), m_kind(Kind::Int), m_value(&value) {}
+    Local(const char* name, const float& value) : m_name(name), m_kind(Kind::Float), m_value(&value) {}
+    template <std::size_t N>
+    Local(const char* name, const char (&text)[N]) : m_name(name), m_kind(Kind::Text), m_value(text)
+    {
+    }
+    // An array of longs passes as the address of its first element.
+    template <std::size_t N>
+    Local(const char* name, const DDLong (&values)[N]) : m_name(name), m_kind(Kind::Longs), m_value(values)
+    {
+    }
+
+    const char* name() const { return m_name; }
+    // A new variant of the local's current value.
+    CDDCommonVariant* value() const;
+
+private:
+    enum class Kind { Int, Float, Text, Longs };
+    const char* m_name;
+    Kind m_kind;
+    const void* m_value;
+};
+
+// One run of one method: the host's context, the value channel through which
+// builtin results pass, and the pool of the locals' variants. Items are named
+// by ID; each builtin receives the item's name.
+class MethodRun {
+public:
+    MethodRun(CAttributeCalculation& calculation, const MethodCall& call);
+    ~MethodRun();
+    MethodRun(const MethodRun&) = delete;
+    MethodRun& operator=(const MethodRun&) = delete;
+
+    // Whether the host gave a context; a run without one does nothing.
+    bool isOpen() const { return m_context != nullptr; }
+
+    // The locals that every dialog hands to the context, in this order; they
+    // must outlive the statements. A body without locals hands an empty
+    // collection.
+    void setLocals(std::vector<Local> locals) { m_locals = std::move(locals); }
+
+    // Builtins without a failure check.
+    bool addAbortMethod(DDLong method);
+    void putFloatValue(DDLong variable, float value);
+    void putIntValue(DDLong variable, int value);
+    void putLongValue(DDLong variable, DDLong value);
+    double getFloatValue(DDLong variable);
+    int getIntValue(DDLong variable);
+    DDLong getLongValue(DDLong variable);
+    double getCurrentValue();
+    void checkpoint();
+
+    // Dialogs: the locals collection first, the failure check after.
+    int acknowledge(const char* prompt, const DDLong* ids = nullptr);
+    int editVariableValue(const char* prompt, const DDLong* ids, DDLong variable);
+    DDLong selectFromList(const char* prompt, const DDLong* ids, const char* options);
+
+    // Builtins with a failure check.
+    DDLong getItemId(DDLong item);
+    void readCommand(DDLong command);
+    void writeCommand(DDLong command);
+
+    // The method's own abort, and giving up without asking hasFailed; both
+    // end the statements.
+    [[noreturn]] void abortMethod();
+    [[noreturn]] void abortOnError();
+
+    // Parts for bodies that call a builtin of their own.
+    IMethodExecutionContext& context() { return *m_context; }
+    CStrPP name(DDLong item) const;
+    void handLocals();
+    // After a builtin: asks hasFailed and, unless the host asked to go on,
+    // gives up.
+    void failureCheck();
+
+    // The frame's own steps (runMethod).
+    void reportAbort();
+    int finish();
+
+private:
+    CAttributeCalculation& m_calculation;
+    MethodCall m_call;
+    CDDCommonVariant m_result;
+    std::unique_ptr<IMethodExecutionContext> m_context;
+    CTemporaryObjectPool m_pool;
+    std::vector<Local> m_locals;
+};
+
+// Runs a body in the frame; see above. -1 when the host gives no context.
+template <class Body>
+int runMethod(CAttributeCalculation& calculation, const MethodCall& call, Body&& body)
+{
+    MethodRun run(calculation, call);
+    if (!run.isOpen()) return -1;
+    try {
+        body(run);
+    } catch (int) {
+        run.reportAbort();
+    }
+    return run.finish();
+}
+
+// The value a parameterised method's entry passes to its body: the first
+// named parameter's own integer when its name is empty, otherwise the current
+// value of the variable whose ID that integer is. 0 when the method carries
+// no parameter or the ID names no item.
+int methodParameterValue(CAttributeCalculation& calculation, int context, const CDDObject* method);
+
+}  // namespace procedures

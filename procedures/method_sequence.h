@@ -1,0 +1,25 @@
+// Constant per-method data and the one attribute sequence every method's
+// calc_X runs: access, class bit, label, help, then the validity as the
+// calculation object answers it at that moment.
+//
+// A method's calc_X stays one line:
+//     return procedures::runMethodSequence(*this, context, item, kMethodData);
+#pragma once
+
+#include "engine/attribute_calculation.h"
+
+namespace procedures {
+
+struct MethodData {
+    enumDDAccessType access = DDAccessOffline;
+    enumDDMethodClass classBit = DDMethodClassBit14;
+    const char* label = "";      // "": the empty label
+    const char* help = nullptr;  // null: no help is put
+};
+
+// Fills the method object the host handed in and returns it, attributes
+// marked available; an object of another kind comes back untouched.
+CDDObject* runMethodSequence(CAttributeCalculation& calculation, int context, CDDObject* item,
+                             const MethodData& data);
+
+}  // namespace procedures

@@ -1,0 +1,287 @@
+// The actions around the transfer of the whole parameter set, and the
+// methods without statements that the device and view menus offer.
+#include "procedures/method_frame.h"
+#include "procedures/method_sequence.h"
+#include "procedures/texts.h"
+
+using procedures::MethodData;
+using procedures::MethodRun;
+
+namespace {
+
+// PA WRITE_LOCKING: the device is not locked.
+constexpr int kWriteLockingOpen = 2457;
+// phys_matrix_error_code "E103: Initialisation in progress (Warning).": no write now.
+constexpr int kErrorInitialising = 103;
+
+}  // namespace
+
+// ---------------------------------------------------------------- ID 900
+
+// Pre-read action of download_variables: clears the abort flag, registers the
+// abort method and brings the list's conditions up to date.
+constexpr MethodData pre_read_download_variables{.access = DDAccessOnline, .classBit = DDMethodClassBit2};
+
+CDDObject* CAttributeCalculation::calc_pre_read_download_variables(int context, CDDObject* item)
+{
+    return procedures::runMethodSequence(*this, context, item, pre_read_download_variables);
+}
+
+int CAttributeCalculation::exec_pre_read_download_variables(int context, CDDObject* method, int hostArgument,
+                                                            bool continueOnError)
+{
+    return run_pre_read_download_variables(context, method, hostArgument, continueOnError, host);
+}
+
+int CAttributeCalculation::run_pre_read_download_variables(int context, CDDObject* method, int hostArgument,
+                                                           bool continueOnError, IAttributeCalculationHost* host)
+{
+    return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host}, [](MethodRun& run) {
+        run.putIntValue(item_id::local_abort, 0);
+        run.addAbortMethod(item_id::meth_abort);
+        run.readCommand(item_id::read_trans1_tab_actual_number);
+        run.readCommand(item_id::read_trans1_lin_type);
+        run.checkpoint();
+    });
+}
+
+// ---------------------------------------------------------------- ID 902
+
+// Pre-write action of upload_variables: saves the write locking and unlocks
+// the device, unless it is still initialising.
+constexpr MethodData pre_write_upload_variables{.access = DDAccessOnline, .classBit = DDMethodClassBit2};
+
+CDDObject* CAttributeCalculation::calc_pre_write_upload_variables(int context, CDDObject* item)
+{
+    return procedures::runMethodSequence(*this, context, item, pre_write_upload_variables);
+}
+
+int CAttributeCalculation::exec_pre_write_upload_variables(int context, CDDObject* method, int hostArgument,
+                                                           bool continueOnError)
+{
+    return run_pre_write_upload_variables(context, method, hostArgument, continueOnError, host);
+}
+
+int CAttributeCalculation::run_pre_write_upload_variables(int context, CDDObject* method, int hostArgument,
+                                                          bool continueOnError, IAttributeCalculationHost* host)
+{
+    return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host}, [](MethodRun& run) {
+        if (run.getIntValue(item_id::phys_matrix_error_code) == kErrorInitialising) run.abortOnError();
+        const int locking = run.getIntValue(item_id::phys_write_locking_DIAGNOSTIC);
+        run.putIntValue(item_id::phys_write_locking_BACKUP, locking);
+        run.putIntValue(item_id::phys_write_locking, kWriteLockingOpen);
+        run.writeCommand(item_id::write_phys_write_locking);
+        run.checkpoint();
+    });
+}
+
+// ---------------------------------------------------------------- ID 903
+
+// Post-write action of upload_variables: gives the device its saved write
+// locking back.
+constexpr MethodData post_write_upload_variables{.access = DDAccessOnline, .classBit = DDMethodClassBit2};
+
+CDDObject* CAttributeCalculation::calc_post_write_upload_variables(int context, CDDObject* item)
+{
+    return procedures::runMethodSequence(*this, context, item, post_write_upload_variables);
+}
+
+int CAttributeCalculation::exec_post_write_upload_variables(int context, CDDObject* method, int hostArgument,
+                                                            bool continueOnError)
+{
+    return run_post_write_upload_variables(context, method, hostArgument, continueOnError, host);
+}
+
+int CAttributeCalculation::run_post_write_upload_variables(int context, CDDObject* method, int hostArgument,
+                                                           bool continueOnError, IAttributeCalculationHost* host)
+{
+    return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host}, [](MethodRun& run) {
+        const int locking = run.getIntValue(item_id::phys_write_locking_BACKUP);
+        run.putIntValue(item_id::phys_write_locking, locking);
+        run.writeCommand(item_id::write_phys_write_locking);
+        run.checkpoint();
+    });
+}
+
+// ---------------------------------------------------------------- methods without statements
+
+// What the host does when one of these is picked lies outside the module; a
+// run only opens, begins and closes its context.
+namespace {
+
+void noStatements(MethodRun&) {}
+
+}  // namespace
+
+// ID 789.
+constexpr MethodData std_NodeAddress{
+    .label = "Set Address...  |de|Adresse vergeben...  |fr|Attribuer adresse...  |it|Assegna indirizzo ...  "
+             "|es|&Asignar dirección...",
+};
+
+CDDObject* CAttributeCalculation::calc_std_NodeAddress(int context, CDDObject* item)
+{
+    return procedures::runMethodSequence(*this, context, item, std_NodeAddress);
+}
+
+int CAttributeCalculation::exec_std_NodeAddress(int context, CDDObject* method, int hostArgument, bool continueOnError)
+{
+    return run_std_NodeAddress(context, method, hostArgument, continueOnError, host);
+}
+
+int CAttributeCalculation::run_std_NodeAddress(int context, CDDObject* method, int hostArgument, bool continueOnError,
+                                               IAttributeCalculationHost* host)
+{
+    return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host}, noStatements);
+}
+
+// ID 790.
+constexpr MethodData std_LoadinDevice{
+    .label = "Load to &Device  |de|Laden in &Gerät  |fr|Charger dans l'&appareil  |it|&Carica nel dispositivo  "
+             "|es|Cargar en &aparato",
+};
+
+CDDObject* CAttributeCalculation::calc_std_LoadinDevice(int context, CDDObject* item)
+{
+    return procedures::runMethodSequence(*this, context, item, std_LoadinDevice);
+}
+
+int CAttributeCalculation::exec_std_LoadinDevice(int context, CDDObject* method, int hostArgument, bool continueOnError)
+{
+    return run_std_LoadinDevice(context, method, hostArgument, continueOnError, host);
+}
+
+int CAttributeCalculation::run_std_LoadinDevice(int context, CDDObject* method, int hostArgument, bool continueOnError,
+                                                IAttributeCalculationHost* host)
+{
+    return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host}, noStatements);
+}
+
+// ID 791.
+constexpr MethodData std_LoadinPC{
+    .label = "Load to &PG/PC  |de|Laden in &PG/PC  |fr|Charger dans &PG/PC  |it|Carica &nel PG/PC  |es|Cargar en &PG/PC",
+};
+
+CDDObject* CAttributeCalculation::calc_std_LoadinPC(int context, CDDObject* item)
+{
+    return procedures::runMethodSequence(*this, context, item, std_LoadinPC);
+}
+
+int CAttributeCalculation::exec_std_LoadinPC(int context, CDDObject* method, int hostArgument, bool continueOnError)
+{
+    return run_std_LoadinPC(context, method, hostArgument, continueOnError, host);
+}
+
+int CAttributeCalculation::run_std_LoadinPC(int context, CDDObject* method, int hostArgument, bool continueOnError,
+                                            IAttributeCalculationHost* host)
+{
+    return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host}, noStatements);
+}
+
+// ID 794.
+constexpr MethodData std_Funktionsleiste{
+    .label = "&Toolbar  |de|&Funktionsleiste  |fr|Barre d'o&utils  |it|&Barra degli strumenti  "
+             "|es|Barra de &herramientas",
+};
+
+CDDObject* CAttributeCalculation::calc_std_Funktionsleiste(int context, CDDObject* item)
+{
+    return procedures::runMethodSequence(*this, context, item, std_Funktionsleiste);
+}
+
+int CAttributeCalculation::exec_std_Funktionsleiste(int context, CDDObject* method, int hostArgument,
+                                                    bool continueOnError)
+{
+    return run_std_Funktionsleiste(context, method, hostArgument, continueOnError, host);
+}
+
+int CAttributeCalculation::run_std_Funktionsleiste(int context, CDDObject* method, int hostArgument,
+                                                   bool continueOnError, IAttributeCalculationHost* host)
+{
+    return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host}, noStatements);
+}
+
+// ID 795.
+constexpr MethodData std_Statuszeile{
+    .label = "&Status Bar  |de|&Statuszeile  |fr|Ba&rre d'état  |it|Barra di st&ato  |es|Barra de &estado",
+};
+
+CDDObject* CAttributeCalculation::calc_std_Statuszeile(int context, CDDObject* item)
+{
+    return procedures::runMethodSequence(*this, context, item, std_Statuszeile);
+}
+
+int CAttributeCalculation::exec_std_Statuszeile(int context, CDDObject* method, int hostArgument, bool continueOnError)
+{
+    return run_std_Statuszeile(context, method, hostArgument, continueOnError, host);
+}
+
+int CAttributeCalculation::run_std_Statuszeile(int context, CDDObject* method, int hostArgument, bool continueOnError,
+                                               IAttributeCalculationHost* host)
+{
+    return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host}, noStatements);
+}
+
+// ID 796; the tabs and ampersands are the host's menu marks.
+constexpr MethodData std_Update{
+    .label = "&Update\tF5  |de|A&ktualisieren\tF5  |fr|A&ctualiser\tF5  |it|&Aggiorna\tF5  |es|A&ctualizar\tF5",
+};
+
+CDDObject* CAttributeCalculation::calc_std_Update(int context, CDDObject* item)
+{
+    return procedures::runMethodSequence(*this, context, item, std_Update);
+}
+
+int CAttributeCalculation::exec_std_Update(int context, CDDObject* method, int hostArgument, bool continueOnError)
+{
+    return run_std_Update(context, method, hostArgument, continueOnError, host);
+}
+
+int CAttributeCalculation::run_std_Update(int context, CDDObject* method, int hostArgument, bool continueOnError,
+                                          IAttributeCalculationHost* host)
+{
+    return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host}, noStatements);
+}
+
+// ID 847, named by no item.
+constexpr MethodData meth_invisible{};
+
+CDDObject* CAttributeCalculation::calc_meth_invisible(int context, CDDObject* item)
+{
+    return procedures::runMethodSequence(*this, context, item, meth_invisible);
+}
+
+int CAttributeCalculation::exec_meth_invisible(int context, CDDObject* method, int hostArgument, bool continueOnError)
+{
+    return run_meth_invisible(context, method, hostArgument, continueOnError, host);
+}
+
+int CAttributeCalculation::run_meth_invisible(int context, CDDObject* method, int hostArgument, bool continueOnError,
+                                              IAttributeCalculationHost* host)
+{
+    return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host}, noStatements);
+}
+
+// ID 893, named by no item.
+constexpr MethodData method_set{
+    .label = procedures::kTransferLabel,
+    .help = "Transfer: Transfers the inputs to the field device  |de|Übertragen: Überträgt Eingaben zum Feldgerät.  "
+            "|fr|Transférer : transfère les entrées à l'appareil de terrain.  |it|Trasferisci: Trasferisce dati "
+            "all'apparecchio di campo.  |es|Transferir: transfiere entradas al aparato de campo.",
+};
+
+CDDObject* CAttributeCalculation::calc_method_set(int context, CDDObject* item)
+{
+    return procedures::runMethodSequence(*this, context, item, method_set);
+}
+
+int CAttributeCalculation::exec_method_set(int context, CDDObject* method, int hostArgument, bool continueOnError)
+{
+    return run_method_set(context, method, hostArgument, continueOnError, host);
+}
+
+int CAttributeCalculation::run_method_set(int context, CDDObject* method, int hostArgument, bool continueOnError,
+                                          IAttributeCalculationHost* host)
+{
+    return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host}, noStatements);
+}
