@@ -19,9 +19,11 @@ void forEachItem(enumDDObjectKind kind, Visit visit)
 
 void CAttributeCalculation::buildDefinitions()
 {
-    // Built once per object: a second call finds the definitions in place and
-    // neither replaces them nor registers the items again.
-    if (hasDefinitions()) return;
+    // Built once per object, for a host to register with: without a host
+    // nothing is built, so that a call after initialize still registers
+    // every item; a second call finds the definitions in place and neither
+    // replaces them nor registers the items again.
+    if (host == nullptr || hasDefinitions()) return;
 
     buildVariableLists();
     buildBlocks();
@@ -36,8 +38,6 @@ void CAttributeCalculation::buildDefinitions()
     buildCollections();
     buildUnitsAndRefreshes();
     buildResponseCodes();
-    // The relations only talk to the host.
-    if (host == nullptr) return;
     buildTransactionRelations();
     buildDependencySets();
 }
@@ -52,9 +52,7 @@ bool CAttributeCalculation::hasDefinitions() const
 
 CDDDefinition& CAttributeCalculation::storeDefinition(DDLong id, const CStrPP& name, enumDDObjectKind kind)
 {
-    auto definition = std::make_unique<CDDDefinition>(id, name, kind);
-    delete definitionTable[id];
-    definitionTable[id] = definition.release();
+    definitionTable[id] = new CDDDefinition(id, name, kind);
     return *definitionTable[id];
 }
 

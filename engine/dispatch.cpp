@@ -6,30 +6,6 @@
 
 namespace {
 
-// Kind of every ID, from the item table; -1 for ID 0.
-constexpr std::array<int, kItemTableSize> kKindById = [] {
-    std::array<int, kItemTableSize> kinds{};
-    kinds[0] = -1;
-#define DD_VARIABLE(id, name, type, flags) kinds[id] = DDKindVariable;
-#define DD_COMMAND(id, name) kinds[id] = DDKindCommand;
-#define DD_MENU(id, name) kinds[id] = DDKindMenu;
-#define DD_METHOD(id, name) kinds[id] = DDKindMethod;
-#define DD_COLLECTION(id, name) kinds[id] = DDKindCollection;
-#define DD_UNIT(id, name) kinds[id] = DDKindUnit;
-#define DD_REFRESH(id, name) kinds[id] = DDKindRefresh;
-#define DD_BLOCK(id, name) kinds[id] = DDKindBlock;
-#include "engine/registry/items.def"
-#undef DD_VARIABLE
-#undef DD_COMMAND
-#undef DD_MENU
-#undef DD_METHOD
-#undef DD_COLLECTION
-#undef DD_UNIT
-#undef DD_REFRESH
-#undef DD_BLOCK
-    return kinds;
-}();
-
 template <class Function>
 struct Entry {
     DDLong id;
@@ -81,7 +57,7 @@ constexpr ExecEntry kExecEntries[] = {
 #undef DD_DECLARE
 };
 
-constexpr bool isValidityKind(int kind)
+constexpr bool isValidityKind(enumDDObjectKind kind)
 {
     return kind == DDKindVariable || kind == DDKindMethod || kind == DDKindMenu;
 }
@@ -95,25 +71,33 @@ constexpr std::array<Function, kItemTableSize> indexById(const Entry<Function> (
     std::array<Function, kItemTableSize> table{};
     for (std::size_t i = 1; i < N; ++i) {
         const Entry<Function>& entry = entries[i];
-        if (!kindServed(kKindById[entry.id])) throw "an item function for an item of another kind";
+        if (!kindServed(g_itemRegistry[entry.id].kind)) throw "an item function for an item of another kind";
         if (table[entry.id] != nullptr) throw "two functions for one item";
         table[entry.id] = entry.function;
     }
     return table;
 }
 
-constexpr auto kCalcById = indexById(kCalcEntries, [](int) { return true; });
+constexpr auto kCalcById = indexById(kCalcEntries, [](enumDDObjectKind) { return true; });
 constexpr auto kValidById = indexById(kValidEntries, isValidityKind);
-constexpr auto kExecById = indexById(kExecEntries, [](int kind) { return kind == DDKindMethod; });
+constexpr auto kExecById = indexById(kExecEntries, [](enumDDObjectKind kind) { return kind == DDKindMethod; });
+
+// The validity requests call the function of every variable, method and menu
+// without a test: each of the 732 must have one.
+constexpr bool everyValidityItemHasItsFunction()
+{
+    std::array<bool, kItemTableSize> listed{};
+    for (const ValidEntry& entry : kValidEntries) listed[entry.id] = true;
+    for (DDLong id = 1; id <= kHighestItemId; ++id) {
+        if (isValidityKind(g_itemRegistry[id].kind) && !listed[id]) return false;
+    }
+    return true;
+}
+static_assert(everyValidityItemHasItsFunction(), "a variable, method or menu without its validity function");
 
 DDLong idOf(const CDDObject* object)
 {
     return object->getcDefinition()->getID();
-}
-
-bool isOfKind(DDLong id, enumDDObjectKind kind)
-{
-    return id > 0 && id <= kHighestItemId && kKindById[id] == kind;
 }
 
 }  // namespace
@@ -155,12 +139,10 @@ bool CAttributeCalculation::dispatchValidity(int context, CDDObject* object, enu
     if (object == nullptr || host == nullptr) return false;
     const DDLong id = idOf(object);
     if (id < 0) return false;
-    if (!isOfKind(id, kind)) {
+    if (!isItemOfKind(id, kind)) {
         reportError(CStrPP(":   0,  0 : ") + CStrPP(errorText) + object->getcDefinition()->getName());
         return false;
     }
-    // An item whose validity is not written yet is always valid.
-    if (kValidById[id] == nullptr) return true;
     return (this->*kValidById[id])(context, object);
 }
 
@@ -185,7 +167,7 @@ int CAttributeCalculation::executeMethod(int context, CDDObject* method, int hos
     if (method == nullptr || host == nullptr) return -1;
     const DDLong id = idOf(method);
     if (id < 0) return -1;
-    if (!isOfKind(id, DDKindMethod)) {
+    if (!isItemOfKind(id, DDKindMethod)) {
         reportError(CStrPP(":   0,  0 : illegal method ID (execute)"));
         return -1;
     }

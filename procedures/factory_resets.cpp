@@ -27,7 +27,7 @@ constexpr const char* kFactoryResetText =
 constexpr const char* kWarmStartText =
     "Warm start|de|Warmstart|fr|Démarrage à chaud|it|Avvio a caldo|sp|Arranque en caliente";
 
-// The code sent after the prompt: FACTORY_RESET, then its write command.
+// Sends FACTORY_RESET as it stands now.
 void sendReset(MethodRun& run)
 {
     run.writeCommand(item_id::write_phys_factory_reset);

@@ -1,64 +1,19 @@
-// The item table and its lookups.
+// The lookup of items by name, and the check that the rows are in order.
 #include "engine/registry/item_registry.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 
-extern const ItemRecord g_itemRegistry[kItemTableSize] = {
-    {0, nullptr, DDKindVariable, DDTypeFloat, 0},
-#define DD_VARIABLE(id, name, type, flags) {id, #name, DDKindVariable, static_cast<enumDDVariableType>(type), flags},
-#define DD_ITEM(id, name, kind) {id, #name, kind, DDTypeFloat, 0},
-#define DD_COMMAND(id, name) DD_ITEM(id, name, DDKindCommand)
-#define DD_MENU(id, name) DD_ITEM(id, name, DDKindMenu)
-#define DD_METHOD(id, name) DD_ITEM(id, name, DDKindMethod)
-#define DD_COLLECTION(id, name) DD_ITEM(id, name, DDKindCollection)
-#define DD_UNIT(id, name) DD_ITEM(id, name, DDKindUnit)
-#define DD_REFRESH(id, name) DD_ITEM(id, name, DDKindRefresh)
-#define DD_BLOCK(id, name) DD_ITEM(id, name, DDKindBlock)
-#include "engine/registry/items.def"
-#undef DD_VARIABLE
-#undef DD_ITEM
-#undef DD_COMMAND
-#undef DD_MENU
-#undef DD_METHOD
-#undef DD_COLLECTION
-#undef DD_UNIT
-#undef DD_REFRESH
-#undef DD_BLOCK
-};
-
 namespace {
 
 // The rows are written in ascending ID without gaps, so a record's index is
-// its ID; checked here once, at compile time.
+// its ID; checked here once, at compile time. A missing row leaves a record
+// with ID 0 at the end; a surplus row does not compile.
 constexpr bool rowsAreIndexedById()
 {
-    constexpr DDLong ids[] = {
-        0,
-#define DD_VARIABLE(id, name, type, flags) id,
-#define DD_ITEM(id, name) id,
-#define DD_COMMAND DD_ITEM
-#define DD_MENU DD_ITEM
-#define DD_METHOD DD_ITEM
-#define DD_COLLECTION DD_ITEM
-#define DD_UNIT DD_ITEM
-#define DD_REFRESH DD_ITEM
-#define DD_BLOCK DD_ITEM
-#include "engine/registry/items.def"
-#undef DD_VARIABLE
-#undef DD_ITEM
-#undef DD_COMMAND
-#undef DD_MENU
-#undef DD_METHOD
-#undef DD_COLLECTION
-#undef DD_UNIT
-#undef DD_REFRESH
-#undef DD_BLOCK
-    };
-    if (std::size(ids) != static_cast<std::size_t>(kItemTableSize)) return false;
-    for (std::size_t i = 0; i < std::size(ids); ++i) {
-        if (ids[i] != static_cast<DDLong>(i)) return false;
+    for (DDLong id = 0; id < kItemTableSize; ++id) {
+        if (g_itemRegistry[id].id != id) return false;
     }
     return true;
 }
@@ -80,12 +35,6 @@ const std::array<DDLong, kHighestItemId>& idsByName()
 
 }  // namespace
 
-const ItemRecord* findItem(DDLong id)
-{
-    if (id < 1 || id > kHighestItemId) return nullptr;
-    return &g_itemRegistry[id];
-}
-
 const ItemRecord* findItem(const char* name)
 {
     if (name == nullptr) return nullptr;
@@ -94,10 +43,4 @@ const ItemRecord* findItem(const char* name)
                                [](DDLong id, const char* key) { return std::strcmp(g_itemRegistry[id].name, key) < 0; });
     if (it == ids.end() || std::strcmp(g_itemRegistry[*it].name, name) != 0) return nullptr;
     return &g_itemRegistry[*it];
-}
-
-bool isItemOfKind(DDLong id, enumDDObjectKind kind)
-{
-    const ItemRecord* record = findItem(id);
-    return record != nullptr && record->kind == kind;
 }

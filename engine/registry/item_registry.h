@@ -42,11 +42,41 @@ enum : DDLong {
 }  // namespace item_id
 
 // Indexed by item ID; entry 0 is empty (name null).
-extern const ItemRecord g_itemRegistry[kItemTableSize];
+inline constexpr ItemRecord g_itemRegistry[kItemTableSize] = {
+    {0, nullptr, DDKindVariable, DDTypeFloat, 0},
+#define DD_VARIABLE(id, name, type, flags) {id, #name, DDKindVariable, static_cast<enumDDVariableType>(type), flags},
+#define DD_ITEM(id, name, kind) {id, #name, kind, DDTypeFloat, 0},
+#define DD_COMMAND(id, name) DD_ITEM(id, name, DDKindCommand)
+#define DD_MENU(id, name) DD_ITEM(id, name, DDKindMenu)
+#define DD_METHOD(id, name) DD_ITEM(id, name, DDKindMethod)
+#define DD_COLLECTION(id, name) DD_ITEM(id, name, DDKindCollection)
+#define DD_UNIT(id, name) DD_ITEM(id, name, DDKindUnit)
+#define DD_REFRESH(id, name) DD_ITEM(id, name, DDKindRefresh)
+#define DD_BLOCK(id, name) DD_ITEM(id, name, DDKindBlock)
+#include "engine/registry/items.def"
+#undef DD_VARIABLE
+#undef DD_ITEM
+#undef DD_COMMAND
+#undef DD_MENU
+#undef DD_METHOD
+#undef DD_COLLECTION
+#undef DD_UNIT
+#undef DD_REFRESH
+#undef DD_BLOCK
+};
 
 // The record of an ID, or null for an ID outside 1 to 1051.
-const ItemRecord* findItem(DDLong id);
+constexpr const ItemRecord* findItem(DDLong id)
+{
+    return id >= 1 && id <= kHighestItemId ? &g_itemRegistry[id] : nullptr;
+}
+
 // The record of a name, or null.
 const ItemRecord* findItem(const char* name);
+
 // Whether id is the ID of an item of that kind.
-bool isItemOfKind(DDLong id, enumDDObjectKind kind);
+constexpr bool isItemOfKind(DDLong id, enumDDObjectKind kind)
+{
+    const ItemRecord* record = findItem(id);
+    return record != nullptr && record->kind == kind;
+}

@@ -8,6 +8,7 @@
 #include "frame/registry.h"
 #include "frame/text.h"
 #include "item_json.h"
+#include "module_requests.h"
 #include "names.h"
 
 namespace dtmframe::app {
@@ -29,29 +30,6 @@ Json namesJson(const std::vector<std::string>& names)
     Json list = Json::array();
     for (const std::string& name : names) list.push_back(utf8(name));
     return list;
-}
-
-const std::string& nameOf(const CDDObject& item) { return item.getcDefinition()->name().bytes(); }
-
-// Runs a request to the module, turning whatever it throws into a failure
-// that names the item.
-template <class Request>
-auto askModule(const CDDObject& item, const char* what, Request request)
-{
-    try {
-        return request();
-    } catch (const FrameError&) {
-        throw;
-    } catch (const std::exception& error) {
-        throw FrameError(std::string(what) + " '" + cp1252ToUtf8(nameOf(item)) + "' failed: " + error.what());
-    } catch (...) {
-        throw FrameError(std::string(what) + " '" + cp1252ToUtf8(nameOf(item)) + "' failed: the module threw");
-    }
-}
-
-std::unique_ptr<CDDObject> calculated(Frame& frame, const CDDObject& item)
-{
-    return askModule(item, "calculating", [&] { return frame.calculate(item.getcDefinition()->getID()); });
 }
 
 // The calculated attributes; for a variable also its current value.
@@ -220,7 +198,7 @@ Json validCommand(Session& session, const std::vector<std::string>& names)
     Json answers = Json::array();
     for (const CDDObject* item : items) {
         Json answer = itemHeader(*item);
-        answer["valid"] = askModule(*item, "the validity of", [&] { return frame.isValid(item->getcDefinition()->getID()); });
+        answer["valid"] = validity(frame, *item);
         answers.push_back(answer);
     }
     return {{"items", answers}, {"moduleErrors", moduleErrors(frame)}};

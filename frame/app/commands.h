@@ -30,6 +30,7 @@ Json runCommand(Session& session, const RunRequest& request);
 // register (true) or unregister (false), then the registration key as it is.
 Json registrationCommand(Session& session, bool registering);
 
+// menu: a name or ID; empty for the module's online root menu.
 void treeCommand(Session& session, const std::string& menu, const std::string& language, std::ostream& out);
 
 }  // namespace dtmframe::app

@@ -20,7 +20,7 @@ struct Invocation {
     std::vector<std::string> settings;
     std::vector<std::string> items;
     RunRequest run;
-    std::string menu = "DTM_online_root_menu";
+    std::string menu;  // empty: the module's online root menu
     std::string language = "en";
 };
 
@@ -74,7 +74,7 @@ void describe(CLI::App& app, Invocation& request)
     run->add_flag("--continue-on-error", request.run.continueOnError, "Let the method go on after a failed builtin");
 
     CLI::App* tree = app.add_subcommand("tree", "A menu and its sub-menus as an indented text tree");
-    tree->add_option("MENU", request.menu, "Menu name or ID (default: DTM_online_root_menu)");
+    tree->add_option("MENU", request.menu, "Menu name or ID (default: the module's online root menu)");
     tree->add_option("--lang", request.language, "Language of the labels (default: en)")
         ->check(CLI::IsMember({"en", "de", "fr", "it", "es"}));
 

@@ -2,11 +2,14 @@
 #include <set>
 
 #include "commands.h"
-#include "errors.h"
 #include "frame/text.h"
+#include "module_requests.h"
 
 namespace dtmframe::app {
 namespace {
+
+// The role under which the information object names the online root menu.
+constexpr int kOnlineRootMenuRole = 2;
 
 class MenuTree {
 public:
@@ -18,9 +21,9 @@ public:
     void menu(const CDDObject& item, int depth, const std::string& description = {})
     {
         const std::string& name = nameOf(item);
-        const std::unique_ptr<CDDObject> calculated = calculate(item);
+        const std::unique_ptr<CDDObject> calculated = app::calculated(m_frame, item);
+        line(depth, title(name, description, labelOf(*calculated)));
         const auto* menu = dynamic_cast<const CDDMenu*>(calculated.get());
-        line(depth, title(name, description, menu && menu->getAttributesAvailable() ? menu->getLabel() : std::nullopt));
         if (!menu || !menu->getAttributesAvailable() || !menu->getMenuItems()) return;
 
         m_path.insert(name);
@@ -30,34 +33,25 @@ public:
     }
 
 private:
-    static const std::string& nameOf(const CDDObject& item) { return item.getcDefinition()->name().bytes(); }
-
-    std::unique_ptr<CDDObject> calculate(const CDDObject& item)
-    {
-        try {
-            return m_frame.calculate(item.getcDefinition()->getID());
-        } catch (const FrameError&) {
-            throw;
-        } catch (const std::exception& error) {
-            throw FrameError("calculating '" + cp1252ToUtf8(nameOf(item)) + "' failed: " + error.what());
-        } catch (...) {
-            throw FrameError("calculating '" + cp1252ToUtf8(nameOf(item)) + "' failed: the module threw");
-        }
-    }
-
     bool valid(const CDDObject& item)
     {
         switch (item.getcDefinition()->getKind()) {
         case DDKindVariable:
         case DDKindMethod:
-        case DDKindMenu: break;
+        case DDKindMenu: return validity(m_frame, item);
         default: return true;
         }
-        try {
-            return m_frame.isValid(item.getcDefinition()->getID());
-        } catch (...) {
-            throw FrameError("the validity of '" + cp1252ToUtf8(nameOf(item)) + "' failed");
-        }
+    }
+
+    // The label of an item whose attributes are available.
+    static std::optional<CStrPP> labelOf(const CDDObject& item)
+    {
+        if (!item.getAttributesAvailable()) return std::nullopt;
+        if (const auto* variable = dynamic_cast<const CDDVariable*>(&item)) return variable->getLabel();
+        if (const auto* menu = dynamic_cast<const CDDMenu*>(&item)) return menu->getLabel();
+        if (const auto* method = dynamic_cast<const CDDMethod*>(&item)) return method->getLabel();
+        if (const auto* collection = dynamic_cast<const CDDCollection*>(&item)) return collection->getLabel();
+        return std::nullopt;
     }
 
     std::string text(const CStrPP& multilingual) const { return languagePart(multilingual.bytes(), m_language); }
@@ -80,8 +74,7 @@ private:
             line(depth, (description.empty() ? std::string("(member)") : description) + suffix);
             return;
         }
-        const CDDDefinition& definition = *entry.getDefinition();
-        const std::string& name = definition.name().bytes();
+        const std::string& name = entry.getDefinition()->name().bytes();
         const CDDObject* item = m_frame.findItem(name);
         if (!item) {
             line(depth, name + " (unknown item)");
@@ -89,31 +82,21 @@ private:
         }
         if (!valid(*item)) return;
 
-        switch (item->getcDefinition()->getKind()) {
-        case DDKindMenu:
+        const enumDDObjectKind kind = item->getcDefinition()->getKind();
+        if (kind == DDKindMenu) {
             if (m_path.count(name))
                 line(depth, name + " (cycle)");
             else
                 menu(*item, depth, description);
             return;
-        case DDKindVariable: {
-            const std::unique_ptr<CDDObject> calculated = calculate(*item);
-            const auto& variable = dynamic_cast<const CDDVariable&>(*calculated);
-            const bool available = variable.getAttributesAvailable();
-            line(depth, title(name, description, available ? variable.getLabel() : std::nullopt) + " = " +
-                            value(variable) + suffix);
-            return;
         }
-        case DDKindMethod: {
-            const std::unique_ptr<CDDObject> calculated = calculate(*item);
-            const auto& method = dynamic_cast<const CDDMethod&>(*calculated);
-            line(depth, title(name, description, method.getAttributesAvailable() ? method.getLabel() : std::nullopt) +
-                            " (method)" + suffix);
-            return;
-        }
-        default:
-            line(depth, title(name, description, std::nullopt) + suffix);
-        }
+        const std::unique_ptr<CDDObject> calculated = app::calculated(m_frame, *item);
+        std::string shown = title(name, description, labelOf(*calculated));
+        if (const auto* variable = dynamic_cast<const CDDVariable*>(calculated.get()))
+            shown += " = " + value(*variable);
+        else if (kind == DDKindMethod)
+            shown += " (method)";
+        line(depth, shown + suffix);
     }
 
     // The current value, its unit and, for an enumeration, its text.
@@ -160,7 +143,12 @@ private:
 
 void treeCommand(Session& session, const std::string& menu, const std::string& language, std::ostream& out)
 {
-    const CDDObject& root = session.item(menu, DDKindMenu);
+    std::string name = menu;
+    if (name.empty()) {
+        name = DeviceInformation(session.frame().module().createInformation()).roleItemName(kOnlineRootMenuRole);
+        if (name.empty()) throw FrameError("the module names no online root menu");
+    }
+    const CDDObject& root = session.item(name, DDKindMenu);
     MenuTree(session.frame(), language, out).menu(root, 0);
 }
 

@@ -67,7 +67,19 @@ std::vector<Field> fieldsOf(const CDDDataItemList& list)
     return fields;
 }
 
-int shiftOf(DDLong mask) { return std::countr_zero(static_cast<std::uint32_t>(mask)); }
+// The bits of a field that a (non-zero) mask selects, moved down to bit 0,
+// and back. Unsigned, so that a mask may use the top bit of the 32.
+DDLong extractBits(DDLong field, DDLong mask)
+{
+    const auto bits = static_cast<std::uint32_t>(mask);
+    return static_cast<DDLong>((static_cast<std::uint32_t>(field) & bits) >> std::countr_zero(bits));
+}
+
+DDLong placeBits(DDLong value, DDLong mask)
+{
+    const auto bits = static_cast<std::uint32_t>(mask);
+    return static_cast<DDLong>((static_cast<std::uint32_t>(value) << std::countr_zero(bits)) & bits);
+}
 
 }  // namespace
 
@@ -163,7 +175,7 @@ bool SimulatedDevice::execute(const CDDCommand& command, CommandDirection direct
             const DDLong mask = maskOf(item);
             if (read) {
                 CDDCommonVariant value = m_parameters.value(fields[i].name);
-                if (mask != 0) value = CDDCommonVariant::fromLong((value.getLong() & mask) >> shiftOf(mask));
+                if (mask != 0) value = CDDCommonVariant::fromLong(extractBits(value.getLong(), mask));
                 data.assign(variable, value);
                 transfer.values.emplace_back(variable, data.value(variable));
             } else if (mask == 0) {
@@ -171,7 +183,7 @@ bool SimulatedDevice::execute(const CDDCommand& command, CommandDirection direct
                 transfer.values.emplace_back(variable, m_parameters.value(variable));
             } else {
                 if (fields[i].start == i) joined = 0;
-                joined |= (data.value(variable).getLong() << shiftOf(mask)) & mask;
+                joined |= placeBits(data.value(variable).getLong(), mask);
                 const bool last = i + 1 == list->getCount() || fields[i + 1].start != fields[i].start;
                 if (last) {
                     m_parameters.assign(fields[i].name, CDDCommonVariant::fromLong(joined));

@@ -149,22 +149,27 @@ void Frame::Impl::setDependentItems(CDDDefinition* variable, CDDDefinitionSet* d
     if (variable) dependencies.push_back({variable->name().bytes(), namesOf(dependents)});
 }
 
+template <class T>
+T* Frame::Impl::calculatedCopy(int requestContext, const CDDDefinition* definition)
+{
+    if (!definition) return nullptr;
+    // The registered object's class decides, not its definition's kind: a
+    // copy keeps its class, so the cast below holds.
+    const auto* item = dynamic_cast<const T*>(registered(*definition));
+    if (!item) return new T(*definition);
+    return static_cast<T*>(calculate(*item, requestContext).release());
+}
+
 CDDBlock* Frame::Impl::getBlock(int requestContext, CDDDefinition* block)
 {
     ++counts.getBlock;
-    if (!block) return nullptr;
-    const CDDObject* item = registered(*block);
-    if (!isKind(item, DDKindBlock)) return new CDDBlock(*block);
-    return static_cast<CDDBlock*>(calculate(*item, requestContext).release());
+    return calculatedCopy<CDDBlock>(requestContext, block);
 }
 
 CDDCollection* Frame::Impl::getCollection(int requestContext, CDDDefinition* collection)
 {
     ++counts.getCollection;
-    if (!collection) return nullptr;
-    const CDDObject* item = registered(*collection);
-    if (!isKind(item, DDKindCollection)) return new CDDCollection(*collection);
-    return static_cast<CDDCollection*>(calculate(*item, requestContext).release());
+    return calculatedCopy<CDDCollection>(requestContext, collection);
 }
 
 CDDObject* Frame::Impl::resolveMember(int, CDDCollection* collection, CStrPP memberName)

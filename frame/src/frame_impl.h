@@ -48,6 +48,10 @@ struct Frame::Impl final : IAttributeCalculationHost, IHostServices, IErrorRepor
     const CDDObject* find(std::string_view name) const;
     // A copy of a registered item, calculated by the module.
     std::unique_ptr<CDDObject> calculate(const CDDObject& item, int requestContext);
+    // getBlock and getCollection: the registered item of class T, calculated;
+    // a bare T of the definition where none is registered.
+    template <class T>
+    T* calculatedCopy(int requestContext, const CDDDefinition* definition);
     bool sendCommand(std::string_view command, CommandDirection direction);
     CommandRelation& relationOf(const CDDTransactionRef& transaction);
     void fillStartValues();

@@ -141,7 +141,7 @@ TEST_F(Dispatch, ValidityOfTheRightKindIsAnswered)
     auto method = makeItem(item_id::method_phys_factory_reset_params);
     EXPECT_TRUE(calculation.calculateVariableValidity(0, variable.get()));
     EXPECT_TRUE(calculation.calculateMenuValidity(0, menu.get()));
-    calculation.calculateMethodValidity(0, method.get());
+    EXPECT_TRUE(calculation.calculateMethodValidity(0, method.get()));
     EXPECT_TRUE(host.errors.empty());
 }
 

@@ -107,14 +107,22 @@ TEST_P(WithoutHost, RequestsAnswerQuietly)
 
 INSTANTIATE_TEST_SUITE_P(BeforeInitializeAndAfterDetach, WithoutHost, ::testing::Values(false, true));
 
-TEST(Lifecycle, BuildWithoutHostMakesDefinitionsAndRegistersNothing)
+// A build before initialize must not keep the later, proper build from
+// registering the items.
+TEST(Lifecycle, BuildWithoutHostBuildsNothingAndLeavesTheBuildToTheHost)
 {
     const long live = CDDPersistent::liveObjects();
     {
         CAttributeCalculation calculation;
         calculation.buildDefinitions();
-        EXPECT_EQ(calculation.definitionTable[0], nullptr);
-        for (int id = 1; id < kItemTableSize; ++id) ASSERT_NE(calculation.definitionTable[id], nullptr) << id;
+        for (int id = 0; id < kItemTableSize; ++id) ASSERT_EQ(calculation.definitionTable[id], nullptr) << id;
+        EXPECT_EQ(CDDPersistent::liveObjects(), live);
+
+        RecordingHost host;
+        calculation.initialize(&host);
+        calculation.buildDefinitions();
+        EXPECT_EQ(host.registered.size(), 1051u);
+        EXPECT_EQ(host.dependencies.size(), 412u);
     }
     EXPECT_EQ(CDDPersistent::liveObjects(), live);
 }

@@ -206,6 +206,54 @@ TEST_F(FrameTest, CommandsThatCannotRunMoveNothing)
     EXPECT_EQ(frame.dataSet().value("test_value").getFloat(), 9.0f);
 }
 
+// A field split by masks that reach the top bit of its 32: read apart and
+// joined back unsigned, with no sign spreading into the top part.
+TEST(SimulatedDevice, MasksReachTheTopBitOfTheField)
+{
+    const CDDDefinition high(1, "high", DDKindVariable);
+    const CDDDefinition low(2, "low", DDKindVariable);
+    auto items = [&] {
+        auto list = new CDDDataItemList;
+        for (const auto& [variable, mask] : {std::pair{&high, DDLong(0xC0000000u)}, std::pair{&low, DDLong(0x3FFFFFFF)}}) {
+            CDDDataItem item;
+            item.putKind(DDDataItemReference);
+            item.getReference()->putDefinition(*variable);
+            item.putMask(mask);
+            list->Add(item, -1, -1);
+        }
+        return list;
+    };
+    CDDCommand command(CDDDefinition(3, "rw_high_low", DDKindCommand));
+    command.setTransactionSet(new CDDTransactionSet);
+    CDDTransaction transaction(0);
+    transaction.setRequest(items());
+    transaction.setReply(items());
+    command.getTransactionSet()->Insert(transaction);
+
+    struct Case {
+        std::uint32_t field;
+        DDLong high;
+        DDLong low;
+    };
+    const Case cases[] = {{0xC0000005u, 3, 5}, {0x80000000u, 2, 0}, {0x7FFFFFFFu, 1, 0x3FFFFFFF}};
+    for (const Case& c : cases) {
+        SimulatedDevice device;
+        DataSet data;
+        for (const char* name : {"high", "low"}) {
+            data.define(name, CDDCommonVariant::fromLong(0));
+            device.parameters().define(name, CDDCommonVariant::fromLong(0));
+        }
+        device.parameters().set("high", CDDCommonVariant::fromLong(static_cast<DDLong>(c.field)));
+        ASSERT_TRUE(device.execute(command, CommandDirection::Read, data));
+        EXPECT_EQ(data.value("high").getLong(), c.high) << c.field;
+        EXPECT_EQ(data.value("low").getLong(), c.low) << c.field;
+
+        device.parameters().set("high", CDDCommonVariant::fromLong(0));
+        ASSERT_TRUE(device.execute(command, CommandDirection::Write, data));
+        EXPECT_EQ(static_cast<std::uint32_t>(device.parameters().value("high").getLong()), c.field);
+    }
+}
+
 TEST(FrameLifetime, LeavesNoLibraryObjectBehind)
 {
     const long before = CDDPersistent::liveObjects();

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <set>
@@ -431,26 +432,50 @@ TEST_F(RegistryTest, StoreUnderARegularFileFailsWithCodes) {
 }
 
 TEST_F(RegistryTest, ReadableButUnwritableStoreOpensAndRefusesWrites) {
+    // Both ways hold also for root.
+    const struct {
+        const char* what;
+        std::function<void(const fs::path& store)> arrange;
+        std::function<void(const fs::path& store)> undo;
+    } cases[] = {
+        {"writers cannot take their lock",
+         [](const fs::path& store) {
+             fs::remove(store.string() + ".lock");
+             fs::create_directory(store.string() + ".lock");
+         },
+         [](const fs::path& store) { fs::remove(store.string() + ".lock"); }},
+        {"store file marked read-only",
+         [](const fs::path& store) { fs::permissions(store, fs::perms::owner_read | fs::perms::group_read); },
+         [](const fs::path& store) { fs::permissions(store, fs::perms::owner_read | fs::perms::owner_write); }},
+    };
     {
         Key key;
         ASSERT_EQ(createKey(HKEY_LOCAL_MACHINE, kDeviceKey, key), ERROR_SUCCESS);
         ASSERT_EQ(setValue(key.handle, "v", REG_DWORD, dword(1)), ERROR_SUCCESS);
     }
     const std::string before = readBytes(m_store);
-    // Writers cannot take their lock (this holds also for root).
-    fs::remove(m_store.string() + ".lock");
-    fs::create_directory(m_store.string() + ".lock");
+    for (const auto& unwritable : cases) {
+        SCOPED_TRACE(unwritable.what);
+        const fs::perms mode = fs::status(m_store).permissions();
+        unwritable.arrange(m_store);
+        const fs::perms arranged = fs::status(m_store).permissions();
 
-    Key key;
-    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kDeviceKey, 0, KEY_WRITE | KEY_READ, key.out()), ERROR_SUCCESS);
-    EXPECT_EQ(queryValue(key.handle, "v").data, dword(1));
-    EXPECT_NE(setValue(key.handle, "v", REG_DWORD, dword(2)), ERROR_SUCCESS);
-    Key child;
-    EXPECT_NE(createKey(key.handle, "Child", child), ERROR_SUCCESS);
-    Key parent;
-    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kParentKey, 0, KEY_WRITE, parent.out()), ERROR_SUCCESS);
-    EXPECT_NE(RegDeleteKeyA(parent.handle, kDeviceName), ERROR_SUCCESS);
-    EXPECT_EQ(readBytes(m_store), before);
+        Key key;
+        ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kDeviceKey, 0, KEY_WRITE | KEY_READ, key.out()), ERROR_SUCCESS);
+        EXPECT_EQ(queryValue(key.handle, "v").data, dword(1));
+        EXPECT_NE(setValue(key.handle, "v", REG_DWORD, dword(2)), ERROR_SUCCESS);
+        Key child;
+        EXPECT_NE(createKey(key.handle, "Child", child), ERROR_SUCCESS);
+        EXPECT_EQ(child.handle, nullptr);
+        Key parent;
+        ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kParentKey, 0, KEY_WRITE, parent.out()), ERROR_SUCCESS);
+        EXPECT_NE(RegDeleteKeyA(parent.handle, kDeviceName), ERROR_SUCCESS);
+        EXPECT_EQ(readBytes(m_store), before);
+        EXPECT_EQ(fs::status(m_store).permissions(), arranged) << "the store's mode is kept";
+
+        unwritable.undo(m_store);
+        EXPECT_EQ(fs::status(m_store).permissions(), mode);
+    }
 }
 
 TEST_F(RegistryTest, DamagedStoreIsReportedAndLeftAlone) {

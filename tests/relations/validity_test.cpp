@@ -2,6 +2,7 @@
 // current values of other variables, and how often each asks the host.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -242,6 +243,39 @@ TEST(ValidityWithoutValues, NullAnswersAndAMissingHostMakeConditionsFalse)
     for (const ConditionalItem& item : kConditionalSamples) {
         SCOPED_TRACE(item.name);
         EXPECT_FALSE((calculation.*item.function)(0, nullptr));
+    }
+}
+
+// Every read carries the request's context unchanged, also the second and
+// third read of one request.
+class ContextHost : public RecordingHost {
+public:
+    CDDCommonVariant* getVariableValue(int context, CDDDefinition* variable) override
+    {
+        contexts.push_back(context);
+        return RecordingHost::getVariableValue(context, variable);
+    }
+    std::vector<int> contexts;
+};
+
+TEST(ValidityContext, EveryReadCarriesTheRequestsContext)
+{
+    ContextHost host;
+    CAttributeCalculation calculation;
+    calculation.initialize(&host);
+    calculation.buildDefinitions();
+    host.values[item_id::trans1_lin_type] = CDDCommonVariant(1);
+    host.values[item_id::trans1_tab_coordinate_number_loc] = CDDCommonVariant(31);
+
+    for (int context : {0, 42, -3}) {
+        host.contexts.clear();
+        auto density = std::make_unique<CDDVariable>(*calculation.definitionTable[item_id::trans1_density]);
+        auto pair = std::make_unique<CDDVariable>(*calculation.definitionTable[item_id::trans1_tab_x_value_30]);
+        auto page = std::make_unique<CDDMenu>(*calculation.definitionTable[item_id::Tab_s_trans1_input_workrange]);
+        EXPECT_TRUE(calculation.calculateVariableValidity(context, density.get()));
+        EXPECT_TRUE(calculation.calculateVariableValidity(context, pair.get()));
+        EXPECT_TRUE(calculation.calculateMenuValidity(context, page.get()));
+        EXPECT_EQ(host.contexts, std::vector<int>(6, context));
     }
 }
 

@@ -71,6 +71,24 @@ LONG readKey(const HKEY__& handle, Store& store, const Key*& key) {
     return key ? ERROR_SUCCESS : ERROR_KEY_DELETED;
 }
 
+// The key of a handle opened for reading values, in the store as it is.
+LONG readValuesOf(HKEY key, Store& store, const Key*& target) {
+    HKEY__ handle;
+    if (const LONG status = resolve(key, handle); status != ERROR_SUCCESS) return status;
+    if (!(handle.access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
+    return readKey(handle, store, target);
+}
+
+// What the calls on a subkey start with: the handle's key, the subkey's path
+// below it, and the store as it is, in which the handle's key must exist.
+LONG locateSubKey(HKEY key, const char* subKey, HKEY__& parent, Path& path, Store& store) {
+    if (const LONG status = resolve(key, parent); status != ERROR_SUCCESS) return status;
+    path = parent.path;
+    if (const LONG status = appendSubKey(subKey, path); status != ERROR_SUCCESS) return status;
+    const Key* existing = nullptr;
+    return readKey(parent, store, existing);
+}
+
 // Hands out a value's type and bytes the way RegQueryValueExA does.
 LONG answerValue(const Value& value, DWORD* type, LPBYTE data, DWORD* size) {
     if (data && !size) return ERROR_INVALID_PARAMETER;
@@ -121,13 +139,9 @@ LONG RegCreateKeyExA(HKEY key, const char* subKey, DWORD reserved, char* keyClas
         if (!result || !subKey) return ERROR_INVALID_PARAMETER;
         *result = nullptr;
         HKEY__ parent;
-        if (const LONG status = resolve(key, parent); status != ERROR_SUCCESS) return status;
-        Path path = parent.path;
-        if (const LONG status = appendSubKey(subKey, path); status != ERROR_SUCCESS) return status;
-
+        Path path;
         Store store;
-        const Key* existing = nullptr;
-        if (const LONG status = readKey(parent, store, existing); status != ERROR_SUCCESS) return status;
+        if (const LONG status = locateSubKey(key, subKey, parent, path, store); status != ERROR_SUCCESS) return status;
         DWORD outcome = REG_OPENED_EXISTING_KEY;
         if (!store.find(parent.root, path)) {
             if (!(parent.access & KEY_CREATE_SUB_KEY)) return ERROR_ACCESS_DENIED;
@@ -150,13 +164,9 @@ LONG RegOpenKeyExA(HKEY key, const char* subKey, DWORD options, REGSAM access, P
         if (!result) return ERROR_INVALID_PARAMETER;
         *result = nullptr;
         HKEY__ parent;
-        if (const LONG status = resolve(key, parent); status != ERROR_SUCCESS) return status;
-        Path path = parent.path;
-        if (const LONG status = appendSubKey(subKey, path); status != ERROR_SUCCESS) return status;
-
+        Path path;
         Store store;
-        const Key* existing = nullptr;
-        if (const LONG status = readKey(parent, store, existing); status != ERROR_SUCCESS) return status;
+        if (const LONG status = locateSubKey(key, subKey, parent, path, store); status != ERROR_SUCCESS) return status;
         if (!store.find(parent.root, path)) return ERROR_FILE_NOT_FOUND;
         *result = newHandle(parent.root, std::move(path), access);
         return ERROR_SUCCESS;
@@ -191,12 +201,9 @@ LONG RegSetValueExA(HKEY key, const char* valueName, DWORD reserved, DWORD type,
 LONG RegQueryValueExA(HKEY key, const char* valueName, DWORD* reserved, DWORD* type, LPBYTE data,
                       DWORD* size) {
     return guarded([&]() -> LONG {
-        HKEY__ handle;
-        if (const LONG status = resolve(key, handle); status != ERROR_SUCCESS) return status;
-        if (!(handle.access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
         Store store;
         const Key* target = nullptr;
-        if (const LONG status = readKey(handle, store, target); status != ERROR_SUCCESS) return status;
+        if (const LONG status = readValuesOf(key, store, target); status != ERROR_SUCCESS) return status;
         const Value* value = target->value(valueName ? valueName : "");
         if (!value) return ERROR_FILE_NOT_FOUND;
         return answerValue(*value, type, data, size);
@@ -207,12 +214,9 @@ LONG RegEnumValueA(HKEY key, DWORD index, char* valueName, DWORD* valueNameSize,
                    DWORD* type, LPBYTE data, DWORD* size) {
     return guarded([&]() -> LONG {
         if (!valueName || !valueNameSize) return ERROR_INVALID_PARAMETER;
-        HKEY__ handle;
-        if (const LONG status = resolve(key, handle); status != ERROR_SUCCESS) return status;
-        if (!(handle.access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
         Store store;
         const Key* target = nullptr;
-        if (const LONG status = readKey(handle, store, target); status != ERROR_SUCCESS) return status;
+        if (const LONG status = readValuesOf(key, store, target); status != ERROR_SUCCESS) return status;
         if (index >= target->values.size()) return ERROR_NO_MORE_ITEMS;
 
         const Value& value = target->values[index];
@@ -228,14 +232,10 @@ LONG RegDeleteKeyA(HKEY key, const char* subKey) {
     return guarded([&]() -> LONG {
         if (!subKey || !*subKey) return ERROR_INVALID_PARAMETER;
         HKEY__ parent;
-        if (const LONG status = resolve(key, parent); status != ERROR_SUCCESS) return status;
-        Path path = parent.path;
-        if (const LONG status = appendSubKey(subKey, path); status != ERROR_SUCCESS) return status;
-
-        // A key that is not there is answered without touching the store.
+        Path path;
         Store store;
-        const Key* existing = nullptr;
-        if (const LONG status = readKey(parent, store, existing); status != ERROR_SUCCESS) return status;
+        if (const LONG status = locateSubKey(key, subKey, parent, path, store); status != ERROR_SUCCESS) return status;
+        // A key that is not there is answered without touching the store.
         if (!store.find(parent.root, path)) return ERROR_FILE_NOT_FOUND;
 
         return winshim::registry::updateStore([&](Store& current, bool& changed) -> LONG {

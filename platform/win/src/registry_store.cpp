@@ -519,6 +519,16 @@ void removeLeftovers(const std::string& path) {
     }
 }
 
+// A store file that is marked read-only (no write permission for anyone,
+// which binds root too) or that this process may not write is not
+// replaced: renaming over it would otherwise succeed and drop the mark.
+LONG checkWritable(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return errno == ENOENT ? ERROR_SUCCESS : errorFromErrno(errno);
+    if ((status.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0) return ERROR_ACCESS_DENIED;
+    return ERROR_SUCCESS;
+}
+
 // The writers' lock: an advisory lock on a file beside the store, held from
 // reading the store to replacing it.
 LONG lockStore(const std::string& path, FileDescriptor& lock) {
@@ -552,6 +562,7 @@ LONG updateStore(const Change& change) {
     bool changed = false;
     if (const LONG result = change(store, changed); result != ERROR_SUCCESS || !changed) return result;
 
+    if (const LONG result = checkWritable(path); result != ERROR_SUCCESS) return result;
     removeLeftovers(path);
     return replaceFile(path, serialize(store));
 }

@@ -4,8 +4,10 @@
 // The registry lives in one file (DTM_REGISTRY_FILE, by default
 // $XDG_STATE_HOME/tvq-dtm/registry or ~/.local/state/tvq-dtm/registry),
 // read whole by every call and rewritten atomically, under a lock, by every
-// change. Key and value names are data, never file paths; key and value names
-// compare case-insensitively (ASCII) and keep the case they were created with.
+// change. A store file without write permission (for anyone, or for this
+// process) is not rewritten: changes answer ERROR_ACCESS_DENIED. Key and
+// value names are data, never file paths; key and value names compare
+// case-insensitively (ASCII) and keep the case they were created with.
 #pragma once
 
 #include <cstdint>

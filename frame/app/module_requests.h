@@ -1,0 +1,44 @@
+// Requests to the module through the frame, with whatever the module throws
+// turned into a FrameError that names the item.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "frame/frame.h"
+#include "frame/text.h"
+
+namespace dtmframe::app {
+
+inline const std::string& nameOf(const CDDObject& item) { return item.getcDefinition()->name().bytes(); }
+
+template <class Request>
+auto askModule(const CDDObject& item, const char* what, Request request)
+{
+    const auto failure = [&](const std::string& cause) {
+        return FrameError(std::string(what) + " '" + cp1252ToUtf8(nameOf(item)) + "' failed: " + cause);
+    };
+    try {
+        return request();
+    } catch (const FrameError&) {
+        throw;
+    } catch (const std::exception& error) {
+        throw failure(error.what());
+    } catch (...) {
+        throw failure("the module threw");
+    }
+}
+
+// A copy of the registered item with the attributes the module calculates.
+inline std::unique_ptr<CDDObject> calculated(Frame& frame, const CDDObject& item)
+{
+    return askModule(item, "calculating", [&] { return frame.calculate(item.getcDefinition()->getID()); });
+}
+
+// The module's validity of a variable, method or menu.
+inline bool validity(Frame& frame, const CDDObject& item)
+{
+    return askModule(item, "the validity of", [&] { return frame.isValid(item.getcDefinition()->getID()); });
+}
+
+}  // namespace dtmframe::app

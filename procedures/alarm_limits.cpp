@@ -1,0 +1,146 @@
+// The Analog Input block's alarm hysteresis check, the status-limit reset
+// for Good qualities, and the preset of the widest alarm limits.
+#include "procedures/method_frame.h"
+#include "procedures/method_sequence.h"
+
+using procedures::Local;
+using procedures::MethodData;
+using procedures::MethodRun;
+
+namespace {
+
+// Share of the alarm span that a corrected hysteresis takes.
+constexpr double kHysteresisShare = 0.05;
+
+// The widest limits the device takes.
+constexpr float kHighestLimit = 3.4e38f;
+constexpr float kLowestLimit = -3.4e38f;
+
+// PAStatusQuality Good codes, PAStatusLimit OK, PABlockMode MAN.
+constexpr int kQualityGood = 32;
+constexpr int kQualityGoodAlternative = 48;
+constexpr int kLimitOk = 0;
+constexpr int kModeManual = 16;
+
+bool isGood(int quality)
+{
+    return quality == kQualityGood || quality == kQualityGoodAlternative;
+}
+
+constexpr const char* kHysteresisInvalidText =
+    "The error signal hysteresis is invalid and will be set to 5 percent of the alarm limit value.  |de|Alarm-Hysterese "
+    "ist ungültig und wird auf 5 Prozent der Alarmgrenzwerte eingestellt!  |fr|L'hystérésis du signal d'alarme n'est "
+    "pas valide et sera réglée à 5 % de la valeur limite d'alarme.  |it|L'isteresi per l'elaborazione dell'allarme "
+    "non è valida e viene, pertanto impostata al 5 % dei valori limite.  |es|La histéresis de la alarma no es "
+    "válida, por lo que se ajustará al 5% de los límites de la alarma.";
+
+}  // namespace
+
+// ---------------------------------------------------------------- ID 227
+
+// After an alarm value was edited: a hysteresis outside [0, span) between
+// HI_HI_LIM and LO_LO_LIM becomes 5 percent of that span, and the user is told.
+constexpr MethodData method_check_func1_AI_alarm_hys{.classBit = DDMethodClassBit2};
+
+CDDObject* CAttributeCalculation::calc_method_check_func1_AI_alarm_hys(int context, CDDObject* item)
+{
+    return procedures::runMethodSequence(*this, context, item, method_check_func1_AI_alarm_hys);
+}
+
+int CAttributeCalculation::exec_method_check_func1_AI_alarm_hys(int context, CDDObject* method, int hostArgument,
+                                                                bool continueOnError)
+{
+    return run_method_check_func1_AI_alarm_hys(context, method, hostArgument, continueOnError, host);
+}
+
+int CAttributeCalculation::run_method_check_func1_AI_alarm_hys(int context, CDDObject* method, int hostArgument,
+                                                               bool continueOnError, IAttributeCalculationHost* host)
+{
+    return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host}, [](MethodRun& run) {
+        float hi_hi_lim = 0.0f;
+        float lo_lo_lim = 0.0f;
+        float hyst = 0.0f;
+        float hyst_new = 0.0f;
+        float fDiff = 0.0f;
+        DDLong var_id[2] = {};
+        run.setLocals({Local("hi_hi_lim", hi_hi_lim), Local("lo_lo_lim", lo_lo_lim), Local("hyst", hyst),
+                       Local("hyst_new", hyst_new), Local("fDiff", fDiff), Local("var_id", var_id)});
+
+        hi_hi_lim = static_cast<float>(run.getFloatValue(item_id::func1_AI_hi_hi_lim));
+        lo_lo_lim = static_cast<float>(run.getFloatValue(item_id::func1_AI_lo_lo_lim));
+        // Limits far apart overflow the float to infinity, which every hysteresis passes.
+        fDiff = static_cast<float>(static_cast<double>(hi_hi_lim) - static_cast<double>(lo_lo_lim));
+        hyst = static_cast<float>(run.getFloatValue(item_id::func1_AI_alarm_hys));
+        if (fDiff < 0) fDiff = -fDiff;
+        if (!(hyst < 0) && hyst < fDiff) return;
+
+        hyst_new = static_cast<float>(static_cast<double>(fDiff) * kHysteresisShare);
+        run.putFloatValue(item_id::func1_AI_alarm_hys, hyst_new);
+        var_id[0] = run.getItemId(item_id::func1_AI_alarm_hys);
+        var_id[1] = run.getItemId(item_id::func1_AI_out_unit);
+        run.acknowledge(kHysteresisInvalidText);
+    });
+}
+
+// ---------------------------------------------------------------- ID 337
+
+// A Good quality allows only the limits OK and constant; the limit goes back
+// to OK, for the output status only in manual mode.
+constexpr MethodData method_set_status_limit_1{.classBit = DDMethodClassBit2};
+
+CDDObject* CAttributeCalculation::calc_method_set_status_limit_1(int context, CDDObject* item)
+{
+    return procedures::runMethodSequence(*this, context, item, method_set_status_limit_1);
+}
+
+int CAttributeCalculation::exec_method_set_status_limit_1(int context, CDDObject* method, int hostArgument,
+                                                          bool continueOnError)
+{
+    return run_method_set_status_limit_1(context, method, hostArgument, continueOnError, host);
+}
+
+int CAttributeCalculation::run_method_set_status_limit_1(int context, CDDObject* method, int hostArgument,
+                                                         bool continueOnError, IAttributeCalculationHost* host)
+{
+    return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host}, [](MethodRun& run) {
+        int quality = run.getIntValue(item_id::func1_AI_simulate_status_quality);
+        if (isGood(quality)) run.putIntValue(item_id::func1_AI_simulate_status_limit, kLimitOk);
+
+        const int mode = run.getIntValue(item_id::func1_AI_target_mode);
+        quality = run.getIntValue(item_id::func1_AI_out_status_quality);
+        if (mode == kModeManual && isGood(quality)) run.putIntValue(item_id::func1_AI_out_status_limit, kLimitOk);
+    });
+}
+
+// ---------------------------------------------------------------- ID 894
+
+// Sends the widest HI_HI and LO_LO limits; the host's data set keeps its own.
+constexpr MethodData method_preset_alarm{.classBit = DDMethodClassBit2};
+
+CDDObject* CAttributeCalculation::calc_method_preset_alarm(int context, CDDObject* item)
+{
+    return procedures::runMethodSequence(*this, context, item, method_preset_alarm);
+}
+
+int CAttributeCalculation::exec_method_preset_alarm(int context, CDDObject* method, int hostArgument,
+                                                    bool continueOnError)
+{
+    return run_method_preset_alarm(context, method, hostArgument, continueOnError, host);
+}
+
+int CAttributeCalculation::run_method_preset_alarm(int context, CDDObject* method, int hostArgument,
+                                                   bool continueOnError, IAttributeCalculationHost* host)
+{
+    return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host}, [](MethodRun& run) {
+        float saved = static_cast<float>(run.getFloatValue(item_id::func1_AI_hi_hi_lim));
+        run.putFloatValue(item_id::func1_AI_hi_hi_lim, kHighestLimit);
+        run.writeCommand(item_id::write_func1_AI_hi_hi_lim);
+        run.putFloatValue(item_id::func1_AI_hi_hi_lim, saved);
+
+        saved = static_cast<float>(run.getFloatValue(item_id::func1_AI_lo_lo_lim));
+        run.putFloatValue(item_id::func1_AI_lo_lo_lim, kLowestLimit);
+        run.writeCommand(item_id::write_func1_AI_lo_lo_lim);
+        run.putFloatValue(item_id::func1_AI_lo_lo_lim, saved);
+        run.checkpoint();
+    });
+}
