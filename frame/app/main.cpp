@@ -124,8 +124,9 @@ int main(int argc, char** argv)
             return app.exit(help);
         } catch (const CLI::ParseError& error) {
             // A word where the command belongs is named as such.
-            if (app.get_subcommands().empty() && !app.remaining().empty() && app.remaining().front().front() != '-')
-                return fail(kExitUsage, "unknown command '" + app.remaining().front() + "'");
+            const std::vector<std::string> rest = app.remaining();
+            if (app.get_subcommands().empty() && !rest.empty() && !rest.front().empty() && rest.front().front() != '-')
+                return fail(kExitUsage, "unknown command '" + rest.front() + "'");
             return fail(kExitUsage, error.what());
         }
         if (app.count("--module") && request.modulePath.empty()) return fail(kExitUsage, "--module: the path is empty");

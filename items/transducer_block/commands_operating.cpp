@@ -4,7 +4,7 @@
 #include "items/transducer_block/commands_shape.h"
 
 using namespace items;
-using namespace items::transducer;
+using namespace items::transducer_commands;
 
 // IDs 574 and 575, the lower range value at relative index 59, which
 // read_trans1_scale_in_lower_value also addresses with its own variable.

@@ -5,7 +5,7 @@
 #include "items/transducer_block/commands_shape.h"
 
 using namespace items;
-using namespace items::transducer;
+using namespace items::transducer_commands;
 
 // ID 479, the primary value with its status (relative index 18).
 constexpr ValueWithStatus kPrimaryValue = valueWithStatus(item_id::trans1_primary_value,

@@ -5,7 +5,7 @@
 #include "items/transducer_block/commands_shape.h"
 
 using namespace items;
-using namespace items::transducer;
+using namespace items::transducer_commands;
 
 // IDs 503 and 504, LIN_TYPE, the characterisation type (relative index 33).
 constexpr DataItem kLinType[] = {ref(item_id::trans1_lin_type)};

@@ -4,7 +4,7 @@
 #include "items/transducer_block/commands_shape.h"
 
 using namespace items;
-using namespace items::transducer;
+using namespace items::transducer_commands;
 
 // ID 466, the raw pressure value (relative index 8).
 constexpr DataItem kSensorValue[] = {ref(item_id::trans1_sensor_value)};

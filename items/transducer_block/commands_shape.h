@@ -9,7 +9,7 @@
 #include "items/common/item_data.h"
 #include "items/common/pa_tables.h"
 
-namespace items::transducer {
+namespace items::transducer_commands {
 
 constexpr CommandData readAt(DDLong index, std::span<const DataItem> reply)
 {
@@ -30,4 +30,4 @@ constexpr ValueWithStatus valueWithStatus(DDLong value, DDLong quality, DDLong l
     return {ref(value), paQualityItem(quality), paLimitItem(limit)};
 }
 
-}  // namespace items::transducer
+}  // namespace items::transducer_commands

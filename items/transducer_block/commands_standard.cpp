@@ -5,7 +5,7 @@
 #include "items/transducer_block/commands_shape.h"
 
 using namespace items;
-using namespace items::transducer;
+using namespace items::transducer_commands;
 
 // ID 454, the block object (relative index 0), field by field.
 constexpr DataItem kBlockObject[] = {

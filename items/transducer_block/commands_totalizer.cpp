@@ -4,7 +4,7 @@
 #include "items/transducer_block/commands_shape.h"
 
 using namespace items;
-using namespace items::transducer;
+using namespace items::transducer_commands;
 
 // IDs 602 and 603, the totalizer's counter (relative index 73). The read brings
 // the status along; the write sends the value alone.

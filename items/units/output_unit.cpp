@@ -9,7 +9,7 @@ using namespace items;
 namespace {
 
 constexpr DDLong kPercent = 1342;
-static_assert(units::findUnitCode(kPercent) == &units::g_unitCodeTable[342]);
+static_assert(units::g_unitCodeTable[342].value == kPercent);  // "%", row 343
 
 }  // namespace
 

@@ -1329,12 +1329,15 @@ constexpr const Enumerator* findUnitCode(DDLong code)
 
 // The same for a list written as constants: a code without texts does not
 // compile. Code 1997 is the one exception a list may need: where it means
-// "None" it carries pa::kCodeNone's text, not this table's blank.
+// "None" it carries pa::kCodeNone's text, not this table's blank. (No address
+// is compared here: instrumented builds cannot do that at compile time.)
 consteval Enumerator unitCode(DDLong code)
 {
-    const Enumerator* row = findUnitCode(code);
-    if (row == nullptr) throw "unit code without texts";
-    return *row;
+    for (const Enumerator& row : g_unitCodeTable)
+        if (row.value == code) return row;
+    for (const Enumerator& row : kMakerUnitCodes)
+        if (row.value == code) return row;
+    throw "unit code without texts";
 }
 
 // The label of a unit variable.

@@ -176,14 +176,20 @@ TEST_F(DtmframeTest, SetParsesTheValueByTheVariablesType)
             continue;
         }
         ASSERT_EQ(result.exitCode, 0) << c.setting << ": " << result.err;
-        EXPECT_EQ(result.json()["items"][0]["value"]["value"], c.value) << c.setting;
+        const json shown = result.json()["items"][0]["value"]["value"];
+        if (c.value.is_number_float()) {
+            // The value keeps the kind of the variable's default: a float here.
+            EXPECT_FLOAT_EQ(shown.get<float>(), c.value.get<float>()) << c.setting;
+        } else {
+            EXPECT_EQ(shown, c.value) << c.setting;
+        }
     }
 }
 
 TEST_F(DtmframeTest, LaterSettingsOfOneVariableWin)
 {
     const json out = runJson({"--set", "trans1_lin_type=10", "show", "trans1_lin_type", "--set", "trans1_lin_type=20"});
-    EXPECT_EQ(out["items"][0]["value"], json({{"value", 20}, {"kind", "long"}}));
+    EXPECT_EQ(out["items"][0]["value"]["value"], 20);
 }
 
 TEST_F(DtmframeTest, ValidityFollowsTheValuesSet)

@@ -84,7 +84,7 @@ TEST(ModuleFile, ExportsTheFiveFunctionsByName)
     EXPECT_EQ(info->getModuleBasePath().bytes(), expected.substr(0, expected.rfind('.')));
 }
 
-TEST(ModuleFile, DefinesNoOtherDynamicFunction)
+TEST(ModuleFile, DefinesNoOtherDynamicSymbol)
 {
     const std::string command = std::string("nm -D --defined-only '") + TVQ_MODULE_PATH + "' 2>&1";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), &pclose);
@@ -101,9 +101,8 @@ TEST(ModuleFile, DefinesNoOtherDynamicFunction)
         std::istringstream fields(line);
         std::string address, type, name;
         if (!(fields >> address >> type >> name)) continue;
-        // Functions only: T, W and i; data such as the weak type information
-        // of the library's classes is not an entry point.
-        if (type != "T" && type != "W" && type != "i") continue;
+        // Data counts too: a table or type information seen by the host is
+        // as much an export as a function.
         if (toolchain.count(name) == 0) defined.insert(name);
     }
     EXPECT_EQ(defined, kExports) << output;

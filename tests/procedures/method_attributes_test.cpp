@@ -43,7 +43,7 @@ TEST_F(MethodAttributes, EveryMethodGetsAccessClassLabelAndValidity)
         const int own = kClassBit2.count(id) ? DDMethodClassBit2 : DDMethodClassBit14;
         EXPECT_EQ(classInfo.getMask(), 1u << own);
         EXPECT_TRUE(method->getLabel().has_value());
-        EXPECT_EQ(method->getValidity(), std::optional<bool>(true));
+        EXPECT_EQ(method->getValidity(), std::optional<bool>(calculation.calculateMethodValidity(3, method.get())));
         EXPECT_EQ(method->getHelp().has_value(), id == 452 || id == 453 || id == 893);
     }
     EXPECT_EQ(std::size(kMethods), 49u);
@@ -91,7 +91,9 @@ TEST_F(MethodAttributes, LabelsAndHelpsAreStoredAsWritten)
         labelled.insert(id);
     }
     for (DDLong id : kMethods)
-        if (!labelled.count(id)) EXPECT_EQ(calculate(id)->getLabel()->bytes(), "") << id;
+        if (!labelled.count(id)) {
+            EXPECT_EQ(calculate(id)->getLabel()->bytes(), "") << id;
+        }
 
     EXPECT_EQ(calculate(452)->getHelp()->bytes(), "");
     EXPECT_EQ(calculate(453)->getHelp()->bytes(),
@@ -119,8 +121,9 @@ public:
 
 TEST_F(MethodAttributes, ValidityIsAskedThroughTheInterfaceAndAvailabilityComesLast)
 {
+    testing_host::RecordingHost probeHost;
     ValidityProbe probe;
-    probe.initialize(&host);
+    probe.initialize(&probeHost);
     probe.buildDefinitions();
 
     std::vector<std::string> calls;

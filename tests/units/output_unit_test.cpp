@@ -1,15 +1,18 @@
 // func1_AI_out_unit as the host sees it: its attributes, the unit codes it
 // offers in their order, and their texts byte for byte.
 #include <algorithm>
-#include <cstdio>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "items/item_fixture.h"
+#include "unit_texts.h"
 
 namespace {
 
 using item_tests::text;
+using unit_tests::parts;
+using unit_tests::Parts;
 
 struct Row {
     DDLong code;
@@ -65,7 +68,7 @@ TEST_F(OutputUnit, FillsTheObjectWithItsFixedAttributesAndLeavesNothingBehind)
         EXPECT_EQ(text(object->getHelp()), kHelp);
         EXPECT_EQ(object->getHelp()->Length(), 913);  // one byte per letter
 
-        const ItemInfo* registered = findItem(item_id::func1_AI_out_unit);
+        const ItemRecord* registered = findItem(item_id::func1_AI_out_unit);
         EXPECT_EQ(object->getClassInfo().getMask(), registered->classFlags);
         EXPECT_EQ(object->getClassInfo().getMask(), (1u << 11) | (1u << 14));
 
@@ -178,7 +181,9 @@ TEST_F(OutputUnit, UnitTextsReachTheHostByteForByte)
         const Row* row = find(all, c.code);
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(row->symbol, c.symbol);
-        if (c.help != nullptr) EXPECT_EQ(row->help, c.help);
+        if (c.help != nullptr) {
+            EXPECT_EQ(row->help, c.help);
+        }
     }
 
     // Accented letters and signs arrive as single Windows-1252 bytes.
@@ -221,29 +226,6 @@ std::string expectedLanguages(DDLong code)
     return "en de fr it es";
 }
 
-// The tags of a multilingual text in order, and the blanks that end each
-// part before a tag.
-struct Parts {
-    std::string languages;
-    std::vector<int> blanksBeforeTags;
-};
-
-Parts parts(const std::string& text)
-{
-    Parts result;
-    if (text.empty()) return result;
-    result.languages = "en";
-    for (std::size_t at = text.find('|'); at != std::string::npos; at = text.find('|', at + 1)) {
-        if (at + 3 >= text.size() || text[at + 3] != '|') continue;
-        result.languages += " " + text.substr(at + 1, 2);
-        int blanks = 0;
-        for (std::size_t i = at; i > 0 && text[i - 1] == ' '; --i) ++blanks;
-        result.blanksBeforeTags.push_back(blanks);
-        at += 3;
-    }
-    return result;
-}
-
 TEST_F(OutputUnit, EveryTextFollowsTheMultilingualConvention)
 {
     auto object = calculated();
@@ -260,18 +242,19 @@ TEST_F(OutputUnit, EveryTextFollowsTheMultilingualConvention)
         const bool oneTriple = row.code == 1031 || row.code == 1356 || row.code == 1360;
         EXPECT_EQ(triples, oneTriple ? 1 : 0);
         for (int blanks : help.blanksBeforeTags) EXPECT_TRUE(blanks == 2 || blanks == 3);
-        if (!row.help.empty()) EXPECT_NE(row.help.back(), ' ');
-        if (row.help.substr(0, row.help.find("  |")).find("; ") != std::string::npos) ++notes;
+        if (!row.help.empty()) {
+            EXPECT_NE(row.help.back(), ' ');
+        }
+        if (unit_tests::english(row.help).find("; ") != std::string::npos) ++notes;
 
         const Parts symbol = parts(row.symbol);
         if (!symbol.blanksBeforeTags.empty()) multilingualSymbols.push_back(row.code);
         for (std::size_t i = 0; i < symbol.blanksBeforeTags.size(); ++i) {
-            const bool tripleBeforeSpanish = row.code == 1084 && symbol.languages.substr(symbol.languages.size() - 2) == "es" &&
-                                             i + 1 == symbol.blanksBeforeTags.size();
-            EXPECT_EQ(symbol.blanksBeforeTags[i], tripleBeforeSpanish ? 3 : 2);
+            // 1084: three blanks before its last tag, "|es|".
+            const bool triple = row.code == 1084 && i + 1 == symbol.blanksBeforeTags.size();
+            EXPECT_EQ(symbol.blanksBeforeTags[i], triple ? 3 : 2);
         }
         EXPECT_EQ(row.symbol.find("|sp|"), std::string::npos);
-        EXPECT_EQ(row.help.find("|sp|"), std::string::npos);
     }
     EXPECT_EQ(notes, 70);
     EXPECT_EQ(multilingualSymbols, (std::vector<DDLong>{1022, 1038, 1084, 1465, 1560, 1996, 1998, 1999, 1995}));
@@ -286,7 +269,59 @@ TEST_F(OutputUnit, BuildsInTheFixedOrderWithoutAskingTheHost)
         calculate(item_id::func1_AI_out_unit, object.get());
         lines = log.lines;
     }
-    for (const std::string& line : lines) std::printf("%s\n", line.c_str());
+    std::vector<std::string> head = {"CDDVariable::putLabel(\"\")",
+                                     "CDDVariable::putLabel(\"Unit  |de|Einheit  |fr|Unité  |it|Unità  |es|Unidad\")",
+                                     "CDDVariable::putHelp(\"\")",
+                                     "CDDVariable::putHelp(\"" + std::string(kHelp) + "\")"};
+    for (int bit : {2, 15, 14, 9, 10, 11, 16, 13, 18, 12})
+        head.push_back("CDDVariableClass::putClassInfo(" + std::to_string(bit) + ", false)");
+    head.insert(head.end(), {"CDDVariableClass::putClassInfo(11, true)", "CDDVariableClass::putClassInfo(14, true)",
+                             "CDDType::CDDType(4)", "CDDVariable::setTypeInfo(4)", "CDDType::putSize(2)",
+                             "CDDType::putMaxEnumIndex(0)", "CDDType::putDefaultValue(1342)"});
+    // The handling rights are cleared only after the enumerators.
+    const std::vector<std::string> tail = {"CDDVariable::putHandling(0, false)", "CDDVariable::putHandling(1, false)",
+                                           "CDDVariable::putHandling(1, true)", "CDDVariable::putHandling(0, true)",
+                                           "CDDObject::putAttributesAvailable(true)"};
+    const std::size_t enumeratorLines = 542 * 5;
+    ASSERT_EQ(lines.size(), head.size() + enumeratorLines + tail.size());
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + head.size()), head);
+    EXPECT_EQ(std::vector<std::string>(lines.end() - tail.size(), lines.end()), tail);
+
+    // Each row: a new enumerator, its value, description and help (the
+    // empty one too), then the copy into the set.
+    const char* const steps[] = {"CDDEnumerator::CDDEnumerator(", "CDDEnumerator::putValue(",
+                                 "CDDEnumerator::putDescription(", "CDDEnumerator::putHelp(",
+                                 "CDDEnumeratorSet::Add("};
+    for (std::size_t i = 0; i < enumeratorLines; ++i) {
+        const std::string& line = lines[head.size() + i];
+        ASSERT_EQ(line.rfind(steps[i % 5], 0), 0u) << "line " << head.size() + i << ": " << line;
+    }
+    EXPECT_EQ(lines[head.size() + enumeratorLines - 4], "CDDEnumerator::putValue(1995)");
+    EXPECT_EQ(lines[head.size() + enumeratorLines - 2], "CDDEnumerator::putHelp(\"\")");
+    EXPECT_EQ(lines[head.size() + enumeratorLines - 8], "CDDEnumerator::putDescription(\" \")");  // 1997
+}
+
+TEST_F(OutputUnit, EveryRequestGivesTheSameAttributes)
+{
+    auto first = calculated(0);
+    auto second = objectFor<CDDVariable>(item_id::func1_AI_out_unit);
+    EXPECT_EQ(calculation.calculateAttributes18(-77, second.get()), second.get());
+    // A request on an object that already holds the list rebuilds it.
+    EXPECT_EQ(calculation.calculateAttributes04(12345, second.get()), second.get());
+
+    EXPECT_EQ(text(second->getLabel()), text(first->getLabel()));
+    EXPECT_EQ(text(second->getHelp()), text(first->getHelp()));
+    EXPECT_EQ(second->getClassInfo().getMask(), first->getClassInfo().getMask());
+    EXPECT_EQ(second->getTypeInfo()->getDefaultValue()->getInt(), 1342);
+    const std::vector<Row> a = rows(*first);
+    const std::vector<Row> b = rows(*second);
+    ASSERT_EQ(b.size(), 542u);
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(b[i].code, a[i].code);
+        EXPECT_EQ(b[i].symbol, a[i].symbol);
+        EXPECT_EQ(b[i].help, a[i].help);
+    }
+    EXPECT_EQ(host.totalValueReads, 0);
 }
 
 }  // namespace

@@ -1,0 +1,73 @@
+// The Analog Input block's collections. The menus show members of func1_short
+// and func1_blank with the members' own descriptions, which name the limit
+// where the variables' labels do not.
+#include "items/common/item_data.h"
+#include "items/common/pa_tables.h"
+#include "items/function_block/first_function_block.h"
+
+using namespace items;
+using namespace items::analog_input;
+
+// ID 187: every member carries the block's title.
+constexpr CollectionMember kFunc1Members[] = {
+    {member_name::actual_mode, item_id::func1_AI_actual_mode, text::kBlockTitle},
+    {member_name::simulation_enabled, item_id::func1_AI_simulation_enabled, text::kBlockTitle},
+    {member_name::out, item_id::func1_AI_out_value, text::kBlockTitle},
+    {member_name::simulate_value, item_id::func1_AI_simulate_value, text::kBlockTitle},
+};
+constexpr CollectionData func1{.members = kFunc1Members};
+
+CDDObject* CAttributeCalculation::calc_func1(int context, CDDObject* item)
+{
+    return runItem(context, item, func1);
+}
+
+// ID 188.
+constexpr CollectionMember kFunc1ShortMembers[] = {
+    {member_name::alarm_sum, item_id::func1_AI_current_state_alarm_sum, text::kAlarmSummary},
+};
+constexpr CollectionData func1_short{.members = kFunc1ShortMembers};
+
+CDDObject* CAttributeCalculation::calc_func1_short(int context, CDDObject* item)
+{
+    return runItem(context, item, func1_short);
+}
+
+// ID 189: the four alarm states and the four alarm values each run from the
+// lower alarm up to the upper alarm.
+constexpr CollectionMember kFunc1BlankMembers[] = {
+    {member_name::actual_mode, item_id::func1_AI_actual_mode, pa_text::kActualModeLabel},
+    {member_name::simulation_enabled, item_id::func1_AI_simulation_enabled,
+     "Simulation  |de|Simulation  |fr|Simulation  |it|Simulazione  |es|Simulación"},
+    {member_name::out, item_id::func1_AI_out_value, text::kOutputValue},
+    {member_name::lo_lo_alm_state, item_id::func1_AI_lo_lo_alm_state,
+     "Status Lower Limit Alarm  |de|Status Unterer Alarmgrenzwert  |fr|Etat Limite d'alarme inférieure  "
+     "|it|Stato Valore limite inferiore allarme  |es|Status Valor límite inferior de la alarma"},
+    {member_name::lo_alm_state, item_id::func1_AI_lo_alm_state,
+     "Status Lower Limit Warning  |de|Status Unterer Warngrenzwert  |fr|Etat Limite d'avertissement inférieure  "
+     "|it|Stato Valore limite inferiore avviso  |es|Status Valor límite inferior de advertencia"},
+    {member_name::hi_alm_state, item_id::func1_AI_hi_alm_state,
+     "Status Upper Limit Warning  |de|Status Oberer Warngrenzwert  |fr|Etat Limite d'avertissement supérieure  "
+     "|it|Stato Valore limite superiore avviso  |es|Status Valor límite superior de advertencia"},
+    {member_name::hi_hi_alm_state, item_id::func1_AI_hi_hi_alm_state,
+     "Status Upper Limit Alarm  |de|Status Oberer Alarmgrenzwert  |fr|Etat Limite d'alarme supérieure  "
+     "|it|Stato Valore limite superiore allarme  |es|Status Valor límite superior de la alarma"},
+    {member_name::lo_lo_alm_value, item_id::func1_AI_lo_lo_alm_value,
+     "Output Value Lower Alarm  |de|Ausgangswert unterer Alarm  |fr|Valeur de sortie alarme inférieure  "
+     "|it|Valore di uscita allarme inferiore  |es|Valor de salida alarma inferior"},
+    {member_name::lo_alm_value, item_id::func1_AI_lo_alm_value,
+     "Output Value Lower Warning  |de|Ausgangswert untere Warnung  |fr|Valeur de sortie avertissement inférieur  "
+     "|it|Valore di uscita avviso inferiore  |es|Valor de salida advertencia inferior"},
+    {member_name::hi_alm_value, item_id::func1_AI_hi_alm_value,
+     "Output Value Upper Warning  |de|Ausgangswert obere Warnung  |fr|Valeur de sortie avertissement supérieur  "
+     "|it|Valore di uscita avviso superiore  |es|Valor de salida advertencia superior"},
+    {member_name::hi_hi_alm_value, item_id::func1_AI_hi_hi_alm_value,
+     "Output Value Upper Alarm  |de|Ausgangswert oberer Alarm  |fr|Valeur de sortie alarme supérieure  "
+     "|it|Valore di uscita allarme superiore  |es|Valor de salida alarma superior"},
+};
+constexpr CollectionData func1_blank{.members = kFunc1BlankMembers};
+
+CDDObject* CAttributeCalculation::calc_func1_blank(int context, CDDObject* item)
+{
+    return runItem(context, item, func1_blank);
+}

@@ -1,0 +1,347 @@
+// The Transducer Block's standard parameters at relative indices 0 to 7: the
+// block object record, static revision, tag, strategy, alert key, target
+// mode, mode record and alarm summary. Nothing here depends on the host's
+// values.
+#include "items/common/item_data.h"
+#include "items/common/pa_tables.h"
+
+using namespace items;
+
+namespace {
+
+// The fields of the block object and the static revision, read only.
+constexpr VariableData readOnlyUnsigned(const char* label, const char* help, int size)
+{
+    return {
+        .label = label,
+        .help = help,
+        .classBits = kClassParameter,
+        .type = DDTypeUnsigned,
+        .size = size,
+        .handling = Handling::Read,
+    };
+}
+
+// A block-object field with its own list.
+constexpr VariableData blockObjectEnumeration(const char* label, const char* help, int size, Value defaultValue,
+                                              DDLong maxIndex, std::span<const Enumerator> enumerators)
+{
+    return {
+        .label = label,
+        .help = help,
+        .classBits = kClassParameter,
+        .type = DDTypeEnumerated,
+        .size = size,
+        .defaultValue = defaultValue,
+        .maxIndex = maxIndex,
+        .enumerators = enumerators,
+        .handling = Handling::Read,
+    };
+}
+
+// The target and normal mode: one byte, no default, maximum index 128.
+constexpr VariableData mode(const char* label, const char* help, Handling handling)
+{
+    return {
+        .label = label,
+        .help = help,
+        .classBits = kClassParameter,
+        .type = DDTypeEnumerated,
+        .size = 1,
+        .maxIndex = 128,
+        .enumerators = paBlockMode(PABlock::Transducer),
+        .handling = handling,
+    };
+}
+
+// The four fields of the alarm summary, two bytes each.
+constexpr VariableData alarmSum(const char* label, const char* help)
+{
+    return {
+        .label = label,
+        .help = help,
+        .classBits = kClassDynamic | kClassParameter,
+        .type = DDTypeBitEnumerated,
+        .size = 2,
+        .defaultValue = intValue(0),
+        .maxIndex = 0,
+        .enumerators = paAlarmSummary(PABlock::Transducer),
+        .handling = Handling::Read,
+    };
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- BLOCK_OBJECT (relative index 0)
+
+// ID 350.
+constexpr VariableData trans1_blk_reserve = readOnlyUnsigned(pa_text::kReserveLabel, pa_text::kReserveHelp, 1);
+
+CDDObject* CAttributeCalculation::calc_trans1_blk_reserve(int context, CDDObject* item)
+{
+    return runItem(context, item, trans1_blk_reserve);
+}
+
+// ID 351: "Transducer Block" only.
+constexpr VariableData trans1_blk_object =
+    blockObjectEnumeration(pa_text::kBlockObjectLabel, pa_text::kBlockObjectHelp, 1, {}, 3,
+                           paBlockObjectCode(PABlock::Transducer));
+
+CDDObject* CAttributeCalculation::calc_trans1_blk_object(int context, CDDObject* item)
+{
+    return runItem(context, item, trans1_blk_object);
+}
+
+// ID 352: "Pressure" only.
+constexpr VariableData trans1_blk_parent_class = blockObjectEnumeration(
+    pa_text::kParentClassLabel,
+    "Parent Class: Defines the transducer block parent class (Pressure,   Temperature, Flow etc.).  "
+    "|de|Hauptklasse: Legt die Hauptklasse des Transducer Block fest (Druck, Temperatur, Durchfluß usw.).  "
+    "|fr|Catégorie principale : définit la catégorie principale du bloc transducteur (pression, température, "
+    "débit, etc.).  "
+    "|it|Classe principale: definisce la classe principale del blocco trasduttore (pressione, temperatura, "
+    "portata ecc.).  "
+    "|es|Clase principal: define la clase principal del bloque transductor (presión, temperatura, caudal, "
+    "etc.).",
+    1, intValue(1), 0, paParentClass(PABlock::Transducer));
+
+CDDObject* CAttributeCalculation::calc_trans1_blk_parent_class(int context, CDDObject* item)
+{
+    return runItem(context, item, trans1_blk_parent_class);
+}
+
+// ID 353: "Pressure Level Flow" by default.
+constexpr VariableData trans1_blk_class = blockObjectEnumeration(
+    pa_text::kClassLabel,
+    "Class: Defines the transducer block class (Differential, Absolute, Gage).  "
+    "|de|Klasse: Legt die Klasse des Transducer Block fest (Differenzdruck, Absolutdruck, Überdruck).  "
+    "|fr|Catégorie : définit la catégorie du bloc transducteur (pression différentielle, absolue, relative).  "
+    "|it|Classe: definisce la classe del blocco trasduttore (pressione differenziale, assoluta, relativa).  "
+    "|es|Clase: define la clase del bloque transductor (presión diferencial, absoluta, relativa).",
+    1, intValue(4), 0, paBlockClass(PABlock::Transducer));
+
+CDDObject* CAttributeCalculation::calc_trans1_blk_class(int context, CDDObject* item)
+{
+    return runItem(context, item, trans1_blk_class);
+}
+
+// ID 354.
+constexpr VariableData trans1_blk_dd_reference =
+    readOnlyUnsigned(pa_text::kDdReferenceLabel, pa_text::kDdReferenceHelp, 4);
+
+CDDObject* CAttributeCalculation::calc_trans1_blk_dd_reference(int context, CDDObject* item)
+{
+    return runItem(context, item, trans1_blk_dd_reference);
+}
+
+// ID 355.
+constexpr VariableData trans1_blk_dd_rev = readOnlyUnsigned(pa_text::kDdRevisionLabel, pa_text::kDdRevisionHelp, 2);
+
+CDDObject* CAttributeCalculation::calc_trans1_blk_dd_rev(int context, CDDObject* item)
+{
+    return runItem(context, item, trans1_blk_dd_rev);
+}
+
+// ID 356: Compact Class A by default.
+constexpr VariableData trans1_blk_profile =
+    blockObjectEnumeration(pa_text::kProfileLabel, pa_text::kProfileHelp, 2, intValue(16385), 0, kPAProfileCode);
+
+CDDObject* CAttributeCalculation::calc_trans1_blk_profile(int context, CDDObject* item)
+{
+    return runItem(context, item, trans1_blk_profile);
+}
+
+// ID 357: 3.0 by default.
+constexpr VariableData trans1_blk_profile_rev =
+    blockObjectEnumeration(pa_text::kProfileRevisionLabel, pa_text::kProfileRevisionHelp, 2,
+                           intValue(kPAProfileRevision30), 0, kPAProfileRevision);
+
+CDDObject* CAttributeCalculation::calc_trans1_blk_profile_rev(int context, CDDObject* item)
+{
+    return runItem(context, item, trans1_blk_profile_rev);
+}
+
+// ID 358.
+constexpr VariableData trans1_blk_execution_time =
+    readOnlyUnsigned(pa_text::kExecutionTimeLabel, pa_text::kExecutionTimeHelp, 1);
+
+CDDObject* CAttributeCalculation::calc_trans1_blk_execution_time(int context, CDDObject* item)
+{
+    return runItem(context, item, trans1_blk_execution_time);
+}
+
+// ID 359.
+constexpr VariableData trans1_blk_num_parameters =
+    readOnlyUnsigned(pa_text::kNumParametersLabel, pa_text::kNumParametersHelp, 2);
+
+CDDObject* CAttributeCalculation::calc_trans1_blk_num_parameters(int context, CDDObject* item)
+{
+    return runItem(context, item, trans1_blk_num_parameters);
+}
+
+// ID 360.
+constexpr VariableData trans1_blk_index_view_1 =
+    readOnlyUnsigned(pa_text::kIndexView1Label, pa_text::kIndexView1Help, 2);
+
+CDDObject* CAttributeCalculation::calc_trans1_blk_index_view_1(int context, CDDObject* item)
+{
+    return runItem(context, item, trans1_blk_index_view_1);
+}
+
+// ID 361.
+constexpr VariableData trans1_blk_num_view_lists =
+    readOnlyUnsigned(pa_text::kNumViewListsLabel, pa_text::kNumViewListsHelp, 1);
+
+CDDObject* CAttributeCalculation::calc_trans1_blk_num_view_lists(int context, CDDObject* item)
+{
+    return runItem(context, item, trans1_blk_num_view_lists);
+}
+
+// ---------------------------------------------------------------- relative indices 1 to 5
+
+// ID 362.
+constexpr VariableData trans1_st_rev{
+    .label = pa_text::kStRevLabel,
+    .help = pa_text::kStRevHelp,
+    .classBits = kClassParameter,
+    .type = DDTypeUnsigned,
+    .size = 2,
+    .defaultValue = intValue(0),
+    .handling = Handling::Read,
+};
+
+CDDObject* CAttributeCalculation::calc_trans1_st_rev(int context, CDDObject* item)
+{
+    return runItem(context, item, trans1_st_rev);
+}
+
+// ID 363.
+constexpr VariableData trans1_tag_desc{
+    .label = pa_text::kTagDescLabel,
+    .help = pa_text::kTagDescHelp,
+    .classBits = kClassParameter,
+    .type = DDTypeString,
+    .size = 32,
+    .handling = Handling::ReadWrite,
+};
+
+CDDObject* CAttributeCalculation::calc_trans1_tag_desc(int context, CDDObject* item)
+{
+    return runItem(context, item, trans1_tag_desc);
+}
+
+// ID 364.
+constexpr VariableData trans1_strategy{
+    .label = pa_text::kStrategyLabel,
+    .help = pa_text::kStrategyHelp,
+    .classBits = kClassParameter,
+    .type = DDTypeUnsigned,
+    .size = 2,
+    .handling = Handling::ReadWrite,
+};
+
+CDDObject* CAttributeCalculation::calc_trans1_strategy(int context, CDDObject* item)
+{
+    return runItem(context, item, trans1_strategy);
+}
+
+// ID 365.
+constexpr VariableData trans1_alert_key{
+    .label = pa_text::kAlertKeyLabel,
+    .help = pa_text::kAlertKeyHelp,
+    .classBits = kClassParameter,
+    .type = DDTypeUnsigned,
+    .size = 1,
+    .handling = Handling::ReadWrite,
+};
+
+CDDObject* CAttributeCalculation::calc_trans1_alert_key(int context, CDDObject* item)
+{
+    return runItem(context, item, trans1_alert_key);
+}
+
+// ID 366.
+constexpr VariableData trans1_target_mode =
+    mode(pa_text::kTargetModeLabel, pa_text::kTargetModeHelp, Handling::ReadWrite);
+
+CDDObject* CAttributeCalculation::calc_trans1_target_mode(int context, CDDObject* item)
+{
+    return runItem(context, item, trans1_target_mode);
+}
+
+// ---------------------------------------------------------------- MODE_BLK (relative index 6)
+
+// ID 367, set by the block itself.
+constexpr VariableData trans1_actual_mode{
+    .label = pa_text::kActualModeLabel,
+    .help = pa_text::kActualModeHelp,
+    .classBits = kClassDynamic | kClassParameter,
+    .type = DDTypeEnumerated,
+    .size = 1,
+    .defaultValue = intValue(kPAModeAuto),
+    .maxIndex = 0,
+    .enumerators = paBlockMode(PABlock::Transducer),
+    .handling = Handling::Read,
+};
+
+CDDObject* CAttributeCalculation::calc_trans1_actual_mode(int context, CDDObject* item)
+{
+    return runItem(context, item, trans1_actual_mode);
+}
+
+// ID 368: the allowed modes, one bit each.
+constexpr VariableData trans1_permitted_mode{
+    .label = pa_text::kPermittedModeLabel,
+    .help = pa_text::kPermittedModeHelp,
+    .classBits = kClassParameter,
+    .type = DDTypeBitEnumerated,
+    .size = 1,
+    .maxIndex = 128,
+    .enumerators = paBlockMode(PABlock::Transducer),
+    .handling = Handling::Read,
+};
+
+CDDObject* CAttributeCalculation::calc_trans1_permitted_mode(int context, CDDObject* item)
+{
+    return runItem(context, item, trans1_permitted_mode);
+}
+
+// ID 369.
+constexpr VariableData trans1_normal_mode = mode(pa_text::kNormalModeLabel, pa_text::kNormalModeHelp, Handling::Read);
+
+CDDObject* CAttributeCalculation::calc_trans1_normal_mode(int context, CDDObject* item)
+{
+    return runItem(context, item, trans1_normal_mode);
+}
+
+// ---------------------------------------------------------------- ALARM_SUM (relative index 7)
+
+// IDs 370 to 373.
+constexpr VariableData trans1_current_state_alarm_sum =
+    alarmSum(pa_text::kCurrentAlarmSumLabel, pa_text::kCurrentAlarmSumHelp);
+constexpr VariableData trans1_unacknowledged_state_alarm_sum =
+    alarmSum(pa_text::kUnacknowledgedAlarmSumLabel, pa_text::kUnacknowledgedAlarmSumHelp);
+constexpr VariableData trans1_unreported_state_alarm_sum =
+    alarmSum(pa_text::kUnreportedAlarmSumLabel, pa_text::kUnreportedAlarmSumHelp);
+constexpr VariableData trans1_disabled_state_alarm_sum =
+    alarmSum(pa_text::kDisabledAlarmSumLabel, pa_text::kDisabledAlarmSumHelp);
+
+CDDObject* CAttributeCalculation::calc_trans1_current_state_alarm_sum(int context, CDDObject* item)
+{
+    return runItem(context, item, trans1_current_state_alarm_sum);
+}
+
+CDDObject* CAttributeCalculation::calc_trans1_unacknowledged_state_alarm_sum(int context, CDDObject* item)
+{
+    return runItem(context, item, trans1_unacknowledged_state_alarm_sum);
+}
+
+CDDObject* CAttributeCalculation::calc_trans1_unreported_state_alarm_sum(int context, CDDObject* item)
+{
+    return runItem(context, item, trans1_unreported_state_alarm_sum);
+}
+
+CDDObject* CAttributeCalculation::calc_trans1_disabled_state_alarm_sum(int context, CDDObject* item)
+{
+    return runItem(context, item, trans1_disabled_state_alarm_sum);
+}

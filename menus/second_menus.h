@@ -1,0 +1,125 @@
+// What the DTM's own menu trees share: the texts that stand on more than one
+// of their menus, the page shapes they use, and small constant-time tools to
+// build one entry run from another (a twin page's run from its original).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <span>
+
+#include "items/common/item_data.h"
+
+namespace dtm_menus {
+
+using items::AccessPlace;
+using items::MenuData;
+using items::MenuEntry;
+
+// ---------------------------------------------------------------- texts
+
+namespace text {
+
+// The tab pages of the PA profile, each label on an offline page and its
+// online twin.
+inline constexpr char kPressureMeter[] =
+    "Pressure Meter  |de|Druckmeßeinrichtung  |fr|Dispositif de mesure de la pression  "
+    "|it|Misuratore di pressione  |es|Transductor de presión";
+inline constexpr char kIdentification[] =
+    "Identification  |de|Identifikation  |fr|Identification  |it|Identificazione  |es|Identificación";
+inline constexpr char kOperationUnit[] =
+    "Operation Unit  |de|Betriebseinheit  |fr|Unité de commande  |it|Unità operativa  |es|Unidad operativa";
+inline constexpr char kDevice[] = "Device  |de|Gerät  |fr|Appareil  |it|Dispositivo  |es|Aparato";
+inline constexpr char kInput[] = "Input  |de|Eingang  |fr|Entrée  |it|Ingresso  |es|Entrada";
+// No German and no Spanish part.
+inline constexpr char kTransducerBlock1[] = "Transducer Block 1  |fr|Bloc transmetteur 1  |it|Blocco trasduttore 1";
+inline constexpr char kMeasuringLimits[] =
+    "Measuring Limits  |de|Meßgrenzen  |fr|Etendue de mesure  |it|Limiti di misura  |es|Límites de medida";
+inline constexpr char kMeasuringRange[] =
+    "Measuring Range  |de|Meßbereich  |fr|Etendue de mesure  |it|Campo di misura  |es|Zona de medida";
+inline constexpr char kWorkingRange[] =
+    "Working Range  |de|Arbeitsbereich  |fr|Etendue de travail  |it|Campo di lavoro  |es|Rango de trabajo";
+inline constexpr char kCharacterization[] =
+    "Characterization  |de|Kennlinie  |fr|Caractéristique  |it|Curva caratteristica  |es|Característica";
+// Three blanks after the Italian part.
+inline constexpr char kSensorTemperature[] =
+    "Sensor Temperature  |de|Sensortemperatur  |fr|Température du capteur  |it|Temperatura trasduttore   "
+    "|es|Temperatura del sensor";
+// Also the output display page of the observe menu.
+inline constexpr char kOutput[] = "Output  |de|Ausgang  |fr|Sortie  |it|Uscita  |es|Salida";
+inline constexpr char kBatchInformation[] =
+    "Batch Information  |de|Batch-Information  |fr|Information Batch  |it|Informazione batch  "
+    "|es|Información batch";
+inline constexpr char kProcessValueScale[] =
+    "Process Value Scale  |de|Meßwertskalierung  |fr|Fenêtre de mesure  |it|Scala di valori di misura  "
+    "|es|Escala v. medidos";
+inline constexpr char kOutputScale[] =
+    "Output scale  |de|Ausgangsskalierung  |fr|Echelle des valeurs de sortie  |it|Scala di valori di uscita  "
+    "|es|Escala de salida";
+inline constexpr char kOutputLimits[] =
+    "Output Limits  |de|Ausgangsgrenzwerte  |fr|Valeurs de sortie limites  |it|Limiti di uscita  "
+    "|es|Límites de salida";
+inline constexpr char kFailSafeMode[] =
+    "Fail Safe Mode  |de|Ausfallverhalten  |fr|Comportement en cas de panne  "
+    "|it|Comportamento in caso di guasto  |es|Comportamiento en caso de fallo";
+// The function block's interface page and the human-interface page above it.
+inline constexpr char kHumanInterface[] =
+    "Human Interface  |de|Anzeige- und Bedienoberfläche  |fr|Interface de contrôle-commande  "
+    "|it|Superficie di controllo e di comando  |es|Interface de manejo y visualización";
+inline constexpr char kSensorCalibration[] =
+    "Sensor Calibration  |de|Sensorabgleich  |fr|Calibrage capteur  |it|Taratura sensore  "
+    "|es|Calibración del sensor";
+inline constexpr char kCertificates[] =
+    "Certificates and Approvals  |de|Zertifikate und Zulassungen  |fr|Certificats et homologations  "
+    "|it|Certificati e omologazioni  |es|Certificados y homologaciones";
+
+}  // namespace text
+
+// ---------------------------------------------------------------- page shapes
+
+// A page that sets its access after its last entry, the place most menus of
+// the DTM's trees use.
+constexpr MenuData pageAccessLast(enumDDAccessType access, const char* label, std::span<const MenuEntry> entries,
+                                  const char* help = nullptr)
+{
+    return {.access = access, .accessPlace = AccessPlace::Last, .label = label, .help = help, .entries = entries};
+}
+
+// A page that sets its access before its label.
+constexpr MenuData pageAccessFirst(enumDDAccessType access, const char* label, std::span<const MenuEntry> entries,
+                                   const char* help = nullptr)
+{
+    return {.access = access, .accessPlace = AccessPlace::First, .label = label, .help = help, .entries = entries};
+}
+
+// ---------------------------------------------------------------- entry runs
+
+template <std::size_t N>
+using Run = std::array<MenuEntry, N>;
+
+// One run after the other.
+template <std::size_t N, std::size_t M>
+constexpr Run<N + M> join(const Run<N>& first, const Run<M>& second)
+{
+    Run<N + M> joined{};
+    for (std::size_t i = 0; i < N; ++i) joined[i] = first[i];
+    for (std::size_t i = 0; i < M; ++i) joined[N + i] = second[i];
+    return joined;
+}
+
+// The same run with every read-only mark taken off.
+template <std::size_t N>
+constexpr Run<N> withoutReadOnly(Run<N> entries)
+{
+    for (MenuEntry& current : entries) current.readOnly = false;
+    return entries;
+}
+
+// The same run with the entry at `index` replaced.
+template <std::size_t N>
+constexpr Run<N> replacing(Run<N> entries, std::size_t index, MenuEntry replacement)
+{
+    entries[index] = replacement;
+    return entries;
+}
+
+}  // namespace dtm_menus

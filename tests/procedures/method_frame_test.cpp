@@ -1,0 +1,161 @@
+// The run frame every method shares: context lifetime, failure check, the
+// method's own abort, locals before dialogs, parameterised entries, nested
+// runs and exceptions that are not the frame's own.
+#include "procedures/method_frame.h"
+#include "procedures/method_script.h"
+
+namespace procedure_tests {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class MethodFrame : public ProcedureTest {};
+
+TEST_F(MethodFrame, EmptyBodyOpensBeginsAndClosesItsContext)
+{
+    for (DDLong id : {item_id::std_NodeAddress, item_id::std_LoadinDevice, item_id::std_LoadinPC,
+                      item_id::std_Funktionsleiste, item_id::std_Statuszeile, item_id::std_Update,
+                      item_id::meth_invisible, item_id::method_set}) {
+        const std::string name = g_itemRegistry[id].name;
+        script = Script{};
+        script.results = {42};
+        EXPECT_EQ(run(id, false, 3), 42) << name;
+        EXPECT_EQ(script.log, (Lines{"create(7)", "begin(" + name + ",3)", "getResult", "delete"})) << name;
+    }
+}
+
+TEST_F(MethodFrame, FailedWriteEndsTheRunUnlessTheHostGoesOn)
+{
+    script.results = {5};
+    script.failing = {"writeCommand(write_phys_factory_reset)"};
+    EXPECT_EQ(run(item_id::method_phys_factory_reset_address), 5);
+    EXPECT_EQ(script.log, (Lines{"create(7)", "begin(method_phys_factory_reset_address,0)",
+                                 "putIntValue(phys_factory_reset,2712)", "writeCommand(write_phys_factory_reset)",
+                                 "hasFailed", "abortOnError(0)", "reportAbort(-2)", "getResult", "delete"}));
+
+    script.log.clear();
+    script.contextsCreated = 0;
+    EXPECT_EQ(run(item_id::method_phys_factory_reset_address, true), 5);
+    EXPECT_EQ(script.log, (Lines{"create(7)", "begin(method_phys_factory_reset_address,0)",
+                                 "putIntValue(phys_factory_reset,2712)", "writeCommand(write_phys_factory_reset)",
+                                 "hasFailed", "checkpoint", "checkpoint", "getResult", "delete"}));
+}
+
+TEST_F(MethodFrame, OwnAbortSkipsTheRestAndStillReturnsTheResult)
+{
+    script.results = {9};
+    script.answers = {1};
+    EXPECT_EQ(run(item_id::meth_set_unit_to_bus), 9);
+    EXPECT_EQ(script.log,
+              (Lines{"create(7)", "begin(meth_set_unit_to_bus,0)", "addAbortMethod(meth_abort)", "locals(ret=0)",
+                     "acknowledge(Apply the unit!)", "hasFailed", "abortMethod", "reportAbort(-2)", "getResult",
+                     "delete"}));
+}
+
+TEST_F(MethodFrame, LocalsBeforeADialogCarryTheirValuesAtThatMoment)
+{
+    run(item_id::method_phys_factory_reset_warm);
+    ASSERT_EQ(script.locals.size(), 1u);
+    EXPECT_EQ(script.locals[0],
+              (Locals{{"sz", "Warm start|de|Warmstart|fr|Démarrage à chaud|it|Avvio a caldo|sp|Arranque en caliente"},
+                      {"iLen", "512"}}));
+    EXPECT_EQ(script.prompts, (Lines{script.locals[0][0].second}));
+
+    // Methods without locals hand an empty collection.
+    for (DDLong id : {item_id::method_phys_factory_reset_params, item_id::meth_abort}) {
+        script = Script{};
+        run(id);
+        EXPECT_EQ(script.locals, (std::vector<Locals>{Locals{}})) << id;
+    }
+}
+
+TEST_F(MethodFrame, ParameterisedEntriesPassTheFirstNamedParameter)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, int>> parameters;
+        int expected;
+        int linTypeReads;
+    };
+    host.values[item_id::trans1_lin_type] = CDDCommonVariant(240);
+    const Case cases[] = {
+        {"own integer", {{"", 7}, {"other", 403}}, 7, 0},
+        {"variable by ID", {{"lin_type", 403}}, 240, 1},
+        {"ID of no item", {{"lin_type", 5000}}, 0, 0},
+        {"no parameter", {}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        CDDDefinition definition(item_id::method_calc_tab_max, "method_calc_tab_max", DDKindMethod);
+        for (const auto& [name, value] : c.parameters)
+            definition.getNamedParameters()->Add(CDDNamedVariant(name, CDDCommonVariant(value)));
+        CDDMethod method(definition);
+        host.valueReads.clear();
+        EXPECT_EQ(procedures::methodParameterValue(calculation, 7, &method), c.expected) << c.what;
+        EXPECT_EQ(host.valueReads[item_id::trans1_lin_type], c.linTypeReads) << c.what;
+    }
+    host.values.clear();
+}
+
+TEST_F(MethodFrame, ParameterisedEntriesRunTheirConstantBodies)
+{
+    for (auto [id, statement] : {std::pair{item_id::method_calc_tab_max, "putIntValue(trans1_tab_max_number,31)"},
+                                 std::pair{item_id::method_calc_tab_min, "putIntValue(trans1_tab_min_number,2)"}}) {
+        CDDDefinition definition(*this->definition(id));
+        definition.getNamedParameters()->Add(CDDNamedVariant("value", CDDCommonVariant(403)));
+        CDDMethod method(definition);
+        script = Script{};
+        script.results = {4};
+        EXPECT_EQ(calculation.executeMethod(7, &method, 0, false), 4);
+        EXPECT_EQ(statements(), (Lines{statement, "checkpoint"}));
+    }
+}
+
+TEST_F(MethodFrame, OtherExceptionsPassOutWithTheContextDeleted)
+{
+    script.throwAt = "writeCommand(write_phys_factory_reset)";
+    EXPECT_THROW(run(item_id::method_phys_factory_reset_warm), std::runtime_error);
+    EXPECT_EQ(script.log.back(), "delete");
+    EXPECT_EQ(std::count(script.log.begin(), script.log.end(), "getResult"), 0);
+    EXPECT_EQ(std::count(script.log.begin(), script.log.end(), "reportAbort(-2)"), 0);
+}
+
+TEST_F(MethodFrame, NoContextFromTheHostRunsNothing)
+{
+    script.noContext = true;
+    EXPECT_EQ(run(item_id::meth_abort), -1);
+    EXPECT_EQ(script.log, (Lines{"create(7)"}));
+}
+
+// 540 runs the body of 539 in a second context; an abort there stays there.
+TEST_F(MethodFrame, NestedBodyOpensItsOwnContextAndKeepsItsAbort)
+{
+    script.results = {11, 22};
+    script.failing = {"writeCommand(write_trans1_bias_press)"};
+    EXPECT_EQ(run(item_id::meth_calc_new_trans1_meas_begin_trans1_meas_end, false, 6), 11);
+    const Lines expected = {
+        "create(7)",
+        "begin(meth_calc_new_trans1_meas_begin_trans1_meas_end,6)",
+        "create(7)",
+        "begin(meth_calc_new_trans1_meas_begin_trans1_meas_end,6)",
+        "getCurrentValue",
+        "getFloatValue(trans1_bias_press_last)",
+        "getFloatValue(trans1_scale_in_lower_value)",
+        "getFloatValue(trans1_scale_in_upper_value)",
+        "putFloatValue(trans1_scale_in_lower_value,0)",
+        "putFloatValue(trans1_scale_in_upper_value,0)",
+        "putFloatValue(trans1_bias_press_last,0)",
+        "checkpoint",
+        "writeCommand(write_trans1_bias_press)",
+        "hasFailed",
+        "abortOnError(0)",
+        "reportAbort(-2)",
+        "getResult",
+        "delete",
+        "getResult",
+        "delete",
+    };
+    EXPECT_EQ(script.log, expected);
+}
+
+}  // namespace
+}  // namespace procedure_tests

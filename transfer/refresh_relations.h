@@ -1,0 +1,40 @@
+// The shared sequence of a refresh relation: when a variable of its changed
+// set has been changed, the host reads every variable of its re-read set
+// again. A relation is data next to its calc_X:
+//
+//     constexpr items::RefreshEntry kChanged[] = {items::refreshVariable(item_id::trans1_lin_type)};
+//     constexpr items::RefreshEntry kReread[] = {items::refreshMember(profil_par_member::std_V0H1), ...};
+//     constexpr items::RefreshRelationData relation{.reread = kReread, .changed = kChanged};
+//     ... return items::runRefreshRelation(*this, context, item, relation);
+#pragma once
+
+#include <span>
+
+#include "items/common/item_data.h"
+
+namespace items {
+
+// One variable of a set: named by its ID, or as a member of the
+// operating-matrix collection profil_par, which the host resolves to the
+// variable at that position at each request.
+struct RefreshEntry {
+    DDLong variable = 0;
+    const char* profilParMember = nullptr;
+};
+constexpr RefreshEntry refreshVariable(DDLong variable) { return {variable, nullptr}; }
+constexpr RefreshEntry refreshMember(const char* profilParMember) { return {0, profilParMember}; }
+
+struct RefreshRelationData {
+    std::span<const RefreshEntry> reread = {};
+    std::span<const RefreshEntry> changed = {};
+};
+
+// Hands the relation a new re-read set and fills it in order, then a new
+// changed set likewise, and marks the attributes available. A member is
+// resolved where it stands, asking the host for the collection anew each
+// time; a member the host does not resolve is left out of its set. An object
+// that is not a refresh relation comes back untouched.
+CDDObject* runRefreshRelation(CAttributeCalculation& calculation, int context, CDDObject* item,
+                              const RefreshRelationData& data);
+
+}  // namespace items
