@@ -23,7 +23,7 @@ constexpr MenuEntry kObserveEntries[] = {
     entry(item_id::Page_display_totalizer_online),
 };
 // English and German only; the German part begins with a blank.
-constexpr MenuData DTM_Observe = pageAccessFirst(DDAccessOnline, "Observe  |de| Beobachten", kObserveEntries);
+constexpr MenuData DTM_Observe = pageAccessFirst(DDAccessOnline, menu_text::kObserve, kObserveEntries);
 
 CDDObject* CAttributeCalculation::calc_DTM_Observe(int context, CDDObject* item)
 {
@@ -109,12 +109,7 @@ CDDObject* CAttributeCalculation::calc_DTM_LockUnlock(int context, CDDObject* it
 // ID 1038.
 constexpr MenuEntry kResetEntries[] = {entry(item_id::phys_factory_reset)};
 constexpr MenuData DTM_Reset = pageAccessLast(
-    DDAccessOnline, "Master Reset  |de|Rücksetzen  |fr|Remise à zéro  |it|Reset  |es|Reset maestro", kResetEntries,
-    "Commands the field device electronics to reset.  "
-    "|de|Bewirkt ein Rücksetzen der Feldgeräte-Elektronik.  "
-    "|fr|Commande la remise à zéro du système électronique de l'appareil de terrain.  "
-    "|it|Genera un reset della parte elettronica degli apparecchi di campo.  "
-    "|es|Efectúa un reset de la electrónica del aparato de campo.");
+    DDAccessOnline, menu_text::kMasterReset, kResetEntries, menu_text::kMasterResetHelp);
 
 CDDObject* CAttributeCalculation::calc_DTM_Reset(int context, CDDObject* item)
 {

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "items/common/item_data.h"
+#include "items/common/menu_texts.h"
 
 namespace dtm_menus {
 
@@ -24,11 +25,9 @@ namespace text {
 inline constexpr char kPressureMeter[] =
     "Pressure Meter  |de|Druckmeßeinrichtung  |fr|Dispositif de mesure de la pression  "
     "|it|Misuratore di pressione  |es|Transductor de presión";
-inline constexpr char kIdentification[] =
-    "Identification  |de|Identifikation  |fr|Identification  |it|Identificazione  |es|Identificación";
-inline constexpr char kOperationUnit[] =
-    "Operation Unit  |de|Betriebseinheit  |fr|Unité de commande  |it|Unità operativa  |es|Unidad operativa";
-inline constexpr char kDevice[] = "Device  |de|Gerät  |fr|Appareil  |it|Dispositivo  |es|Aparato";
+using menu_text::kDevice;
+using menu_text::kIdentification;
+using menu_text::kOperationUnit;
 inline constexpr char kInput[] = "Input  |de|Eingang  |fr|Entrée  |it|Ingresso  |es|Entrada";
 // No German and no Spanish part.
 inline constexpr char kTransducerBlock1[] = "Transducer Block 1  |fr|Bloc transmetteur 1  |it|Blocco trasduttore 1";

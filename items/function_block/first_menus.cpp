@@ -343,6 +343,8 @@ constexpr DDLong twinOf(DDLong menuId)
 // Read-only by its own handling, so it stays unqualified in the twin.
 constexpr DDLong kUnqualifiedInTwin = item_id::func1_AI_st_rev;
 
+// Read from the registry row itself: a null test on a pointer into the
+// registry does not count as constant in the sanitizer build.
 constexpr bool showsVariable(DDLong id)
 {
     return id >= 1 && id <= kHighestItemId && g_itemRegistry[id].kind == DDKindVariable;

@@ -3,6 +3,7 @@
 // and the maintenance table (the maintenance pages mark some entries
 // read-only), and the maker-specific parameters.
 #include "items/common/item_data.h"
+#include "items/common/menu_texts.h"
 #include "items/common/pa_tables.h"
 #include "transfer/profil_par.h"
 
@@ -37,7 +38,7 @@ constexpr MenuEntry kObserveEntries[] = {
 };
 constexpr MenuData __menu_Observe{
     .access = DDAccessOnline,
-    .label = "Observe  |de| Beobachten",
+    .label = menu_text::kObserve,
     .entries = kObserveEntries,
 };
 
@@ -79,12 +80,8 @@ constexpr MenuEntry kResetEntries[] = {
 };
 constexpr MenuData Page_reset{
     .access = DDAccessOffline,
-    .label = "Master Reset  |de|Rücksetzen  |fr|Remise à zéro  |it|Reset  |es|Reset maestro",
-    .help = "Commands the field device electronics to reset.  "
-            "|de|Bewirkt ein Rücksetzen der Feldgeräte-Elektronik.  "
-            "|fr|Commande la remise à zéro du système électronique de l'appareil de terrain.  "
-            "|it|Genera un reset della parte elettronica degli apparecchi di campo.  "
-            "|es|Efectúa un reset de la electrónica del aparato de campo.",
+    .label = menu_text::kMasterReset,
+    .help = menu_text::kMasterResetHelp,
     .entries = kResetEntries,
 };
 
@@ -95,11 +92,9 @@ CDDObject* CAttributeCalculation::calc_Page_reset(int context, CDDObject* item)
 
 // The identification tabs: the specialist's pages and their maintenance
 // twins share their labels.
-constexpr const char* kIdentificationLabel =
-    "Identification  |de|Identifikation  |fr|Identification  |it|Identificazione  |es|Identificación";
-constexpr const char* kOperationUnitLabel =
-    "Operation Unit  |de|Betriebseinheit  |fr|Unité de commande  |it|Unità operativa  |es|Unidad operativa";
-constexpr const char* kDeviceLabel = "Device  |de|Gerät  |fr|Appareil  |it|Dispositivo  |es|Aparato";
+using menu_text::kDevice;
+using menu_text::kIdentification;
+using menu_text::kOperationUnit;
 
 // ID 46.
 constexpr MenuEntry kIdentEntries[] = {
@@ -108,7 +103,7 @@ constexpr MenuEntry kIdentEntries[] = {
 };
 constexpr MenuData Tab_s_ident{
     .access = DDAccessOffline,
-    .label = kIdentificationLabel,
+    .label = kIdentification,
     .entries = kIdentEntries,
 };
 
@@ -125,7 +120,7 @@ constexpr MenuEntry kIdentOpunitEntries[] = {
 };
 constexpr MenuData Tab_s_ident_opunit{
     .access = DDAccessOffline,
-    .label = kOperationUnitLabel,
+    .label = kOperationUnit,
     .entries = kIdentOpunitEntries,
 };
 
@@ -141,7 +136,7 @@ constexpr MenuEntry kMaintenanceIdentEntries[] = {
 };
 constexpr MenuData Tab_m_ident{
     .access = DDAccessOffline,
-    .label = kIdentificationLabel,
+    .label = kIdentification,
     .entries = kMaintenanceIdentEntries,
 };
 
@@ -158,7 +153,7 @@ constexpr MenuEntry kMaintenanceIdentOpunitEntries[] = {
 };
 constexpr MenuData Tab_m_ident_opunit{
     .access = DDAccessOffline,
-    .label = kOperationUnitLabel,
+    .label = kOperationUnit,
     .entries = kMaintenanceIdentOpunitEntries,
 };
 
@@ -183,7 +178,7 @@ constexpr MenuEntry kIdentDeviceEntries[] = {
 };
 constexpr MenuData Tab_s_ident_device{
     .access = DDAccessOffline,
-    .label = kDeviceLabel,
+    .label = kDevice,
     .entries = kIdentDeviceEntries,
 };
 
@@ -207,7 +202,7 @@ constexpr MenuEntry kMaintenanceIdentDeviceEntries[] = {
 };
 constexpr MenuData Tab_m_ident_device{
     .access = DDAccessOffline,
-    .label = kDeviceLabel,
+    .label = kDevice,
     .entries = kMaintenanceIdentDeviceEntries,
 };
 

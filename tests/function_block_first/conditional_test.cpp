@@ -93,19 +93,24 @@ TEST_F(ConditionalTest, LimitsChooseTheirFormatAfterTheDefaultThenPutTheirRangeI
     setValue(item_id::func1_AI_out_decimal_point, CDDCommonVariant(1));
     const struct {
         DDLong id;
-        Lines range;        // the type steps after the display format
-        Lines neighbours;   // the reads after the decimal point
+        const char* defaultStep;
+        Lines range;       // the type steps after the display format
+        Lines neighbours;  // the reads after the decimal point
     } rows[] = {
         {item_id::func1_AI_hi_hi_lim,
+         "CDDType::putDefaultValue(3.4E+38)",
          {"CDDType::putMinValues(0, 8)", "CDDType::putMaxValues(0, 3.4E+38)"},
          {"func1_AI_hi_lim"}},
         {item_id::func1_AI_hi_lim,
+         "CDDType::putDefaultValue(3.4E+38)",
          {"CDDType::putMaxValues(0, 9)", "CDDType::putMinValues(0, 2)"},
          {"func1_AI_hi_hi_lim", "func1_AI_lo_lim"}},
         {item_id::func1_AI_lo_lim,
+         "CDDType::putDefaultValue(-3.4E+38)",
          {"CDDType::putMaxValues(0, 8)", "CDDType::putMinValues(0, 1)"},
          {"func1_AI_hi_lim", "func1_AI_lo_lo_lim"}},
         {item_id::func1_AI_lo_lo_lim,
+         "CDDType::putDefaultValue(-3.4E+38)",
          {"CDDType::putMinValues(0, -3.4E+38)", "CDDType::putMaxValues(0, 2)"},
          {"func1_AI_lo_lim"}},
     };
@@ -116,8 +121,7 @@ TEST_F(ConditionalTest, LimitsChooseTheirFormatAfterTheDefaultThenPutTheirRangeI
         const Lines typeSteps = matching(calls, "CDDType::put");
         const auto format = std::find(typeSteps.begin(), typeSteps.end(), "CDDType::putDisplayFormat(\".1f\")");
         ASSERT_NE(format, typeSteps.end());
-        EXPECT_EQ(*(format - 1), "CDDType::putDefaultValue(" + std::string(row.id <= item_id::func1_AI_hi_lim ? "" : "-") +
-                                     "3.4E+38)");
+        EXPECT_EQ(*(format - 1), row.defaultStep);
         EXPECT_EQ(Lines(format + 1, typeSteps.end()), row.range);
         // The own value twice (neither bound holds), the decimal point once,
         // then each neighbour right before its bound.
