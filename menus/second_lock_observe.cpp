@@ -4,6 +4,7 @@
 // their last entry.
 #include "menus/second_menus.h"
 #include "transfer/profil_par.h"
+#include "transfer/texts.h"
 
 using namespace items;
 using namespace dtm_menus;
@@ -87,19 +88,9 @@ constexpr MenuEntry kLockUnlockEntries[] = {
 };
 constexpr MenuData DTM_LockUnlock = pageAccessLast(
     DDAccessOnline,
-    "Write Locking  |de|Schreibverriegelung  |fr|Verrouillage de sécurité  |it|Chiusura di sicurezza  "
-    "|es|Cierre de seguridad",
+    transfer_text::kWriteLockingLabel,
     kLockUnlockEntries,
-    "Storage location for a password used by the host software to check   if the device parameters are "
-    "accessible.  "
-    "|de|Speicherstelle für ein Paßwort zur Verwendung für den Host, dient   zur Überprüfung der "
-    "Zugriffsrechte.  "
-    "|fr|Emplacement de mémoire pour le mot de passe utilisé par le logiciel   hôte pour vérifier les droits "
-    "d'accès.  "
-    "|it|Luogo di memoria per una parola d'ordine per l'uso in un host, serve   per il controllo dei diritti di "
-    "accesso.  "
-    "|es|Posición de memoria para una contraseña destinada al host; sirve   para verificar los derechos de "
-    "acceso. ");
+    transfer_text::kWriteLockingHelp);
 
 CDDObject* CAttributeCalculation::calc_DTM_LockUnlock(int context, CDDObject* item)
 {

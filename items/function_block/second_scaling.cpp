@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "items/common/item_data.h"
+#include "items/transducer_block/unit_relations.h"
 
 using namespace items;
 
@@ -44,27 +45,6 @@ constexpr VariableData selection(const char* label, const char* help, int defaul
         .enumerators = enumerators,
         .handling = Handling::ReadWrite,
     };
-}
-
-// A unit relation: the unit variable, and the variables the host reads anew
-// when the unit changes, in order.
-struct UnitRelationData {
-    DDLong unit;
-    std::span<const DDLong> reread;
-};
-
-CDDObject* runUnitRelation(CAttributeCalculation& calculation, CDDObject* item, const UnitRelationData& data)
-{
-    auto* relation = dynamic_cast<CDDUnit*>(item);
-    if (relation == nullptr) return item;
-    if (const CDDDefinition* unit = calculation.definition(data.unit)) relation->putUnit(*unit);
-    relation->setReread(new CDDVariableDefinitionSet());
-    for (DDLong variable : data.reread) {
-        if (const CDDDefinition* definition = calculation.definition(variable))
-            relation->getReread()->Insert(*definition);
-    }
-    relation->putAttributesAvailable(true);
-    return item;
 }
 
 }  // namespace
@@ -144,26 +124,26 @@ CDDObject* CAttributeCalculation::calc_func1_AI_out_lower_range_value(int contex
 }
 
 // ID 259: the values of the block in the output unit, read anew when it changes.
-constexpr DDLong kOutScaleUnitReread[] = {
-    item_id::func1_AI_out_value,
-    item_id::func1_AI_out_upper_range_value,
-    item_id::func1_AI_out_lower_range_value,
-    item_id::func1_AI_alarm_hys,
-    item_id::func1_AI_hi_hi_lim,
-    item_id::func1_AI_hi_lim,
-    item_id::func1_AI_lo_lim,
-    item_id::func1_AI_lo_lo_lim,
-    item_id::func1_AI_hi_hi_alm_value,
-    item_id::func1_AI_hi_alm_value,
-    item_id::func1_AI_lo_alm_value,
-    item_id::func1_AI_lo_lo_alm_value,
-    item_id::func1_AI_FSafeValue,
+constexpr RereadEntry kOutScaleUnitReread[] = {
+    rereadVariable(item_id::func1_AI_out_value),
+    rereadVariable(item_id::func1_AI_out_upper_range_value),
+    rereadVariable(item_id::func1_AI_out_lower_range_value),
+    rereadVariable(item_id::func1_AI_alarm_hys),
+    rereadVariable(item_id::func1_AI_hi_hi_lim),
+    rereadVariable(item_id::func1_AI_hi_lim),
+    rereadVariable(item_id::func1_AI_lo_lim),
+    rereadVariable(item_id::func1_AI_lo_lo_lim),
+    rereadVariable(item_id::func1_AI_hi_hi_alm_value),
+    rereadVariable(item_id::func1_AI_hi_alm_value),
+    rereadVariable(item_id::func1_AI_lo_alm_value),
+    rereadVariable(item_id::func1_AI_lo_lo_alm_value),
+    rereadVariable(item_id::func1_AI_FSafeValue),
 };
-constexpr UnitRelationData AI_1_OUT_SCALE_UNIT{item_id::func1_AI_out_unit, kOutScaleUnitReread};
+constexpr UnitRelationData AI_1_OUT_SCALE_UNIT{item_id::func1_AI_out_unit, nullptr, kOutScaleUnitReread};
 
-CDDObject* CAttributeCalculation::calc_AI_1_OUT_SCALE_UNIT(int, CDDObject* item)
+CDDObject* CAttributeCalculation::calc_AI_1_OUT_SCALE_UNIT(int context, CDDObject* item)
 {
-    return runUnitRelation(*this, item, AI_1_OUT_SCALE_UNIT);
+    return runUnitRelation(*this, context, item, AI_1_OUT_SCALE_UNIT);
 }
 
 // ID 260, the digits behind the decimal point of the output's display.

@@ -1,6 +1,7 @@
 // The Physical Block's identification, diagnosis, write-protection and
 // user-text parameters (relative indices 10 and 12 to 25).
 #include "items/common/item_data.h"
+#include "transfer/texts.h"
 #include "items/common/pa_identification.h"
 #include "engine/information/module_resources.h"
 
@@ -177,18 +178,8 @@ CDDObject* CAttributeCalculation::calc_phys_device_certification(int context, CD
 
 // ID 96, WRITE_LOCKING (18); 2457 unlocks the device.
 constexpr VariableData phys_write_locking{
-    .label = "Write Locking  |de|Schreibverriegelung  |fr|Verrouillage de sécurité  |it|Chiusura di sicurezza  "
-             "|es|Cierre de seguridad",
-    .help = "Storage location for a password used by the host software to check   if the device parameters are "
-            "accessible.  "
-            "|de|Speicherplatz für ein Passwort, mit dem die Host-Software prüft, ob die Geräteparameter "
-            "zugänglich sind.  "
-            "|fr|Emplacement de mémoire d'un mot de passe, avec lequel le logiciel hôte vérifie si les "
-            "paramètres de l'appareil sont accessibles.  "
-            "|it|Posizione di memoria di una password, con la quale il software host verifica se i parametri "
-            "dell'apparecchio sono accessibili.  "
-            "|es|Posición de memoria de una contraseña con la que el software host comprueba si los parámetros "
-            "del aparato son accesibles.",
+    .label = transfer_text::kWriteLockingLabel,
+    .help = transfer_text::kWriteLockingHelp,
     .classBits = kClassParameter,
     .type = DDTypeUnsigned,
     .size = 2,
