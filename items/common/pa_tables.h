@@ -1,12 +1,14 @@
 // The tables of the PA profile that the three blocks share: the standard
-// block parameters at relative indices 0 to 7 (their layout, texts and
-// enumerations) and the value-with-status record with its two status
-// enumerations. Where the blocks differ, a list takes the block.
+// block parameters at relative indices 0 to 7 (their layout, texts,
+// enumerations and the item data the blocks agree on) and the
+// value-with-status record with its two status enumerations. Where the
+// blocks differ, a list takes the block.
 //
 // Texts are declared here and written once in pa_tables.cpp; the lists are
 // spans over constant arrays, usable in an item's constexpr data.
 #pragma once
 
+#include <cstdint>
 #include <span>
 
 #include "items/common/block.h"
@@ -167,6 +169,170 @@ constexpr std::span<const Enumerator> paAlarmSummary(PABlock block)
 {
     return block == PABlock::Function ? std::span<const Enumerator>(pa_detail::kAlarmSummaryFunction)
                                       : std::span<const Enumerator>(pa_detail::kAlarmSummaryBasic);
+}
+
+// ---------------------------------------------------------------- standard parameter items
+
+// The item data of the standard parameters where the blocks agree; the
+// block, or a value that differs between them, is the argument.
+
+// A read-only unsigned field of the block object (reserved, DD reference, DD
+// revision, execution time, number of parameters, index of view 1, number of
+// view lists): texts and size.
+constexpr VariableData paBlockObjectField(const char* label, const char* help, int size)
+{
+    return {
+        .label = label,
+        .help = help,
+        .classBits = kClassParameter,
+        .type = DDTypeUnsigned,
+        .size = size,
+        .handling = Handling::Read,
+    };
+}
+
+// A read-only enumerated field of the block object with its own list (block
+// object, parent class, class, profile, profile revision).
+constexpr VariableData paBlockObjectEnumeration(const char* label, const char* help, int size, Value defaultValue,
+                                                DDLong maxIndex, std::span<const Enumerator> enumerators)
+{
+    return {
+        .label = label,
+        .help = help,
+        .classBits = kClassParameter,
+        .type = DDTypeEnumerated,
+        .size = size,
+        .defaultValue = defaultValue,
+        .maxIndex = maxIndex,
+        .enumerators = enumerators,
+        .handling = Handling::Read,
+    };
+}
+
+// The block object code: the block's own code only, its maximum index the
+// code itself.
+constexpr VariableData paBlockObjectVariable(PABlock block)
+{
+    const DDLong code = block == PABlock::Physical ? 1 : block == PABlock::Function ? 2 : 3;
+    return paBlockObjectEnumeration(pa_text::kBlockObjectLabel, pa_text::kBlockObjectHelp, 1, {}, code,
+                                    paBlockObjectCode(block));
+}
+
+// The profile: the four profile codes, no default; the maximum index is the
+// highest code.
+inline constexpr VariableData kPAProfileVariable =
+    paBlockObjectEnumeration(pa_text::kProfileLabel, pa_text::kProfileHelp, 2, {}, 16514, kPAProfileCode);
+
+// The profile revision, 3.0 by default.
+inline constexpr VariableData kPAProfileRevisionVariable = paBlockObjectEnumeration(
+    pa_text::kProfileRevisionLabel, pa_text::kProfileRevisionHelp, 2, intValue(kPAProfileRevision30), 0,
+    kPAProfileRevision);
+
+// ST_REV, 0 by default, read only.
+inline constexpr VariableData kPAStRevVariable{
+    .label = pa_text::kStRevLabel,
+    .help = pa_text::kStRevHelp,
+    .classBits = kClassParameter,
+    .type = DDTypeUnsigned,
+    .size = 2,
+    .defaultValue = intValue(0),
+    .handling = Handling::Read,
+};
+
+// TAG_DESC, 32 characters.
+inline constexpr VariableData kPATagDescVariable{
+    .label = pa_text::kTagDescLabel,
+    .help = pa_text::kTagDescHelp,
+    .classBits = kClassParameter,
+    .type = DDTypeString,
+    .size = 32,
+    .handling = Handling::ReadWrite,
+};
+
+// STRATEGY and ALERT_KEY, with the block's default (none in some blocks).
+constexpr VariableData paStrategyVariable(Value defaultValue)
+{
+    return {
+        .label = pa_text::kStrategyLabel,
+        .help = pa_text::kStrategyHelp,
+        .classBits = kClassParameter,
+        .type = DDTypeUnsigned,
+        .size = 2,
+        .defaultValue = defaultValue,
+        .handling = Handling::ReadWrite,
+    };
+}
+
+constexpr VariableData paAlertKeyVariable(Value defaultValue)
+{
+    return {
+        .label = pa_text::kAlertKeyLabel,
+        .help = pa_text::kAlertKeyHelp,
+        .classBits = kClassParameter,
+        .type = DDTypeUnsigned,
+        .size = 1,
+        .defaultValue = defaultValue,
+        .handling = Handling::ReadWrite,
+    };
+}
+
+// A mode of the block's modes, AUTO by default, maximum index 0.
+constexpr VariableData paModeVariable(PABlock block, const char* label, const char* help, std::uint32_t classBits,
+                                      enumDDVariableType type, Handling handling)
+{
+    return {
+        .label = label,
+        .help = help,
+        .classBits = classBits,
+        .type = type,
+        .size = 1,
+        .defaultValue = intValue(kPAModeAuto),
+        .maxIndex = 0,
+        .enumerators = paBlockMode(block),
+        .handling = handling,
+    };
+}
+
+constexpr VariableData paTargetModeVariable(PABlock block)
+{
+    return paModeVariable(block, pa_text::kTargetModeLabel, pa_text::kTargetModeHelp, kClassParameter,
+                          DDTypeEnumerated, Handling::ReadWrite);
+}
+
+// The actual mode, set by the block itself.
+constexpr VariableData paActualModeVariable(PABlock block)
+{
+    return paModeVariable(block, pa_text::kActualModeLabel, pa_text::kActualModeHelp,
+                          kClassDynamic | kClassParameter, DDTypeEnumerated, Handling::Read);
+}
+
+// The permitted mode: the allowed modes, one bit each.
+constexpr VariableData paPermittedModeVariable(PABlock block)
+{
+    return paModeVariable(block, pa_text::kPermittedModeLabel, pa_text::kPermittedModeHelp, kClassParameter,
+                          DDTypeBitEnumerated, Handling::Read);
+}
+
+constexpr VariableData paNormalModeVariable(PABlock block)
+{
+    return paModeVariable(block, pa_text::kNormalModeLabel, pa_text::kNormalModeHelp, kClassParameter,
+                          DDTypeEnumerated, Handling::Read);
+}
+
+// A two-byte field of the alarm summary with the block's bits, 0 by default.
+constexpr VariableData paAlarmSumVariable(PABlock block, const char* label, const char* help)
+{
+    return {
+        .label = label,
+        .help = help,
+        .classBits = kClassDynamic | kClassParameter,
+        .type = DDTypeBitEnumerated,
+        .size = 2,
+        .defaultValue = intValue(0),
+        .maxIndex = 0,
+        .enumerators = paAlarmSummary(block),
+        .handling = Handling::Read,
+    };
 }
 
 // ---------------------------------------------------------------- value with status

@@ -15,25 +15,8 @@ CDDObject* CAttributeCalculation::calc_function_block_1(int context, CDDObject* 
 
 // ---------------------------------------------------------------- BLOCK_OBJECT (relative index 0)
 
-namespace {
-
-// The read-only unsigned fields of the block object differ in texts and size.
-constexpr VariableData blockObjectField(const char* label, const char* help, int size)
-{
-    return {
-        .label = label,
-        .help = help,
-        .classBits = kClassParameter,
-        .type = DDTypeUnsigned,
-        .size = size,
-        .handling = Handling::Read,
-    };
-}
-
-}  // namespace
-
 // ID 223, reserved.
-constexpr VariableData func1_AI_blk_reserve = blockObjectField(pa_text::kReserveLabel, pa_text::kReserveHelp, 1);
+constexpr VariableData func1_AI_blk_reserve = paBlockObjectField(pa_text::kReserveLabel, pa_text::kReserveHelp, 1);
 
 CDDObject* CAttributeCalculation::calc_func1_AI_blk_reserve(int context, CDDObject* item)
 {
@@ -41,16 +24,7 @@ CDDObject* CAttributeCalculation::calc_func1_AI_blk_reserve(int context, CDDObje
 }
 
 // ID 224, block object: "Function Block" only.
-constexpr VariableData func1_AI_blk_object{
-    .label = pa_text::kBlockObjectLabel,
-    .help = pa_text::kBlockObjectHelp,
-    .classBits = kClassParameter,
-    .type = DDTypeEnumerated,
-    .size = 1,
-    .maxIndex = 2,
-    .enumerators = paBlockObjectCode(PABlock::Function),
-    .handling = Handling::Read,
-};
+constexpr VariableData func1_AI_blk_object = paBlockObjectVariable(PABlock::Function);
 
 CDDObject* CAttributeCalculation::calc_func1_AI_blk_object(int context, CDDObject* item)
 {
@@ -58,23 +32,17 @@ CDDObject* CAttributeCalculation::calc_func1_AI_blk_object(int context, CDDObjec
 }
 
 // ID 225, parent class: "Input" only, no default.
-constexpr VariableData func1_AI_blk_parent_class{
-    .label = pa_text::kParentClassLabel,
-    .help = "Parent Class: Defines the function block parent class (Input, Output,   Control etc.).  "
-            "|de|Hauptklasse: Legt die Hauptklasse des Funktionsblocks fest (Eingang, Ausgang, Regelung usw.).  "
-            "|fr|Catégorie principale : définit la catégorie principale du bloc fonctionnel (entrée, sortie, "
-            "régulation, etc.).  "
-            "|it|Classe principale: definisce la classe principale del blocco funzionale (ingresso, uscita, "
-            "regolazione ecc.).  "
-            "|es|Clase principal: define la clase principal del bloque de función (entrada, salida, regulación, "
-            "etc.).",
-    .classBits = kClassParameter,
-    .type = DDTypeEnumerated,
-    .size = 1,
-    .maxIndex = 1,
-    .enumerators = paParentClass(PABlock::Function),
-    .handling = Handling::Read,
-};
+constexpr VariableData func1_AI_blk_parent_class = paBlockObjectEnumeration(
+    pa_text::kParentClassLabel,
+    "Parent Class: Defines the function block parent class (Input, Output,   Control etc.).  "
+    "|de|Hauptklasse: Legt die Hauptklasse des Funktionsblocks fest (Eingang, Ausgang, Regelung usw.).  "
+    "|fr|Catégorie principale : définit la catégorie principale du bloc fonctionnel (entrée, sortie, "
+    "régulation, etc.).  "
+    "|it|Classe principale: definisce la classe principale del blocco funzionale (ingresso, uscita, "
+    "regolazione ecc.).  "
+    "|es|Clase principal: define la clase principal del bloque de función (entrada, salida, regulación, "
+    "etc.).",
+    1, {}, 1, paParentClass(PABlock::Function));
 
 CDDObject* CAttributeCalculation::calc_func1_AI_blk_parent_class(int context, CDDObject* item)
 {
@@ -82,20 +50,14 @@ CDDObject* CAttributeCalculation::calc_func1_AI_blk_parent_class(int context, CD
 }
 
 // ID 226, class: "Analog Input" only, no default.
-constexpr VariableData func1_AI_blk_class{
-    .label = pa_text::kClassLabel,
-    .help = "Class: Defines the function block class (Analog Input, Discrete Input etc.).  "
-            "|de|Klasse: Legt die Klasse des Funktionsblocks fest (Analogeingang, Digitaleingang usw.).  "
-            "|fr|Catégorie : définit la catégorie du bloc fonctionnel (entrée analogique, entrée TOR, etc.).  "
-            "|it|Classe: definisce la classe del blocco funzionale (ingresso analogico, ingresso digitale ecc.).  "
-            "|es|Clase: define la clase del bloque de función (entrada analógica, entrada digital, etc.).",
-    .classBits = kClassParameter,
-    .type = DDTypeEnumerated,
-    .size = 1,
-    .maxIndex = 1,
-    .enumerators = paBlockClass(PABlock::Function),
-    .handling = Handling::Read,
-};
+constexpr VariableData func1_AI_blk_class = paBlockObjectEnumeration(
+    pa_text::kClassLabel,
+    "Class: Defines the function block class (Analog Input, Discrete Input etc.).  "
+    "|de|Klasse: Legt die Klasse des Funktionsblocks fest (Analogeingang, Digitaleingang usw.).  "
+    "|fr|Catégorie : définit la catégorie du bloc fonctionnel (entrée analogique, entrée TOR, etc.).  "
+    "|it|Classe: definisce la classe del blocco funzionale (ingresso analogico, ingresso digitale ecc.).  "
+    "|es|Clase: define la clase del bloque de función (entrada analógica, entrada digital, etc.).",
+    1, {}, 1, paBlockClass(PABlock::Function));
 
 CDDObject* CAttributeCalculation::calc_func1_AI_blk_class(int context, CDDObject* item)
 {
@@ -104,7 +66,7 @@ CDDObject* CAttributeCalculation::calc_func1_AI_blk_class(int context, CDDObject
 
 // ID 175, DD reference.
 constexpr VariableData func1_AI_blk_dd_reference =
-    blockObjectField(pa_text::kDdReferenceLabel, pa_text::kDdReferenceHelp, 4);
+    paBlockObjectField(pa_text::kDdReferenceLabel, pa_text::kDdReferenceHelp, 4);
 
 CDDObject* CAttributeCalculation::calc_func1_AI_blk_dd_reference(int context, CDDObject* item)
 {
@@ -112,7 +74,7 @@ CDDObject* CAttributeCalculation::calc_func1_AI_blk_dd_reference(int context, CD
 }
 
 // ID 176, DD revision.
-constexpr VariableData func1_AI_blk_dd_rev = blockObjectField(pa_text::kDdRevisionLabel, pa_text::kDdRevisionHelp, 2);
+constexpr VariableData func1_AI_blk_dd_rev = paBlockObjectField(pa_text::kDdRevisionLabel, pa_text::kDdRevisionHelp, 2);
 
 CDDObject* CAttributeCalculation::calc_func1_AI_blk_dd_rev(int context, CDDObject* item)
 {
@@ -121,16 +83,7 @@ CDDObject* CAttributeCalculation::calc_func1_AI_blk_dd_rev(int context, CDDObjec
 
 // ID 177, profile: the four profile codes, no default; the maximum index is
 // the highest code.
-constexpr VariableData func1_AI_blk_profile{
-    .label = pa_text::kProfileLabel,
-    .help = pa_text::kProfileHelp,
-    .classBits = kClassParameter,
-    .type = DDTypeEnumerated,
-    .size = 2,
-    .maxIndex = 16514,
-    .enumerators = kPAProfileCode,
-    .handling = Handling::Read,
-};
+constexpr VariableData func1_AI_blk_profile = kPAProfileVariable;
 
 CDDObject* CAttributeCalculation::calc_func1_AI_blk_profile(int context, CDDObject* item)
 {
@@ -138,17 +91,7 @@ CDDObject* CAttributeCalculation::calc_func1_AI_blk_profile(int context, CDDObje
 }
 
 // ID 178, profile revision, 3.0 by default.
-constexpr VariableData func1_AI_blk_profile_rev{
-    .label = pa_text::kProfileRevisionLabel,
-    .help = pa_text::kProfileRevisionHelp,
-    .classBits = kClassParameter,
-    .type = DDTypeEnumerated,
-    .size = 2,
-    .defaultValue = intValue(kPAProfileRevision30),
-    .maxIndex = 0,
-    .enumerators = kPAProfileRevision,
-    .handling = Handling::Read,
-};
+constexpr VariableData func1_AI_blk_profile_rev = kPAProfileRevisionVariable;
 
 CDDObject* CAttributeCalculation::calc_func1_AI_blk_profile_rev(int context, CDDObject* item)
 {
@@ -157,7 +100,7 @@ CDDObject* CAttributeCalculation::calc_func1_AI_blk_profile_rev(int context, CDD
 
 // ID 179, execution time.
 constexpr VariableData func1_AI_blk_execution_time =
-    blockObjectField(pa_text::kExecutionTimeLabel, pa_text::kExecutionTimeHelp, 1);
+    paBlockObjectField(pa_text::kExecutionTimeLabel, pa_text::kExecutionTimeHelp, 1);
 
 CDDObject* CAttributeCalculation::calc_func1_AI_blk_execution_time(int context, CDDObject* item)
 {
@@ -166,7 +109,7 @@ CDDObject* CAttributeCalculation::calc_func1_AI_blk_execution_time(int context, 
 
 // ID 180, number of parameters.
 constexpr VariableData func1_AI_blk_num_parameters =
-    blockObjectField(pa_text::kNumParametersLabel, pa_text::kNumParametersHelp, 2);
+    paBlockObjectField(pa_text::kNumParametersLabel, pa_text::kNumParametersHelp, 2);
 
 CDDObject* CAttributeCalculation::calc_func1_AI_blk_num_parameters(int context, CDDObject* item)
 {
@@ -175,7 +118,7 @@ CDDObject* CAttributeCalculation::calc_func1_AI_blk_num_parameters(int context, 
 
 // ID 181, index of view 1.
 constexpr VariableData func1_AI_blk_index_view_1 =
-    blockObjectField(pa_text::kIndexView1Label, pa_text::kIndexView1Help, 2);
+    paBlockObjectField(pa_text::kIndexView1Label, pa_text::kIndexView1Help, 2);
 
 CDDObject* CAttributeCalculation::calc_func1_AI_blk_index_view_1(int context, CDDObject* item)
 {
@@ -184,7 +127,7 @@ CDDObject* CAttributeCalculation::calc_func1_AI_blk_index_view_1(int context, CD
 
 // ID 182, number of view lists.
 constexpr VariableData func1_AI_blk_num_view_lists =
-    blockObjectField(pa_text::kNumViewListsLabel, pa_text::kNumViewListsHelp, 1);
+    paBlockObjectField(pa_text::kNumViewListsLabel, pa_text::kNumViewListsHelp, 1);
 
 CDDObject* CAttributeCalculation::calc_func1_AI_blk_num_view_lists(int context, CDDObject* item)
 {
@@ -194,15 +137,7 @@ CDDObject* CAttributeCalculation::calc_func1_AI_blk_num_view_lists(int context, 
 // ---------------------------------------------------------------- relative indices 1 to 4
 
 // ID 183, ST_REV.
-constexpr VariableData func1_AI_st_rev{
-    .label = pa_text::kStRevLabel,
-    .help = pa_text::kStRevHelp,
-    .classBits = kClassParameter,
-    .type = DDTypeUnsigned,
-    .size = 2,
-    .defaultValue = intValue(0),
-    .handling = Handling::Read,
-};
+constexpr VariableData func1_AI_st_rev = kPAStRevVariable;
 
 CDDObject* CAttributeCalculation::calc_func1_AI_st_rev(int context, CDDObject* item)
 {
@@ -210,14 +145,7 @@ CDDObject* CAttributeCalculation::calc_func1_AI_st_rev(int context, CDDObject* i
 }
 
 // ID 184, TAG_DESC.
-constexpr VariableData func1_AI_tag_desc{
-    .label = pa_text::kTagDescLabel,
-    .help = pa_text::kTagDescHelp,
-    .classBits = kClassParameter,
-    .type = DDTypeString,
-    .size = 32,
-    .handling = Handling::ReadWrite,
-};
+constexpr VariableData func1_AI_tag_desc = kPATagDescVariable;
 
 CDDObject* CAttributeCalculation::calc_func1_AI_tag_desc(int context, CDDObject* item)
 {
@@ -225,15 +153,7 @@ CDDObject* CAttributeCalculation::calc_func1_AI_tag_desc(int context, CDDObject*
 }
 
 // ID 185, STRATEGY.
-constexpr VariableData func1_AI_strategy{
-    .label = pa_text::kStrategyLabel,
-    .help = pa_text::kStrategyHelp,
-    .classBits = kClassParameter,
-    .type = DDTypeUnsigned,
-    .size = 2,
-    .defaultValue = intValue(0),
-    .handling = Handling::ReadWrite,
-};
+constexpr VariableData func1_AI_strategy = paStrategyVariable(intValue(0));
 
 CDDObject* CAttributeCalculation::calc_func1_AI_strategy(int context, CDDObject* item)
 {
@@ -241,15 +161,7 @@ CDDObject* CAttributeCalculation::calc_func1_AI_strategy(int context, CDDObject*
 }
 
 // ID 186, ALERT_KEY.
-constexpr VariableData func1_AI_alert_key{
-    .label = pa_text::kAlertKeyLabel,
-    .help = pa_text::kAlertKeyHelp,
-    .classBits = kClassParameter,
-    .type = DDTypeUnsigned,
-    .size = 1,
-    .defaultValue = intValue(0),
-    .handling = Handling::ReadWrite,
-};
+constexpr VariableData func1_AI_alert_key = paAlertKeyVariable(intValue(0));
 
 CDDObject* CAttributeCalculation::calc_func1_AI_alert_key(int context, CDDObject* item)
 {

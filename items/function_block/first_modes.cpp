@@ -7,29 +7,8 @@ using namespace items;
 
 // ---------------------------------------------------------------- modes (relative indices 5 and 6)
 
-namespace {
-
-// Target, actual and normal mode: AUTO, MAN and O/S, AUTO by default.
-constexpr VariableData mode(const char* label, const char* help, std::uint32_t classBits, Handling handling)
-{
-    return {
-        .label = label,
-        .help = help,
-        .classBits = classBits,
-        .type = DDTypeEnumerated,
-        .size = 1,
-        .defaultValue = intValue(kPAModeAuto),
-        .maxIndex = 0,
-        .enumerators = paBlockMode(PABlock::Function),
-        .handling = handling,
-    };
-}
-
-}  // namespace
-
 // ID 239, TARGET_MODE.
-constexpr VariableData func1_AI_target_mode =
-    mode(pa_text::kTargetModeLabel, pa_text::kTargetModeHelp, kClassParameter, Handling::ReadWrite);
+constexpr VariableData func1_AI_target_mode = paTargetModeVariable(PABlock::Function);
 
 CDDObject* CAttributeCalculation::calc_func1_AI_target_mode(int context, CDDObject* item)
 {
@@ -37,8 +16,7 @@ CDDObject* CAttributeCalculation::calc_func1_AI_target_mode(int context, CDDObje
 }
 
 // ID 240, actual mode, set by the block itself.
-constexpr VariableData func1_AI_actual_mode = mode(pa_text::kActualModeLabel, pa_text::kActualModeHelp,
-                                                   kClassDynamic | kClassParameter, Handling::Read);
+constexpr VariableData func1_AI_actual_mode = paActualModeVariable(PABlock::Function);
 
 CDDObject* CAttributeCalculation::calc_func1_AI_actual_mode(int context, CDDObject* item)
 {
@@ -46,17 +24,7 @@ CDDObject* CAttributeCalculation::calc_func1_AI_actual_mode(int context, CDDObje
 }
 
 // ID 241, permitted mode: the same modes, one bit each.
-constexpr VariableData func1_AI_permitted_mode{
-    .label = pa_text::kPermittedModeLabel,
-    .help = pa_text::kPermittedModeHelp,
-    .classBits = kClassParameter,
-    .type = DDTypeBitEnumerated,
-    .size = 1,
-    .defaultValue = intValue(kPAModeAuto),
-    .maxIndex = 0,
-    .enumerators = paBlockMode(PABlock::Function),
-    .handling = Handling::Read,
-};
+constexpr VariableData func1_AI_permitted_mode = paPermittedModeVariable(PABlock::Function);
 
 CDDObject* CAttributeCalculation::calc_func1_AI_permitted_mode(int context, CDDObject* item)
 {
@@ -64,8 +32,7 @@ CDDObject* CAttributeCalculation::calc_func1_AI_permitted_mode(int context, CDDO
 }
 
 // ID 242, normal mode.
-constexpr VariableData func1_AI_normal_mode =
-    mode(pa_text::kNormalModeLabel, pa_text::kNormalModeHelp, kClassParameter, Handling::Read);
+constexpr VariableData func1_AI_normal_mode = paNormalModeVariable(PABlock::Function);
 
 CDDObject* CAttributeCalculation::calc_func1_AI_normal_mode(int context, CDDObject* item)
 {

@@ -2,6 +2,10 @@
 // the diagnosis and reset pages, the identification tabs of the specialist's
 // and the maintenance table (the maintenance pages mark some entries
 // read-only), and the maker-specific parameters.
+#include <algorithm>
+#include <array>
+#include <iterator>
+
 #include "items/common/item_data.h"
 #include "items/common/menu_texts.h"
 #include "items/common/pa_tables.h"
@@ -187,19 +191,19 @@ CDDObject* CAttributeCalculation::calc_Tab_s_ident_device(int context, CDDObject
     return runItem(context, item, Tab_s_ident_device);
 }
 
-// ID 61: without the sensor entries; ident number and installation date
-// read-only.
-constexpr MenuEntry kMaintenanceIdentDeviceEntries[] = {
-    entry(item_id::phys_device_man_id),
-    entry(item_id::phys_device_id),
-    entry(item_id::phys_device_ser_num),
-    entry(item_id::phys_software_rev),
-    entry(item_id::phys_hardware_rev),
-    entry(item_id::phys_blk_profile_rev),
-    entry(item_id::phys_st_rev),
-    readOnlyEntry(item_id::phys_ident_number),
-    readOnlyEntry(item_id::phys_install_date),
-};
+// ID 61: the entries of ID 60 without the two sensor entries; ident number
+// and installation date read-only.
+constexpr std::array<MenuEntry, std::size(kIdentDeviceEntries) - 2> maintenanceIdentDeviceEntries()
+{
+    std::array<MenuEntry, std::size(kIdentDeviceEntries) - 2> twin{};
+    std::copy_n(std::begin(kIdentDeviceEntries), twin.size(), twin.begin());
+    twin[7].readOnly = true;  // ident number
+    twin[8].readOnly = true;  // installation date
+    return twin;
+}
+constexpr auto kMaintenanceIdentDeviceEntries = maintenanceIdentDeviceEntries();
+static_assert(kMaintenanceIdentDeviceEntries[7].item == item_id::phys_ident_number &&
+              kMaintenanceIdentDeviceEntries[8].item == item_id::phys_install_date);
 constexpr MenuData Tab_m_ident_device{
     .access = DDAccessOffline,
     .label = kDevice,

@@ -18,14 +18,7 @@ CDDObject* CAttributeCalculation::calc_physical_block(int context, CDDObject* it
 // ---------------------------------------------------------------- BLOCK_OBJECT (relative index 0)
 
 // ID 63, reserved.
-constexpr VariableData phys_blk_reserve{
-    .label = pa_text::kReserveLabel,
-    .help = pa_text::kReserveHelp,
-    .classBits = kClassParameter,
-    .type = DDTypeUnsigned,
-    .size = 1,
-    .handling = Handling::Read,
-};
+constexpr VariableData phys_blk_reserve = paBlockObjectField(pa_text::kReserveLabel, pa_text::kReserveHelp, 1);
 
 CDDObject* CAttributeCalculation::calc_phys_blk_reserve(int context, CDDObject* item)
 {
@@ -33,16 +26,7 @@ CDDObject* CAttributeCalculation::calc_phys_blk_reserve(int context, CDDObject* 
 }
 
 // ID 64, block object.
-constexpr VariableData phys_blk_object{
-    .label = pa_text::kBlockObjectLabel,
-    .help = pa_text::kBlockObjectHelp,
-    .classBits = kClassParameter,
-    .type = DDTypeEnumerated,
-    .size = 1,
-    .maxIndex = 1,
-    .enumerators = paBlockObjectCode(PABlock::Physical),
-    .handling = Handling::Read,
-};
+constexpr VariableData phys_blk_object = paBlockObjectVariable(PABlock::Physical);
 
 CDDObject* CAttributeCalculation::calc_phys_blk_object(int context, CDDObject* item)
 {
@@ -50,24 +34,18 @@ CDDObject* CAttributeCalculation::calc_phys_blk_object(int context, CDDObject* i
 }
 
 // ID 65, parent class.
-constexpr VariableData phys_blk_parent_class{
-    .label = pa_text::kParentClassLabel,
-    .help = "Parent Class: Defines the physical block parent class (Transmitter,   Actuator, Controller etc.).  "
-            "|de|Hauptklasse: Legt die Hauptklasse des Physical Block fest (Meßumformer, Stellglied, Regler "
-            "usw.).  "
-            "|fr|Catégorie principale : définit la catégorie principale du bloc physique (transmetteur, "
-            "actionneur, régulateur, etc.).  "
-            "|it|Classe principale: definisce la classe principale del blocco fisico (trasduttore di misura, "
-            "attuatore, regolatore ecc.).  "
-            "|es|Clase principal: define la clase principal del bloque físico (transductor de medida, "
-            "actuador, regulador, etc.).",
-    .classBits = kClassParameter,
-    .type = DDTypeEnumerated,
-    .size = 1,
-    .maxIndex = 1,
-    .enumerators = paParentClass(PABlock::Physical),
-    .handling = Handling::Read,
-};
+constexpr VariableData phys_blk_parent_class = paBlockObjectEnumeration(
+    pa_text::kParentClassLabel,
+    "Parent Class: Defines the physical block parent class (Transmitter,   Actuator, Controller etc.).  "
+    "|de|Hauptklasse: Legt die Hauptklasse des Physical Block fest (Meßumformer, Stellglied, Regler "
+    "usw.).  "
+    "|fr|Catégorie principale : définit la catégorie principale du bloc physique (transmetteur, "
+    "actionneur, régulateur, etc.).  "
+    "|it|Classe principale: definisce la classe principale del blocco fisico (trasduttore di misura, "
+    "attuatore, regolatore ecc.).  "
+    "|es|Clase principal: define la clase principal del bloque físico (transductor de medida, "
+    "actuador, regulador, etc.).",
+    1, {}, 1, paParentClass(PABlock::Physical));
 
 CDDObject* CAttributeCalculation::calc_phys_blk_parent_class(int context, CDDObject* item)
 {
@@ -75,21 +53,14 @@ CDDObject* CAttributeCalculation::calc_phys_blk_parent_class(int context, CDDObj
 }
 
 // ID 66, class: "Not used" only.
-constexpr VariableData phys_blk_class{
-    .label = pa_text::kClassLabel,
-    .help = "Class: Defines the physical block class (Device type).  "
-            "|de|Klasse: Legt die Klasse des Physical Block fest (Gerätetyp).  "
-            "|fr|Catégorie : définit la catégorie du bloc physique (type d'appareil).  "
-            "|it|Classe: definisce la classe del blocco fisico (tipo di apparecchio).  "
-            "|es|Clase: define la clase del bloque físico (tipo de aparato).",
-    .classBits = kClassParameter,
-    .type = DDTypeEnumerated,
-    .size = 1,
-    .defaultValue = intValue(250),
-    .maxIndex = 0,
-    .enumerators = paBlockClass(PABlock::Physical),
-    .handling = Handling::Read,
-};
+constexpr VariableData phys_blk_class = paBlockObjectEnumeration(
+    pa_text::kClassLabel,
+    "Class: Defines the physical block class (Device type).  "
+    "|de|Klasse: Legt die Klasse des Physical Block fest (Gerätetyp).  "
+    "|fr|Catégorie : définit la catégorie du bloc physique (type d'appareil).  "
+    "|it|Classe: definisce la classe del blocco fisico (tipo di apparecchio).  "
+    "|es|Clase: define la clase del bloque físico (tipo de aparato).",
+    1, intValue(250), 0, paBlockClass(PABlock::Physical));
 
 CDDObject* CAttributeCalculation::calc_phys_blk_class(int context, CDDObject* item)
 {
@@ -97,14 +68,8 @@ CDDObject* CAttributeCalculation::calc_phys_blk_class(int context, CDDObject* it
 }
 
 // ID 67, DD reference.
-constexpr VariableData phys_blk_dd_reference{
-    .label = pa_text::kDdReferenceLabel,
-    .help = pa_text::kDdReferenceHelp,
-    .classBits = kClassParameter,
-    .type = DDTypeUnsigned,
-    .size = 4,
-    .handling = Handling::Read,
-};
+constexpr VariableData phys_blk_dd_reference =
+    paBlockObjectField(pa_text::kDdReferenceLabel, pa_text::kDdReferenceHelp, 4);
 
 CDDObject* CAttributeCalculation::calc_phys_blk_dd_reference(int context, CDDObject* item)
 {
@@ -112,14 +77,7 @@ CDDObject* CAttributeCalculation::calc_phys_blk_dd_reference(int context, CDDObj
 }
 
 // ID 68, DD revision.
-constexpr VariableData phys_blk_dd_rev{
-    .label = pa_text::kDdRevisionLabel,
-    .help = pa_text::kDdRevisionHelp,
-    .classBits = kClassParameter,
-    .type = DDTypeUnsigned,
-    .size = 2,
-    .handling = Handling::Read,
-};
+constexpr VariableData phys_blk_dd_rev = paBlockObjectField(pa_text::kDdRevisionLabel, pa_text::kDdRevisionHelp, 2);
 
 CDDObject* CAttributeCalculation::calc_phys_blk_dd_rev(int context, CDDObject* item)
 {
@@ -127,16 +85,7 @@ CDDObject* CAttributeCalculation::calc_phys_blk_dd_rev(int context, CDDObject* i
 }
 
 // ID 69, profile.
-constexpr VariableData phys_blk_profile{
-    .label = pa_text::kProfileLabel,
-    .help = pa_text::kProfileHelp,
-    .classBits = kClassParameter,
-    .type = DDTypeEnumerated,
-    .size = 2,
-    .maxIndex = 16514,
-    .enumerators = kPAProfileCode,
-    .handling = Handling::Read,
-};
+constexpr VariableData phys_blk_profile = kPAProfileVariable;
 
 CDDObject* CAttributeCalculation::calc_phys_blk_profile(int context, CDDObject* item)
 {
@@ -144,17 +93,7 @@ CDDObject* CAttributeCalculation::calc_phys_blk_profile(int context, CDDObject* 
 }
 
 // ID 70, profile revision.
-constexpr VariableData phys_blk_profile_rev{
-    .label = pa_text::kProfileRevisionLabel,
-    .help = pa_text::kProfileRevisionHelp,
-    .classBits = kClassParameter,
-    .type = DDTypeEnumerated,
-    .size = 2,
-    .defaultValue = intValue(kPAProfileRevision30),
-    .maxIndex = 0,
-    .enumerators = kPAProfileRevision,
-    .handling = Handling::Read,
-};
+constexpr VariableData phys_blk_profile_rev = kPAProfileRevisionVariable;
 
 CDDObject* CAttributeCalculation::calc_phys_blk_profile_rev(int context, CDDObject* item)
 {
@@ -162,14 +101,8 @@ CDDObject* CAttributeCalculation::calc_phys_blk_profile_rev(int context, CDDObje
 }
 
 // ID 71, execution time.
-constexpr VariableData phys_blk_execution_time{
-    .label = pa_text::kExecutionTimeLabel,
-    .help = pa_text::kExecutionTimeHelp,
-    .classBits = kClassParameter,
-    .type = DDTypeUnsigned,
-    .size = 1,
-    .handling = Handling::Read,
-};
+constexpr VariableData phys_blk_execution_time =
+    paBlockObjectField(pa_text::kExecutionTimeLabel, pa_text::kExecutionTimeHelp, 1);
 
 CDDObject* CAttributeCalculation::calc_phys_blk_execution_time(int context, CDDObject* item)
 {
@@ -177,14 +110,8 @@ CDDObject* CAttributeCalculation::calc_phys_blk_execution_time(int context, CDDO
 }
 
 // ID 72, number of parameters.
-constexpr VariableData phys_blk_num_parameters{
-    .label = pa_text::kNumParametersLabel,
-    .help = pa_text::kNumParametersHelp,
-    .classBits = kClassParameter,
-    .type = DDTypeUnsigned,
-    .size = 2,
-    .handling = Handling::Read,
-};
+constexpr VariableData phys_blk_num_parameters =
+    paBlockObjectField(pa_text::kNumParametersLabel, pa_text::kNumParametersHelp, 2);
 
 CDDObject* CAttributeCalculation::calc_phys_blk_num_parameters(int context, CDDObject* item)
 {
@@ -192,14 +119,8 @@ CDDObject* CAttributeCalculation::calc_phys_blk_num_parameters(int context, CDDO
 }
 
 // ID 73, index of view 1.
-constexpr VariableData phys_blk_index_view_1{
-    .label = pa_text::kIndexView1Label,
-    .help = pa_text::kIndexView1Help,
-    .classBits = kClassParameter,
-    .type = DDTypeUnsigned,
-    .size = 2,
-    .handling = Handling::Read,
-};
+constexpr VariableData phys_blk_index_view_1 =
+    paBlockObjectField(pa_text::kIndexView1Label, pa_text::kIndexView1Help, 2);
 
 CDDObject* CAttributeCalculation::calc_phys_blk_index_view_1(int context, CDDObject* item)
 {
@@ -207,14 +128,8 @@ CDDObject* CAttributeCalculation::calc_phys_blk_index_view_1(int context, CDDObj
 }
 
 // ID 74, number of view lists.
-constexpr VariableData phys_blk_num_view_lists{
-    .label = pa_text::kNumViewListsLabel,
-    .help = pa_text::kNumViewListsHelp,
-    .classBits = kClassParameter,
-    .type = DDTypeUnsigned,
-    .size = 1,
-    .handling = Handling::Read,
-};
+constexpr VariableData phys_blk_num_view_lists =
+    paBlockObjectField(pa_text::kNumViewListsLabel, pa_text::kNumViewListsHelp, 1);
 
 CDDObject* CAttributeCalculation::calc_phys_blk_num_view_lists(int context, CDDObject* item)
 {
@@ -224,15 +139,7 @@ CDDObject* CAttributeCalculation::calc_phys_blk_num_view_lists(int context, CDDO
 // ---------------------------------------------------------------- relative indices 1 to 5
 
 // ID 75, ST_REV.
-constexpr VariableData phys_st_rev{
-    .label = pa_text::kStRevLabel,
-    .help = pa_text::kStRevHelp,
-    .classBits = kClassParameter,
-    .type = DDTypeUnsigned,
-    .size = 2,
-    .defaultValue = intValue(0),
-    .handling = Handling::Read,
-};
+constexpr VariableData phys_st_rev = kPAStRevVariable;
 
 CDDObject* CAttributeCalculation::calc_phys_st_rev(int context, CDDObject* item)
 {
@@ -240,14 +147,7 @@ CDDObject* CAttributeCalculation::calc_phys_st_rev(int context, CDDObject* item)
 }
 
 // ID 76, TAG_DESC.
-constexpr VariableData phys_tag_desc{
-    .label = pa_text::kTagDescLabel,
-    .help = pa_text::kTagDescHelp,
-    .classBits = kClassParameter,
-    .type = DDTypeString,
-    .size = 32,
-    .handling = Handling::ReadWrite,
-};
+constexpr VariableData phys_tag_desc = kPATagDescVariable;
 
 CDDObject* CAttributeCalculation::calc_phys_tag_desc(int context, CDDObject* item)
 {
@@ -255,15 +155,7 @@ CDDObject* CAttributeCalculation::calc_phys_tag_desc(int context, CDDObject* ite
 }
 
 // ID 77, STRATEGY.
-constexpr VariableData phys_strategy{
-    .label = pa_text::kStrategyLabel,
-    .help = pa_text::kStrategyHelp,
-    .classBits = kClassParameter,
-    .type = DDTypeUnsigned,
-    .size = 2,
-    .defaultValue = intValue(0),
-    .handling = Handling::ReadWrite,
-};
+constexpr VariableData phys_strategy = paStrategyVariable(intValue(0));
 
 CDDObject* CAttributeCalculation::calc_phys_strategy(int context, CDDObject* item)
 {
@@ -271,15 +163,7 @@ CDDObject* CAttributeCalculation::calc_phys_strategy(int context, CDDObject* ite
 }
 
 // ID 78, ALERT_KEY.
-constexpr VariableData phys_alert_key{
-    .label = pa_text::kAlertKeyLabel,
-    .help = pa_text::kAlertKeyHelp,
-    .classBits = kClassParameter,
-    .type = DDTypeUnsigned,
-    .size = 1,
-    .defaultValue = intValue(0),
-    .handling = Handling::ReadWrite,
-};
+constexpr VariableData phys_alert_key = paAlertKeyVariable(intValue(0));
 
 CDDObject* CAttributeCalculation::calc_phys_alert_key(int context, CDDObject* item)
 {
@@ -287,17 +171,7 @@ CDDObject* CAttributeCalculation::calc_phys_alert_key(int context, CDDObject* it
 }
 
 // ID 79, TARGET_MODE.
-constexpr VariableData phys_target_mode{
-    .label = pa_text::kTargetModeLabel,
-    .help = pa_text::kTargetModeHelp,
-    .classBits = kClassParameter,
-    .type = DDTypeEnumerated,
-    .size = 1,
-    .defaultValue = intValue(kPAModeAuto),
-    .maxIndex = 0,
-    .enumerators = paBlockMode(PABlock::Physical),
-    .handling = Handling::ReadWrite,
-};
+constexpr VariableData phys_target_mode = paTargetModeVariable(PABlock::Physical);
 
 CDDObject* CAttributeCalculation::calc_phys_target_mode(int context, CDDObject* item)
 {
@@ -307,17 +181,7 @@ CDDObject* CAttributeCalculation::calc_phys_target_mode(int context, CDDObject* 
 // ---------------------------------------------------------------- MODE_BLK (relative index 6)
 
 // ID 80, actual mode, set by the block itself.
-constexpr VariableData phys_actual_mode{
-    .label = pa_text::kActualModeLabel,
-    .help = pa_text::kActualModeHelp,
-    .classBits = kClassDynamic | kClassParameter,
-    .type = DDTypeEnumerated,
-    .size = 1,
-    .defaultValue = intValue(kPAModeAuto),
-    .maxIndex = 0,
-    .enumerators = paBlockMode(PABlock::Physical),
-    .handling = Handling::Read,
-};
+constexpr VariableData phys_actual_mode = paActualModeVariable(PABlock::Physical);
 
 CDDObject* CAttributeCalculation::calc_phys_actual_mode(int context, CDDObject* item)
 {
@@ -325,17 +189,7 @@ CDDObject* CAttributeCalculation::calc_phys_actual_mode(int context, CDDObject* 
 }
 
 // ID 81, permitted mode: the set of allowed modes, one bit each.
-constexpr VariableData phys_permitted_mode{
-    .label = pa_text::kPermittedModeLabel,
-    .help = pa_text::kPermittedModeHelp,
-    .classBits = kClassParameter,
-    .type = DDTypeBitEnumerated,
-    .size = 1,
-    .defaultValue = intValue(kPAModeAuto),
-    .maxIndex = 0,
-    .enumerators = paBlockMode(PABlock::Physical),
-    .handling = Handling::Read,
-};
+constexpr VariableData phys_permitted_mode = paPermittedModeVariable(PABlock::Physical);
 
 CDDObject* CAttributeCalculation::calc_phys_permitted_mode(int context, CDDObject* item)
 {
@@ -343,17 +197,7 @@ CDDObject* CAttributeCalculation::calc_phys_permitted_mode(int context, CDDObjec
 }
 
 // ID 82, normal mode.
-constexpr VariableData phys_normal_mode{
-    .label = pa_text::kNormalModeLabel,
-    .help = pa_text::kNormalModeHelp,
-    .classBits = kClassParameter,
-    .type = DDTypeEnumerated,
-    .size = 1,
-    .defaultValue = intValue(kPAModeAuto),
-    .maxIndex = 0,
-    .enumerators = paBlockMode(PABlock::Physical),
-    .handling = Handling::Read,
-};
+constexpr VariableData phys_normal_mode = paNormalModeVariable(PABlock::Physical);
 
 CDDObject* CAttributeCalculation::calc_phys_normal_mode(int context, CDDObject* item)
 {
@@ -363,31 +207,14 @@ CDDObject* CAttributeCalculation::calc_phys_normal_mode(int context, CDDObject* 
 // ---------------------------------------------------------------- ALARM_SUM (relative index 7)
 
 // IDs 83 to 86: the four two-byte fields differ only in label and help.
-namespace {
-constexpr VariableData alarmSum(const char* label, const char* help)
-{
-    return {
-        .label = label,
-        .help = help,
-        .classBits = kClassDynamic | kClassParameter,
-        .type = DDTypeBitEnumerated,
-        .size = 2,
-        .defaultValue = intValue(0),
-        .maxIndex = 0,
-        .enumerators = paAlarmSummary(PABlock::Physical),
-        .handling = Handling::Read,
-    };
-}
-}  // namespace
-
 constexpr VariableData phys_current_state_alarm_sum =
-    alarmSum(pa_text::kCurrentAlarmSumLabel, pa_text::kCurrentAlarmSumHelp);
+    paAlarmSumVariable(PABlock::Physical, pa_text::kCurrentAlarmSumLabel, pa_text::kCurrentAlarmSumHelp);
 constexpr VariableData phys_unacknowledged_state_alarm_sum =
-    alarmSum(pa_text::kUnacknowledgedAlarmSumLabel, pa_text::kUnacknowledgedAlarmSumHelp);
+    paAlarmSumVariable(PABlock::Physical, pa_text::kUnacknowledgedAlarmSumLabel, pa_text::kUnacknowledgedAlarmSumHelp);
 constexpr VariableData phys_unreported_state_alarm_sum =
-    alarmSum(pa_text::kUnreportedAlarmSumLabel, pa_text::kUnreportedAlarmSumHelp);
+    paAlarmSumVariable(PABlock::Physical, pa_text::kUnreportedAlarmSumLabel, pa_text::kUnreportedAlarmSumHelp);
 constexpr VariableData phys_disabled_state_alarm_sum =
-    alarmSum(pa_text::kDisabledAlarmSumLabel, pa_text::kDisabledAlarmSumHelp);
+    paAlarmSumVariable(PABlock::Physical, pa_text::kDisabledAlarmSumLabel, pa_text::kDisabledAlarmSumHelp);
 
 CDDObject* CAttributeCalculation::calc_phys_current_state_alarm_sum(int context, CDDObject* item)
 {

@@ -9,36 +9,6 @@ using namespace items;
 
 namespace {
 
-// The fields of the block object and the static revision, read only.
-constexpr VariableData readOnlyUnsigned(const char* label, const char* help, int size)
-{
-    return {
-        .label = label,
-        .help = help,
-        .classBits = kClassParameter,
-        .type = DDTypeUnsigned,
-        .size = size,
-        .handling = Handling::Read,
-    };
-}
-
-// A block-object field with its own list.
-constexpr VariableData blockObjectEnumeration(const char* label, const char* help, int size, Value defaultValue,
-                                              DDLong maxIndex, std::span<const Enumerator> enumerators)
-{
-    return {
-        .label = label,
-        .help = help,
-        .classBits = kClassParameter,
-        .type = DDTypeEnumerated,
-        .size = size,
-        .defaultValue = defaultValue,
-        .maxIndex = maxIndex,
-        .enumerators = enumerators,
-        .handling = Handling::Read,
-    };
-}
-
 // The target and normal mode: one byte, no default, maximum index 128.
 constexpr VariableData mode(const char* label, const char* help, Handling handling)
 {
@@ -54,28 +24,12 @@ constexpr VariableData mode(const char* label, const char* help, Handling handli
     };
 }
 
-// The four fields of the alarm summary, two bytes each.
-constexpr VariableData alarmSum(const char* label, const char* help)
-{
-    return {
-        .label = label,
-        .help = help,
-        .classBits = kClassDynamic | kClassParameter,
-        .type = DDTypeBitEnumerated,
-        .size = 2,
-        .defaultValue = intValue(0),
-        .maxIndex = 0,
-        .enumerators = paAlarmSummary(PABlock::Transducer),
-        .handling = Handling::Read,
-    };
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- BLOCK_OBJECT (relative index 0)
 
 // ID 350.
-constexpr VariableData trans1_blk_reserve = readOnlyUnsigned(pa_text::kReserveLabel, pa_text::kReserveHelp, 1);
+constexpr VariableData trans1_blk_reserve = paBlockObjectField(pa_text::kReserveLabel, pa_text::kReserveHelp, 1);
 
 CDDObject* CAttributeCalculation::calc_trans1_blk_reserve(int context, CDDObject* item)
 {
@@ -83,9 +37,7 @@ CDDObject* CAttributeCalculation::calc_trans1_blk_reserve(int context, CDDObject
 }
 
 // ID 351: "Transducer Block" only.
-constexpr VariableData trans1_blk_object =
-    blockObjectEnumeration(pa_text::kBlockObjectLabel, pa_text::kBlockObjectHelp, 1, {}, 3,
-                           paBlockObjectCode(PABlock::Transducer));
+constexpr VariableData trans1_blk_object = paBlockObjectVariable(PABlock::Transducer);
 
 CDDObject* CAttributeCalculation::calc_trans1_blk_object(int context, CDDObject* item)
 {
@@ -93,7 +45,7 @@ CDDObject* CAttributeCalculation::calc_trans1_blk_object(int context, CDDObject*
 }
 
 // ID 352: "Pressure" only.
-constexpr VariableData trans1_blk_parent_class = blockObjectEnumeration(
+constexpr VariableData trans1_blk_parent_class = paBlockObjectEnumeration(
     pa_text::kParentClassLabel,
     "Parent Class: Defines the transducer block parent class (Pressure,   Temperature, Flow etc.).  "
     "|de|Hauptklasse: Legt die Hauptklasse des Transducer Block fest (Druck, Temperatur, Durchfluß usw.).  "
@@ -111,7 +63,7 @@ CDDObject* CAttributeCalculation::calc_trans1_blk_parent_class(int context, CDDO
 }
 
 // ID 353: "Pressure Level Flow" by default.
-constexpr VariableData trans1_blk_class = blockObjectEnumeration(
+constexpr VariableData trans1_blk_class = paBlockObjectEnumeration(
     pa_text::kClassLabel,
     "Class: Defines the transducer block class (Differential, Absolute, Gage).  "
     "|de|Klasse: Legt die Klasse des Transducer Block fest (Differenzdruck, Absolutdruck, Überdruck).  "
@@ -127,7 +79,7 @@ CDDObject* CAttributeCalculation::calc_trans1_blk_class(int context, CDDObject* 
 
 // ID 354.
 constexpr VariableData trans1_blk_dd_reference =
-    readOnlyUnsigned(pa_text::kDdReferenceLabel, pa_text::kDdReferenceHelp, 4);
+    paBlockObjectField(pa_text::kDdReferenceLabel, pa_text::kDdReferenceHelp, 4);
 
 CDDObject* CAttributeCalculation::calc_trans1_blk_dd_reference(int context, CDDObject* item)
 {
@@ -135,7 +87,7 @@ CDDObject* CAttributeCalculation::calc_trans1_blk_dd_reference(int context, CDDO
 }
 
 // ID 355.
-constexpr VariableData trans1_blk_dd_rev = readOnlyUnsigned(pa_text::kDdRevisionLabel, pa_text::kDdRevisionHelp, 2);
+constexpr VariableData trans1_blk_dd_rev = paBlockObjectField(pa_text::kDdRevisionLabel, pa_text::kDdRevisionHelp, 2);
 
 CDDObject* CAttributeCalculation::calc_trans1_blk_dd_rev(int context, CDDObject* item)
 {
@@ -144,7 +96,7 @@ CDDObject* CAttributeCalculation::calc_trans1_blk_dd_rev(int context, CDDObject*
 
 // ID 356: Compact Class A by default.
 constexpr VariableData trans1_blk_profile =
-    blockObjectEnumeration(pa_text::kProfileLabel, pa_text::kProfileHelp, 2, intValue(16385), 0, kPAProfileCode);
+    paBlockObjectEnumeration(pa_text::kProfileLabel, pa_text::kProfileHelp, 2, intValue(16385), 0, kPAProfileCode);
 
 CDDObject* CAttributeCalculation::calc_trans1_blk_profile(int context, CDDObject* item)
 {
@@ -152,9 +104,7 @@ CDDObject* CAttributeCalculation::calc_trans1_blk_profile(int context, CDDObject
 }
 
 // ID 357: 3.0 by default.
-constexpr VariableData trans1_blk_profile_rev =
-    blockObjectEnumeration(pa_text::kProfileRevisionLabel, pa_text::kProfileRevisionHelp, 2,
-                           intValue(kPAProfileRevision30), 0, kPAProfileRevision);
+constexpr VariableData trans1_blk_profile_rev = kPAProfileRevisionVariable;
 
 CDDObject* CAttributeCalculation::calc_trans1_blk_profile_rev(int context, CDDObject* item)
 {
@@ -163,7 +113,7 @@ CDDObject* CAttributeCalculation::calc_trans1_blk_profile_rev(int context, CDDOb
 
 // ID 358.
 constexpr VariableData trans1_blk_execution_time =
-    readOnlyUnsigned(pa_text::kExecutionTimeLabel, pa_text::kExecutionTimeHelp, 1);
+    paBlockObjectField(pa_text::kExecutionTimeLabel, pa_text::kExecutionTimeHelp, 1);
 
 CDDObject* CAttributeCalculation::calc_trans1_blk_execution_time(int context, CDDObject* item)
 {
@@ -172,7 +122,7 @@ CDDObject* CAttributeCalculation::calc_trans1_blk_execution_time(int context, CD
 
 // ID 359.
 constexpr VariableData trans1_blk_num_parameters =
-    readOnlyUnsigned(pa_text::kNumParametersLabel, pa_text::kNumParametersHelp, 2);
+    paBlockObjectField(pa_text::kNumParametersLabel, pa_text::kNumParametersHelp, 2);
 
 CDDObject* CAttributeCalculation::calc_trans1_blk_num_parameters(int context, CDDObject* item)
 {
@@ -181,7 +131,7 @@ CDDObject* CAttributeCalculation::calc_trans1_blk_num_parameters(int context, CD
 
 // ID 360.
 constexpr VariableData trans1_blk_index_view_1 =
-    readOnlyUnsigned(pa_text::kIndexView1Label, pa_text::kIndexView1Help, 2);
+    paBlockObjectField(pa_text::kIndexView1Label, pa_text::kIndexView1Help, 2);
 
 CDDObject* CAttributeCalculation::calc_trans1_blk_index_view_1(int context, CDDObject* item)
 {
@@ -190,7 +140,7 @@ CDDObject* CAttributeCalculation::calc_trans1_blk_index_view_1(int context, CDDO
 
 // ID 361.
 constexpr VariableData trans1_blk_num_view_lists =
-    readOnlyUnsigned(pa_text::kNumViewListsLabel, pa_text::kNumViewListsHelp, 1);
+    paBlockObjectField(pa_text::kNumViewListsLabel, pa_text::kNumViewListsHelp, 1);
 
 CDDObject* CAttributeCalculation::calc_trans1_blk_num_view_lists(int context, CDDObject* item)
 {
@@ -200,15 +150,7 @@ CDDObject* CAttributeCalculation::calc_trans1_blk_num_view_lists(int context, CD
 // ---------------------------------------------------------------- relative indices 1 to 5
 
 // ID 362.
-constexpr VariableData trans1_st_rev{
-    .label = pa_text::kStRevLabel,
-    .help = pa_text::kStRevHelp,
-    .classBits = kClassParameter,
-    .type = DDTypeUnsigned,
-    .size = 2,
-    .defaultValue = intValue(0),
-    .handling = Handling::Read,
-};
+constexpr VariableData trans1_st_rev = kPAStRevVariable;
 
 CDDObject* CAttributeCalculation::calc_trans1_st_rev(int context, CDDObject* item)
 {
@@ -216,14 +158,7 @@ CDDObject* CAttributeCalculation::calc_trans1_st_rev(int context, CDDObject* ite
 }
 
 // ID 363.
-constexpr VariableData trans1_tag_desc{
-    .label = pa_text::kTagDescLabel,
-    .help = pa_text::kTagDescHelp,
-    .classBits = kClassParameter,
-    .type = DDTypeString,
-    .size = 32,
-    .handling = Handling::ReadWrite,
-};
+constexpr VariableData trans1_tag_desc = kPATagDescVariable;
 
 CDDObject* CAttributeCalculation::calc_trans1_tag_desc(int context, CDDObject* item)
 {
@@ -231,14 +166,7 @@ CDDObject* CAttributeCalculation::calc_trans1_tag_desc(int context, CDDObject* i
 }
 
 // ID 364.
-constexpr VariableData trans1_strategy{
-    .label = pa_text::kStrategyLabel,
-    .help = pa_text::kStrategyHelp,
-    .classBits = kClassParameter,
-    .type = DDTypeUnsigned,
-    .size = 2,
-    .handling = Handling::ReadWrite,
-};
+constexpr VariableData trans1_strategy = paStrategyVariable({});
 
 CDDObject* CAttributeCalculation::calc_trans1_strategy(int context, CDDObject* item)
 {
@@ -246,14 +174,7 @@ CDDObject* CAttributeCalculation::calc_trans1_strategy(int context, CDDObject* i
 }
 
 // ID 365.
-constexpr VariableData trans1_alert_key{
-    .label = pa_text::kAlertKeyLabel,
-    .help = pa_text::kAlertKeyHelp,
-    .classBits = kClassParameter,
-    .type = DDTypeUnsigned,
-    .size = 1,
-    .handling = Handling::ReadWrite,
-};
+constexpr VariableData trans1_alert_key = paAlertKeyVariable({});
 
 CDDObject* CAttributeCalculation::calc_trans1_alert_key(int context, CDDObject* item)
 {
@@ -272,17 +193,7 @@ CDDObject* CAttributeCalculation::calc_trans1_target_mode(int context, CDDObject
 // ---------------------------------------------------------------- MODE_BLK (relative index 6)
 
 // ID 367, set by the block itself.
-constexpr VariableData trans1_actual_mode{
-    .label = pa_text::kActualModeLabel,
-    .help = pa_text::kActualModeHelp,
-    .classBits = kClassDynamic | kClassParameter,
-    .type = DDTypeEnumerated,
-    .size = 1,
-    .defaultValue = intValue(kPAModeAuto),
-    .maxIndex = 0,
-    .enumerators = paBlockMode(PABlock::Transducer),
-    .handling = Handling::Read,
-};
+constexpr VariableData trans1_actual_mode = paActualModeVariable(PABlock::Transducer);
 
 CDDObject* CAttributeCalculation::calc_trans1_actual_mode(int context, CDDObject* item)
 {
@@ -318,13 +229,14 @@ CDDObject* CAttributeCalculation::calc_trans1_normal_mode(int context, CDDObject
 
 // IDs 370 to 373.
 constexpr VariableData trans1_current_state_alarm_sum =
-    alarmSum(pa_text::kCurrentAlarmSumLabel, pa_text::kCurrentAlarmSumHelp);
+    paAlarmSumVariable(PABlock::Transducer, pa_text::kCurrentAlarmSumLabel, pa_text::kCurrentAlarmSumHelp);
 constexpr VariableData trans1_unacknowledged_state_alarm_sum =
-    alarmSum(pa_text::kUnacknowledgedAlarmSumLabel, pa_text::kUnacknowledgedAlarmSumHelp);
+    paAlarmSumVariable(PABlock::Transducer, pa_text::kUnacknowledgedAlarmSumLabel,
+                       pa_text::kUnacknowledgedAlarmSumHelp);
 constexpr VariableData trans1_unreported_state_alarm_sum =
-    alarmSum(pa_text::kUnreportedAlarmSumLabel, pa_text::kUnreportedAlarmSumHelp);
+    paAlarmSumVariable(PABlock::Transducer, pa_text::kUnreportedAlarmSumLabel, pa_text::kUnreportedAlarmSumHelp);
 constexpr VariableData trans1_disabled_state_alarm_sum =
-    alarmSum(pa_text::kDisabledAlarmSumLabel, pa_text::kDisabledAlarmSumHelp);
+    paAlarmSumVariable(PABlock::Transducer, pa_text::kDisabledAlarmSumLabel, pa_text::kDisabledAlarmSumHelp);
 
 CDDObject* CAttributeCalculation::calc_trans1_current_state_alarm_sum(int context, CDDObject* item)
 {
