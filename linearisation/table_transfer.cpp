@@ -1,0 +1,222 @@
+// The methods around a table download: opening it, selecting a point,
+// closing it after the last point in use with the device's verdict shown as
+// a message key, and bringing the local count into line with the device.
+#include <cstddef>
+#include <cstring>
+
+#include "linearisation/table_points.h"
+#include "procedures/method_frame.h"
+#include "procedures/method_sequence.h"
+
+using procedures::Local;
+using procedures::MethodData;
+using procedures::MethodRun;
+
+namespace {
+
+// Operation codes of the table download.
+constexpr int kOpenDownload = 1;
+constexpr int kCloseDownload = 3;
+
+// Room of the message text local.
+constexpr std::size_t kTextRoom = 512;
+
+// The message key for each table status the device may report; status 1 is
+// the good one and has none, nor has any value outside the table.
+constexpr const char* kStatusKeys[] = {
+    "lin_tab_status_NOT_INIT",         nullptr, "lin_tab_status_NOT_INC", "lin_tab_status_NOT_DEC",
+    "lin_tab_status_NOT_ENOUGH_VALUES", "lin_tab_status_TOO_MANY_VALUES", "lin_tab_status_GRADIENT",
+    "lin_tab_status_NOT_ACCEPTED",
+};
+
+const char* statusKey(int status)
+{
+    if (status < 0 || status >= static_cast<int>(std::size(kStatusKeys))) return nullptr;
+    return kStatusKeys[status];
+}
+
+constexpr MethodData kOfflineTableMethod{.access = DDAccessOffline, .classBit = DDMethodClassBit2};
+constexpr MethodData kOnlineTableMethod{.access = DDAccessOnline, .classBit = DDMethodClassBit2};
+
+// Selects point `point` of the device table (1-based index point + 1).
+void selectPoint(MethodRun& run, int point)
+{
+    run.putIntValue(item_id::trans1_tab_entry, point + 1);
+    run.writeCommand(item_id::write_trans1_tab_entry);
+    run.checkpoint();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- ID 686
+
+CDDObject* CAttributeCalculation::calc_method_start_table_transfer(int context, CDDObject* item)
+{
+    return procedures::runMethodSequence(*this, context, item, kOfflineTableMethod);
+}
+
+int CAttributeCalculation::exec_method_start_table_transfer(int context, CDDObject* method, int hostArgument,
+                                                            bool continueOnError)
+{
+    return run_method_start_table_transfer(context, method, hostArgument, continueOnError, host);
+}
+
+int CAttributeCalculation::run_method_start_table_transfer(int context, CDDObject* method, int hostArgument,
+                                                           bool continueOnError, IAttributeCalculationHost* host)
+{
+    return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host}, [](MethodRun& run) {
+        run.putIntValue(item_id::trans1_tab_op_code, kOpenDownload);
+        run.writeCommand(item_id::write_trans1_tab_op_code);
+        run.checkpoint();
+    });
+}
+
+// ---------------------------------------------------------------- ID 687
+
+CDDObject* CAttributeCalculation::calc_method_end_table_transfer(int context, CDDObject* item)
+{
+    return procedures::runMethodSequence(*this, context, item, kOfflineTableMethod);
+}
+
+int CAttributeCalculation::exec_method_end_table_transfer(int context, CDDObject* method, int hostArgument,
+                                                          bool continueOnError)
+{
+    return run_method_end_table_transfer(context, method, hostArgument, continueOnError, host);
+}
+
+// The device's index has reached the count once the point just written is
+// the last one in use.
+int CAttributeCalculation::run_method_end_table_transfer(int context, CDDObject* method, int hostArgument,
+                                                         bool continueOnError, IAttributeCalculationHost* host)
+{
+    return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host}, [](MethodRun& run) {
+        int status = 0;
+        char text[kTextRoom] = {};
+        int tmp = 0;
+
+        tmp = run.getIntValue(item_id::trans1_tab_coordinate_number_loc);
+        if (run.getIntValue(item_id::trans1_tab_entry) == tmp) {
+            run.putIntValue(item_id::trans1_tab_op_code, kCloseDownload);
+            run.writeCommand(item_id::write_trans1_tab_op_code);
+            run.readCommand(item_id::read_trans1_tab_status);
+            status = run.getIntValue(item_id::trans1_tab_status);
+            if (const char* key = statusKey(status)) {
+                std::strncpy(text, key, kTextRoom - 1);
+                run.setLocals({Local("status", status), Local("text", text), Local("tmp", tmp)});
+                run.handLocals();
+                run.context().displayMessage(CStrPP(text), nullptr);
+                run.failureCheck();
+            }
+        }
+        run.checkpoint();
+    });
+}
+
+// ---------------------------------------------------------------- ID 688
+
+CDDObject* CAttributeCalculation::calc_method_set_tab_entry(int context, CDDObject* item)
+{
+    return procedures::runMethodSequence(*this, context, item, kOfflineTableMethod);
+}
+
+int CAttributeCalculation::exec_method_set_tab_entry(int context, CDDObject* method, int hostArgument,
+                                                     bool continueOnError)
+{
+    return run_method_set_tab_entry(procedures::methodParameterValue(*this, context, method), context, method,
+                                    hostArgument, continueOnError, host);
+}
+
+// The body reached without the entry's parameter.
+int CAttributeCalculation::run_method_set_tab_entry(int context, CDDObject* method, int hostArgument,
+                                                    bool continueOnError, IAttributeCalculationHost* host)
+{
+    return run_method_set_tab_entry(procedures::methodParameterValue(*this, context, method), context, method,
+                                    hostArgument, continueOnError, host);
+}
+
+int CAttributeCalculation::run_method_set_tab_entry(int parameter, int context, CDDObject* method, int hostArgument,
+                                                    bool continueOnError, IAttributeCalculationHost* host)
+{
+    return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host},
+                                 [parameter](MethodRun& run) { selectPoint(run, parameter); });
+}
+
+// ---------------------------------------------------------------- ID 689
+
+CDDObject* CAttributeCalculation::calc_method_get_actual_number(int context, CDDObject* item)
+{
+    return procedures::runMethodSequence(*this, context, item, kOnlineTableMethod);
+}
+
+int CAttributeCalculation::exec_method_get_actual_number(int context, CDDObject* method, int hostArgument,
+                                                         bool continueOnError)
+{
+    return run_method_get_actual_number(context, method, hostArgument, continueOnError, host);
+}
+
+// Only while the characteristic is the user-defined one (type 1).
+int CAttributeCalculation::run_method_get_actual_number(int context, CDDObject* method, int hostArgument,
+                                                        bool continueOnError, IAttributeCalculationHost* host)
+{
+    return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host}, [](MethodRun& run) {
+        if (run.getLongValue(item_id::trans1_lin_type) == 1) {
+            run.putLongValue(item_id::trans1_tab_coordinate_number_loc,
+                             run.getLongValue(item_id::trans1_tab_actual_number));
+            run.checkpoint();
+        }
+    });
+}
+
+// ---------------------------------------------------------------- IDs 751 to 781
+
+// Each selects its own point; they differ only in that constant.
+#define TVQ_SELECT_POINT(N)                                                                                     \
+    CDDObject* CAttributeCalculation::calc_method_set_tab_entry_##N(int context, CDDObject* item)                \
+    {                                                                                                           \
+        return procedures::runMethodSequence(*this, context, item, kOfflineTableMethod);                        \
+    }                                                                                                           \
+    int CAttributeCalculation::exec_method_set_tab_entry_##N(int context, CDDObject* method, int hostArgument,   \
+                                                             bool continueOnError)                              \
+    {                                                                                                           \
+        return run_method_set_tab_entry_##N(context, method, hostArgument, continueOnError, host);              \
+    }                                                                                                           \
+    int CAttributeCalculation::run_method_set_tab_entry_##N(int context, CDDObject* method, int hostArgument,    \
+                                                            bool continueOnError, IAttributeCalculationHost* host) \
+    {                                                                                                           \
+        return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host},             \
+                                     [](MethodRun& run) { selectPoint(run, N); });                              \
+    }
+
+TVQ_SELECT_POINT(0)
+TVQ_SELECT_POINT(1)
+TVQ_SELECT_POINT(2)
+TVQ_SELECT_POINT(3)
+TVQ_SELECT_POINT(4)
+TVQ_SELECT_POINT(5)
+TVQ_SELECT_POINT(6)
+TVQ_SELECT_POINT(7)
+TVQ_SELECT_POINT(8)
+TVQ_SELECT_POINT(9)
+TVQ_SELECT_POINT(10)
+TVQ_SELECT_POINT(11)
+TVQ_SELECT_POINT(12)
+TVQ_SELECT_POINT(13)
+TVQ_SELECT_POINT(14)
+TVQ_SELECT_POINT(15)
+TVQ_SELECT_POINT(16)
+TVQ_SELECT_POINT(17)
+TVQ_SELECT_POINT(18)
+TVQ_SELECT_POINT(19)
+TVQ_SELECT_POINT(20)
+TVQ_SELECT_POINT(21)
+TVQ_SELECT_POINT(22)
+TVQ_SELECT_POINT(23)
+TVQ_SELECT_POINT(24)
+TVQ_SELECT_POINT(25)
+TVQ_SELECT_POINT(26)
+TVQ_SELECT_POINT(27)
+TVQ_SELECT_POINT(28)
+TVQ_SELECT_POINT(29)
+TVQ_SELECT_POINT(30)
+
+#undef TVQ_SELECT_POINT

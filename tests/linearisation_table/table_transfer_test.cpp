@@ -1,0 +1,187 @@
+// The table download methods as the host's method context sees them.
+#include <string>
+#include <vector>
+
+#include "procedures/method_script.h"
+
+namespace procedure_tests {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class TableTransfer : public ProcedureTest {
+protected:
+    void restart()
+    {
+        script = Script{};
+    }
+    // The end method with the device's index at `entry`, the count at `count`
+    // and the status the device reports.
+    void endAt(int entry, int count, int status)
+    {
+        restart();
+        script.store["trans1_tab_entry"] = entry;
+        script.store["trans1_tab_coordinate_number_loc"] = count;
+        script.store["trans1_tab_status"] = status;
+        run(item_id::method_end_table_transfer);
+    }
+};
+
+const Lines kEndHead = {"getIntValue(trans1_tab_coordinate_number_loc)", "getIntValue(trans1_tab_entry)"};
+const Lines kClose = {"putIntValue(trans1_tab_op_code,3)", "writeCommand(write_trans1_tab_op_code)",
+                      "readCommand(read_trans1_tab_status)", "getIntValue(trans1_tab_status)"};
+
+Lines joined(std::initializer_list<Lines> parts)
+{
+    Lines lines;
+    for (const Lines& part : parts) lines.insert(lines.end(), part.begin(), part.end());
+    return lines;
+}
+
+TEST_F(TableTransfer, MethodAttributes)
+{
+    const std::pair<DDLong, enumDDAccessType> cases[] = {
+        {item_id::method_start_table_transfer, DDAccessOffline}, {item_id::method_end_table_transfer, DDAccessOffline},
+        {item_id::method_set_tab_entry, DDAccessOffline},        {item_id::method_get_actual_number, DDAccessOnline},
+        {item_id::method_set_tab_entry_0, DDAccessOffline},      {item_id::method_set_tab_entry_30, DDAccessOffline},
+    };
+    for (const auto& [id, access] : cases) {
+        CDDMethod method(*definition(id));
+        EXPECT_EQ((calculation.*calculation.callbackTable[id])(7, &method), &method);
+        EXPECT_TRUE(method.getAttributesAvailable()) << id;
+        EXPECT_EQ(method.getAccess(), access) << id;
+        EXPECT_EQ(method.getLabel().value_or("<unset>").bytes(), "") << id;
+        EXPECT_FALSE(method.getHelp().has_value()) << id;
+        EXPECT_EQ(method.getClassInfo().getMask(), 1u << DDMethodClassBit2) << id;
+        EXPECT_EQ(method.getValidity(), true) << id;
+    }
+}
+
+TEST_F(TableTransfer, StartOpensTheDownload)
+{
+    script.results = {6};
+    EXPECT_EQ(run(item_id::method_start_table_transfer), 6);
+    EXPECT_EQ(statements(), (Lines{"putIntValue(trans1_tab_op_code,1)", "writeCommand(write_trans1_tab_op_code)",
+                                   "checkpoint"}));
+}
+
+TEST_F(TableTransfer, EndBeforeTheLastPointOnlyCheckpoints)
+{
+    endAt(2, 3, 0);
+    EXPECT_EQ(statements(), joined({kEndHead, {"checkpoint"}}));
+    EXPECT_TRUE(script.locals.empty());
+}
+
+TEST_F(TableTransfer, EndAtTheLastPointClosesAndShowsTheStatusKey)
+{
+    const std::pair<int, const char*> cases[] = {
+        {0, "lin_tab_status_NOT_INIT"},          {1, nullptr},
+        {2, "lin_tab_status_NOT_INC"},           {3, "lin_tab_status_NOT_DEC"},
+        {4, "lin_tab_status_NOT_ENOUGH_VALUES"}, {5, "lin_tab_status_TOO_MANY_VALUES"},
+        {6, "lin_tab_status_GRADIENT"},          {7, "lin_tab_status_NOT_ACCEPTED"},
+        {8, nullptr},                            {255, nullptr},
+        {-1, nullptr},
+    };
+    for (const auto& [status, key] : cases) {
+        endAt(5, 5, status);
+        Lines expected = joined({kEndHead, kClose});
+        if (key != nullptr) {
+            expected.push_back("locals(status=" + std::to_string(status) + ",text=" + key + ",tmp=5)");
+            expected.push_back(std::string("displayMessage(") + key + ")");
+        }
+        expected.push_back("checkpoint");
+        EXPECT_EQ(statements(), expected) << status;
+        if (key != nullptr) {
+            ASSERT_EQ(script.locals.size(), 1u);
+            EXPECT_EQ(script.locals[0],
+                      (Locals{{"status", std::to_string(status)}, {"text", key}, {"tmp", "5"}}));
+        }
+    }
+}
+
+TEST_F(TableTransfer, EndFailures)
+{
+    // Without leave to go on, a failed write ends the run before the status read.
+    restart();
+    script.store = {{"trans1_tab_entry", 3}, {"trans1_tab_coordinate_number_loc", 3}, {"trans1_tab_status", 2}};
+    script.failing = {"writeCommand(write_trans1_tab_op_code)"};
+    script.results = {9};
+    EXPECT_EQ(run(item_id::method_end_table_transfer), 9);
+    EXPECT_EQ(statements(), joined({kEndHead,
+                                    {"putIntValue(trans1_tab_op_code,3)", "writeCommand(write_trans1_tab_op_code)",
+                                     "abortOnError(0)", "reportAbort(-2)"}}));
+
+    // With it, the status is still read and shown.
+    restart();
+    script.store = {{"trans1_tab_entry", 3}, {"trans1_tab_coordinate_number_loc", 3}, {"trans1_tab_status", 2}};
+    script.failing = {"writeCommand(write_trans1_tab_op_code)", "displayMessage(lin_tab_status_NOT_INC)"};
+    run(item_id::method_end_table_transfer, true);
+    EXPECT_EQ(statements(), joined({kEndHead, kClose,
+                                    {"locals(status=2,text=lin_tab_status_NOT_INC,tmp=3)",
+                                     "displayMessage(lin_tab_status_NOT_INC)", "checkpoint"}}));
+
+    // A failed message without leave aborts before the checkpoint.
+    restart();
+    script.store = {{"trans1_tab_entry", 3}, {"trans1_tab_coordinate_number_loc", 3}, {"trans1_tab_status", 2}};
+    script.failing = {"displayMessage(lin_tab_status_NOT_INC)"};
+    run(item_id::method_end_table_transfer);
+    EXPECT_EQ(statements().back(), "reportAbort(-2)");
+}
+
+TEST_F(TableTransfer, SelectMethodsWriteTheOneBasedIndex)
+{
+    for (int point : {0, 7, 30}) {
+        restart();
+        run(item_id::method_set_tab_entry_0 + point);
+        EXPECT_EQ(statements(), (Lines{"putIntValue(trans1_tab_entry," + std::to_string(point + 1) + ")",
+                                       "writeCommand(write_trans1_tab_entry)", "checkpoint"}))
+            << point;
+    }
+}
+
+TEST_F(TableTransfer, SetTabEntryTakesItsParameter)
+{
+    struct Case {
+        const char* name;
+        int value;
+        int expectedIndex;
+    };
+    host.values[item_id::trans1_tab_coordinate_number_loc] = CDDCommonVariant(12);
+    const Case cases[] = {
+        {"", 0, 1},
+        {"", 30, 31},
+        // A named parameter holds the ID of the variable whose value counts.
+        {"point", static_cast<int>(item_id::trans1_tab_coordinate_number_loc), 13},
+    };
+    for (const Case& c : cases) {
+        CDDDefinition methodDefinition(*definition(item_id::method_set_tab_entry));
+        methodDefinition.getNamedParameters()->Add(CDDNamedVariant(c.name, CDDCommonVariant(c.value)));
+        CDDMethod method(methodDefinition);
+        restart();
+        calculation.executeMethod(7, &method, 0, false);
+        EXPECT_EQ(statements(), (Lines{"putIntValue(trans1_tab_entry," + std::to_string(c.expectedIndex) + ")",
+                                       "writeCommand(write_trans1_tab_entry)", "checkpoint"}))
+            << c.name << c.value;
+    }
+    host.values.clear();
+}
+
+TEST_F(TableTransfer, ActualNumberFollowsTheDeviceOnlyForTheUserCharacteristic)
+{
+    script.store = {{"trans1_lin_type", 1}, {"trans1_tab_actual_number", 17}, {"trans1_tab_coordinate_number_loc", 4}};
+    run(item_id::method_get_actual_number);
+    EXPECT_EQ(statements(), (Lines{"getLongValue(trans1_lin_type)", "getLongValue(trans1_tab_actual_number)",
+                                   "putLongValue(trans1_tab_coordinate_number_loc,17)", "checkpoint"}));
+
+    for (int type : {0, 240}) {
+        restart();
+        script.store = {{"trans1_lin_type", type}, {"trans1_tab_actual_number", 17},
+                        {"trans1_tab_coordinate_number_loc", 4}};
+        run(item_id::method_get_actual_number);
+        EXPECT_EQ(statements(), Lines{"getLongValue(trans1_lin_type)"}) << type;
+        EXPECT_EQ(stored("trans1_tab_coordinate_number_loc"), 4);
+    }
+}
+
+}  // namespace
+}  // namespace procedure_tests
