@@ -16,9 +16,6 @@ constexpr MenuData page(enumDDAccessType access, const char* label, std::span<co
 constexpr MenuEntry matrixMember(const char* name) { return member(item_id::profil_par, name); }
 constexpr MenuEntry readOnlyMatrixMember(const char* name) { return readOnlyMember(item_id::profil_par, name); }
 
-constexpr char kStandardView[] =
-    "Standard View (manufacturer specific table)  |de|Standard Ansicht (herstellerspezifische Tabelle)";
-constexpr char kRowV0[] = "V0 Calibration  |de|V0 Grundabgleich";
 
 }  // namespace
 
@@ -28,7 +25,7 @@ constexpr MenuEntry kStdMatrixEntries[] = {
     entry(item_id::Tab_s_OV_v5), entry(item_id::Tab_s_OV_v6), entry(item_id::Tab_s_OV_v7),
     entry(item_id::Tab_s_OV_v9), entry(item_id::Tab_s_OV_vA),
 };
-constexpr MenuData Tab_s_OV_Std_Matrix = page(DDAccessOffline, kStandardView, kStdMatrixEntries);
+constexpr MenuData Tab_s_OV_Std_Matrix = page(DDAccessOffline, text::kStandardView, kStdMatrixEntries);
 
 CDDObject* CAttributeCalculation::calc_Tab_s_OV_Std_Matrix(int context, CDDObject* item)
 {
@@ -36,7 +33,7 @@ CDDObject* CAttributeCalculation::calc_Tab_s_OV_Std_Matrix(int context, CDDObjec
 }
 
 constexpr MenuEntry kMaintenanceMatrixEntries[] = {entry(item_id::Tab_m_OV_v0)};
-constexpr MenuData Tab_m_OV_Std_Matrix = page(DDAccessOffline, kStandardView, kMaintenanceMatrixEntries);
+constexpr MenuData Tab_m_OV_Std_Matrix = page(DDAccessOffline, text::kStandardView, kMaintenanceMatrixEntries);
 
 CDDObject* CAttributeCalculation::calc_Tab_m_OV_Std_Matrix(int context, CDDObject* item)
 {
@@ -60,8 +57,8 @@ constexpr Run<12> kRowV0MaintenanceEntries =
                              readOnlyMatrixMember("std_V0H2")),
                    5, readOnlyEntry(item_id::trans1_bias_press)),
          kRowV0Methods);
-constexpr MenuData Tab_s_OV_v0 = page(DDAccessOnline, kRowV0, kRowV0Entries);
-constexpr MenuData Tab_m_OV_v0 = page(DDAccessOnline, kRowV0, kRowV0MaintenanceEntries);
+constexpr MenuData Tab_s_OV_v0 = page(DDAccessOnline, text::kRowV0, kRowV0Entries);
+constexpr MenuData Tab_m_OV_v0 = page(DDAccessOnline, text::kRowV0, kRowV0MaintenanceEntries);
 
 CDDObject* CAttributeCalculation::calc_Tab_s_OV_v0(int context, CDDObject* item)
 {
@@ -80,7 +77,7 @@ constexpr MenuEntry kRowV2Entries[] = {
     entry(item_id::trans1_max_press_event), matrixMember("std_V2H6"), matrixMember("std_V2H7"),
     matrixMember("std_V2H8"), matrixMember("std_V2H9"),
 };
-constexpr MenuData Tab_s_OV_v2 = page(DDAccessOffline, "V2 Transmitter Info  |de|V2 Transmitter Info", kRowV2Entries);
+constexpr MenuData Tab_s_OV_v2 = page(DDAccessOffline, text::kRowV2, kRowV2Entries);
 
 CDDObject* CAttributeCalculation::calc_Tab_s_OV_v2(int context, CDDObject* item)
 {
@@ -94,7 +91,7 @@ constexpr MenuEntry kRowV3Entries[] = {
     matrixMember("std_V3H6"), matrixMember("std_V3H7"),             matrixMember("std_V3H8"),
     matrixMember("std_V3H9"),
 };
-constexpr MenuData Tab_s_OV_v3 = page(DDAccessOffline, "V3 Linearization  |de|V3 Linearisierung", kRowV3Entries);
+constexpr MenuData Tab_s_OV_v3 = page(DDAccessOffline, text::kRowV3, kRowV3Entries);
 
 CDDObject* CAttributeCalculation::calc_Tab_s_OV_v3(int context, CDDObject* item)
 {
@@ -109,7 +106,7 @@ constexpr MenuEntry kRowV5Entries[] = {
     entry(item_id::trans1_totalizer_conv_factor),
     entry(item_id::trans1_totalizer_unit),
 };
-constexpr MenuData Tab_s_OV_v5 = page(DDAccessOffline, "V5 Counter  |de|V5 Zähler", kRowV5Entries);
+constexpr MenuData Tab_s_OV_v5 = page(DDAccessOffline, text::kRowV5, kRowV5Entries);
 
 CDDObject* CAttributeCalculation::calc_Tab_s_OV_v5(int context, CDDObject* item)
 {
@@ -125,7 +122,7 @@ constexpr MenuEntry kRowV6Entries[] = {
     entry(item_id::phys_pa_profile_rev),
 };
 constexpr MenuData Tab_s_OV_v6 =
-    page(DDAccessOffline, "V6 Profibus Parameter  |de|V6 Profibusparameter", kRowV6Entries);
+    page(DDAccessOffline, text::kRowV6, kRowV6Entries);
 
 CDDObject* CAttributeCalculation::calc_Tab_s_OV_v6(int context, CDDObject* item)
 {
@@ -138,7 +135,7 @@ constexpr MenuEntry kRowV7Entries[] = {
     matrixMember("std_V7H7"), matrixMember("std_V7H8"), matrixMember("std_V7H9"),
 };
 constexpr MenuData Tab_s_OV_v7 =
-    page(DDAccessOffline, "V7 Additional Function  |de|V7 Zusatzfunktionen", kRowV7Entries);
+    page(DDAccessOffline, text::kRowV7, kRowV7Entries);
 
 CDDObject* CAttributeCalculation::calc_Tab_s_OV_v7(int context, CDDObject* item)
 {
@@ -150,7 +147,7 @@ constexpr MenuEntry kRowV9Entries[] = {
     entry(item_id::phys_bus_address), matrixMember("std_V9H5"),           entry(item_id::trans1_sensor_trim_off_value),
     matrixMember("std_V9H7"),         entry(item_id::trans1_biased_pressure), matrixMember("std_V9H9"),
 };
-constexpr MenuData Tab_s_OV_v9 = page(DDAccessOffline, "V9  Service  |de|V9 Service", kRowV9Entries);
+constexpr MenuData Tab_s_OV_v9 = page(DDAccessOffline, text::kRowV9, kRowV9Entries);
 
 CDDObject* CAttributeCalculation::calc_Tab_s_OV_v9(int context, CDDObject* item)
 {
@@ -164,7 +161,7 @@ constexpr MenuEntry kRowVAEntries[] = {
     matrixMember("std_VAH6"), matrixMember("std_VAH7"), matrixMember("std_VAH8"),
 };
 constexpr MenuData Tab_s_OV_vA =
-    page(DDAccessOffline, "VA User Information  |de|VA Benutzer-Informationen", kRowVAEntries);
+    page(DDAccessOffline, text::kRowVA, kRowVAEntries);
 
 CDDObject* CAttributeCalculation::calc_Tab_s_OV_vA(int context, CDDObject* item)
 {

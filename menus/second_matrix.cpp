@@ -21,18 +21,6 @@ namespace position = profil_par_member;
 constexpr MenuEntry matrixMember(const char* name) { return member(item_id::profil_par, name); }
 constexpr MenuEntry readOnlyMatrixMember(const char* name) { return readOnlyMember(item_id::profil_par, name); }
 
-// The labels each row page shares with its twin.
-constexpr char kRowV0[] = "V0 Calibration  |de|V0 Grundabgleich";
-constexpr char kRowV2[] = "V2 Transmitter Info  |de|V2 Transmitter Info";
-constexpr char kRowV3[] = "V3 Linearization  |de|V3 Linearisierung";
-constexpr char kRowV5[] = "V5 Counter  |de|V5 Zähler";
-constexpr char kRowV6[] = "V6 Profibus Parameter  |de|V6 Profibusparameter";
-constexpr char kRowV7[] = "V7 Additional Function  |de|V7 Zusatzfunktionen";
-constexpr char kRowV9[] = "V9  Service  |de|V9 Service";
-constexpr char kRowVA[] = "VA User Information  |de|VA Benutzer-Informationen";
-constexpr char kStandardView[] =
-    "Standard View (manufacturer specific table)  |de|Standard Ansicht (herstellerspezifische Tabelle)";
-
 }  // namespace
 
 // ---------------------------------------------------------------- the matrix
@@ -48,8 +36,8 @@ constexpr MenuEntry kStdMatrixOnlineEntries[] = {
     entry(item_id::Tab_s_OV_v5_online), entry(item_id::Tab_s_OV_v6_online), entry(item_id::Tab_s_OV_v7_online),
     entry(item_id::Tab_s_OV_v9_online), entry(item_id::Tab_s_OV_vA_online),
 };
-constexpr MenuData Tab_s_OV_Std_Matrix_offline = pageAccessLast(DDAccessOffline, kStandardView, kStdMatrixOfflineEntries);
-constexpr MenuData Tab_s_OV_Std_Matrix_online = pageAccessLast(DDAccessOnline, kStandardView, kStdMatrixOnlineEntries);
+constexpr MenuData Tab_s_OV_Std_Matrix_offline = pageAccessLast(DDAccessOffline, text::kStandardView, kStdMatrixOfflineEntries);
+constexpr MenuData Tab_s_OV_Std_Matrix_online = pageAccessLast(DDAccessOnline, text::kStandardView, kStdMatrixOnlineEntries);
 
 CDDObject* CAttributeCalculation::calc_Tab_s_OV_Std_Matrix_offline(int context, CDDObject* item)
 {
@@ -76,8 +64,8 @@ constexpr Run<9> kRowV0Offline = {
     matrixMember(position::std_V0H9),
 };
 constexpr Run<9> kRowV0Online = withoutReadOnly(kRowV0Offline);
-constexpr MenuData Tab_s_OV_v0_offline = pageAccessFirst(DDAccessOffline, kRowV0, kRowV0Offline);
-constexpr MenuData Tab_s_OV_v0_online = pageAccessFirst(DDAccessOnline, kRowV0, kRowV0Online);
+constexpr MenuData Tab_s_OV_v0_offline = pageAccessFirst(DDAccessOffline, text::kRowV0, kRowV0Offline);
+constexpr MenuData Tab_s_OV_v0_online = pageAccessFirst(DDAccessOnline, text::kRowV0, kRowV0Online);
 
 CDDObject* CAttributeCalculation::calc_Tab_s_OV_v0_offline(int context, CDDObject* item)
 {
@@ -105,8 +93,8 @@ constexpr Run<10> kRowV2Offline = {
     readOnlyMatrixMember(position::std_V2H9),
 };
 constexpr Run<10> kRowV2Online = withoutReadOnly(kRowV2Offline);
-constexpr MenuData Tab_s_OV_v2_offline = pageAccessLast(DDAccessOffline, kRowV2, kRowV2Offline);
-constexpr MenuData Tab_s_OV_v2_online = pageAccessLast(DDAccessOnline, kRowV2, kRowV2Online);
+constexpr MenuData Tab_s_OV_v2_offline = pageAccessLast(DDAccessOffline, text::kRowV2, kRowV2Offline);
+constexpr MenuData Tab_s_OV_v2_online = pageAccessLast(DDAccessOnline, text::kRowV2, kRowV2Online);
 
 CDDObject* CAttributeCalculation::calc_Tab_s_OV_v2_offline(int context, CDDObject* item)
 {
@@ -136,8 +124,8 @@ constexpr Run<10> kRowV3Positions = {
 };
 constexpr auto kRowV3Offline = join(kRowV3Positions, Run<1>{entry(item_id::CWLinearisationMenuOffline)});
 constexpr auto kRowV3Online = join(withoutReadOnly(kRowV3Positions), Run<1>{entry(item_id::CWLinearisationMenu)});
-constexpr MenuData Tab_s_OV_v3_offline = pageAccessLast(DDAccessOffline, kRowV3, kRowV3Offline);
-constexpr MenuData Tab_s_OV_v3_online = pageAccessLast(DDAccessOnline, kRowV3, kRowV3Online);
+constexpr MenuData Tab_s_OV_v3_offline = pageAccessLast(DDAccessOffline, text::kRowV3, kRowV3Offline);
+constexpr MenuData Tab_s_OV_v3_online = pageAccessLast(DDAccessOnline, text::kRowV3, kRowV3Online);
 
 CDDObject* CAttributeCalculation::calc_Tab_s_OV_v3_offline(int context, CDDObject* item)
 {
@@ -160,8 +148,8 @@ constexpr Run<5> kRowV5Offline = {
     entry(item_id::trans1_totalizer_unit),
 };
 constexpr Run<5> kRowV5Online = withoutReadOnly(kRowV5Offline);
-constexpr MenuData Tab_s_OV_v5_offline = pageAccessLast(DDAccessOffline, kRowV5, kRowV5Offline);
-constexpr MenuData Tab_s_OV_v5_online = pageAccessLast(DDAccessOnline, kRowV5, kRowV5Online);
+constexpr MenuData Tab_s_OV_v5_offline = pageAccessLast(DDAccessOffline, text::kRowV5, kRowV5Offline);
+constexpr MenuData Tab_s_OV_v5_online = pageAccessLast(DDAccessOnline, text::kRowV5, kRowV5Online);
 
 CDDObject* CAttributeCalculation::calc_Tab_s_OV_v5_offline(int context, CDDObject* item)
 {
@@ -191,8 +179,8 @@ constexpr Run<9> kRowV6Offline = {
 };
 constexpr Run<9> kRowV6Online =
     replacing(kRowV6Offline, kSetUnitToBusPosition, entry(item_id::phys_pa_set_unit_to_bus_online));
-constexpr MenuData Tab_s_OV_v6_offline = pageAccessLast(DDAccessOffline, kRowV6, kRowV6Offline);
-constexpr MenuData Tab_s_OV_v6_online = pageAccessLast(DDAccessOnline, kRowV6, kRowV6Online);
+constexpr MenuData Tab_s_OV_v6_offline = pageAccessLast(DDAccessOffline, text::kRowV6, kRowV6Offline);
+constexpr MenuData Tab_s_OV_v6_online = pageAccessLast(DDAccessOnline, text::kRowV6, kRowV6Online);
 
 CDDObject* CAttributeCalculation::calc_Tab_s_OV_v6_offline(int context, CDDObject* item)
 {
@@ -213,8 +201,8 @@ constexpr Run<6> kRowV7Offline = {
     readOnlyMatrixMember(position::std_V7H8), matrixMember(position::std_V7H9),
 };
 constexpr Run<6> kRowV7Online = withoutReadOnly(kRowV7Offline);
-constexpr MenuData Tab_s_OV_v7_offline = pageAccessLast(DDAccessOffline, kRowV7, kRowV7Offline);
-constexpr MenuData Tab_s_OV_v7_online = pageAccessLast(DDAccessOnline, kRowV7, kRowV7Online);
+constexpr MenuData Tab_s_OV_v7_offline = pageAccessLast(DDAccessOffline, text::kRowV7, kRowV7Offline);
+constexpr MenuData Tab_s_OV_v7_online = pageAccessLast(DDAccessOnline, text::kRowV7, kRowV7Online);
 
 CDDObject* CAttributeCalculation::calc_Tab_s_OV_v7_offline(int context, CDDObject* item)
 {
@@ -238,8 +226,8 @@ constexpr Run<6> kRowV9Offline = {
     matrixMember(position::std_V9H9),
 };
 constexpr Run<6> kRowV9Online = withoutReadOnly(kRowV9Offline);
-constexpr MenuData Tab_s_OV_v9_offline = pageAccessLast(DDAccessOffline, kRowV9, kRowV9Offline);
-constexpr MenuData Tab_s_OV_v9_online = pageAccessLast(DDAccessOnline, kRowV9, kRowV9Online);
+constexpr MenuData Tab_s_OV_v9_offline = pageAccessLast(DDAccessOffline, text::kRowV9, kRowV9Offline);
+constexpr MenuData Tab_s_OV_v9_online = pageAccessLast(DDAccessOnline, text::kRowV9, kRowV9Online);
 
 CDDObject* CAttributeCalculation::calc_Tab_s_OV_v9_offline(int context, CDDObject* item)
 {
@@ -262,8 +250,8 @@ constexpr Run<9> kRowVAOffline = {
     matrixMember(position::std_VAH8),
 };
 constexpr Run<9> kRowVAOnline = withoutReadOnly(kRowVAOffline);
-constexpr MenuData Tab_s_OV_vA_offline = pageAccessLast(DDAccessOffline, kRowVA, kRowVAOffline);
-constexpr MenuData Tab_s_OV_vA_online = pageAccessLast(DDAccessOnline, kRowVA, kRowVAOnline);
+constexpr MenuData Tab_s_OV_vA_offline = pageAccessLast(DDAccessOffline, text::kRowVA, kRowVAOffline);
+constexpr MenuData Tab_s_OV_vA_online = pageAccessLast(DDAccessOnline, text::kRowVA, kRowVAOnline);
 
 CDDObject* CAttributeCalculation::calc_Tab_s_OV_vA_offline(int context, CDDObject* item)
 {

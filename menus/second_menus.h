@@ -20,6 +20,19 @@ using items::MenuEntry;
 
 namespace text {
 
+// The operating-matrix views: the standard view and one label per row page.
+inline constexpr char kStandardView[] =
+    "Standard View (manufacturer specific table)  |de|Standard Ansicht (herstellerspezifische Tabelle)";
+inline constexpr char kRowV0[] = "V0 Calibration  |de|V0 Grundabgleich";
+inline constexpr char kRowV2[] = "V2 Transmitter Info  |de|V2 Transmitter Info";
+inline constexpr char kRowV3[] = "V3 Linearization  |de|V3 Linearisierung";
+inline constexpr char kRowV5[] = "V5 Counter  |de|V5 Zähler";
+inline constexpr char kRowV6[] = "V6 Profibus Parameter  |de|V6 Profibusparameter";
+inline constexpr char kRowV7[] = "V7 Additional Function  |de|V7 Zusatzfunktionen";
+inline constexpr char kRowV9[] = "V9  Service  |de|V9 Service";
+inline constexpr char kRowVA[] = "VA User Information  |de|VA Benutzer-Informationen";
+inline constexpr char kView[] = "View  |de|Ansicht  |fr|Affichage  |it|Visualizza  |es|Ver";
+
 // The tab pages of the PA profile, each label on an offline page and its
 // online twin.
 inline constexpr char kPressureMeter[] =

@@ -78,7 +78,7 @@ constexpr MenuEntry kDiagnosisEntries[] = {
     entry(item_id::OnlineWindow_S_alarm_func1_online),
 };
 constexpr MenuData DTM_Diagnosis_menu =
-    onlineMenu("View  |de|Ansicht  |fr|Affichage  |it|Visualizza  |es|Ver", kDiagnosisEntries);
+    onlineMenu(text::kView, kDiagnosisEntries);
 
 CDDObject* CAttributeCalculation::calc_DTM_Diagnosis_menu(int context, CDDObject* item)
 {
