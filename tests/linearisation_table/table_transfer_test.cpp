@@ -47,7 +47,8 @@ TEST_F(TableTransfer, MethodAttributes)
     };
     for (const auto& [id, access] : cases) {
         CDDMethod method(*definition(id));
-        EXPECT_EQ((calculation.*calculation.callbackTable[id])(7, &method), &method);
+        const CAttributeCalculation::CalcFunction function = calculation.callbackTable[id];
+        EXPECT_EQ((calculation.*function)(7, &method), &method);
         EXPECT_TRUE(method.getAttributesAvailable()) << id;
         EXPECT_EQ(method.getAccess(), access) << id;
         EXPECT_EQ(method.getLabel().value_or("<unset>").bytes(), "") << id;

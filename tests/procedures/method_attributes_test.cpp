@@ -24,7 +24,8 @@ protected:
     std::unique_ptr<CDDMethod> calculate(DDLong id, CAttributeCalculation& on)
     {
         auto method = std::make_unique<CDDMethod>(*on.definitionTable[id]);
-        CDDObject* returned = (on.*on.callbackTable[id])(3, method.get());
+        const CAttributeCalculation::CalcFunction function = on.callbackTable[id];
+        CDDObject* returned = (on.*function)(3, method.get());
         EXPECT_EQ(returned, method.get()) << id;
         return method;
     }
