@@ -3,16 +3,17 @@
 // whose start-up fills the path strings.
 #include "engine/information/attr_calc_app.h"
 #include "engine/information/device_information.h"
+#include "engine/information/identity.h"
 
-CStrPP g_manufacturerName("Orvelline");
-CStrPP g_deviceName("Kalmora S / QTx x7x / PA / V2.0...V2.2");
-CStrPP g_description("Pressure");
-CStrPP g_helpFileName("TVQOVPB15010201.html");
-CStrPP g_versionLabel("Version:");
-CStrPP g_version("1.5.153.348");
-CStrPP g_secondVersion("1.0.1");
-CStrPP g_technicalDescription("1:17;5377,2,1");
-CStrPP g_buildDate("Tue Oct 20 20:26:39 2015");
+CStrPP g_manufacturerName(TVQ_MANUFACTURER_NAME);
+CStrPP g_deviceName(TVQ_DEVICE_NAME);
+CStrPP g_description(TVQ_DESCRIPTION);
+CStrPP g_helpFileName(TVQ_HELP_FILE_NAME);
+CStrPP g_versionLabel(TVQ_VERSION_LABEL);
+CStrPP g_version(TVQ_VERSION_DOTTED);
+CStrPP g_secondVersion(TVQ_SECOND_VERSION);
+CStrPP g_technicalDescription(TVQ_TECHNICAL_DESCRIPTION);
+CStrPP g_buildDate(TVQ_BUILD_DATE);
 
 CStrPP g_moduleBasePath;
 CStrPP g_modulePath;
