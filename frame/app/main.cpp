@@ -8,6 +8,7 @@
 
 #include "commands.h"
 #include "errors.h"
+#include "resources_command.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ struct Invocation {
     RunRequest run;
     std::string menu;  // empty: the module's online root menu
     std::string language = "en";
+    std::optional<std::string> extractDir;
 };
 
 // One line, whatever the message holds.
@@ -80,6 +82,9 @@ void describe(CLI::App& app, Invocation& request)
 
     app.add_subcommand("register", "Call DllRegisterServer and show the registration key");
     app.add_subcommand("unregister", "Call DllUnregisterServer and show the registration key");
+    app.add_subcommand("resources", "The resources the module file carries, read without running the module")
+        ->add_option("--extract", request.extractDir, "Also write the bitmaps and icons into this directory")
+        ->type_name("DIR");
 }
 
 int execute(const std::string& command, const Invocation& request)
@@ -102,6 +107,7 @@ int execute(const std::string& command, const Invocation& request)
     else if (command == "run") out = runCommand(session, request.run);
     else if (command == "register") out = registrationCommand(session, true);
     else if (command == "unregister") out = registrationCommand(session, false);
+    else if (command == "resources") out = resourcesCommand(session.modulePath(), request.extractDir);
     else throw UsageError("unknown command '" + command + "'");
     std::cout << out.dump(2, ' ', false, Json::error_handler_t::replace) << '\n' << std::flush;
     return std::cout ? 0 : fail(kExitFailure, "cannot write the output");
