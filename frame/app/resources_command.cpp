@@ -62,11 +62,10 @@ std::string written(const std::filesystem::path& path, const std::string& bytes)
     return path.string();
 }
 
-}  // namespace
-
-Json resourcesCommand(const std::filesystem::path& module, const std::optional<std::filesystem::path>& extractTo)
+// The listing, and the files when asked for; a damaged resource throws.
+Json resourcesJson(const std::filesystem::path& module, const std::vector<Resource>& resources,
+                   const std::optional<std::filesystem::path>& extractTo)
 {
-    const std::vector<Resource> resources = readModuleResources(module);
     Json strings = Json::array(), versions = Json::array(), bitmaps = Json::array(), groups = Json::array(),
          others = Json::array();
     for (const Resource& resource : resources) {
@@ -100,9 +99,6 @@ Json resourcesCommand(const std::filesystem::path& module, const std::optional<s
                 {"bitmaps", bitmaps},        {"iconGroups", groups}, {"others", others}};
     if (!extractTo) return out;
 
-    std::error_code error;
-    std::filesystem::create_directories(*extractTo, error);
-    if (error) throw FrameError("cannot make " + extractTo->string() + ": " + error.message());
     // Every file is made before the first is written.
     std::vector<std::pair<std::filesystem::path, std::string>> files;
     for (const Resource& resource : resources) {
@@ -113,10 +109,25 @@ Json resourcesCommand(const std::filesystem::path& module, const std::optional<s
         else if (resource.type.is(kResourceIconGroup))
             files.emplace_back(*extractTo / (stem + ".ico"), iconFile(resource, resources));
     }
+    std::error_code error;
+    std::filesystem::create_directories(*extractTo, error);
+    if (error) throw FrameError("cannot make " + extractTo->string() + ": " + error.message());
     Json paths = Json::array();
     for (const auto& [path, bytes] : files) paths.push_back(written(path, bytes));
     out["extracted"] = paths;
     return out;
+}
+
+}  // namespace
+
+Json resourcesCommand(const std::filesystem::path& module, const std::optional<std::filesystem::path>& extractTo)
+{
+    const std::vector<Resource> resources = readModuleResources(module);
+    try {
+        return resourcesJson(module, resources, extractTo);
+    } catch (const ResourceError& error) {
+        throw ResourceError(module.string() + ": " + error.what());
+    }
 }
 
 }  // namespace dtmframe::app

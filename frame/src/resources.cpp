@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <limits>
 
 namespace dtmframe {
@@ -113,8 +112,12 @@ std::string readFile(const std::filesystem::path& file)
     if (std::filesystem::is_directory(file, error)) throw ResourceError(file.string() + ": is a directory");
     std::ifstream in(file, std::ios::binary);
     if (!in) throw ResourceError(file.string() + ": cannot open the file");
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw ResourceError(file.string() + ": cannot read the file");
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0);
+    std::string bytes(size > 0 ? std::size_t(size) : 0, '\0');
+    if (size < 0 || !in.read(bytes.data(), std::streamsize(bytes.size())))
+        throw ResourceError(file.string() + ": cannot read the file");
     return bytes;
 }
 
@@ -244,8 +247,9 @@ std::vector<Resource> parseResources(std::string_view res)
 
 std::vector<Resource> readModuleResources(const std::filesystem::path& module)
 {
+    const std::string section = readElfSection(module, kSectionName);  // its errors name the file
     try {
-        return parseResources(readElfSection(module, kSectionName));
+        return parseResources(section);
     } catch (const ResourceError& error) {
         throw ResourceError(module.string() + ": " + error.what());
     }

@@ -1,0 +1,67 @@
+// dtmframe resources: what the program prints and extracts, and how it
+// refuses a file without resources.
+#include <gtest/gtest.h>
+
+#include "program.h"
+
+using app_test::ProgramRun;
+using app_test::ProgramTest;
+using app_test::readFile;
+using nlohmann::json;
+
+namespace {
+
+using ResourcesCommandTest = ProgramTest;
+
+}  // namespace
+
+TEST_F(ResourcesCommandTest, ListsEveryResourceOfTheModule)
+{
+    const json out = runJson({"resources"});
+    EXPECT_EQ(out["strings"], json::parse(R"([{"id": 1000, "language": 1031, "text": "ORVELLINE"}])"));
+    EXPECT_EQ(out["bitmaps"], json::parse(R"([
+        {"id": 103, "language": 1031, "width": 128, "height": 147, "bitsPerPixel": 8, "bytes": 19880},
+        {"id": 104, "language": 1031, "width": 128, "height": 189, "bitsPerPixel": 8, "bytes": 25256}])"));
+    EXPECT_EQ(out["iconGroups"], json::parse(R"([{"id": 102, "language": 1031, "icons": [
+        {"id": 1, "language": 1031, "width": 16, "height": 16, "bitsPerPixel": 8, "bytes": 1384}]}])"));
+    EXPECT_EQ(out["others"], json::array());
+    EXPECT_FALSE(out.contains("extracted"));
+
+    ASSERT_EQ(out["versions"].size(), 1u);
+    const json& version = out["versions"][0];
+    EXPECT_EQ(version["id"], 1);
+    EXPECT_EQ(version["fixed"], json::parse(R"({"fileVersion": [1, 5, 153, 348], "productVersion": [1, 5, 153, 348],
+        "flagsMask": 63, "flags": 0, "os": 262148, "fileType": 2, "fileSubtype": 0, "date": 0})"));
+    EXPECT_EQ(version["translations"], json::parse(R"([{"language": 1031, "codePage": 1200}])"));
+    ASSERT_EQ(version["stringTables"].size(), 1u);
+    EXPECT_EQ(version["stringTables"][0]["key"], "040704b0");
+    std::vector<std::string> names;
+    for (const json& entry : version["stringTables"][0]["strings"]) names.push_back(entry["name"]);
+    EXPECT_EQ(names, (std::vector<std::string>{"Comments", "CompanyName", "FileDescription", "FileVersion",
+                                               "InternalName", "LegalCopyright", "LegalTrademarks", "OriginalFilename",
+                                               "PrivateBuild", "ProductName", "ProductVersion", "SpecialBuild",
+                                               "OLESelfRegister"}));
+}
+
+TEST_F(ResourcesCommandTest, ExtractWritesTheBitmapsAndTheIcon)
+{
+    const std::filesystem::path dir = work() / "pictures" / "new";
+    const json out = runJson({"resources", "--extract", dir.string()});
+    EXPECT_EQ(out["extracted"], json::array({(dir / "103.bmp").string(), (dir / "104.bmp").string(),
+                                             (dir / "102.ico").string()}));
+    const std::string small = readFile(dir / "103.bmp"), large = readFile(dir / "104.bmp"), icon = readFile(dir / "102.ico");
+    EXPECT_EQ(small.size(), 14u + 19880u);
+    EXPECT_EQ(small.substr(0, 2), "BM");
+    EXPECT_EQ(large.size(), 14u + 25256u);
+    EXPECT_EQ(large.substr(0, 2), "BM");
+    EXPECT_EQ(icon.size(), 6u + 16u + 1384u);
+    EXPECT_EQ(icon.substr(0, 4), std::string("\0\0\1\0", 4));
+}
+
+TEST_F(ResourcesCommandTest, FileWithoutResourcesIsAFailure)
+{
+    const ProgramRun result = run({"resources", "--module", app_test::kFixtureModule});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "dtmframe: " + app_test::kFixtureModule + ": has no .rsrc section\n");
+}
