@@ -23,8 +23,8 @@ public:
 
 // Resource types of the .res layout used here.
 enum ResourceType : std::uint16_t {
-    kResourceIcon = 3,
     kResourceBitmap = 2,
+    kResourceIcon = 3,
     kResourceString = 6,
     kResourceIconGroup = 14,
     kResourceVersion = 16,
