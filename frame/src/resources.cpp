@@ -26,9 +26,9 @@ public:
     }
     std::uint64_t number(std::uint64_t offset, int size, const char* field) const
     {
-        const std::string_view field_bytes = part(offset, std::uint64_t(size), field);
+        const std::string_view raw = part(offset, std::uint64_t(size), field);
         std::uint64_t value = 0;
-        for (int i = size - 1; i >= 0; --i) value = value << 8 | std::uint8_t(field_bytes[std::size_t(i)]);
+        for (int i = size - 1; i >= 0; --i) value = value << 8 | std::uint8_t(raw[std::size_t(i)]);
         return value;
     }
     std::uint16_t u16(std::uint64_t offset, const char* field) const { return std::uint16_t(number(offset, 2, field)); }
