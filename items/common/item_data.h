@@ -194,6 +194,16 @@ struct CommandData {
     std::span<const DataItem> items;
 };
 
+// The items of the transaction's two lists; one of them is always empty.
+constexpr std::span<const DataItem> requestItems(const CommandData& command)
+{
+    return command.operation == DDOperationWrite ? command.items : std::span<const DataItem>{};
+}
+constexpr std::span<const DataItem> replyItems(const CommandData& command)
+{
+    return command.operation == DDOperationWrite ? std::span<const DataItem>{} : command.items;
+}
+
 // ---------------------------------------------------------------- menus
 
 enum class AccessPlace { First, AfterLabel, Last };
