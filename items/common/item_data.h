@@ -186,6 +186,8 @@ constexpr DataItem constantInt(int value) { return {0, 0, true, value}; }
 inline constexpr DDLong kQualityMask = 0xFC;
 inline constexpr DDLong kLimitMask = 0x03;
 
+// A command's data, written once as `command_data::<name>` and read through
+// the command table (command_table.h).
 struct CommandData {
     DDLong block;
     DDLong index;  // relative index within the block
