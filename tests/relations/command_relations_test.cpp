@@ -111,7 +111,10 @@ TEST_F(CommandRelations, EveryCommandGetsARequestThenAReplyCallInAscendingId)
     EXPECT_EQ(reported.front(), item_id::read__TVQ__phys_device_man_id);
     EXPECT_EQ(reported.back(), item_id::read_phys_write_locking_DIAGNOSTIC);
 
-    // The services object is fetched afresh for each call.
+    // No command function runs: the host is asked for nothing but its
+    // services, fetched afresh for each call.
+    EXPECT_EQ(host.blockRequests, 0);
+    EXPECT_EQ(host.totalValueReads, 0);
     for (std::size_t i = 1; i < host.calls.size(); ++i) {
         EXPECT_EQ(host.calls[i].fetchesBefore, host.calls[i - 1].fetchesBefore + 1);
     }
