@@ -70,10 +70,6 @@ void CAttributeCalculation::buildArrays() {}
 void CAttributeCalculation::buildRecords() {}
 void CAttributeCalculation::buildResponseCodes() {}
 
-// The command data items that the relation sets are drawn from are not part
-// of the commands yet; until they are, the commands' relations stay unset.
-void CAttributeCalculation::buildTransactionRelations() {}
-
 void CAttributeCalculation::buildBlocks()
 {
     forEachItem(DDKindBlock, [this](const ItemRecord& item) { createBlock(item.name, item.id); });

@@ -1,6 +1,8 @@
 // The commands that carry one point of the user characteristic, x value then
 // y value, through the Transducer Block's table value parameter. Which point
 // that parameter holds is selected beforehand by the coordinates' actions.
+#include "items/common/command_table.h"
+#include "items/common/command_table.h"
 #include "items/common/item_data.h"
 #include "linearisation/table_points.h"
 
@@ -25,17 +27,17 @@ constexpr CommandData pointCommand(enumDDCommandOperationType operation)
 
 }  // namespace
 
-#define TVQ_READ_POINT(N)                                                                         \
-    constexpr CommandData read_trans1_tab_value_##N = pointCommand<N>(DDOperationRead);            \
-    CDDObject* CAttributeCalculation::calc_read_trans1_tab_value_##N(int context, CDDObject* item) \
-    {                                                                                             \
-        return runItem(context, item, read_trans1_tab_value_##N);                                 \
+#define TVQ_READ_POINT(N)                                                                             \
+    constexpr CommandData command_data::read_trans1_tab_value_##N = pointCommand<N>(DDOperationRead); \
+    CDDObject* CAttributeCalculation::calc_read_trans1_tab_value_##N(int context, CDDObject* item)    \
+    {                                                                                                 \
+        return runItem(context, item, commandData(item_id::read_trans1_tab_value_##N));               \
     }
-#define TVQ_WRITE_POINT(N)                                                                         \
-    constexpr CommandData write_trans1_tab_value_##N = pointCommand<N>(DDOperationWrite);           \
-    CDDObject* CAttributeCalculation::calc_write_trans1_tab_value_##N(int context, CDDObject* item) \
-    {                                                                                              \
-        return runItem(context, item, write_trans1_tab_value_##N);                                 \
+#define TVQ_WRITE_POINT(N)                                                                              \
+    constexpr CommandData command_data::write_trans1_tab_value_##N = pointCommand<N>(DDOperationWrite); \
+    CDDObject* CAttributeCalculation::calc_write_trans1_tab_value_##N(int context, CDDObject* item)     \
+    {                                                                                                   \
+        return runItem(context, item, commandData(item_id::write_trans1_tab_value_##N));                \
     }
 #define TVQ_POINT_COMMANDS(N) TVQ_READ_POINT(N) TVQ_WRITE_POINT(N)
 

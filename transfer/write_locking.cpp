@@ -1,6 +1,7 @@
 // The two further views of the Physical Block's write locking (relative
 // index 18): the backup the upload actions keep it in while they unlock the
 // device, and the copy read from the device; and the product designation.
+#include "items/common/command_table.h"
 #include "items/common/item_data.h"
 #include "transfer/texts.h"
 
@@ -42,7 +43,7 @@ CDDObject* CAttributeCalculation::calc_phys_write_locking_DIAGNOSTIC(int context
 
 // ID 1050.
 constexpr DataItem kWriteLockingDiagnosticReply[] = {ref(item_id::phys_write_locking_DIAGNOSTIC)};
-constexpr CommandData read_phys_write_locking_DIAGNOSTIC{
+constexpr CommandData command_data::read_phys_write_locking_DIAGNOSTIC{
     .block = item_id::physical_block,
     .index = 18,
     .operation = DDOperationRead,
@@ -51,7 +52,7 @@ constexpr CommandData read_phys_write_locking_DIAGNOSTIC{
 
 CDDObject* CAttributeCalculation::calc_read_phys_write_locking_DIAGNOSTIC(int context, CDDObject* item)
 {
-    return runItem(context, item, read_phys_write_locking_DIAGNOSTIC);
+    return runItem(context, item, commandData(item_id::read_phys_write_locking_DIAGNOSTIC));
 }
 
 // ID 1051, DEVICE_ID (relative index 11).

@@ -39,12 +39,11 @@ CDDObject* runSequence(CAttributeCalculation& calculation, int context, CDDObjec
     command->putOperation(data.operation);
     command->setTransactionSet(new CDDTransactionSet());
 
-    const bool write = data.operation == DDOperationWrite;
     auto transaction = std::make_unique<CDDTransaction>(0);
     transaction->setRequest(new CDDDataItemList());
-    if (write) addDataItems(calculation, *transaction->getRequest(), data.items);
+    addDataItems(calculation, *transaction->getRequest(), requestItems(data));
     transaction->setReply(new CDDDataItemList());
-    if (!write) addDataItems(calculation, *transaction->getReply(), data.items);
+    addDataItems(calculation, *transaction->getReply(), replyItems(data));
     command->getTransactionSet()->Insert(*transaction);
 
     command->putAttributesAvailable(true);

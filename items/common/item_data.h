@@ -186,6 +186,8 @@ constexpr DataItem constantInt(int value) { return {0, 0, true, value}; }
 inline constexpr DDLong kQualityMask = 0xFC;
 inline constexpr DDLong kLimitMask = 0x03;
 
+// A command's data, written once as `command_data::<name>` and read through
+// the command table (command_table.h).
 struct CommandData {
     DDLong block;
     DDLong index;  // relative index within the block
@@ -193,6 +195,16 @@ struct CommandData {
     // The request items of a write, the reply items of a read.
     std::span<const DataItem> items;
 };
+
+// The items of the transaction's two lists; one of them is always empty.
+constexpr std::span<const DataItem> requestItems(const CommandData& command)
+{
+    return command.operation == DDOperationWrite ? command.items : std::span<const DataItem>{};
+}
+constexpr std::span<const DataItem> replyItems(const CommandData& command)
+{
+    return command.operation == DDOperationWrite ? std::span<const DataItem>{} : command.items;
+}
 
 // ---------------------------------------------------------------- menus
 

@@ -1,5 +1,6 @@
 // The Analog Input block's filter time constant (relative index 16) and
 // channel (relative index 14), each with its read and write command.
+#include "items/common/command_table.h"
 #include "items/common/item_data.h"
 
 using namespace items;
@@ -40,7 +41,7 @@ CDDObject* CAttributeCalculation::calc_func1_AI_pv_ftime(int context, CDDObject*
 constexpr DataItem kFilterTimeItems[] = {ref(item_id::func1_AI_pv_ftime)};
 
 // ID 233.
-constexpr CommandData read_func1_AI_pv_ftime{
+constexpr CommandData command_data::read_func1_AI_pv_ftime{
     .block = item_id::function_block_1,
     .index = 16,
     .operation = DDOperationRead,
@@ -49,11 +50,11 @@ constexpr CommandData read_func1_AI_pv_ftime{
 
 CDDObject* CAttributeCalculation::calc_read_func1_AI_pv_ftime(int context, CDDObject* item)
 {
-    return runItem(context, item, read_func1_AI_pv_ftime);
+    return runItem(context, item, commandData(item_id::read_func1_AI_pv_ftime));
 }
 
 // ID 234.
-constexpr CommandData write_func1_AI_pv_ftime{
+constexpr CommandData command_data::write_func1_AI_pv_ftime{
     .block = item_id::function_block_1,
     .index = 16,
     .operation = DDOperationWrite,
@@ -62,7 +63,7 @@ constexpr CommandData write_func1_AI_pv_ftime{
 
 CDDObject* CAttributeCalculation::calc_write_func1_AI_pv_ftime(int context, CDDObject* item)
 {
-    return runItem(context, item, write_func1_AI_pv_ftime);
+    return runItem(context, item, commandData(item_id::write_func1_AI_pv_ftime));
 }
 
 // ---------------------------------------------------------------- CHANNEL (relative index 14)
@@ -97,7 +98,7 @@ CDDObject* CAttributeCalculation::calc_func1_AI_channel(int context, CDDObject* 
 constexpr DataItem kChannelItems[] = {ref(item_id::func1_AI_channel)};
 
 // ID 236.
-constexpr CommandData read_func1_AI_channel{
+constexpr CommandData command_data::read_func1_AI_channel{
     .block = item_id::function_block_1,
     .index = 14,
     .operation = DDOperationRead,
@@ -106,11 +107,11 @@ constexpr CommandData read_func1_AI_channel{
 
 CDDObject* CAttributeCalculation::calc_read_func1_AI_channel(int context, CDDObject* item)
 {
-    return runItem(context, item, read_func1_AI_channel);
+    return runItem(context, item, commandData(item_id::read_func1_AI_channel));
 }
 
 // ID 237.
-constexpr CommandData write_func1_AI_channel{
+constexpr CommandData command_data::write_func1_AI_channel{
     .block = item_id::function_block_1,
     .index = 14,
     .operation = DDOperationWrite,
@@ -119,5 +120,5 @@ constexpr CommandData write_func1_AI_channel{
 
 CDDObject* CAttributeCalculation::calc_write_func1_AI_channel(int context, CDDObject* item)
 {
-    return runItem(context, item, write_func1_AI_channel);
+    return runItem(context, item, commandData(item_id::write_func1_AI_channel));
 }

@@ -30,17 +30,17 @@ constexpr DataItem kBatch[] = {
     ref(item_id::func1_AI_batch_operation),
     ref(item_id::func1_AI_batch_phase),
 };
-constexpr CommandData read_func1_AI_batch_information = readAt(kBatchIndex, kBatch);
-constexpr CommandData write_func1_AI_batch_information = writeAt(kBatchIndex, kBatch);
+constexpr CommandData command_data::read_func1_AI_batch_information = readAt(kBatchIndex, kBatch);
+constexpr CommandData command_data::write_func1_AI_batch_information = writeAt(kBatchIndex, kBatch);
 
 CDDObject* CAttributeCalculation::calc_read_func1_AI_batch_information(int context, CDDObject* item)
 {
-    return runItem(context, item, read_func1_AI_batch_information);
+    return runItem(context, item, commandData(item_id::read_func1_AI_batch_information));
 }
 
 CDDObject* CAttributeCalculation::calc_write_func1_AI_batch_information(int context, CDDObject* item)
 {
-    return runItem(context, item, write_func1_AI_batch_information);
+    return runItem(context, item, commandData(item_id::write_func1_AI_batch_information));
 }
 
 // IDs 303 and 304, OUT (relative index 10): the value, then its status byte.
@@ -49,17 +49,17 @@ constexpr DataItem kOut[] = {
     paQualityItem(item_id::func1_AI_out_status_quality),
     paLimitItem(item_id::func1_AI_out_status_limit),
 };
-constexpr CommandData read_func1_AI_out = readAt(kOutIndex, kOut);
-constexpr CommandData write_func1_AI_out = writeAt(kOutIndex, kOut);
+constexpr CommandData command_data::read_func1_AI_out = readAt(kOutIndex, kOut);
+constexpr CommandData command_data::write_func1_AI_out = writeAt(kOutIndex, kOut);
 
 CDDObject* CAttributeCalculation::calc_read_func1_AI_out(int context, CDDObject* item)
 {
-    return runItem(context, item, read_func1_AI_out);
+    return runItem(context, item, commandData(item_id::read_func1_AI_out));
 }
 
 CDDObject* CAttributeCalculation::calc_write_func1_AI_out(int context, CDDObject* item)
 {
-    return runItem(context, item, write_func1_AI_out);
+    return runItem(context, item, commandData(item_id::write_func1_AI_out));
 }
 
 // IDs 305 and 306, PV_SCALE (relative index 11): upper value first.
@@ -67,17 +67,17 @@ constexpr DataItem kPvScale[] = {
     ref(item_id::func1_AI_pv_upper_range_value),
     ref(item_id::func1_AI_pv_lower_range_value),
 };
-constexpr CommandData read_func1_AI_pv = readAt(kPvScaleIndex, kPvScale);
-constexpr CommandData write_func1_AI_pv = writeAt(kPvScaleIndex, kPvScale);
+constexpr CommandData command_data::read_func1_AI_pv = readAt(kPvScaleIndex, kPvScale);
+constexpr CommandData command_data::write_func1_AI_pv = writeAt(kPvScaleIndex, kPvScale);
 
 CDDObject* CAttributeCalculation::calc_read_func1_AI_pv(int context, CDDObject* item)
 {
-    return runItem(context, item, read_func1_AI_pv);
+    return runItem(context, item, commandData(item_id::read_func1_AI_pv));
 }
 
 CDDObject* CAttributeCalculation::calc_write_func1_AI_pv(int context, CDDObject* item)
 {
-    return runItem(context, item, write_func1_AI_pv);
+    return runItem(context, item, commandData(item_id::write_func1_AI_pv));
 }
 
 // ---------------------------------------------------------------- OUT_SCALE (relative index 12)
@@ -118,11 +118,11 @@ constexpr DataItem kOutScaleRange[] = {
     ref(item_id::dummy_2bytes_value),
     ref(item_id::dummy_1byte_value),
 };
-constexpr CommandData read_func1_AI_out_scale = readAt(kOutScaleIndex, kOutScaleRange);
+constexpr CommandData command_data::read_func1_AI_out_scale = readAt(kOutScaleIndex, kOutScaleRange);
 
 CDDObject* CAttributeCalculation::calc_read_func1_AI_out_scale(int context, CDDObject* item)
 {
-    return runItem(context, item, read_func1_AI_out_scale);
+    return runItem(context, item, commandData(item_id::read_func1_AI_out_scale));
 }
 
 // ID 311: unit and decimal point only.
@@ -132,17 +132,17 @@ constexpr DataItem kOutScaleUnit[] = {
     ref(item_id::func1_AI_out_unit),
     ref(item_id::func1_AI_out_decimal_point),
 };
-constexpr CommandData read_func1_AI_out_scale_2 = readAt(kOutScaleIndex, kOutScaleUnit);
+constexpr CommandData command_data::read_func1_AI_out_scale_2 = readAt(kOutScaleIndex, kOutScaleUnit);
 
 CDDObject* CAttributeCalculation::calc_read_func1_AI_out_scale_2(int context, CDDObject* item)
 {
-    return runItem(context, item, read_func1_AI_out_scale_2);
+    return runItem(context, item, commandData(item_id::read_func1_AI_out_scale_2));
 }
 
 // ID 312.
-constexpr CommandData write_func1_AI_out_scale = writeAt(kOutScaleIndex, kOutScale);
+constexpr CommandData command_data::write_func1_AI_out_scale = writeAt(kOutScaleIndex, kOutScale);
 
 CDDObject* CAttributeCalculation::calc_write_func1_AI_out_scale(int context, CDDObject* item)
 {
-    return runItem(context, item, write_func1_AI_out_scale);
+    return runItem(context, item, commandData(item_id::write_func1_AI_out_scale));
 }

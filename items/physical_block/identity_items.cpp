@@ -1,6 +1,7 @@
 // The converter's identity items: the identity this module was made for, as
 // constants, and the device's answers with the commands that read them from
 // the Physical Block.
+#include "items/common/command_table.h"
 #include "items/common/item_data.h"
 #include "engine/information/device_information.h"
 #include "engine/information/module_resources.h"
@@ -24,7 +25,7 @@ CDDObject* CAttributeCalculation::calc___TVQ__phys_device_man_id(int context, CD
 
 // ID 2.
 constexpr DataItem kDeviceManIdReply[] = {ref(item_id::__TVQ__phys_device_man_id)};
-constexpr CommandData read__TVQ__phys_device_man_id{
+constexpr CommandData command_data::read__TVQ__phys_device_man_id{
     .block = item_id::physical_block,
     .index = 10,
     .operation = DDOperationRead,
@@ -33,7 +34,7 @@ constexpr CommandData read__TVQ__phys_device_man_id{
 
 CDDObject* CAttributeCalculation::calc_read__TVQ__phys_device_man_id(int context, CDDObject* item)
 {
-    return runItem(context, item, read__TVQ__phys_device_man_id);
+    return runItem(context, item, commandData(item_id::read__TVQ__phys_device_man_id));
 }
 
 // ID 3, the expected manufacturer.
@@ -64,7 +65,7 @@ CDDObject* CAttributeCalculation::calc___TVQ__phys_device_id(int context, CDDObj
 
 // ID 5.
 constexpr DataItem kDeviceIdReply[] = {ref(item_id::__TVQ__phys_device_id)};
-constexpr CommandData read__TVQ__phys_device_id{
+constexpr CommandData command_data::read__TVQ__phys_device_id{
     .block = item_id::physical_block,
     .index = 11,
     .operation = DDOperationRead,
@@ -73,7 +74,7 @@ constexpr CommandData read__TVQ__phys_device_id{
 
 CDDObject* CAttributeCalculation::calc_read__TVQ__phys_device_id(int context, CDDObject* item)
 {
-    return runItem(context, item, read__TVQ__phys_device_id);
+    return runItem(context, item, commandData(item_id::read__TVQ__phys_device_id));
 }
 
 // ID 6, the expected device ID, blank-filled to the 16 characters of DEVICE_ID.
@@ -108,7 +109,7 @@ CDDObject* CAttributeCalculation::calc___TVQ__phys_software_rev(int context, CDD
 
 // ID 8.
 constexpr DataItem kSoftwareRevReply[] = {ref(item_id::__TVQ__phys_software_rev)};
-constexpr CommandData read__TVQ__software_rev{
+constexpr CommandData command_data::read__TVQ__software_rev{
     .block = item_id::physical_block,
     .index = 8,
     .operation = DDOperationRead,
@@ -117,7 +118,7 @@ constexpr CommandData read__TVQ__software_rev{
 
 CDDObject* CAttributeCalculation::calc_read__TVQ__software_rev(int context, CDDObject* item)
 {
-    return runItem(context, item, read__TVQ__software_rev);
+    return runItem(context, item, commandData(item_id::read__TVQ__software_rev));
 }
 
 // ID 9, the accepted software revisions, blank-filled to 16 characters.
@@ -202,7 +203,7 @@ constexpr DataItem kBlockObjectReply[] = {
     ref(item_id::__TVQ__dummy__16bit),      // index of view 1
     ref(item_id::__TVQ__dummy__8bit),       // number of view lists
 };
-constexpr CommandData read__TVQ__profile_rev{
+constexpr CommandData command_data::read__TVQ__profile_rev{
     .block = item_id::physical_block,
     .index = 0,
     .operation = DDOperationRead,
@@ -211,7 +212,7 @@ constexpr CommandData read__TVQ__profile_rev{
 
 CDDObject* CAttributeCalculation::calc_read__TVQ__profile_rev(int context, CDDObject* item)
 {
-    return runItem(context, item, read__TVQ__profile_rev);
+    return runItem(context, item, commandData(item_id::read__TVQ__profile_rev));
 }
 
 // ID 15, the expected profile revision 3.0.

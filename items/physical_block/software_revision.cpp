@@ -2,6 +2,7 @@
 // GetNumericSoftwareRevision can form a number from it: six one-character
 // variables and the ten-character rest, all read by one command at relative
 // index 8 of the Physical Block, and the variable that receives the number.
+#include "items/common/command_table.h"
 #include "items/common/item_data.h"
 #include "items/physical_block/texts.h"
 
@@ -84,7 +85,7 @@ constexpr DataItem kSplitRevisionReply[] = {
     ref(item_id::phys_software_rev_003), ref(item_id::phys_software_rev_004), ref(item_id::phys_software_rev_005),
     ref(item_id::phys_software_rev_rest),
 };
-constexpr CommandData read_phys_software_rev_numeric{
+constexpr CommandData command_data::read_phys_software_rev_numeric{
     .block = item_id::physical_block,
     .index = 8,
     .operation = DDOperationRead,
@@ -93,5 +94,5 @@ constexpr CommandData read_phys_software_rev_numeric{
 
 CDDObject* CAttributeCalculation::calc_read_phys_software_rev_numeric(int context, CDDObject* item)
 {
-    return runItem(context, item, read_phys_software_rev_numeric);
+    return runItem(context, item, commandData(item_id::read_phys_software_rev_numeric));
 }

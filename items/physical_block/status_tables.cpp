@@ -1,6 +1,7 @@
 // The Physical Block's input value at relative index 46 (a maker's
 // parameter): a value with status, followed by one more byte, read by one
 // command and never written.
+#include "items/common/command_table.h"
 #include "items/common/item_data.h"
 #include "items/common/pa_tables.h"
 
@@ -60,7 +61,7 @@ constexpr DataItem kInputValueReply[] = {
     paLimitItem(item_id::phys_pa_input_value_ui1_limit),
     ref(item_id::phys_pa_input_value_ui2),
 };
-constexpr CommandData read_phys_pa_input_value{
+constexpr CommandData command_data::read_phys_pa_input_value{
     .block = item_id::physical_block,
     .index = 46,
     .operation = DDOperationRead,
@@ -69,5 +70,5 @@ constexpr CommandData read_phys_pa_input_value{
 
 CDDObject* CAttributeCalculation::calc_read_phys_pa_input_value(int context, CDDObject* item)
 {
-    return runItem(context, item, read_phys_pa_input_value);
+    return runItem(context, item, commandData(item_id::read_phys_pa_input_value));
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <span>
 
+#include "items/common/command_table.h"
 #include "items/common/item_data.h"
 #include "items/common/pa_tables.h"
 

@@ -1,0 +1,39 @@
+// The data of every command, reachable by item ID. Each command's data is
+// written once, beside its calc_X in its own subsystem, as
+// `command_data::<command name>`; the command item reads it back through the
+// table, and the command relations are drawn from the same entries.
+#pragma once
+
+#include <array>
+
+#include "items/common/item_data.h"
+
+namespace command_data {
+#define DD_VARIABLE(id, name, type, flags)
+#define DD_COMMAND(id, name) extern const items::CommandData name;
+#define DD_MENU(id, name)
+#define DD_METHOD(id, name)
+#define DD_COLLECTION(id, name)
+#define DD_UNIT(id, name)
+#define DD_REFRESH(id, name)
+#define DD_BLOCK(id, name)
+#include "engine/registry/items.def"
+#undef DD_VARIABLE
+#undef DD_COMMAND
+#undef DD_MENU
+#undef DD_METHOD
+#undef DD_COLLECTION
+#undef DD_UNIT
+#undef DD_REFRESH
+#undef DD_BLOCK
+}  // namespace command_data
+
+namespace items {
+
+// Indexed by item ID: the command's data, null for an item of another kind.
+extern const std::array<const CommandData*, kItemTableSize> g_commandTable;
+
+// The data of a command; id must be a command's.
+inline const CommandData& commandData(DDLong id) { return *g_commandTable[id]; }
+
+}  // namespace items
