@@ -23,7 +23,7 @@ constexpr PointLabel pointLabel(int point, char axis)
     PointLabel label{};
     for (std::size_t i = 0; i < sizeof kPattern; ++i) {
         char c = kPattern[i];
-        if (c == '#') c = kPattern[i + 1] == '#' ? static_cast<char>('0' + point / 10) : static_cast<char>('0' + point % 10);
+        if (c == '#') c = static_cast<char>('0' + (kPattern[i + 1] == '#' ? point / 10 : point % 10));
         if (c == '?') c = axis;
         label.text[i] = c;
     }

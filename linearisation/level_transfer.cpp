@@ -29,7 +29,8 @@ constexpr MethodData kWriteMethod{
 };
 
 constexpr const char* kReadPrompt =
-    "Press OK to read all linearisation points from device.|de|Drücken Sie OK um alle Stützstellen vom Gerät einzulesen";
+    "Press OK to read all linearisation points from device.|de|Drücken Sie OK um alle Stützstellen vom Gerät "
+    "einzulesen";
 constexpr const char* kReadDone = "All points are read from device|de|Alle Stützpunkte wurden gelesen";
 constexpr const char* kWritePrompt =
     "Press OK to write all linearisation points to device.|de|Drücken Sie OK um alle Stützstellen zum Gerät zu "

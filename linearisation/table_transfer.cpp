@@ -138,7 +138,9 @@ int CAttributeCalculation::run_method_set_tab_entry(int parameter, int context, 
                                                     bool continueOnError, IAttributeCalculationHost* host)
 {
     return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host},
-                                 [parameter, continueOnError](MethodRun& run) { selectPoint(run, continueOnError, parameter); });
+                                 [parameter, continueOnError](MethodRun& run) {
+                                     selectPoint(run, continueOnError, parameter);
+                                 });
 }
 
 // ---------------------------------------------------------------- ID 689
