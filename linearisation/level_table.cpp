@@ -2,6 +2,7 @@
 // writable only while the table is edited by hand, and the two menus that
 // list them.
 #include <array>
+#include <cstddef>
 
 #include "items/common/item_data.h"
 #include "linearisation/level_points.h"

@@ -1,7 +1,9 @@
 // The level/volume table's items as the host receives them: the 42 local
 // points, the attributes of the read and write methods, and the two menus.
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "items/item_fixture.h"
