@@ -38,7 +38,7 @@ double deviceVolume(int point) { return point == 3 ? 3.0E38 : 100.0 * point + 0.
 double localLevel(int point) { return -1000.0 - point; }
 double localVolume(int point) { return -2000.0 - point; }
 
-// The statements of one point, as the Parts give them.
+// The statements of one point in a run without failures.
 Lines readStep(int point)
 {
     return {kSelect + std::to_string(point) + ")",
@@ -359,7 +359,7 @@ TEST_F(LevelTableTransfer, UnderContinueOnErrorAPointThatCouldNotBeSelectedOrRea
         // A read of point 7 fails: its pair keeps its values.
         {item_id::read_linearization_table_offline, {{kReadX, 7}}, {}, {{7, 5}}, allBut(7)},
         {item_id::read_linearization_table_offline, {{kReadY, 21}}, {}, {{21, 7}}, allBut(21)},
-        // A failed value write of a selected point goes on as the Parts say.
+        // A failed value write of a selected point does not stop the point.
         {item_id::write_linearization_table, {{kWriteX, 4}}, {}, {}, points(1, kLevelPointCount)},
     };
     for (const Continued& c : cases) {
