@@ -116,11 +116,6 @@ public:
 #undef DD_EXEC
 #undef DD_DECLARE
 
-    // Stand-ins for items whose own functions are not built yet: the object
-    // comes back without its attributes marked available; a method runs empty.
-    CDDObject* calcPlaceholder(int context, CDDObject* item);
-    int execPlaceholder(int context, CDDObject* method, int hostArgument, bool continueOnError);
-
     // Fields.
     IAttributeCalculationHost* host = nullptr;
     CalcFunction callbackTable[kItemTableSize] = {};

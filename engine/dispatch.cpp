@@ -1,6 +1,5 @@
 // The item function tables and the request dispatchers.
 #include <array>
-#include <memory>
 
 #include "engine/attribute_calculation.h"
 
@@ -95,6 +94,22 @@ constexpr bool everyValidityItemHasItsFunction()
 }
 static_assert(everyValidityItemHasItsFunction(), "a variable, method or menu without its validity function");
 
+// Every item has its attribute function and every method its entry: the
+// dispatchers call them without a test.
+constexpr bool everyItemHasItsFunctions()
+{
+    std::array<bool, kItemTableSize> calculated{};
+    std::array<bool, kItemTableSize> executed{};
+    for (const CalcEntry& entry : kCalcEntries) calculated[entry.id] = true;
+    for (const ExecEntry& entry : kExecEntries) executed[entry.id] = true;
+    for (DDLong id = 1; id <= kHighestItemId; ++id) {
+        if (!calculated[id]) return false;
+        if (g_itemRegistry[id].kind == DDKindMethod && !executed[id]) return false;
+    }
+    return true;
+}
+static_assert(everyItemHasItsFunctions(), "an item without its attribute function or a method without its entry");
+
 DDLong idOf(const CDDObject* object)
 {
     return object->getcDefinition()->getID();
@@ -105,22 +120,8 @@ DDLong idOf(const CDDObject* object)
 void CAttributeCalculation::fillCallbackTable()
 {
     for (DDLong id = 1; id <= kHighestItemId; ++id) {
-        callbackTable[id] = kCalcById[id] != nullptr ? kCalcById[id] : &CAttributeCalculation::calcPlaceholder;
+        callbackTable[id] = kCalcById[id];
     }
-}
-
-CDDObject* CAttributeCalculation::calcPlaceholder(int, CDDObject* item)
-{
-    return item;
-}
-
-int CAttributeCalculation::execPlaceholder(int context, CDDObject* method, int hostArgument, bool)
-{
-    if (host == nullptr) return -1;
-    std::unique_ptr<IMethodExecutionContext> run(host->createMethodContext(context));
-    if (!run) return -1;
-    run->beginMethod(context, host, method->getcDefinition(), hostArgument);
-    return run->getResult();
 }
 
 CDDObject* CAttributeCalculation::dispatchAttributes(int context, CDDObject* object)
@@ -171,8 +172,7 @@ int CAttributeCalculation::executeMethod(int context, CDDObject* method, int hos
         reportError(CStrPP(":   0,  0 : illegal method ID (execute)"));
         return -1;
     }
-    const ExecFunction run = kExecById[id] != nullptr ? kExecById[id] : &CAttributeCalculation::execPlaceholder;
-    return (this->*run)(context, method, hostArgument, continueOnError);
+    return (this->*kExecById[id])(context, method, hostArgument, continueOnError);
 }
 
 #define DD_ATTRIBUTE_DISPATCHER(number)                                                        \

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "linearisation/table_entry.h"
 #include "linearisation/table_points.h"
 #include "procedures/method_frame.h"
 #include "procedures/method_sequence.h"
@@ -39,10 +40,9 @@ constexpr MethodData kOfflineTableMethod{.access = DDAccessOffline, .classBit = 
 constexpr MethodData kOnlineTableMethod{.access = DDAccessOnline, .classBit = DDMethodClassBit2};
 
 // Selects point `point` of the device table (1-based index point + 1).
-void selectPoint(MethodRun& run, int point)
+void selectPoint(MethodRun& run, bool continueOnError, int point)
 {
-    run.putIntValue(item_id::trans1_tab_entry, point + 1);
-    run.writeCommand(item_id::write_trans1_tab_entry);
+    linearisation::selectEntry(run, continueOnError, point + 1);
     run.checkpoint();
 }
 
@@ -138,7 +138,9 @@ int CAttributeCalculation::run_method_set_tab_entry(int parameter, int context, 
                                                     bool continueOnError, IAttributeCalculationHost* host)
 {
     return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host},
-                                 [parameter](MethodRun& run) { selectPoint(run, parameter); });
+                                 [parameter, continueOnError](MethodRun& run) {
+                                     selectPoint(run, continueOnError, parameter);
+                                 });
 }
 
 // ---------------------------------------------------------------- ID 689
@@ -184,7 +186,7 @@ int CAttributeCalculation::run_method_get_actual_number(int context, CDDObject* 
                                                             bool continueOnError, IAttributeCalculationHost* host) \
     {                                                                                                           \
         return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host},             \
-                                     [](MethodRun& run) { selectPoint(run, N); });                              \
+                                     [continueOnError](MethodRun& run) { selectPoint(run, continueOnError, N); }); \
     }
 
 TVQ_SELECT_POINT(0)

@@ -1,6 +1,7 @@
 // A host whose method contexts follow a script: variables live in a store the
 // builtins read and write, dialogs answer from a queue, chosen builtins fail
-// or throw. Every context call is written to one log, prompts by their
+// (every time, or at one call only), assignments are refused, or a builtin
+// throws. Every context call is written to one log, prompts by their
 // English part.
 #pragma once
 
@@ -8,6 +9,7 @@
 
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -27,6 +29,15 @@ struct Script {
     std::map<std::string, double> store;  // by variable name; absent reads 0
     std::deque<DDLong> answers;           // acknowledge, editVariableValue, selectFromList; 0 once used up
     std::set<std::string> failing;        // log lines after which hasFailed answers true
+    // A log line and which of its occurrences (1 = the first): hasFailed
+    // answers true after that call only.
+    std::set<std::pair<std::string, int>> failingAt;
+    // Assignments (log lines of a put builtin) that answer false and change
+    // nothing; occurrence 0 refuses every one.
+    std::set<std::pair<std::string, int>> refusing;
+    // The device behind the commands: called with each command's name and
+    // whether that call fails, after the call is logged.
+    std::function<void(const std::string& command, bool failed)> device;
     std::string throwAt;                  // log line at which the builtin throws std::runtime_error
     double currentValue = 0.0;
     std::vector<int> results;  // getResult of the first, second, ... context; 0 beyond
@@ -36,6 +47,8 @@ struct Script {
     std::vector<std::string> prompts;  // whole texts, in order
     std::vector<Locals> locals;        // each collection handed, in order
     int contextsCreated = 0;
+    int contextsDeleted = 0;
+    std::map<std::string, int> seen;  // how often each log line has come so far
 };
 
 inline std::string number(double value)
@@ -56,7 +69,11 @@ inline std::string english(const std::string& text)
 class ScriptedContext : public IMethodExecutionContext {
 public:
     ScriptedContext(Script& script, int result) : m_script(script), m_result(result) {}
-    ~ScriptedContext() override { m_script.log.push_back("delete"); }
+    ~ScriptedContext() override
+    {
+        m_script.log.push_back("delete");
+        ++m_script.contextsDeleted;
+    }
 
     int beginMethod(int, IAttributeCalculationHost*, const CDDDefinition* method, int hostArgument) override
     {
@@ -88,7 +105,7 @@ public:
     void reportAbort(int code) override { note("reportAbort(" + std::to_string(code) + ")"); }
     bool hasFailed() override
     {
-        const bool failed = m_script.failing.count(m_last) > 0;
+        const bool failed = lastFails();
         m_script.log.push_back("hasFailed");
         return failed;
     }
@@ -100,7 +117,7 @@ public:
         return answer();
     }
     bool addAbortMethod(const CStrPP& method) override { return note("addAbortMethod(" + method.bytes() + ")"), true; }
-    bool putFloatValue(const CStrPP& name, float value) override { return put("putFloatValue", name, value), true; }
+    bool putFloatValue(const CStrPP& name, float value) override { return put("putFloatValue", name, value); }
     double getCurrentValue() override { return note("getCurrentValue"), m_script.currentValue; }
     float getFloatValue(const CStrPP& name) override
     {
@@ -112,12 +129,12 @@ public:
         m_script.prompts.push_back(prompt.bytes());
         return answer();
     }
-    bool putIntValue(const CStrPP& name, int value) override { return put("putIntValue", name, value), true; }
+    bool putIntValue(const CStrPP& name, int value) override { return put("putIntValue", name, value); }
     DDLong getIntValue(const CStrPP& name) override
     {
         return note("getIntValue(" + name.bytes() + ")"), static_cast<DDLong>(stored(name));
     }
-    bool putLongValue(const CStrPP& name, DDLong value) override { return put("putLongValue", name, value), true; }
+    bool putLongValue(const CStrPP& name, DDLong value) override { return put("putLongValue", name, value); }
     DDLong getLongValue(const CStrPP& name) override
     {
         return note("getLongValue(" + name.bytes() + ")"), static_cast<DDLong>(stored(name));
@@ -136,8 +153,8 @@ public:
         const ItemRecord* item = findItem(name.ptr());
         return item != nullptr ? item->id : 0;
     }
-    void readCommand(const CStrPP& name) override { note("readCommand(" + name.bytes() + ")"); }
-    void writeCommand(const CStrPP& name) override { note("writeCommand(" + name.bytes() + ")"); }
+    void readCommand(const CStrPP& name) override { command("readCommand", name); }
+    void writeCommand(const CStrPP& name) override { command("writeCommand", name); }
     void displayMessage(const CStrPP& text, const DDLong*) override { note("displayMessage(" + text.bytes() + ")"); }
 
 private:
@@ -145,12 +162,28 @@ private:
     {
         m_last = line;
         m_script.log.push_back(line);
+        ++m_script.seen[line];
         if (line == m_script.throwAt) throw std::runtime_error("host failure");
     }
-    void put(const char* builtin, const CStrPP& name, double value)
+    bool lastFails() const
     {
-        note(std::string(builtin) + "(" + name.bytes() + "," + number(value) + ")");
+        const auto seen = m_script.seen.find(m_last);
+        const int occurrence = seen != m_script.seen.end() ? seen->second : 0;
+        return m_script.failing.count(m_last) > 0 || m_script.failingAt.count({m_last, occurrence}) > 0;
+    }
+    void command(const char* builtin, const CStrPP& name)
+    {
+        note(std::string(builtin) + "(" + name.bytes() + ")");
+        if (m_script.device) m_script.device(name.bytes(), lastFails());
+    }
+    bool put(const char* builtin, const CStrPP& name, double value)
+    {
+        const std::string line = std::string(builtin) + "(" + name.bytes() + "," + number(value) + ")";
+        note(line);
+        if (m_script.refusing.count({line, 0}) > 0 || m_script.refusing.count({line, m_script.seen[line]}) > 0)
+            return false;
         m_script.store[name.bytes()] = value;
+        return true;
     }
     double stored(const CStrPP& name) const
     {

@@ -1,0 +1,161 @@
+// Copying the level/volume table between the device and the local points:
+// read point by point from the device (with the user's acknowledgement, or
+// silently after a download), and written back point by point. The device
+// shows one point at a time, selected through trans1_tab_entry.
+#include "linearisation/level_points.h"
+#include "linearisation/table_entry.h"
+#include "procedures/method_frame.h"
+#include "procedures/method_sequence.h"
+
+using namespace linearisation;
+using procedures::Local;
+using procedures::MethodData;
+using procedures::MethodRun;
+
+namespace {
+
+constexpr MethodData kReadMethod{
+    .access = DDAccessOnline,
+    .classBit = DDMethodClassBit14,
+    .label = "Read Linearisation Table|de|Linearisierungstabelle lesen",
+    .help = "Read all linearisation points from device|de|Lesen aller Stützstellen vom Gerät",
+};
+
+constexpr MethodData kWriteMethod{
+    .access = DDAccessOnline,
+    .classBit = DDMethodClassBit14,
+    .label = "Write Linearisation Table|de|Linearisierungstabelle schreiben",
+    .help = "Write all linearisation points to device|de|Schreiben aller Stützstellen zum Gerät",
+};
+
+constexpr const char* kReadPrompt =
+    "Press OK to read all linearisation points from device.|de|Drücken Sie OK um alle Stützstellen vom Gerät "
+    "einzulesen";
+constexpr const char* kReadDone = "All points are read from device|de|Alle Stützpunkte wurden gelesen";
+constexpr const char* kWritePrompt =
+    "Press OK to write all linearisation points to device.|de|Drücken Sie OK um alle Stützstellen zum Gerät zu "
+    "schreiben";
+constexpr const char* kWriteDone = "All points are written to device|de|Alle Stützpunkte wurden geschrieben";
+
+// The level and volume of the point read or sent last.
+struct Pair {
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
+// Brings the device's point into the local pair. A point whose selection or
+// read failed keeps its local values.
+void readPoint(MethodRun& run, bool continueOnError, int point, Pair& pair)
+{
+    if (!selectEntry(run, continueOnError, point)) return;
+    run.context().readCommand(run.name(item_id::read_trans1_lin_table_x));
+    if (!transferred(run, continueOnError)) return;
+    run.context().readCommand(run.name(item_id::read_trans1_lin_table_y));
+    if (!transferred(run, continueOnError)) return;
+    pair.x = static_cast<float>(run.getFloatValue(item_id::trans1_lin_table_x));
+    pair.y = static_cast<float>(run.getFloatValue(item_id::trans1_lin_table_y));
+    run.putFloatValue(levelOf(point), pair.x);
+    run.putFloatValue(volumeOf(point), pair.y);
+}
+
+void readTable(MethodRun& run, bool continueOnError, Pair& pair)
+{
+    for (int point : kLevelPoints) readPoint(run, continueOnError, point, pair);
+    run.checkpoint();
+}
+
+// Sends the local point to the device. A point whose selection failed sends
+// nothing: its values would land on the entry the device still has selected.
+void writePoint(MethodRun& run, bool continueOnError, int point, Pair& pair)
+{
+    if (!selectEntry(run, continueOnError, point)) return;
+    pair.x = static_cast<float>(run.getFloatValue(levelOf(point)));
+    pair.y = static_cast<float>(run.getFloatValue(volumeOf(point)));
+    run.putFloatValue(item_id::trans1_lin_table_x, pair.x);
+    run.putFloatValue(item_id::trans1_lin_table_y, pair.y);
+    run.writeCommand(item_id::write_trans1_lin_table_x);
+    run.writeCommand(item_id::write_trans1_lin_table_y);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- ID 1007
+
+CDDObject* CAttributeCalculation::calc_read_linearization_table(int context, CDDObject* item)
+{
+    return procedures::runMethodSequence(*this, context, item, kReadMethod);
+}
+
+int CAttributeCalculation::exec_read_linearization_table(int context, CDDObject* method, int hostArgument,
+                                                         bool continueOnError)
+{
+    return run_read_linearization_table(context, method, hostArgument, continueOnError, host);
+}
+
+int CAttributeCalculation::run_read_linearization_table(int context, CDDObject* method, int hostArgument,
+                                                        bool continueOnError, IAttributeCalculationHost* host)
+{
+    return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host},
+                                 [continueOnError](MethodRun& run) {
+                                     Pair pair;
+                                     run.setLocals({Local("x", pair.x), Local("y", pair.y)});
+                                     run.acknowledge(kReadPrompt);
+                                     readTable(run, continueOnError, pair);
+                                     run.acknowledge(kReadDone);
+                                 });
+}
+
+// ---------------------------------------------------------------- ID 1008
+
+// The post-read action of the download: the same read without a word to the
+// user, and online like its twin.
+CDDObject* CAttributeCalculation::calc_read_linearization_table_offline(int context, CDDObject* item)
+{
+    return procedures::runMethodSequence(*this, context, item, kReadMethod);
+}
+
+int CAttributeCalculation::exec_read_linearization_table_offline(int context, CDDObject* method, int hostArgument,
+                                                                 bool continueOnError)
+{
+    return run_read_linearization_table_offline(context, method, hostArgument, continueOnError, host);
+}
+
+int CAttributeCalculation::run_read_linearization_table_offline(int context, CDDObject* method, int hostArgument,
+                                                                bool continueOnError, IAttributeCalculationHost* host)
+{
+    return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host},
+                                 [continueOnError](MethodRun& run) {
+                                     Pair pair;
+                                     readTable(run, continueOnError, pair);
+                                 });
+}
+
+// ---------------------------------------------------------------- ID 1009
+
+// Sends all 21 points whatever the edit mode; the opening acknowledgement is
+// the user's confirmation, and nothing sent is taken back after an abort.
+CDDObject* CAttributeCalculation::calc_write_linearization_table(int context, CDDObject* item)
+{
+    return procedures::runMethodSequence(*this, context, item, kWriteMethod);
+}
+
+int CAttributeCalculation::exec_write_linearization_table(int context, CDDObject* method, int hostArgument,
+                                                          bool continueOnError)
+{
+    return run_write_linearization_table(context, method, hostArgument, continueOnError, host);
+}
+
+int CAttributeCalculation::run_write_linearization_table(int context, CDDObject* method, int hostArgument,
+                                                         bool continueOnError, IAttributeCalculationHost* host)
+{
+    return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host},
+                                 [continueOnError](MethodRun& run) {
+                                     const int i = 0;  // a local of the method that nothing assigns
+                                     Pair pair;
+                                     run.setLocals({Local("i", i), Local("x", pair.x), Local("y", pair.y)});
+                                     run.acknowledge(kWritePrompt);
+                                     for (int point : kLevelPoints) writePoint(run, continueOnError, point, pair);
+                                     run.checkpoint();
+                                     run.acknowledge(kWriteDone);
+                                 });
+}

@@ -1,0 +1,21 @@
+// Selecting one entry of the device's table through trans1_tab_entry, as
+// every method that reaches the device's table points does it.
+#pragma once
+
+namespace procedures {
+class MethodRun;
+}
+
+namespace linearisation {
+
+// Assigns `entry` to trans1_tab_entry and sends write_trans1_tab_entry. A
+// refused assignment (the send is then left out) or a failed send ends the
+// run unless the host asked to go on; then the answer is false and the
+// device may still have another entry selected.
+bool selectEntry(procedures::MethodRun& run, bool continueOnError, int entry);
+
+// The failure check after a send, with its answer: true when the send went
+// through. A failure ends the run unless the host asked to go on.
+bool transferred(procedures::MethodRun& run, bool continueOnError);
+
+}  // namespace linearisation

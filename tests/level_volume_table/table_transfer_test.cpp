@@ -1,0 +1,461 @@
+// Reading and writing the level/volume table as the host's method context
+// sees it, against a device that keeps one level and one volume per table
+// entry and serves the entry that trans1_tab_entry last selected.
+#include <algorithm>
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "linearisation/level_points.h"
+#include "procedures/method_script.h"
+
+namespace procedure_tests {
+namespace {
+
+using linearisation::kLevelPointCount;
+using Lines = std::vector<std::string>;
+
+constexpr const char* kReadPrompt = "Press OK to read all linearisation points from device.";
+constexpr const char* kReadDone = "All points are read from device";
+constexpr const char* kWritePrompt = "Press OK to write all linearisation points to device.";
+constexpr const char* kWriteDone = "All points are written to device";
+
+const std::string kSelect = "putIntValue(trans1_tab_entry,";
+const std::string kEntryWrite = "writeCommand(write_trans1_tab_entry)";
+const std::string kReadX = "readCommand(read_trans1_lin_table_x)";
+const std::string kReadY = "readCommand(read_trans1_lin_table_y)";
+const std::string kWriteX = "writeCommand(write_trans1_lin_table_x)";
+const std::string kWriteY = "writeCommand(write_trans1_lin_table_y)";
+
+std::string level(int point) { return "lin_table_" + std::to_string(point) + "_sem_level"; }
+std::string volume(int point) { return "lin_table_" + std::to_string(point) + "_sem_volume"; }
+
+// What the device holds at first, and what the host holds locally at first.
+double deviceLevel(int point) { return point == 3 ? -12.5 : 0.5 * point; }
+double deviceVolume(int point) { return point == 3 ? 3.0E38 : 100.0 * point + 0.25; }
+double localLevel(int point) { return -1000.0 - point; }
+double localVolume(int point) { return -2000.0 - point; }
+
+// The statements of one point in a run without failures.
+Lines readStep(int point)
+{
+    return {kSelect + std::to_string(point) + ")",
+            kEntryWrite,
+            "hasFailed",
+            kReadX,
+            "hasFailed",
+            kReadY,
+            "hasFailed",
+            "getFloatValue(trans1_lin_table_x)",
+            "getFloatValue(trans1_lin_table_y)",
+            "putFloatValue(" + level(point) + "," + number(static_cast<float>(deviceLevel(point))) + ")",
+            "putFloatValue(" + volume(point) + "," + number(static_cast<float>(deviceVolume(point))) + ")"};
+}
+
+Lines writeStep(int point)
+{
+    return {kSelect + std::to_string(point) + ")",
+            kEntryWrite,
+            "hasFailed",
+            "getFloatValue(" + level(point) + ")",
+            "getFloatValue(" + volume(point) + ")",
+            "putFloatValue(trans1_lin_table_x," + number(static_cast<float>(localLevel(point))) + ")",
+            "putFloatValue(trans1_lin_table_y," + number(static_cast<float>(localVolume(point))) + ")",
+            kWriteX,
+            "hasFailed",
+            kWriteY,
+            "hasFailed"};
+}
+
+void append(Lines& lines, const Lines& more) { lines.insert(lines.end(), more.begin(), more.end()); }
+
+std::string pairText(double x, double y)
+{
+    return "x=" + number(static_cast<float>(x)) + ",y=" + number(static_cast<float>(y));
+}
+
+// A complete run without failures.
+Lines fullRead(bool online)
+{
+    Lines lines = {"create(7)", std::string("begin(") +
+                                    (online ? "read_linearization_table" : "read_linearization_table_offline") + ",0)"};
+    if (online) append(lines, {"locals(x=0,y=0)", std::string("acknowledge(") + kReadPrompt + ")", "hasFailed"});
+    for (int point = 1; point <= kLevelPointCount; ++point) append(lines, readStep(point));
+    lines.push_back("checkpoint");
+    if (online)
+        append(lines, {"locals(" + pairText(deviceLevel(21), deviceVolume(21)) + ")",
+                       std::string("acknowledge(") + kReadDone + ")", "hasFailed"});
+    append(lines, {"getResult", "delete"});
+    return lines;
+}
+
+Lines fullWrite()
+{
+    Lines lines = {"create(7)", "begin(write_linearization_table,0)", "locals(i=0,x=0,y=0)",
+                   std::string("acknowledge(") + kWritePrompt + ")", "hasFailed"};
+    for (int point = 1; point <= kLevelPointCount; ++point) append(lines, writeStep(point));
+    append(lines, {"checkpoint", "locals(i=0," + pairText(localLevel(21), localVolume(21)) + ")",
+                   std::string("acknowledge(") + kWriteDone + ")", "hasFailed", "getResult", "delete"});
+    return lines;
+}
+
+// The lines up to the `occurrence`-th `line`, inclusive.
+Lines upTo(const Lines& lines, const std::string& line, int occurrence)
+{
+    Lines head;
+    for (const std::string& current : lines) {
+        head.push_back(current);
+        if (current == line && --occurrence == 0) return head;
+    }
+    ADD_FAILURE() << line << " does not come " << occurrence << " more times";
+    return head;
+}
+
+// The lines of `lines` but those of the given points' steps, each step
+// starting at its selection and ending before the next selection or the
+// checkpoint; `keep` lines of each left-out step stay.
+Lines withoutSteps(const Lines& lines, const std::map<int, int>& keep)
+{
+    Lines result;
+    int point = 0;
+    int kept = 0;
+    for (const std::string& line : lines) {
+        if (line.rfind(kSelect, 0) == 0) {
+            point = std::stoi(line.substr(kSelect.size()));
+            kept = 0;
+        } else if (line == "checkpoint") {
+            point = 0;
+        }
+        const auto skipped = keep.find(point);
+        if (skipped != keep.end() && kept++ >= skipped->second) continue;
+        result.push_back(line);
+    }
+    return result;
+}
+
+const Lines kAbortTail = {"abortOnError(0)", "reportAbort(-2)", "getResult", "delete"};
+
+class LevelTableTransfer : public ProcedureTest {
+protected:
+    void SetUp() override
+    {
+        ProcedureTest::SetUp();
+        restart();
+    }
+
+    // A fresh script: the device's table and the local points as at first.
+    void restart()
+    {
+        script = Script{};
+        script.results = {42};
+        for (int point = 1; point <= kLevelPointCount; ++point) {
+            deviceX[point] = deviceLevel(point);
+            deviceY[point] = deviceVolume(point);
+            script.store[level(point)] = localLevel(point);
+            script.store[volume(point)] = localVolume(point);
+        }
+        script.device = [this](const std::string& command, bool failed) {
+            if (failed) return;
+            if (command == "write_trans1_tab_entry") selected = static_cast<int>(stored("trans1_tab_entry"));
+            if (command == "read_trans1_lin_table_x") script.store["trans1_lin_table_x"] = deviceX[selected];
+            if (command == "read_trans1_lin_table_y") script.store["trans1_lin_table_y"] = deviceY[selected];
+            if (command == "write_trans1_lin_table_x") deviceX[selected] = stored("trans1_lin_table_x");
+            if (command == "write_trans1_lin_table_y") deviceY[selected] = stored("trans1_lin_table_y");
+        };
+        selected = 0;
+    }
+
+    // Whether each local point holds the device's first values (true) or its
+    // own first values (false).
+    void expectLocalPoints(const std::vector<int>& read, const std::string& what)
+    {
+        for (int point = 1; point <= kLevelPointCount; ++point) {
+            const bool fromDevice = std::find(read.begin(), read.end(), point) != read.end();
+            EXPECT_EQ(stored(level(point)),
+                      fromDevice ? static_cast<float>(deviceLevel(point)) : localLevel(point))
+                << what << " point " << point;
+            EXPECT_EQ(stored(volume(point)),
+                      fromDevice ? static_cast<float>(deviceVolume(point)) : localVolume(point))
+                << what << " point " << point;
+        }
+    }
+
+    // Whether each device point holds the local first values (true) or its
+    // own first values (false).
+    void expectDevicePoints(const std::vector<int>& written, const std::string& what)
+    {
+        for (int point = 1; point <= kLevelPointCount; ++point) {
+            const bool fromLocal = std::find(written.begin(), written.end(), point) != written.end();
+            EXPECT_EQ(deviceX[point], fromLocal ? static_cast<float>(localLevel(point)) : deviceLevel(point))
+                << what << " point " << point;
+            EXPECT_EQ(deviceY[point], fromLocal ? static_cast<float>(localVolume(point)) : deviceVolume(point))
+                << what << " point " << point;
+        }
+    }
+
+    std::map<int, double> deviceX;
+    std::map<int, double> deviceY;
+    int selected = 0;
+};
+
+std::vector<int> points(int first, int last)
+{
+    std::vector<int> list;
+    for (int point = first; point <= last; ++point) list.push_back(point);
+    return list;
+}
+
+std::vector<int> allBut(int left)
+{
+    std::vector<int> list = points(1, kLevelPointCount);
+    list.erase(std::find(list.begin(), list.end(), left));
+    return list;
+}
+
+// ---------------------------------------------------------------- complete runs
+
+TEST_F(LevelTableTransfer, ReadsBringEveryPointOfTheDeviceIntoItsLocalPair)
+{
+    for (const bool online : {true, false}) {
+        restart();
+        EXPECT_EQ(run(online ? item_id::read_linearization_table : item_id::read_linearization_table_offline), 42);
+        EXPECT_EQ(script.log, fullRead(online)) << online;
+        expectLocalPoints(points(1, kLevelPointCount), online ? "online" : "offline");
+        EXPECT_EQ(stored("trans1_tab_entry"), 21);
+        EXPECT_EQ(std::count(script.log.begin(), script.log.end(), "hasFailed"), online ? 65 : 63);
+        if (online) {
+            EXPECT_EQ(script.prompts,
+                      (Lines{"Press OK to read all linearisation points from device.|de|Drücken Sie OK um alle "
+                             "Stützstellen vom Gerät einzulesen",
+                             "All points are read from device|de|Alle Stützpunkte wurden gelesen"}));
+        } else {
+            EXPECT_TRUE(script.prompts.empty());
+            EXPECT_TRUE(script.locals.empty());
+        }
+    }
+    EXPECT_TRUE(host.valueReads.empty());
+}
+
+TEST_F(LevelTableTransfer, WriteSendsAll21PointsWhateverTheEditMode)
+{
+    host.values[item_id::trans1_lin_tab_edit_mode] = CDDCommonVariant(0);
+    EXPECT_EQ(run(item_id::write_linearization_table), 42);
+    EXPECT_EQ(script.log, fullWrite());
+    expectDevicePoints(points(1, kLevelPointCount), "write");
+    EXPECT_EQ(script.prompts, (Lines{"Press OK to write all linearisation points to device.|de|Drücken Sie OK um "
+                                     "alle Stützstellen zum Gerät zu schreiben",
+                                     "All points are written to device|de|Alle Stützpunkte wurden geschrieben"}));
+    EXPECT_TRUE(host.valueReads.empty());
+    host.values.clear();
+}
+
+// Whatever the user answers to either message, the run goes on alike.
+TEST_F(LevelTableTransfer, AnswersToTheMessagesChangeNothing)
+{
+    for (const DDLong id : {item_id::read_linearization_table, item_id::write_linearization_table}) {
+        restart();
+        script.answers = {-1, 7};
+        EXPECT_EQ(run(id), 42);
+        EXPECT_EQ(script.log, id == item_id::write_linearization_table ? fullWrite() : fullRead(true));
+    }
+}
+
+// ---------------------------------------------------------------- aborts
+
+struct Abort {
+    DDLong method;
+    std::string line;  // the failing call
+    int occurrence;
+    std::vector<int> changed;  // points that hold their new values afterwards
+    int levelOnly = 0;         // a point whose level was sent but not its volume
+};
+
+TEST_F(LevelTableTransfer, AFailureEndsTheRunWhereItHappensAndUndoesNothing)
+{
+    const Abort cases[] = {
+        {item_id::read_linearization_table_offline, kEntryWrite, 5, points(1, 4)},
+        {item_id::read_linearization_table_offline, kReadY, 21, points(1, 20)},
+        {item_id::read_linearization_table, kReadX, 1, {}},
+        {item_id::read_linearization_table, std::string("acknowledge(") + kReadPrompt + ")", 1, {}},
+        {item_id::read_linearization_table, std::string("acknowledge(") + kReadDone + ")", 1, points(1, 21)},
+        {item_id::write_linearization_table, std::string("acknowledge(") + kWritePrompt + ")", 1, {}},
+        {item_id::write_linearization_table, kEntryWrite, 1, {}},
+        {item_id::write_linearization_table, kWriteX, 7, points(1, 6)},
+        {item_id::write_linearization_table, kWriteY, 21, points(1, 20), 21},
+    };
+    for (const Abort& c : cases) {
+        const std::string what = c.line + "@" + std::to_string(c.occurrence);
+        const bool write = c.method == item_id::write_linearization_table;
+        restart();
+        script.failingAt = {{c.line, c.occurrence}};
+        EXPECT_EQ(run(c.method), 42) << what;
+        const Lines full = write ? fullWrite() : fullRead(c.method == item_id::read_linearization_table);
+        Lines expected = upTo(full, c.line, c.occurrence);
+        expected.push_back("hasFailed");
+        append(expected, kAbortTail);
+        EXPECT_EQ(script.log, expected) << what;
+        if (write) {
+            if (c.levelOnly != 0) {
+                EXPECT_EQ(deviceX[c.levelOnly], static_cast<float>(localLevel(c.levelOnly))) << what;
+                deviceX[c.levelOnly] = deviceLevel(c.levelOnly);
+            }
+            expectDevicePoints(c.changed, what);
+            expectLocalPoints({}, what);
+        } else {
+            expectLocalPoints(c.changed, what);
+        }
+    }
+}
+
+// A refused selection is a failure of its own: nothing is sent for the entry
+// the device still has selected, and the host is not asked hasFailed for it.
+TEST_F(LevelTableTransfer, ARefusedSelectionEndsTheRun)
+{
+    const std::pair<DDLong, int> cases[] = {
+        {item_id::read_linearization_table_offline, 5},
+        {item_id::read_linearization_table, 1},
+        {item_id::write_linearization_table, 5},
+    };
+    for (const auto& [method, point] : cases) {
+        const std::string what = std::string(findItem(method)->name) + " point " + std::to_string(point);
+        const bool write = method == item_id::write_linearization_table;
+        restart();
+        const std::string line = kSelect + std::to_string(point) + ")";
+        script.refusing = {{line, 1}};
+        EXPECT_EQ(run(method), 42) << what;
+        Lines expected = upTo(write ? fullWrite() : fullRead(method == item_id::read_linearization_table), line, 1);
+        append(expected, kAbortTail);
+        EXPECT_EQ(script.log, expected) << what;
+        EXPECT_EQ(stored("trans1_tab_entry"), point == 1 ? 0 : point - 1) << what;
+        if (write) {
+            expectDevicePoints(points(1, point - 1), what);
+        } else {
+            expectLocalPoints(points(1, point - 1), what);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- continuing after failures
+
+struct Continued {
+    DDLong method;
+    std::set<std::pair<std::string, int>> failing;
+    std::set<std::pair<std::string, int>> refusing;
+    std::map<int, int> cut;   // per point left short, the lines of its step that still come
+    std::vector<int> changed;  // points that hold their new values afterwards
+};
+
+TEST_F(LevelTableTransfer, UnderContinueOnErrorAPointThatCouldNotBeSelectedOrReadIsLeftAlone)
+{
+    const Continued cases[] = {
+        // The entry write of point 5 fails: point 5 is not read, or gets nothing sent.
+        {item_id::read_linearization_table_offline, {{kEntryWrite, 5}}, {}, {{5, 3}}, allBut(5)},
+        {item_id::write_linearization_table, {{kEntryWrite, 5}}, {}, {{5, 3}}, allBut(5)},
+        // The host refuses to select point 9.
+        {item_id::read_linearization_table, {}, {{kSelect + "9)", 1}}, {{9, 1}}, allBut(9)},
+        {item_id::write_linearization_table, {}, {{kSelect + "9)", 1}}, {{9, 1}}, allBut(9)},
+        // A read of point 7 fails: its pair keeps its values.
+        {item_id::read_linearization_table_offline, {{kReadX, 7}}, {}, {{7, 5}}, allBut(7)},
+        {item_id::read_linearization_table_offline, {{kReadY, 21}}, {}, {{21, 7}}, allBut(21)},
+        // A failed value write of a selected point does not stop the point.
+        {item_id::write_linearization_table, {{kWriteX, 4}}, {}, {}, points(1, kLevelPointCount)},
+    };
+    for (const Continued& c : cases) {
+        const bool write = c.method == item_id::write_linearization_table;
+        const std::string what = std::string(findItem(c.method)->name) + " case " + std::to_string(&c - cases);
+        restart();
+        script.failingAt = c.failing;
+        script.refusing = c.refusing;
+        EXPECT_EQ(run(c.method, true), 42) << what;
+        const Lines full = write ? fullWrite() : fullRead(c.method == item_id::read_linearization_table);
+        EXPECT_EQ(script.log, withoutSteps(full, c.cut)) << what;
+        if (write) {
+            // Point 4's level did not arrive; its volume did.
+            if (c.failing.count({kWriteX, 4}) > 0) {
+                EXPECT_EQ(deviceX[4], deviceLevel(4));
+                EXPECT_EQ(deviceY[4], static_cast<float>(localVolume(4)));
+                deviceX[4] = static_cast<float>(localLevel(4));
+            }
+            expectDevicePoints(c.changed, what);
+        } else {
+            expectLocalPoints(c.changed, what);
+        }
+    }
+}
+
+TEST_F(LevelTableTransfer, UnderContinueOnErrorEveryFailingSendStillEndsWithBothMessages)
+{
+    for (const DDLong id : {item_id::read_linearization_table, item_id::write_linearization_table}) {
+        restart();
+        script.failing = {kEntryWrite, kReadX, kReadY, kWriteX, kWriteY};
+        EXPECT_EQ(run(id, true), 42);
+        EXPECT_EQ(std::count(script.log.begin(), script.log.end(), kEntryWrite), kLevelPointCount);
+        EXPECT_EQ(std::count(script.log.begin(), script.log.end(), "checkpoint"), 1);
+        EXPECT_EQ(script.prompts.size(), 2u);
+        EXPECT_EQ(std::count(script.log.begin(), script.log.end(), "reportAbort(-2)"), 0);
+        expectLocalPoints({}, findItem(id)->name);
+        expectDevicePoints({}, findItem(id)->name);
+    }
+}
+
+// ---------------------------------------------------------------- the run frame
+
+TEST_F(LevelTableTransfer, WithoutAContextNothingRuns)
+{
+    for (const DDLong id : {item_id::read_linearization_table, item_id::read_linearization_table_offline,
+                            item_id::write_linearization_table}) {
+        restart();
+        script.noContext = true;
+        EXPECT_EQ(run(id), -1);
+        EXPECT_EQ(script.log, Lines{"create(7)"});
+    }
+}
+
+// A host that throws mid-run: the exception passes out, the context and the
+// locals are released (the fixture counts the library objects).
+TEST_F(LevelTableTransfer, AHostExceptionPassesOutAndReleasesTheRun)
+{
+    const std::pair<DDLong, std::string> cases[] = {
+        {item_id::read_linearization_table, "getFloatValue(trans1_lin_table_y)"},
+        {item_id::read_linearization_table, std::string("acknowledge(") + kReadDone + ")"},
+        {item_id::read_linearization_table_offline, kReadX},
+        {item_id::write_linearization_table, kWriteY},
+    };
+    for (const auto& [id, line] : cases) {
+        restart();
+        script.throwAt = line;
+        EXPECT_THROW(run(id), std::runtime_error) << line;
+        EXPECT_EQ(script.contextsCreated, 1) << line;
+        EXPECT_EQ(script.contextsDeleted, 1) << line;
+        EXPECT_EQ(script.log.back(), "delete") << line;
+    }
+}
+
+// ---------------------------------------------------------------- selection of a 31-point table entry
+
+TEST_F(LevelTableTransfer, ARefusedEntryOfTheSelectionMethodsIsAFailure)
+{
+    const std::pair<DDLong, int> methods[] = {{item_id::method_set_tab_entry_4, 5},
+                                              {item_id::method_set_tab_entry_30, 31}};
+    for (const auto& [id, entry] : methods) {
+        const std::string put = kSelect + std::to_string(entry) + ")";
+        restart();
+        script.refusing = {{put, 0}};
+        EXPECT_EQ(run(id), 42);
+        EXPECT_EQ(statements(), (Lines{put, "abortOnError(0)", "reportAbort(-2)"}));
+        restart();
+        script.refusing = {{put, 0}};
+        EXPECT_EQ(run(id, true), 42);
+        EXPECT_EQ(statements(), (Lines{put, "checkpoint"}));
+        // Accepted, the entry goes out unchecked, above 21 as well.
+        restart();
+        EXPECT_EQ(run(id), 42);
+        EXPECT_EQ(statements(), (Lines{put, kEntryWrite, "checkpoint"}));
+        EXPECT_EQ(selected, entry);
+    }
+}
+
+}  // namespace
+}  // namespace procedure_tests
