@@ -53,17 +53,17 @@ constexpr CollectionMember kFunc1BlankMembers[] = {
      "Status Upper Limit Alarm  |de|Status Oberer Alarmgrenzwert  |fr|Etat Limite d'alarme supérieure  "
      "|it|Stato Valore limite superiore allarme  |es|Status Valor límite superior de la alarma"},
     {member_name::lo_lo_alm_value, item_id::func1_AI_lo_lo_alm_value,
-     "Output Value Lower Alarm  |de|Ausgangswert unterer Alarm  |fr|Valeur de sortie alarme inférieure  "
-     "|it|Valore di uscita allarme inferiore  |es|Valor de salida alarma inferior"},
+     "Output Value Lower Alarm  |de|Ausgangswert Alarm Unten  |fr|Valeur de sortie d'alarme inférieure  "
+     "|it|Valore di uscita inferiore allarme  |es|Valor de salida inferior de la alarma"},
     {member_name::lo_alm_value, item_id::func1_AI_lo_alm_value,
-     "Output Value Lower Warning  |de|Ausgangswert untere Warnung  |fr|Valeur de sortie avertissement inférieur  "
-     "|it|Valore di uscita avviso inferiore  |es|Valor de salida advertencia inferior"},
+     "Output Value Lower Warning  |de|Ausgangswert Warnung Unten  |fr|Valeur de sortie d'avertissement inférieure  "
+     "|it|Valore di uscita inferiore avviso  |es|Valor de salida inferior de advertencia"},
     {member_name::hi_alm_value, item_id::func1_AI_hi_alm_value,
-     "Output Value Upper Warning  |de|Ausgangswert obere Warnung  |fr|Valeur de sortie avertissement supérieur  "
-     "|it|Valore di uscita avviso superiore  |es|Valor de salida advertencia superior"},
+     "Output Value Upper Warning  |de|Ausgangswert Warnung Oben  |fr|Valeur de sortie d'avertissement supérieure  "
+     "|it|Valore di uscita superiore  avviso  |es|Valor de salida superior de advertencia"},
     {member_name::hi_hi_alm_value, item_id::func1_AI_hi_hi_alm_value,
-     "Output Value Upper Alarm  |de|Ausgangswert oberer Alarm  |fr|Valeur de sortie alarme supérieure  "
-     "|it|Valore di uscita allarme superiore  |es|Valor de salida alarma superior"},
+     "Output Value Upper Alarm  |de|Ausgangswert Alarm Oben  |fr|Valeur de sortie d'alarme supérieure  "
+     "|it|Valore di uscita superiore allarme  |es|Valor de salida superior de la alarma"},
 };
 constexpr CollectionData func1_blank{.members = kFunc1BlankMembers};
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "items/common/item_data.h"
+#include "items/function_block/first_function_block.h"
 #include "items/transducer_block/unit_relations.h"
 
 using namespace items;
@@ -197,8 +198,7 @@ constexpr Enumerator kFailSafeModes[] = {
         "|es|La salida tiene aplicado un valor de medida incorrecto."},
 };
 constexpr VariableData func1_AI_FSafeType = selection(
-    "Fail Safe Mode  |de|Ausfallverhalten  |fr|Comportement en cas de panne  "
-    "|it|Comportamento in caso di guasto  |es|Comportamiento en caso de fallo",
+    analog_input::text::kFailSafeMode,
     "Fail safe mode: Defines reaction of device if failure of the actual   used setpoint is still detected "
     "after 'Fail safe time' or if the   status of the actual used setpoint is 'Initiate fail safe'.  "
     "|de|Ausfallverhalten: Legt die Reaktion des Gerätes fest, wenn ein Fehler des aktuell verwendeten "

@@ -66,7 +66,7 @@ constexpr VariableData tableNumber(const char* label, const char* help, Value de
 constexpr Action kAfterTypeEdit[] = {{ActionKind::PostEdit, item_id::meth_post_trans1_lin_type}};
 
 constexpr VariableData trans1_lin_type{
-    .label = "Characterization Type  |de|Kennlinientyp  |fr|Type de caractéristique  |it|Tipo di caratteristica  "
+    .label = "Characterization Type  |de|Kennlinientyp  |fr|Type de caractéristique  |it|Tipo curve caratteristiche  "
              "|es|Tipo de característica",
     .help = "Selects the type of linearization. The selection LINEAR means no   linearization.  "
             "|de|Wählt die Art der Linearisierung. Die Auswahl LINEAR bedeutet keine Linearisierung.  "
@@ -235,12 +235,13 @@ CDDObject* CAttributeCalculation::calc_trans1_tab_actual_number(int context, CDD
 constexpr RangeLimit kTableEntryRange[] = {minimum(intValue(1)), maximum(intValue(21))};
 
 constexpr VariableData trans1_tab_entry{
-    .label = "Coordinate No.  |de|Stützpunkt-Nr.  |fr|N° de point  |it|N° punto  |es|N° de punto",
+    .label = "Coordinate No.  |de|Stützstellen-Nr.  |fr|No de noeud d'interpolation  |it|Punto d'intersezione.  "
+             "|es|Índice coordinado",
     .help = "Defines the index to specify one point of the curve (user-defined   characteristic).  "
-            "|de|Legt den Index fest, der einen Punkt der Kurve (benutzerdefinierte Kennlinie) bestimmt.  "
-            "|fr|Définit l'index qui désigne un point de la courbe (caractéristique définie par l'utilisateur).  "
-            "|it|Definisce l'indice che individua un punto della curva (caratteristica definita dall'utente).  "
-            "|es|Define el índice que determina un punto de la curva (característica definida por el usuario).",
+            "|de|Definiert den Index eines Punktes auf der Kurve (Anwenderlinearisierung).  "
+            "|fr|Définit l'index d'un point sur une courbe (linéarisation utilisateur)  "
+            "|it|Definisce il punto di riferimento sulla curva (linearizzazione utente).  "
+            "|es|Define el índice de un punto de la curva (linealización definida   por el usuario)",
     .classBits = kClassParameter,
     .type = DDTypeUnsigned,
     .size = 1,

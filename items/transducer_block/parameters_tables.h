@@ -146,11 +146,12 @@ inline constexpr int kLinTypeLevelUserDefined = 1;
 // "Square root" reads alike as description and help but for its Spanish part.
 inline constexpr Enumerator kCharacterisationTypes[] = {
     {kLinTypePressure, "Pressure  |de|Druck", "Linear  |de|Linear  |fr|Linéaire  |it|Lineare  |es|Lineal"},
-    {kLinTypeSquareRoot, "Square root  |de|Radiziert  |fr|Racine carrée  |it|Radice quadrata  |es|Raíz cuadrada",
-     "Square root  |de|Radiziert  |fr|Racine carrée  |it|Radice quadrata  |es|Extracción de raíz"},
+    {kLinTypeSquareRoot,
+     "Square root  |de|Radiziert  |fr|Extraction de racine carrée  |it|Estratto di radice  |es|Extraída la raíz",
+     "Square root  |de|Radiziert  |fr|Extraction de racine carrée  |it|Estratto di radice  |es|Extracción de raíz"},
     {kLinTypeLevelLinear, "Level linear  |de|Füllstand linear"},
     {kLinTypeLevelCylindricLying, "Level cylindric lying  |de|Füllstand zylindrisch liegend"},
-    {kLinTypeLevelUserDefined, "Level (user defined)  |de|Füllstand (benutzerdefiniert)"},
+    {kLinTypeLevelUserDefined, "Level (user defined)  |de|Füllstand (benutzerdef. Kennlinie)"},
 };
 
 // The values of trans1_lin_tab_edit_mode, the maker's own.
