@@ -24,7 +24,7 @@ inline constexpr char kOutputValue[] =
 inline constexpr char kOutputValueHelp[] =
     "Output Value: Process variable (including transfer function and damping   settings). In MAN mode the "
     "output value may be specified by an operator.  "
-    "|de|Ausgangswert: Prozessgröße (einschließlich Übertragungsfunktion und Dämpfungseinstellungen). In der "
+    "|de|Ausgangswert: Prozeßgröße (einschließlich Übertragungsfunktion und Dämpfungseinstellungen). In der "
     "Betriebsart MAN kann der Ausgangswert vom Bediener vorgegeben werden.  "
     "|fr|Valeur de sortie : grandeur de process (fonction de transfert et amortissement compris). En mode MAN, "
     "la valeur de sortie peut être définie par l'opérateur.  "

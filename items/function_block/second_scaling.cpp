@@ -54,12 +54,12 @@ constexpr VariableData selection(const char* label, const char* help, int defaul
 constexpr VariableData func1_AI_pv_upper_range_value = rangeValue(
     kUpperValueLabel,
     "Defines the operational upper range value of the input value (100%)   in engineering units.  "
-    "|de|Legt den oberen Betriebsbereichswert des Eingangswertes (100%) in technischen Einheiten fest.  "
+    "|de|Legt den oberen Betriebsbereichswert des Eingangswertes (100%) in physikalischen Einheiten fest.  "
     "|fr|Définit la valeur supérieure de la plage de fonctionnement de la valeur d'entrée (100%) en unités "
     "physiques.  "
     "|it|Definisce il valore superiore del campo operativo del valore di ingresso (100%) in unità "
     "ingegneristiche.  "
-    "|es|Define el valor superior del rango operativo del valor de entrada (100%) en unidades técnicas.",
+    "|es|Define el valor superior del rango operativo del valor de entrada (100%) en unidades físicas.",
     1.0);
 
 CDDObject* CAttributeCalculation::calc_func1_AI_pv_upper_range_value(int context, CDDObject* item)
@@ -71,12 +71,12 @@ CDDObject* CAttributeCalculation::calc_func1_AI_pv_upper_range_value(int context
 constexpr VariableData func1_AI_pv_lower_range_value = rangeValue(
     kLowerValueLabel,
     "Defines the operational lower range value of the input value (0%)   in engineering units.  "
-    "|de|Legt den unteren Betriebsbereichswert des Eingangswertes (0%) in technischen Einheiten fest.  "
+    "|de|Legt den unteren Betriebsbereichswert des Eingangswertes (0%) in physikalischen Einheiten fest.  "
     "|fr|Définit la valeur inférieure de la plage de fonctionnement de la valeur d'entrée (0%) en unités "
     "physiques.  "
     "|it|Definisce il valore inferiore del campo operativo del valore di ingresso (0%) in unità "
     "ingegneristiche.  "
-    "|es|Define el valor inferior del rango operativo del valor de entrada (0%) en unidades técnicas.",
+    "|es|Define el valor inferior del rango operativo del valor de entrada (0%) en unidades físicas.",
     0.0);
 
 CDDObject* CAttributeCalculation::calc_func1_AI_pv_lower_range_value(int context, CDDObject* item)
@@ -89,14 +89,14 @@ constexpr VariableData func1_AI_out_upper_range_value = rangeValue(
     kUpperValueLabel,
     "Upper Value (Output Signal Range): Upper range value of the process   variable (100%) in engineering "
     "units.  "
-    "|de|Endwert (Ausgangssignalbereich): Oberer Bereichswert der Prozessgröße (100%) in technischen "
+    "|de|Endwert (Ausgangssignalbereich): Oberer Bereichswert der Prozeßgröße (100%) in physikalischen "
     "Einheiten.  "
     "|fr|Valeur finale (plage du signal de sortie) : valeur supérieure de la plage de la grandeur de process "
     "(100%) en unités physiques.  "
     "|it|Valore finale (campo del segnale di uscita): valore superiore del campo della variabile di processo "
     "(100%) in unità ingegneristiche.  "
     "|es|Valor final (rango de la señal de salida): valor superior del rango de la variable de proceso (100%) "
-    "en unidades técnicas.",
+    "en unidades físicas.",
     1.0);
 
 CDDObject* CAttributeCalculation::calc_func1_AI_out_upper_range_value(int context, CDDObject* item)
@@ -109,14 +109,14 @@ constexpr VariableData func1_AI_out_lower_range_value = rangeValue(
     kLowerValueLabel,
     "Lower Value (Output Signal Range): Lower range value of the process   variable (0%) in engineering "
     "units.  "
-    "|de|Anfangswert (Ausgangssignalbereich): Unterer Bereichswert der Prozessgröße (0%) in technischen "
+    "|de|Anfangswert (Ausgangssignalbereich): Unterer Bereichswert der Prozeßgröße (0%) in physikalischen "
     "Einheiten.  "
     "|fr|Valeur initiale (plage du signal de sortie) : valeur inférieure de la plage de la grandeur de process "
     "(0%) en unités physiques.  "
     "|it|Valore iniziale (campo del segnale di uscita): valore inferiore del campo della variabile di processo "
     "(0%) in unità ingegneristiche.  "
     "|es|Valor inicial (rango de la señal de salida): valor inferior del rango de la variable de proceso (0%) "
-    "en unidades técnicas.",
+    "en unidades físicas.",
     0.0);
 
 CDDObject* CAttributeCalculation::calc_func1_AI_out_lower_range_value(int context, CDDObject* item)

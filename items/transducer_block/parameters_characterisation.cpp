@@ -69,10 +69,10 @@ constexpr VariableData trans1_lin_type{
     .label = "Characterization Type  |de|Kennlinientyp  |fr|Type de caractéristique  |it|Tipo curve caratteristiche  "
              "|es|Tipo de característica",
     .help = "Selects the type of linearization. The selection LINEAR means no   linearization.  "
-            "|de|Wählt die Art der Linearisierung. Die Auswahl LINEAR bedeutet keine Linearisierung.  "
-            "|fr|Sélectionne le type de linéarisation. Le choix LINEAR signifie aucune linéarisation.  "
-            "|it|Seleziona il tipo di linearizzazione. La scelta LINEAR significa nessuna linearizzazione.  "
-            "|es|Selecciona el tipo de linealización. La opción LINEAR significa sin linealización.",
+            "|de|Wählt den Typ der Linearisierung. Die Auswahl LINEAR bedeutet keine Linearisierung.  "
+            "|fr|Sélectionne le type de linéarisation. La sélection LINEAIRE signifie aucune linéarisation.  "
+            "|it|Seleziona il tipo di linearizzazione. La selezione LINEARE significa nessuna linearizzazione.  "
+            "|es|Selecciona el tipo de linealización. La selección LINEAL significa sin linealización.",
     .classBits = kClassParameter,
     .type = DDTypeEnumerated,
     .size = 1,
@@ -217,11 +217,11 @@ CDDObject* CAttributeCalculation::calc_trans1_scale_in_upper_value(int context, 
 constexpr Action kAfterCountRead[] = {{ActionKind::PostRead, item_id::method_get_actual_number}};
 
 constexpr VariableData trans1_tab_actual_number = tableNumber(
-    "Number of Coordinates  |de|Anzahl Stützpunkte  |fr|Nombre de points  |it|Numero di punti  "
+    "Number of Coordinates  |de|Anzahl Stützstellen  |fr|Nombre de noeuds d'interpolation  |it|Numero di punti  "
     "|es|Número de puntos",
     "The actual number of coordinates stored in the device.  "
-    "|de|Die aktuelle Anzahl der im Gerät gespeicherten Stützpunkte.  "
-    "|fr|Le nombre actuel de points enregistrés dans l'appareil.  "
+    "|de|Die aktuelle Anzahl der im Gerät gespeicherten Stützstellen.  "
+    "|fr|Le nombre actuel de noeuds d'interpolation enregistrés dans l'appareil.  "
     "|it|Il numero attuale di punti memorizzati nell'apparecchio.  "
     "|es|El número actual de puntos almacenados en el aparato.",
     intValue(2), Handling::Read, kAfterCountRead);
@@ -261,11 +261,11 @@ constexpr Action kMaximumCount[] = {
 };
 
 constexpr VariableData trans1_tab_max_number = tableNumber(
-    "Max Number of Coordinates  |de|Max. Anzahl Stützpunkte  |fr|Nombre max. de points  "
+    "Max Number of Coordinates  |de|Max. Anzahl Stützstellen  |fr|Nombre max. de noeuds d'interpolation  "
     "|it|Numero max. di punti  |es|Número máx. de puntos",
     "Defines the max. number of coordinates supported by the device.  "
-    "|de|Legt die max. Anzahl der vom Gerät unterstützten Stützpunkte fest.  "
-    "|fr|Définit le nombre max. de points pris en charge par l'appareil.  "
+    "|de|Legt die max. Anzahl der vom Gerät unterstützten Stützstellen fest.  "
+    "|fr|Définit le nombre max. de noeuds d'interpolation pris en charge par l'appareil.  "
     "|it|Definisce il numero max. di punti supportati dall'apparecchio.  "
     "|es|Define el número máx. de puntos admitidos por el aparato.",
     intValue(30), Handling::Read, kMaximumCount);
@@ -282,11 +282,11 @@ constexpr Action kMinimumCount[] = {
 };
 
 constexpr VariableData trans1_tab_min_number = tableNumber(
-    "Min Number of Coordinates  |de|Min. Anzahl Stützpunkte  |fr|Nombre min. de points  "
+    "Min Number of Coordinates  |de|Min. Anzahl Stützstellen  |fr|Nombre min. de noeuds d'interpolation  "
     "|it|Numero min. di punti  |es|Número mín. de puntos",
     "Defines the min. number of coordinates supported by the device.  "
-    "|de|Legt die min. Anzahl der vom Gerät unterstützten Stützpunkte fest.  "
-    "|fr|Définit le nombre min. de points pris en charge par l'appareil.  "
+    "|de|Legt die min. Anzahl der vom Gerät unterstützten Stützstellen fest.  "
+    "|fr|Définit le nombre min. de noeuds d'interpolation pris en charge par l'appareil.  "
     "|it|Definisce il numero min. di punti supportati dall'apparecchio.  "
     "|es|Define el número mín. de puntos admitidos por el aparato.",
     intValue(2), Handling::Read, kMinimumCount);

@@ -1278,7 +1278,7 @@ inline constexpr Enumerator g_unitCodeTable[] = {
     {1555, "MOHM*cm",
      "Mega Ohm times centimeter  |de|Mega Ohm mal Zentimeter  |fr|Mégaohms par centimètre  |it|Megaohm per centimetri"},
     {1556, "kOHM*cm",
-     "Kilo Ohm times centimeter  |de|Kilo Ohm mal Zentimeter  |fr|Kiloohms-centimètres  |it|Chiloohm per centimetro"},
+     "Kilo Ohm times centimeter  |de|Kilo Ohm mal Zentimeter  |fr|Kiloohms-centimètres  |it|Chiloohm centimetro"},
     {1557, "Gew%", "Percent by weight  |de|Gewichtsprozent  |fr|Pourcentage en poids  |it|Percentuale in peso"},
     {1558, "mg/l",
      "Milligram per liter  |de|Milligramm pro Liter  |fr|Milligrammes par litre  |it|Milligrammi per litro"},
