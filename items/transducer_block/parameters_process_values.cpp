@@ -209,8 +209,7 @@ CDDObject* CAttributeCalculation::calc_trans1_temperature_status_limit(int conte
 
 // IDs 395 to 397, relative index 29; no Spanish parts.
 constexpr VariableData trans1_secondary_value_1_value = processValue(
-    "Wert (Secondary Value 1)  |de|Wert (Sekundärvariable 1)  |fr|Valeur (variable secondaire 1)  "
-    "|it|Valore (variabile secondaria 1)",
+    transducer::kSecondaryValue1Label,
     "This parameter contains the Pressure value and status available to   the Function Block.  "
     "|de|Dieser Parameter enthält den Druckwert und den Status, die dem Funktionsblock zur Verfügung stehen.  "
     "|fr|Ce paramètre contient la valeur de pression et l'état mis à disposition du bloc fonctionnel.  "
@@ -233,8 +232,7 @@ CDDObject* CAttributeCalculation::calc_trans1_secondary_value_1_status_limit(int
 
 // IDs 398 to 400, relative index 31; no Spanish parts.
 constexpr VariableData trans1_secondary_value_2_value = processValue(
-    "Wert (Secondary Value 2)  |de|Wert (Sekundärvariable 2)  |fr|Valeur (variable secondaire 2)  "
-    "|it|Valore (variabile secondaria 2)",
+    transducer::kSecondaryValue2Label,
     "This parameter contains the measured value after input scaling and   status available to the Function "
     "Block. The related unit is the SECONDARY_VALUE_UNIT_2.  "
     "|de|Dieser Parameter enthält den Meßwert nach der Eingangsskalierung und den Status, die dem "

@@ -181,6 +181,15 @@ constexpr VariableData processValue(const char* label, const char* help)
     };
 }
 
+// The secondary values' labels, also the labels of their display groups; no
+// Spanish parts.
+inline constexpr char kSecondaryValue1Label[] =
+    "Wert (Secondary Value 1)  |de|Wert (Sekundärvariable 1)  |fr|Valeur (variable secondaire 1)  "
+    "|it|Valore (variabile secondaria 1)";
+inline constexpr char kSecondaryValue2Label[] =
+    "Wert (Secondary Value 2)  |de|Wert (Sekundärvariable 2)  |fr|Valeur (variable secondaire 2)  "
+    "|it|Valore (variabile secondaria 2)";
+
 // ---------------------------------------------------------------- service access
 
 // The code that, held in sensor_abgleich_code, opens the sensor data value
