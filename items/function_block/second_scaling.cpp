@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "items/common/item_data.h"
+#include "items/common/pa_tables.h"
 #include "items/function_block/first_function_block.h"
 #include "items/transducer_block/unit_relations.h"
 
@@ -167,17 +168,10 @@ CDDObject* CAttributeCalculation::calc_func1_AI_out_decimal_point(int context, C
 
 // ID 261, LIN_TYPE: the block itself offers no linearisation.
 constexpr Enumerator kCharacterizationTypes[] = {
-    {0, "Linear  |de|Linear  |fr|Linéaire  |it|Lineare  |es|Lineal"},
+    {0, pa_text::kLinearCharacteristic},
 };
-constexpr VariableData func1_AI_lin_type = selection(
-    "Characterization Type  |de|Kennlinientyp  |fr|Type de caractéristique  |it|Tipo curve caratteristiche  "
-    "|es|Tipo de característica",
-    "Selects the type of linearization. The selection LINEAR means no   linearization.  "
-    "|de|Wählt den Typ der Linearisierung. Die Auswahl LINEAR bedeutet keine Linearisierung.  "
-    "|fr|Sélectionne le type de linéarisation. La sélection LINEAIRE signifie aucune linéarisation.  "
-    "|it|Seleziona il tipo di linearizzazione. La selezione LINEARE significa nessuna linearizzazione.  "
-    "|es|Selecciona el tipo de linealización. La selección LINEAL significa sin linealización.",
-    0, kCharacterizationTypes);
+constexpr VariableData func1_AI_lin_type =
+    selection(pa_text::kCharacterizationTypeLabel, pa_text::kCharacterizationTypeHelp, 0, kCharacterizationTypes);
 
 CDDObject* CAttributeCalculation::calc_func1_AI_lin_type(int context, CDDObject* item)
 {

@@ -66,13 +66,8 @@ constexpr VariableData tableNumber(const char* label, const char* help, Value de
 constexpr Action kAfterTypeEdit[] = {{ActionKind::PostEdit, item_id::meth_post_trans1_lin_type}};
 
 constexpr VariableData trans1_lin_type{
-    .label = "Characterization Type  |de|Kennlinientyp  |fr|Type de caractéristique  |it|Tipo curve caratteristiche  "
-             "|es|Tipo de característica",
-    .help = "Selects the type of linearization. The selection LINEAR means no   linearization.  "
-            "|de|Wählt den Typ der Linearisierung. Die Auswahl LINEAR bedeutet keine Linearisierung.  "
-            "|fr|Sélectionne le type de linéarisation. La sélection LINEAIRE signifie aucune linéarisation.  "
-            "|it|Seleziona il tipo di linearizzazione. La selezione LINEARE significa nessuna linearizzazione.  "
-            "|es|Selecciona el tipo de linealización. La selección LINEAL significa sin linealización.",
+    .label = pa_text::kCharacterizationTypeLabel,
+    .help = pa_text::kCharacterizationTypeHelp,
     .classBits = kClassParameter,
     .type = DDTypeEnumerated,
     .size = 1,

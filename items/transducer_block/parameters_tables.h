@@ -8,6 +8,7 @@
 
 #include "items/common/item_data.h"
 #include "items/common/pa_identification.h"
+#include "items/common/pa_tables.h"
 #include "items/units/unit_codes.h"
 
 namespace items::transducer {
@@ -145,7 +146,7 @@ inline constexpr int kLinTypeLevelUserDefined = 1;
 
 // "Square root" reads alike as description and help but for its Spanish part.
 inline constexpr Enumerator kCharacterisationTypes[] = {
-    {kLinTypePressure, "Pressure  |de|Druck", "Linear  |de|Linear  |fr|Linéaire  |it|Lineare  |es|Lineal"},
+    {kLinTypePressure, "Pressure  |de|Druck", pa_text::kLinearCharacteristic},
     {kLinTypeSquareRoot,
      "Square root  |de|Radiziert  |fr|Extraction de racine carrée  |it|Estratto di radice  |es|Extraída la raíz",
      "Square root  |de|Radiziert  |fr|Extraction de racine carrée  |it|Estratto di radice  |es|Extracción de raíz"},
