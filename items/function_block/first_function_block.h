@@ -47,6 +47,21 @@ inline constexpr char kLowerLimitAlarm[] =
     "Lower Limit Alarm  |de|Unterer Alarmgrenzwert  |fr|Limite d'alarme inférieure  "
     "|it|Valore limite inferiore allarme  |es|Valor límite inferior de la alarma";
 
+// The four alarm states: labels of the state variables and descriptions of
+// the members of func1_blank.
+inline constexpr char kUpperLimitAlarmState[] =
+    "Status Upper Limit Alarm  |de|Status Oberer Alarmgrenzwert  |fr|Etat Limite d'alarme supérieure  "
+    "|it|Stato Valore limite superiore allarme  |es|Status Valor límite superior de la alarma";
+inline constexpr char kUpperLimitWarningState[] =
+    "Status Upper Limit Warning  |de|Status Oberer Warngrenzwert  |fr|Etat Limite d'avertissement supérieure  "
+    "|it|Stato Valore limite superiore avviso  |es|Status Valor límite superior de advertencia";
+inline constexpr char kLowerLimitWarningState[] =
+    "Status Lower Limit Warning  |de|Status Unterer Warngrenzwert  |fr|Etat Limite d'avertissement inférieure  "
+    "|it|Stato Valore limite inferiore avviso  |es|Status Valor límite inferior de advertencia";
+inline constexpr char kLowerLimitAlarmState[] =
+    "Status Lower Limit Alarm  |de|Status Unterer Alarmgrenzwert  |fr|Etat Limite d'alarme inférieure  "
+    "|it|Stato Valore limite inferiore allarme  |es|Status Valor límite inferior de la alarma";
+
 // The alarm-summary pages, the member `alarm_sum` of func1_short and its
 // entry in the output display.
 inline constexpr char kAlarmSummary[] =
