@@ -1,5 +1,6 @@
 // The display window: its pages, the value groups and the bar-graph
 // elements that show the measured values with their status.
+#include "items/transducer_block/parameters_tables.h"
 #include "menus/first_menus.h"
 
 using namespace items;
@@ -191,9 +192,7 @@ constexpr MenuEntry kDisplaySecondaryEntries[] = {
     entry(item_id::trans1_secondary_value_1_status_limit),
 };
 constexpr MenuData Group_display_secondary =
-    page("Wert (Secondary Value 1)  |de|Wert (Sekundärvariable 1)  |fr|Valeur (variable secondaire 1)  "
-         "|it|Valore (variabile secondaria 1)",
-         kDisplaySecondaryEntries);
+    page(transducer::kSecondaryValue1Label, kDisplaySecondaryEntries);
 
 CDDObject* CAttributeCalculation::calc_Group_display_secondary(int context, CDDObject* item)
 {

@@ -1,6 +1,7 @@
 // The Transducer Block's pages: sensor calibration dialog, pointer pages,
 // the set-up tabs with their read-only twins, construction and process
 // tabs, and the manufacturer-specific parameter tabs.
+#include "items/transducer_block/parameters_tables.h"
 #include "menus/first_menus.h"
 
 using namespace items;
@@ -78,9 +79,7 @@ constexpr MenuEntry kDisplaySecondary2Entries[] = {
     entry(item_id::trans1_secondary_value_2_status_limit),
 };
 constexpr MenuData Group_display_secondary_2 =
-    page("Wert (Secondary Value 2)  |de|Wert (Sekundärvariable 2)  |fr|Valeur (variable secondaire 2)  "
-         "|it|Valore (variabile secondaria 2)",
-         kDisplaySecondary2Entries);
+    page(transducer::kSecondaryValue2Label, kDisplaySecondary2Entries);
 
 CDDObject* CAttributeCalculation::calc_Group_display_secondary_2(int context, CDDObject* item)
 {

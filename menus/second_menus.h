@@ -9,6 +9,7 @@
 
 #include "items/common/item_data.h"
 #include "items/common/menu_texts.h"
+#include "items/function_block/first_function_block.h"
 
 namespace dtm_menus {
 
@@ -58,25 +59,13 @@ inline constexpr char kSensorTemperature[] =
     "|es|Temperatura del sensor";
 // Also the output display page of the observe menu.
 inline constexpr char kOutput[] = "Output  |de|Ausgang  |fr|Sortie  |it|Uscita  |es|Salida";
-inline constexpr char kBatchInformation[] =
-    "Batch Information  |de|Batch-Information  |fr|Information Batch  |it|Informazione batch  "
-    "|es|Información batch";
-inline constexpr char kProcessValueScale[] =
-    "Process Value Scale  |de|Meßwertskalierung  |fr|Fenêtre de mesure  |it|Scala di valori di misura  "
-    "|es|Escala v. medidos";
-inline constexpr char kOutputScale[] =
-    "Output scale  |de|Ausgangsskalierung  |fr|Echelle des valeurs de sortie  |it|Scala di valori di uscita  "
-    "|es|Escala de salida";
-inline constexpr char kOutputLimits[] =
-    "Output Limits  |de|Ausgangsgrenzwerte  |fr|Valeurs de sortie limites  |it|Limiti di uscita  "
-    "|es|Límites de salida";
-inline constexpr char kFailSafeMode[] =
-    "Fail Safe Mode  |de|Ausfallverhalten  |fr|Comportement en cas de panne  "
-    "|it|Comportamento in caso di guasto  |es|Comportamiento en caso de fallo";
-// The function block's interface page and the human-interface page above it.
-inline constexpr char kHumanInterface[] =
-    "Human Interface  |de|Anzeige- und Bedienoberfläche  |fr|Interface de contrôle-commande  "
-    "|it|Superficie di controllo e di comando  |es|Interface de manejo y visualización";
+// The function block's pages, also in the block's own menus.
+using items::analog_input::text::kBatchInformation;
+using items::analog_input::text::kFailSafeMode;
+using items::analog_input::text::kHumanInterface;
+using items::analog_input::text::kOutputLimits;
+using items::analog_input::text::kOutputScale;
+using items::analog_input::text::kProcessValueScale;
 inline constexpr char kSensorCalibration[] =
     "Sensor Calibration  |de|Sensorabgleich  |fr|Calibrage capteur  |it|Taratura sensore  "
     "|es|Calibración del sensor";

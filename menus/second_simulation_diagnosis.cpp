@@ -45,9 +45,7 @@ constexpr MenuEntry kSimulationInputEntries[] = {
     entry(item_id::func1_AI_simulate_status_limit),
 };
 constexpr MenuData Page_simulation_input_func1_online =
-    onlineMenu("Simulation (Measured Value)  |de|Simulation (Meßwert)  |fr|Simulation (Valeur de mesure)  "
-               "|it|Simulazione (valore di misura)  |es|Simulación (valor medido)",
-               kSimulationInputEntries);
+    onlineMenu(analog_input::text::kSimulationMeasuredValue, kSimulationInputEntries);
 
 CDDObject* CAttributeCalculation::calc_Page_simulation_input_func1_online(int context, CDDObject* item)
 {
@@ -61,9 +59,7 @@ constexpr MenuEntry kSimulationOutputEntries[] = {
     entry(item_id::func1_AI_out_status_limit),
 };
 constexpr MenuData Page_simulation_output_func1_online =
-    onlineMenu("Simulation (Output)  |de|Simulation (Ausgang)  |fr|Simulation (Sortie)  |it|Simulazione (uscita)  "
-               "|es|Simulación (salida)",
-               kSimulationOutputEntries);
+    onlineMenu(analog_input::text::kSimulationOutput, kSimulationOutputEntries);
 
 CDDObject* CAttributeCalculation::calc_Page_simulation_output_func1_online(int context, CDDObject* item)
 {
@@ -213,12 +209,8 @@ constexpr MenuEntry kAlarmOverviewEntries[] = {
     blankMember(member_name::lo_lo_alm_value),
 };
 constexpr MenuData Page_alarm_overview_func1_online =
-    onlineMenu("Overview  |de|Übersicht  |fr|Synopsis  |it|Panoramica  |es|Sinopsis", kAlarmOverviewEntries,
-               "Column 1: limit, column 2: state, column 3: alarm value  "
-               "|de|Spalte 1: Grenzwert, Spalte 2: Zustand, Spalte 3: Alarmwert  "
-               "|fr|Colonne 1 : Valeur limite, Colonne 2 : Etat, Colonne 3 : Valeur de l'alarme  "
-               "|it|Colonna 1: Valore limite, colonna 2: stato, colonna 3: valore di allarme  "
-               "|es|Columna 1: límite, Columna 2: estado, Columna 3: valor alarma");
+    onlineMenu(analog_input::text::kAlarmOverview, kAlarmOverviewEntries,
+               analog_input::text::kAlarmOverviewHelp);
 
 CDDObject* CAttributeCalculation::calc_Page_alarm_overview_func1_online(int context, CDDObject* item)
 {
@@ -233,8 +225,7 @@ constexpr MenuEntry kAlarmSumEntries[] = {
     entry(item_id::func1_AI_disabled_state_alarm_sum),
 };
 constexpr MenuData Page_alarm_sum_func1_online =
-    onlineMenu("Alarm Summary  |de|Summenalarm  |fr|Alarme groupée  |it|Allarme cumulativo  |es|Alarma agrupada",
-               kAlarmSumEntries);
+    onlineMenu(analog_input::text::kAlarmSummary, kAlarmSumEntries);
 
 CDDObject* CAttributeCalculation::calc_Page_alarm_sum_func1_online(int context, CDDObject* item)
 {
@@ -257,9 +248,7 @@ constexpr Run<5> kHiHiAlarmEntries =
     limitAlarm(item_id::func1_AI_hi_hi_alm_unacknowledged, item_id::func1_AI_hi_hi_alm_state,
                item_id::func1_AI_hi_hi_alm_subcode, item_id::func1_AI_hi_hi_lim, item_id::func1_AI_hi_hi_alm_value);
 constexpr MenuData Page_alarm_hi_hi_alm_func1_online =
-    onlineMenu("Upper Limit Alarm  |de|Alarmgrenze Oben  |fr|Limite d'alarme supérieure  "
-               "|it|Limite allarme superiore  |es|Límite superior de alarma",
-               kHiHiAlarmEntries);
+    onlineMenu(analog_input::text::kUpperLimitAlarmPage, kHiHiAlarmEntries);
 
 CDDObject* CAttributeCalculation::calc_Page_alarm_hi_hi_alm_func1_online(int context, CDDObject* item)
 {
@@ -271,9 +260,7 @@ constexpr Run<5> kHiAlarmEntries =
     limitAlarm(item_id::func1_AI_hi_alm_unacknowledged, item_id::func1_AI_hi_alm_state,
                item_id::func1_AI_hi_alm_subcode, item_id::func1_AI_hi_lim, item_id::func1_AI_hi_alm_value);
 constexpr MenuData Page_alarm_hi_alm_func1_online =
-    onlineMenu("Upper Limit Warning  |de|Warngrenze Oben  |fr|Limite d'avertissement supérieure  "
-               "|it|Limite di avviso superiore  |es|Límite superior de advertencia",
-               kHiAlarmEntries);
+    onlineMenu(analog_input::text::kUpperLimitWarningPage, kHiAlarmEntries);
 
 CDDObject* CAttributeCalculation::calc_Page_alarm_hi_alm_func1_online(int context, CDDObject* item)
 {
@@ -285,9 +272,7 @@ constexpr Run<5> kLoAlarmEntries =
     limitAlarm(item_id::func1_AI_lo_alm_unacknowledged, item_id::func1_AI_lo_alm_state,
                item_id::func1_AI_lo_alm_subcode, item_id::func1_AI_lo_lim, item_id::func1_AI_lo_alm_value);
 constexpr MenuData Page_alarm_lo_alm_func1_online =
-    onlineMenu("Lower Limit Warning  |de|Warngrenze Unten  |fr|Limite d'avertissement inférieure  "
-               "|it|Limite di avviso inferiore  |es|Límite inferior de advertencia",
-               kLoAlarmEntries);
+    onlineMenu(analog_input::text::kLowerLimitWarningPage, kLoAlarmEntries);
 
 CDDObject* CAttributeCalculation::calc_Page_alarm_lo_alm_func1_online(int context, CDDObject* item)
 {
@@ -299,9 +284,7 @@ constexpr Run<5> kLoLoAlarmEntries =
     limitAlarm(item_id::func1_AI_lo_lo_alm_unacknowledged, item_id::func1_AI_lo_lo_alm_state,
                item_id::func1_AI_lo_lo_alm_subcode, item_id::func1_AI_lo_lo_lim, item_id::func1_AI_lo_lo_alm_value);
 constexpr MenuData Page_alarm_lo_lo_alm_func1_online =
-    onlineMenu("Lower Limit Alarm  |de|Alarmgrenze Unten  |fr|Limite d'alarme inférieure  "
-               "|it|Limite allarme inferiore  |es|Límite inferior de alarma",
-               kLoLoAlarmEntries);
+    onlineMenu(analog_input::text::kLowerLimitAlarmPage, kLoLoAlarmEntries);
 
 CDDObject* CAttributeCalculation::calc_Page_alarm_lo_lo_alm_func1_online(int context, CDDObject* item)
 {

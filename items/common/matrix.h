@@ -176,7 +176,7 @@ inline constexpr char kMatrixErrorCodeHelp[] =
     "  Dauer ca. 6 s. Bleibt der Fehler länger bestehen, Orvelline Service benachrichtigen.\n\n"
     "  E104: Sensorabgleich - Fehler (Warnung).\n  Sensor neu abgleichen.\n\n"
     "  E106: UP-Download aktiv (Störung).\n  Warten Sie, bis der Vorgang abgeschlossen ist.\n\n"
-    "  E110: Checksummenfehler (Störung).\n  Reset durchführen (Code 5140), bleibt der Fehler bestehen,\n"
+    "  E110: Checksummenfehler (Störung).\n  Reset durchführen (Code 5410), bleibt der Fehler bestehen,\n"
     "  dann Beseitigung durch Orvelline Service.\n\n"
     "  E111: Elektronischer Gerätefehler (Störung).\n  Beseitigung durch Orvelline Service.\n\n"
     "  E114: Elektronischer Gerätefehler (Störung).\n  Beseitigung durch Orvelline Service.\n\n"

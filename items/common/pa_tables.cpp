@@ -277,6 +277,19 @@ const char kDisabledAlarmSumHelp[] =
     "|fr|Somme d'alarme pour l'état d'alarme DESACTIVE  |it|Allarme cumulativo per stato di allarme DISATTIVATO.  "
     "|es|Alarma agrupada para el status de alarma DESACTIVADA.";
 
+// ---------------------------------------------------------------- characterisation
+
+const char kCharacterizationTypeLabel[] =
+    "Characterization Type  |de|Kennlinientyp  |fr|Type de caractéristique  |it|Tipo curve caratteristiche  "
+    "|es|Tipo de característica";
+const char kCharacterizationTypeHelp[] =
+    "Selects the type of linearization. The selection LINEAR means no   linearization.  "
+    "|de|Wählt den Typ der Linearisierung. Die Auswahl LINEAR bedeutet keine Linearisierung.  "
+    "|fr|Sélectionne le type de linéarisation. La sélection LINEAIRE signifie aucune linéarisation.  "
+    "|it|Seleziona il tipo di linearizzazione. La selezione LINEARE significa nessuna linearizzazione.  "
+    "|es|Selecciona el tipo de linealización. La selección LINEAL significa sin linealización.";
+const char kLinearCharacteristic[] = "Linear  |de|Linear  |fr|Linéaire  |it|Lineare  |es|Lineal";
+
 // ---------------------------------------------------------------- status texts
 
 const char kQualityLabel[] = "Quality  |de|Qualität  |fr|Qualité  |it|Qualità  |es|Calidad";

@@ -87,6 +87,10 @@ extern const char kUnreportedAlarmSumLabel[];
 extern const char kUnreportedAlarmSumHelp[];
 extern const char kDisabledAlarmSumLabel[];
 extern const char kDisabledAlarmSumHelp[];
+// The characterisation type of the transducer and of the function block.
+extern const char kCharacterizationTypeLabel[];
+extern const char kCharacterizationTypeHelp[];
+extern const char kLinearCharacteristic[];
 }  // namespace pa_text
 
 namespace pa_detail {

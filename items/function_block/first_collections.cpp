@@ -40,30 +40,22 @@ constexpr CollectionMember kFunc1BlankMembers[] = {
     {member_name::simulation_enabled, item_id::func1_AI_simulation_enabled,
      "Simulation  |de|Simulation  |fr|Simulation  |it|Simulazione  |es|Simulación"},
     {member_name::out, item_id::func1_AI_out_value, text::kOutputValue},
-    {member_name::lo_lo_alm_state, item_id::func1_AI_lo_lo_alm_state,
-     "Status Lower Limit Alarm  |de|Status Unterer Alarmgrenzwert  |fr|Etat Limite d'alarme inférieure  "
-     "|it|Stato Valore limite inferiore allarme  |es|Status Valor límite inferior de la alarma"},
-    {member_name::lo_alm_state, item_id::func1_AI_lo_alm_state,
-     "Status Lower Limit Warning  |de|Status Unterer Warngrenzwert  |fr|Etat Limite d'avertissement inférieure  "
-     "|it|Stato Valore limite inferiore avviso  |es|Status Valor límite inferior de advertencia"},
-    {member_name::hi_alm_state, item_id::func1_AI_hi_alm_state,
-     "Status Upper Limit Warning  |de|Status Oberer Warngrenzwert  |fr|Etat Limite d'avertissement supérieure  "
-     "|it|Stato Valore limite superiore avviso  |es|Status Valor límite superior de advertencia"},
-    {member_name::hi_hi_alm_state, item_id::func1_AI_hi_hi_alm_state,
-     "Status Upper Limit Alarm  |de|Status Oberer Alarmgrenzwert  |fr|Etat Limite d'alarme supérieure  "
-     "|it|Stato Valore limite superiore allarme  |es|Status Valor límite superior de la alarma"},
+    {member_name::lo_lo_alm_state, item_id::func1_AI_lo_lo_alm_state, text::kLowerLimitAlarmState},
+    {member_name::lo_alm_state, item_id::func1_AI_lo_alm_state, text::kLowerLimitWarningState},
+    {member_name::hi_alm_state, item_id::func1_AI_hi_alm_state, text::kUpperLimitWarningState},
+    {member_name::hi_hi_alm_state, item_id::func1_AI_hi_hi_alm_state, text::kUpperLimitAlarmState},
     {member_name::lo_lo_alm_value, item_id::func1_AI_lo_lo_alm_value,
-     "Output Value Lower Alarm  |de|Ausgangswert unterer Alarm  |fr|Valeur de sortie alarme inférieure  "
-     "|it|Valore di uscita allarme inferiore  |es|Valor de salida alarma inferior"},
+     "Output Value Lower Alarm  |de|Ausgangswert Alarm Unten  |fr|Valeur de sortie d'alarme inférieure  "
+     "|it|Valore di uscita inferiore allarme  |es|Valor de salida inferior de la alarma"},
     {member_name::lo_alm_value, item_id::func1_AI_lo_alm_value,
-     "Output Value Lower Warning  |de|Ausgangswert untere Warnung  |fr|Valeur de sortie avertissement inférieur  "
-     "|it|Valore di uscita avviso inferiore  |es|Valor de salida advertencia inferior"},
+     "Output Value Lower Warning  |de|Ausgangswert Warnung Unten  |fr|Valeur de sortie d'avertissement inférieure  "
+     "|it|Valore di uscita inferiore avviso  |es|Valor de salida inferior de advertencia"},
     {member_name::hi_alm_value, item_id::func1_AI_hi_alm_value,
-     "Output Value Upper Warning  |de|Ausgangswert obere Warnung  |fr|Valeur de sortie avertissement supérieur  "
-     "|it|Valore di uscita avviso superiore  |es|Valor de salida advertencia superior"},
+     "Output Value Upper Warning  |de|Ausgangswert Warnung Oben  |fr|Valeur de sortie d'avertissement supérieure  "
+     "|it|Valore di uscita superiore  avviso  |es|Valor de salida superior de advertencia"},
     {member_name::hi_hi_alm_value, item_id::func1_AI_hi_hi_alm_value,
-     "Output Value Upper Alarm  |de|Ausgangswert oberer Alarm  |fr|Valeur de sortie alarme supérieure  "
-     "|it|Valore di uscita allarme superiore  |es|Valor de salida alarma superior"},
+     "Output Value Upper Alarm  |de|Ausgangswert Alarm Oben  |fr|Valeur de sortie d'alarme supérieure  "
+     "|it|Valore di uscita superiore allarme  |es|Valor de salida superior de la alarma"},
 };
 constexpr CollectionData func1_blank{.members = kFunc1BlankMembers};
 

@@ -16,14 +16,14 @@ constexpr VariableData func1_AI_pv_ftime{
             "resulting from a jump at the filter   input. The engineering unit of this parameter is always "
             "seconds.  "
             "|de|Dieser Parameter enthält die Zeitkonstante für die Anstiegszeit des Ausgangs auf 63,21 % nach "
-            "einem Sprung am Filtereingang. Die technische Einheit dieses Parameters ist immer Sekunden.  "
+            "einem Sprung am Filtereingang. Die physikalische Einheit dieses Parameters ist immer Sekunden.  "
             "|fr|Ce paramètre contient la constante de temps du temps de montée de la sortie jusqu'à 63,21 % "
-            "après un saut à l'entrée du filtre. L'unité de ce paramètre est toujours la seconde.  "
+            "après un échelon à l'entrée du filtre. L'unité physique de ce paramètre est toujours la seconde.  "
             "|it|Questo parametro contiene la costante di tempo per il tempo di salita dell'uscita fino al "
             "63,21% in seguito a un gradino all'ingresso del filtro. L'unità ingegneristica di questo parametro "
             "è sempre il secondo.  "
             "|es|Este parámetro contiene la constante de tiempo para el tiempo de subida de la salida hasta el "
-            "63,21% tras un salto en la entrada del filtro. La unidad técnica de este parámetro es siempre el "
+            "63,21% tras un escalón en la entrada del filtro. La unidad física de este parámetro es siempre el "
             "segundo.",
     .classBits = kClassParameter,
     .type = DDTypeFloat,

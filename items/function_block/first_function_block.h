@@ -24,7 +24,7 @@ inline constexpr char kOutputValue[] =
 inline constexpr char kOutputValueHelp[] =
     "Output Value: Process variable (including transfer function and damping   settings). In MAN mode the "
     "output value may be specified by an operator.  "
-    "|de|Ausgangswert: Prozessgröße (einschließlich Übertragungsfunktion und Dämpfungseinstellungen). In der "
+    "|de|Ausgangswert: Prozeßgröße (einschließlich Übertragungsfunktion und Dämpfungseinstellungen). In der "
     "Betriebsart MAN kann der Ausgangswert vom Bediener vorgegeben werden.  "
     "|fr|Valeur de sortie : grandeur de process (fonction de transfert et amortissement compris). En mode MAN, "
     "la valeur de sortie peut être définie par l'opérateur.  "
@@ -47,10 +47,72 @@ inline constexpr char kLowerLimitAlarm[] =
     "Lower Limit Alarm  |de|Unterer Alarmgrenzwert  |fr|Limite d'alarme inférieure  "
     "|it|Valore limite inferiore allarme  |es|Valor límite inferior de la alarma";
 
-// The alarm-summary page and the member `alarm_sum` of func1_short.
+// The four alarm states: labels of the state variables and descriptions of
+// the members of func1_blank.
+inline constexpr char kUpperLimitAlarmState[] =
+    "Status Upper Limit Alarm  |de|Status Oberer Alarmgrenzwert  |fr|Etat Limite d'alarme supérieure  "
+    "|it|Stato Valore limite superiore allarme  |es|Status Valor límite superior de la alarma";
+inline constexpr char kUpperLimitWarningState[] =
+    "Status Upper Limit Warning  |de|Status Oberer Warngrenzwert  |fr|Etat Limite d'avertissement supérieure  "
+    "|it|Stato Valore limite superiore avviso  |es|Status Valor límite superior de advertencia";
+inline constexpr char kLowerLimitWarningState[] =
+    "Status Lower Limit Warning  |de|Status Unterer Warngrenzwert  |fr|Etat Limite d'avertissement inférieure  "
+    "|it|Stato Valore limite inferiore avviso  |es|Status Valor límite inferior de advertencia";
+inline constexpr char kLowerLimitAlarmState[] =
+    "Status Lower Limit Alarm  |de|Status Unterer Alarmgrenzwert  |fr|Etat Limite d'alarme inférieure  "
+    "|it|Stato Valore limite inferiore allarme  |es|Status Valor límite inferior de la alarma";
+
+// The alarm-summary pages, the member `alarm_sum` of func1_short and its
+// entry in the output display.
 inline constexpr char kAlarmSummary[] =
-    "Alarm Summary  |de|Alarmübersicht  |fr|Synthèse des alarmes  |it|Riepilogo allarmi  "
-    "|es|Resumen de alarmas";
+    "Alarm Summary  |de|Summenalarm  |fr|Alarme groupée  |it|Allarme cumulativo  |es|Alarma agrupada";
+
+// Pages that stand both in the block's own menus and in the DTM's menu trees.
+inline constexpr char kAlarmOverview[] = "Overview  |de|Übersicht  |fr|Synopsis  |it|Panoramica  |es|Sinopsis";
+inline constexpr char kAlarmOverviewHelp[] =
+    "Column 1: limit, column 2: state, column 3: alarm value  "
+    "|de|Spalte 1: Grenzwert, Spalte 2: Zustand, Spalte 3: Alarmwert  "
+    "|fr|Colonne 1 : Valeur limite, Colonne 2 : Etat, Colonne 3 : Valeur de l'alarme  "
+    "|it|Colonna 1: Valore limite, colonna 2: stato, colonna 3: valore di allarme  "
+    "|es|Columna 1: límite, Columna 2: estado, Columna 3: valor alarma";
+inline constexpr char kUpperLimitAlarmPage[] =
+    "Upper Limit Alarm  |de|Alarmgrenze Oben  |fr|Limite d'alarme supérieure  "
+    "|it|Limite allarme superiore  |es|Límite superior de alarma";
+inline constexpr char kUpperLimitWarningPage[] =
+    "Upper Limit Warning  |de|Warngrenze Oben  |fr|Limite d'avertissement supérieure  "
+    "|it|Limite di avviso superiore  |es|Límite superior de advertencia";
+inline constexpr char kLowerLimitWarningPage[] =
+    "Lower Limit Warning  |de|Warngrenze Unten  |fr|Limite d'avertissement inférieure  "
+    "|it|Limite di avviso inferiore  |es|Límite inferior de advertencia";
+inline constexpr char kLowerLimitAlarmPage[] =
+    "Lower Limit Alarm  |de|Alarmgrenze Unten  |fr|Limite d'alarme inférieure  "
+    "|it|Limite allarme inferiore  |es|Límite inferior de alarma";
+inline constexpr char kSimulationMeasuredValue[] =
+    "Simulation (Measured Value)  |de|Simulation (Meßwert)  |fr|Simulation (Valeur de mesure)  "
+    "|it|Simulazione (valore di misura)  |es|Simulación (valor medido)";
+inline constexpr char kSimulationOutput[] =
+    "Simulation (Output)  |de|Simulation (Ausgang)  |fr|Simulation (Sortie)  |it|Simulazione (uscita)  "
+    "|es|Simulación (salida)";
+inline constexpr char kBatchInformation[] =
+    "Batch Information  |de|Batch-Information  |fr|Information Batch  |it|Informazione batch  "
+    "|es|Información batch";
+inline constexpr char kProcessValueScale[] =
+    "Process Value Scale  |de|Meßwertskalierung  |fr|Fenêtre de mesure  |it|Scala di valori di misura  "
+    "|es|Escala v. medidos";
+inline constexpr char kOutputScale[] =
+    "Output scale  |de|Ausgangsskalierung  |fr|Echelle des valeurs de sortie  |it|Scala di valori di uscita  "
+    "|es|Escala de salida";
+inline constexpr char kOutputLimits[] =
+    "Output Limits  |de|Ausgangsgrenzwerte  |fr|Valeurs de sortie limites  |it|Limiti di uscita  "
+    "|es|Límites de salida";
+// Also the label of the fail-safe type.
+inline constexpr char kFailSafeMode[] =
+    "Fail Safe Mode  |de|Ausfallverhalten  |fr|Comportement en cas de panne  "
+    "|it|Comportamento in caso di guasto  |es|Comportamiento en caso de fallo";
+// Also the device's human-interface page.
+inline constexpr char kHumanInterface[] =
+    "Human Interface  |de|Anzeige- und Bedienoberfläche  |fr|Interface de contrôle-commande  "
+    "|it|Superficie di controllo e di comando  |es|Interface de manejo y visualización";
 
 }  // namespace text
 

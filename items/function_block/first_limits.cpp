@@ -96,19 +96,19 @@ constexpr VariableData func1_AI_alarm_hys{
             "value exceeds an upper limit. The alarm's   status remains true until the value drops below the "
             "limit minus the   alarm hysteresis. The directions are reversed for low limit detection.   The "
             "hysteresis is also used for the warnings.  "
-            "|de|Hysterese in der technischen Einheit der Ausgangsskalierung. Ein Alarm tritt auf, wenn ein Wert "
+            "|de|Hysterese in der physikalischen Einheit der Ausgangsskalierung. Ein Alarm tritt auf, wenn ein Wert "
             "einen oberen Grenzwert überschreitet. Der Alarmzustand bleibt bestehen, bis der Wert unter den "
             "Grenzwert abzüglich der Alarmhysterese fällt. Bei unteren Grenzwerten gilt die umgekehrte Richtung. "
             "Die Hysterese gilt auch für die Warnungen.  "
-            "|fr|Hystérésis exprimée dans l'unité de l'échelle de la valeur de sortie. Une alarme se déclenche "
-            "lorsqu'une valeur dépasse une limite supérieure. L'état d'alarme persiste jusqu'à ce que la valeur "
-            "redescende sous la limite moins l'hystérésis d'alarme. Le sens est inversé pour les limites "
+            "|fr|Hystérésis exprimée dans l'unité physique de l'échelle de la valeur de sortie. Une alarme se "
+            "déclenche lorsqu'une valeur dépasse une limite supérieure. L'état d'alarme persiste jusqu'à ce que "
+            "la valeur redescende sous la limite moins l'hystérésis d'alarme. Le sens est inversé pour les limites "
             "inférieures. L'hystérésis s'applique aussi aux avertissements.  "
             "|it|Isteresi espressa nell'unità ingegneristica della scala del valore di uscita. Un allarme si "
             "verifica quando un valore supera un limite superiore. Lo stato di allarme permane finché il valore "
             "non scende sotto il limite meno l'isteresi di allarme. Per i limiti inferiori la direzione è "
             "invertita. L'isteresi vale anche per gli avvisi.  "
-            "|es|Histéresis expresada en la unidad técnica de la escala del valor de salida. Se produce una "
+            "|es|Histéresis expresada en la unidad física de la escala del valor de salida. Se produce una "
             "alarma cuando un valor supera un límite superior. El estado de alarma se mantiene hasta que el valor "
             "desciende por debajo del límite menos la histéresis de alarma. Para los límites inferiores la "
             "dirección se invierte. La histéresis se aplica también a las advertencias.",
@@ -132,10 +132,10 @@ constexpr RangeLimit kHiHiRange[] = {minimumFrom(item_id::func1_AI_hi_lim), maxi
 constexpr VariableData func1_AI_hi_hi_lim =
     limit(text::kUpperLimitAlarm,
           "The setting for the upper alarm limit in engineering units  "
-          "|de|Einstellung des oberen Alarmgrenzwerts in technischen Einheiten  "
-          "|fr|Réglage de la limite d'alarme supérieure en unités techniques  "
+          "|de|Einstellung des oberen Alarmgrenzwerts in physikalischen Einheiten  "
+          "|fr|Réglage de la limite d'alarme supérieure en unités physiques  "
           "|it|Impostazione del valore limite superiore di allarme in unità ingegneristiche  "
-          "|es|Ajuste del valor límite superior de la alarma en unidades técnicas",
+          "|es|Ajuste del valor límite superior de la alarma en unidades físicas",
           kLimitBound, decimalPointFormat<item_id::func1_AI_hi_hi_lim>, kHiHiRange);
 
 CDDObject* CAttributeCalculation::calc_func1_AI_hi_hi_lim(int context, CDDObject* item)
@@ -148,10 +148,10 @@ constexpr RangeLimit kHiRange[] = {maximumFrom(item_id::func1_AI_hi_hi_lim), min
 constexpr VariableData func1_AI_hi_lim =
     limit(text::kUpperLimitWarning,
           "The setting for the upper warning limit in engineering units  "
-          "|de|Einstellung des oberen Warngrenzwerts in technischen Einheiten  "
-          "|fr|Réglage de la limite d'avertissement supérieure en unités techniques  "
+          "|de|Einstellung des oberen Warngrenzwerts in physikalischen Einheiten  "
+          "|fr|Réglage de la limite d'avertissement supérieure en unités physiques  "
           "|it|Impostazione del valore limite superiore di avviso in unità ingegneristiche  "
-          "|es|Ajuste del valor límite superior de advertencia en unidades técnicas",
+          "|es|Ajuste del valor límite superior de advertencia en unidades físicas",
           kLimitBound, decimalPointFormat<item_id::func1_AI_hi_lim>, kHiRange);
 
 CDDObject* CAttributeCalculation::calc_func1_AI_hi_lim(int context, CDDObject* item)
@@ -164,10 +164,10 @@ constexpr RangeLimit kLoRange[] = {maximumFrom(item_id::func1_AI_hi_lim), minimu
 constexpr VariableData func1_AI_lo_lim =
     limit(text::kLowerLimitWarning,
           "The setting for the lower warning limit in engineering units  "
-          "|de|Einstellung des unteren Warngrenzwerts in technischen Einheiten  "
-          "|fr|Réglage de la limite d'avertissement inférieure en unités techniques  "
+          "|de|Einstellung des unteren Warngrenzwerts in physikalischen Einheiten  "
+          "|fr|Réglage de la limite d'avertissement inférieure en unités physiques  "
           "|it|Impostazione del valore limite inferiore di avviso in unità ingegneristiche  "
-          "|es|Ajuste del valor límite inferior de advertencia en unidades técnicas",
+          "|es|Ajuste del valor límite inferior de advertencia en unidades físicas",
           -kLimitBound, decimalPointFormat<item_id::func1_AI_lo_lim>, kLoRange);
 
 CDDObject* CAttributeCalculation::calc_func1_AI_lo_lim(int context, CDDObject* item)
@@ -180,10 +180,10 @@ constexpr RangeLimit kLoLoRange[] = {minimum(doubleValue(-kLimitBound)), maximum
 constexpr VariableData func1_AI_lo_lo_lim =
     limit(text::kLowerLimitAlarm,
           "The setting for the lower alarm limit in engineering units  "
-          "|de|Einstellung des unteren Alarmgrenzwerts in technischen Einheiten  "
-          "|fr|Réglage de la limite d'alarme inférieure en unités techniques  "
+          "|de|Einstellung des unteren Alarmgrenzwerts in physikalischen Einheiten  "
+          "|fr|Réglage de la limite d'alarme inférieure en unités physiques  "
           "|it|Impostazione del valore limite inferiore di allarme in unità ingegneristiche  "
-          "|es|Ajuste del valor límite inferior de la alarma en unidades técnicas",
+          "|es|Ajuste del valor límite inferior de la alarma en unidades físicas",
           -kLimitBound, decimalPointFormat<item_id::func1_AI_lo_lo_lim>, kLoLoRange);
 
 CDDObject* CAttributeCalculation::calc_func1_AI_lo_lo_lim(int context, CDDObject* item)

@@ -159,12 +159,7 @@ constexpr MenuEntry kAlarmOverviewEntries[] = {
     member(item_id::func1_blank, member_name::lo_lo_alm_value),
 };
 constexpr MenuData Page_alarm_overview_func1 =
-    menu("Overview  |de|Übersicht  |fr|Vue d'ensemble  |it|Panoramica  |es|Vista general", kAlarmOverviewEntries,
-         "Column 1: limit, column 2: state, column 3: alarm value  "
-         "|de|Spalte 1: Grenzwert, Spalte 2: Zustand, Spalte 3: Alarmwert  "
-         "|fr|Colonne 1 : limite, colonne 2 : état, colonne 3 : valeur d'alarme  "
-         "|it|Colonna 1: limite, colonna 2: stato, colonna 3: valore di allarme  "
-         "|es|Columna 1: límite, columna 2: estado, columna 3: valor de alarma");
+    menu(text::kAlarmOverview, kAlarmOverviewEntries, text::kAlarmOverviewHelp);
 
 CDDObject* CAttributeCalculation::calc_Page_alarm_overview_func1(int context, CDDObject* item)
 {
@@ -189,7 +184,7 @@ constexpr LimitPageEntries limitPage(DDLong unacknowledged, DDLong state, DDLong
 constexpr LimitPageEntries kHiHiAlarmEntries =
     limitPage(item_id::func1_AI_hi_hi_alm_unacknowledged, item_id::func1_AI_hi_hi_alm_state,
               item_id::func1_AI_hi_hi_alm_subcode, item_id::func1_AI_hi_hi_lim, item_id::func1_AI_hi_hi_alm_value);
-constexpr MenuData Page_alarm_hi_hi_alm_func1 = menu(text::kUpperLimitAlarm, kHiHiAlarmEntries);
+constexpr MenuData Page_alarm_hi_hi_alm_func1 = menu(text::kUpperLimitAlarmPage, kHiHiAlarmEntries);
 
 CDDObject* CAttributeCalculation::calc_Page_alarm_hi_hi_alm_func1(int context, CDDObject* item)
 {
@@ -200,7 +195,7 @@ CDDObject* CAttributeCalculation::calc_Page_alarm_hi_hi_alm_func1(int context, C
 constexpr LimitPageEntries kHiAlarmEntries =
     limitPage(item_id::func1_AI_hi_alm_unacknowledged, item_id::func1_AI_hi_alm_state,
               item_id::func1_AI_hi_alm_subcode, item_id::func1_AI_hi_lim, item_id::func1_AI_hi_alm_value);
-constexpr MenuData Page_alarm_hi_alm_func1 = menu(text::kUpperLimitWarning, kHiAlarmEntries);
+constexpr MenuData Page_alarm_hi_alm_func1 = menu(text::kUpperLimitWarningPage, kHiAlarmEntries);
 
 CDDObject* CAttributeCalculation::calc_Page_alarm_hi_alm_func1(int context, CDDObject* item)
 {
@@ -211,7 +206,7 @@ CDDObject* CAttributeCalculation::calc_Page_alarm_hi_alm_func1(int context, CDDO
 constexpr LimitPageEntries kLoAlarmEntries =
     limitPage(item_id::func1_AI_lo_alm_unacknowledged, item_id::func1_AI_lo_alm_state,
               item_id::func1_AI_lo_alm_subcode, item_id::func1_AI_lo_lim, item_id::func1_AI_lo_alm_value);
-constexpr MenuData Page_alarm_lo_alm_func1 = menu(text::kLowerLimitWarning, kLoAlarmEntries);
+constexpr MenuData Page_alarm_lo_alm_func1 = menu(text::kLowerLimitWarningPage, kLoAlarmEntries);
 
 CDDObject* CAttributeCalculation::calc_Page_alarm_lo_alm_func1(int context, CDDObject* item)
 {
@@ -222,7 +217,7 @@ CDDObject* CAttributeCalculation::calc_Page_alarm_lo_alm_func1(int context, CDDO
 constexpr LimitPageEntries kLoLoAlarmEntries =
     limitPage(item_id::func1_AI_lo_lo_alm_unacknowledged, item_id::func1_AI_lo_lo_alm_state,
               item_id::func1_AI_lo_lo_alm_subcode, item_id::func1_AI_lo_lo_lim, item_id::func1_AI_lo_lo_alm_value);
-constexpr MenuData Page_alarm_lo_lo_alm_func1 = menu(text::kLowerLimitAlarm, kLoLoAlarmEntries);
+constexpr MenuData Page_alarm_lo_lo_alm_func1 = menu(text::kLowerLimitAlarmPage, kLoLoAlarmEntries);
 
 CDDObject* CAttributeCalculation::calc_Page_alarm_lo_lo_alm_func1(int context, CDDObject* item)
 {
@@ -263,9 +258,7 @@ constexpr MenuEntry kSimulationInputEntries[] = {
     entry(item_id::Group_simulate_input_func1),
 };
 constexpr MenuData Page_simulation_input_func1 =
-    menu("Simulation (Measured Value)  |de|Simulation (Messwert)  |fr|Simulation (valeur mesurée)  "
-         "|it|Simulazione (valore misurato)  |es|Simulación (valor medido)",
-         kSimulationInputEntries);
+    menu(text::kSimulationMeasuredValue, kSimulationInputEntries);
 
 CDDObject* CAttributeCalculation::calc_Page_simulation_input_func1(int context, CDDObject* item)
 {
@@ -295,9 +288,7 @@ constexpr MenuEntry kSimulationOutputEntries[] = {
     entry(item_id::Group_simulate_output_func1),
 };
 constexpr MenuData Page_simulation_output_func1 =
-    menu("Simulation (Output)  |de|Simulation (Ausgang)  |fr|Simulation (sortie)  |it|Simulazione (uscita)  "
-         "|es|Simulación (salida)",
-         kSimulationOutputEntries);
+    menu(text::kSimulationOutput, kSimulationOutputEntries);
 
 CDDObject* CAttributeCalculation::calc_Page_simulation_output_func1(int context, CDDObject* item)
 {
@@ -367,16 +358,6 @@ constexpr std::array<MenuEntry, N> readOnlyTwin(const MenuEntry (&setup)[N])
     return twin;
 }
 
-constexpr const char* kProcessValueScale =
-    "Process Value Scale  |de|Prozesswertskalierung  |fr|Echelle de la valeur de process  "
-    "|it|Scala del valore di processo  |es|Escala del valor de proceso";
-constexpr const char* kOutputScale =
-    "Output scale  |de|Ausgangsskalierung  |fr|Echelle de sortie  |it|Scala di uscita  |es|Escala de salida";
-constexpr const char* kFailSafeMode =
-    "Fail Safe Mode  |de|Fail-Safe-Modus  |fr|Mode de sécurité  |it|Modo di sicurezza  |es|Modo de seguridad";
-constexpr const char* kOutputLimits =
-    "Output Limits  |de|Ausgangsgrenzwerte  |fr|Limites de sortie  |it|Limiti di uscita  |es|Límites de salida";
-
 }  // namespace
 
 // IDs 210 and 211.
@@ -414,9 +395,7 @@ constexpr MenuEntry kTabBatchEntries[] = {
     entry(item_id::func1_AI_batch_phase),
 };
 constexpr MenuData Tab_s_func1_batch =
-    menu("Batch Information  |de|Batch-Information  |fr|Informations de lot  |it|Informazioni batch  "
-         "|es|Información de lote",
-         kTabBatchEntries);
+    menu(text::kBatchInformation, kTabBatchEntries);
 
 CDDObject* CAttributeCalculation::calc_Tab_s_func1_batch(int context, CDDObject* item)
 {
@@ -429,8 +408,8 @@ constexpr MenuEntry kTabPvRangeEntries[] = {
     entry(item_id::func1_AI_pv_upper_range_value),
 };
 constexpr auto kTabPvRangeTwinEntries = readOnlyTwin(kTabPvRangeEntries);
-constexpr MenuData Tab_s_func1_pv_range = menu(kProcessValueScale, kTabPvRangeEntries);
-constexpr MenuData Tab_m_func1_pv_range = menu(kProcessValueScale, kTabPvRangeTwinEntries);
+constexpr MenuData Tab_s_func1_pv_range = menu(text::kProcessValueScale, kTabPvRangeEntries);
+constexpr MenuData Tab_m_func1_pv_range = menu(text::kProcessValueScale, kTabPvRangeTwinEntries);
 
 CDDObject* CAttributeCalculation::calc_Tab_s_func1_pv_range(int context, CDDObject* item)
 {
@@ -448,8 +427,8 @@ constexpr MenuEntry kTabOutscaleEntries[] = {
     entry(item_id::func1_AI_out_upper_range_value),
 };
 constexpr auto kTabOutscaleTwinEntries = readOnlyTwin(kTabOutscaleEntries);
-constexpr MenuData Tab_s_func1_outscale = menu(kOutputScale, kTabOutscaleEntries);
-constexpr MenuData Tab_m_func1_outscale = menu(kOutputScale, kTabOutscaleTwinEntries);
+constexpr MenuData Tab_s_func1_outscale = menu(text::kOutputScale, kTabOutscaleEntries);
+constexpr MenuData Tab_m_func1_outscale = menu(text::kOutputScale, kTabOutscaleTwinEntries);
 
 CDDObject* CAttributeCalculation::calc_Tab_s_func1_outscale(int context, CDDObject* item)
 {
@@ -467,8 +446,8 @@ constexpr MenuEntry kTabFailSafeEntries[] = {
     entry(item_id::func1_AI_FSafeValue),
 };
 constexpr auto kTabFailSafeTwinEntries = readOnlyTwin(kTabFailSafeEntries);
-constexpr MenuData Tab_s_func1_FSafe = menu(kFailSafeMode, kTabFailSafeEntries);
-constexpr MenuData Tab_m_func1_FSafe = menu(kFailSafeMode, kTabFailSafeTwinEntries);
+constexpr MenuData Tab_s_func1_FSafe = menu(text::kFailSafeMode, kTabFailSafeEntries);
+constexpr MenuData Tab_m_func1_FSafe = menu(text::kFailSafeMode, kTabFailSafeTwinEntries);
 
 CDDObject* CAttributeCalculation::calc_Tab_s_func1_FSafe(int context, CDDObject* item)
 {
@@ -486,8 +465,8 @@ constexpr MenuEntry kTabLimitsEntries[] = {
     entry(item_id::func1_AI_hi_hi_lim), entry(item_id::func1_AI_alarm_hys),
 };
 constexpr auto kTabLimitsTwinEntries = readOnlyTwin(kTabLimitsEntries);
-constexpr MenuData Tab_s_func1_limits = menu(kOutputLimits, kTabLimitsEntries);
-constexpr MenuData Tab_m_func1_limits = menu(kOutputLimits, kTabLimitsTwinEntries);
+constexpr MenuData Tab_s_func1_limits = menu(text::kOutputLimits, kTabLimitsEntries);
+constexpr MenuData Tab_m_func1_limits = menu(text::kOutputLimits, kTabLimitsTwinEntries);
 
 CDDObject* CAttributeCalculation::calc_Tab_s_func1_limits(int context, CDDObject* item)
 {
@@ -504,9 +483,7 @@ constexpr MenuEntry kTabInterfaceEntries[] = {
     entry(item_id::func1_AI_out_decimal_point),
 };
 constexpr MenuData Tab_s_func1_interface =
-    menu("Human Interface  |de|Bedienoberfläche  |fr|Interface utilisateur  |it|Interfaccia utente  "
-         "|es|Interfaz de usuario",
-         kTabInterfaceEntries);
+    menu(text::kHumanInterface, kTabInterfaceEntries);
 
 CDDObject* CAttributeCalculation::calc_Tab_s_func1_interface(int context, CDDObject* item)
 {

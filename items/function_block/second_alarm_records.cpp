@@ -3,6 +3,7 @@
 // unacknowledged, state, time stamp, subcode and value. The device changes
 // them; the host only reads them.
 #include "items/common/item_data.h"
+#include "items/function_block/first_function_block.h"
 
 using namespace items;
 
@@ -110,8 +111,7 @@ constexpr Enumerator kUpperAlarmStates[] = {
 };
 constexpr AlarmRecordTexts kUpperAlarm{
     .unacknowledgedLabel = kUnacknowledgedAlarms,
-    .stateLabel = "Status Upper Limit Alarm  |de|Status Oberer Alarmgrenzwert  |fr|Etat Limite d'alarme supérieure  "
-                  "|it|Stato Valore limite superiore allarme  |es|Status Valor límite superior de la alarma",
+    .stateLabel = analog_input::text::kUpperLimitAlarmState,
     .stateHelp = "Status: The status for the upper alarm.  |de|Status: Der Status des oberen Alarms.  "
                  "|fr|Etat : l'état de l'alarme supérieure.  |it|Stato: lo stato dell'allarme superiore.  "
                  "|es|Status: el status de la alarma superior.",
@@ -135,9 +135,7 @@ constexpr Enumerator kUpperWarningStates[] = {
 };
 constexpr AlarmRecordTexts kUpperWarning{
     .unacknowledgedLabel = kUnacknowledgedWarnings,
-    .stateLabel = "Status Upper Limit Warning  |de|Status Oberer Warngrenzwert  "
-                  "|fr|Etat Limite d'avertissement supérieure  |it|Stato Valore limite superiore avviso  "
-                  "|es|Status Valor límite superior de advertencia",
+    .stateLabel = analog_input::text::kUpperLimitWarningState,
     .stateHelp = "Status: The status for upper warning.  |de|Status: Der Status der oberen Warnung.  "
                  "|fr|Etat : l'état de l'avertissement supérieur.  |it|Stato: lo stato dell'avviso superiore.  "
                  "|es|Status: el status de la advertencia superior.",
@@ -162,9 +160,7 @@ constexpr Enumerator kLowerWarningStates[] = {
 };
 constexpr AlarmRecordTexts kLowerWarning{
     .unacknowledgedLabel = kUnacknowledgedWarnings,
-    .stateLabel = "Status Lower Limit Warning  |de|Status Unterer Warngrenzwert  "
-                  "|fr|Etat Limite d'avertissement inférieure  |it|Stato Valore limite inferiore avviso  "
-                  "|es|Status Valor límite inferior de advertencia",
+    .stateLabel = analog_input::text::kLowerLimitWarningState,
     .stateHelp = "Status: The status for lower warning.  |de|Status: Der Status der unteren Warnung.  "
                  "|fr|Etat : l'état de l'avertissement inférieur.  |it|Stato: lo stato dell'avviso inferiore.  "
                  "|es|Status: el status de la advertencia inferior.",
@@ -189,8 +185,7 @@ constexpr Enumerator kLowerAlarmStates[] = {
 };
 constexpr AlarmRecordTexts kLowerAlarm{
     .unacknowledgedLabel = kUnacknowledgedAlarms,
-    .stateLabel = "Status Lower Limit Alarm  |de|Status Unterer Alarmgrenzwert  |fr|Etat Limite d'alarme inférieure  "
-                  "|it|Stato Valore limite inferiore allarme  |es|Status Valor límite inferior de la alarma",
+    .stateLabel = analog_input::text::kLowerLimitAlarmState,
     .stateHelp = "Status: The status for the lower alarm.  |de|Status: Der Status des unteren Alarms.  "
                  "|fr|Etat : l'état de l'alarme inférieure.  |it|Stato: lo stato dell'allarme inferiore.  "
                  "|es|Status: el status de la alarma inferior.",

@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "items/common/item_data.h"
+#include "items/common/pa_tables.h"
+#include "items/function_block/first_function_block.h"
 #include "items/transducer_block/unit_relations.h"
 
 using namespace items;
@@ -53,12 +55,12 @@ constexpr VariableData selection(const char* label, const char* help, int defaul
 constexpr VariableData func1_AI_pv_upper_range_value = rangeValue(
     kUpperValueLabel,
     "Defines the operational upper range value of the input value (100%)   in engineering units.  "
-    "|de|Legt den oberen Betriebsbereichswert des Eingangswertes (100%) in technischen Einheiten fest.  "
+    "|de|Legt den oberen Betriebsbereichswert des Eingangswertes (100%) in physikalischen Einheiten fest.  "
     "|fr|Définit la valeur supérieure de la plage de fonctionnement de la valeur d'entrée (100%) en unités "
     "physiques.  "
     "|it|Definisce il valore superiore del campo operativo del valore di ingresso (100%) in unità "
     "ingegneristiche.  "
-    "|es|Define el valor superior del rango operativo del valor de entrada (100%) en unidades técnicas.",
+    "|es|Define el valor superior del rango operativo del valor de entrada (100%) en unidades físicas.",
     1.0);
 
 CDDObject* CAttributeCalculation::calc_func1_AI_pv_upper_range_value(int context, CDDObject* item)
@@ -70,12 +72,12 @@ CDDObject* CAttributeCalculation::calc_func1_AI_pv_upper_range_value(int context
 constexpr VariableData func1_AI_pv_lower_range_value = rangeValue(
     kLowerValueLabel,
     "Defines the operational lower range value of the input value (0%)   in engineering units.  "
-    "|de|Legt den unteren Betriebsbereichswert des Eingangswertes (0%) in technischen Einheiten fest.  "
+    "|de|Legt den unteren Betriebsbereichswert des Eingangswertes (0%) in physikalischen Einheiten fest.  "
     "|fr|Définit la valeur inférieure de la plage de fonctionnement de la valeur d'entrée (0%) en unités "
     "physiques.  "
     "|it|Definisce il valore inferiore del campo operativo del valore di ingresso (0%) in unità "
     "ingegneristiche.  "
-    "|es|Define el valor inferior del rango operativo del valor de entrada (0%) en unidades técnicas.",
+    "|es|Define el valor inferior del rango operativo del valor de entrada (0%) en unidades físicas.",
     0.0);
 
 CDDObject* CAttributeCalculation::calc_func1_AI_pv_lower_range_value(int context, CDDObject* item)
@@ -88,14 +90,14 @@ constexpr VariableData func1_AI_out_upper_range_value = rangeValue(
     kUpperValueLabel,
     "Upper Value (Output Signal Range): Upper range value of the process   variable (100%) in engineering "
     "units.  "
-    "|de|Endwert (Ausgangssignalbereich): Oberer Bereichswert der Prozessgröße (100%) in technischen "
+    "|de|Endwert (Ausgangssignalbereich): Oberer Bereichswert der Prozeßgröße (100%) in physikalischen "
     "Einheiten.  "
     "|fr|Valeur finale (plage du signal de sortie) : valeur supérieure de la plage de la grandeur de process "
     "(100%) en unités physiques.  "
     "|it|Valore finale (campo del segnale di uscita): valore superiore del campo della variabile di processo "
     "(100%) in unità ingegneristiche.  "
     "|es|Valor final (rango de la señal de salida): valor superior del rango de la variable de proceso (100%) "
-    "en unidades técnicas.",
+    "en unidades físicas.",
     1.0);
 
 CDDObject* CAttributeCalculation::calc_func1_AI_out_upper_range_value(int context, CDDObject* item)
@@ -108,14 +110,14 @@ constexpr VariableData func1_AI_out_lower_range_value = rangeValue(
     kLowerValueLabel,
     "Lower Value (Output Signal Range): Lower range value of the process   variable (0%) in engineering "
     "units.  "
-    "|de|Anfangswert (Ausgangssignalbereich): Unterer Bereichswert der Prozessgröße (0%) in technischen "
+    "|de|Anfangswert (Ausgangssignalbereich): Unterer Bereichswert der Prozeßgröße (0%) in physikalischen "
     "Einheiten.  "
     "|fr|Valeur initiale (plage du signal de sortie) : valeur inférieure de la plage de la grandeur de process "
     "(0%) en unités physiques.  "
     "|it|Valore iniziale (campo del segnale di uscita): valore inferiore del campo della variabile di processo "
     "(0%) in unità ingegneristiche.  "
     "|es|Valor inicial (rango de la señal de salida): valor inferior del rango de la variable de proceso (0%) "
-    "en unidades técnicas.",
+    "en unidades físicas.",
     0.0);
 
 CDDObject* CAttributeCalculation::calc_func1_AI_out_lower_range_value(int context, CDDObject* item)
@@ -166,17 +168,10 @@ CDDObject* CAttributeCalculation::calc_func1_AI_out_decimal_point(int context, C
 
 // ID 261, LIN_TYPE: the block itself offers no linearisation.
 constexpr Enumerator kCharacterizationTypes[] = {
-    {0, "Linear  |de|Linear  |fr|Linéaire  |it|Lineare  |es|Lineal"},
+    {0, pa_text::kLinearCharacteristic},
 };
-constexpr VariableData func1_AI_lin_type = selection(
-    "Characterization Type  |de|Kennlinientyp  |fr|Type de caractéristique  |it|Tipo curve caratteristiche  "
-    "|es|Tipo de característica",
-    "Selects the type of linearization. The selection LINEAR means no   linearization.  "
-    "|de|Wählt den Typ der Linearisierung. Die Auswahl LINEAR bedeutet keine Linearisierung.  "
-    "|fr|Sélectionne le type de linéarisation. La sélection LINEAIRE signifie aucune linéarisation.  "
-    "|it|Seleziona il tipo di linearizzazione. La selezione LINEARE significa nessuna linearizzazione.  "
-    "|es|Selecciona el tipo de linealización. La selección LINEAL significa sin linealización.",
-    0, kCharacterizationTypes);
+constexpr VariableData func1_AI_lin_type =
+    selection(pa_text::kCharacterizationTypeLabel, pa_text::kCharacterizationTypeHelp, 0, kCharacterizationTypes);
 
 CDDObject* CAttributeCalculation::calc_func1_AI_lin_type(int context, CDDObject* item)
 {
@@ -197,8 +192,7 @@ constexpr Enumerator kFailSafeModes[] = {
         "|es|La salida tiene aplicado un valor de medida incorrecto."},
 };
 constexpr VariableData func1_AI_FSafeType = selection(
-    "Fail Safe Mode  |de|Ausfallverhalten  |fr|Comportement en cas de panne  "
-    "|it|Comportamento in caso di guasto  |es|Comportamiento en caso de fallo",
+    analog_input::text::kFailSafeMode,
     "Fail safe mode: Defines reaction of device if failure of the actual   used setpoint is still detected "
     "after 'Fail safe time' or if the   status of the actual used setpoint is 'Initiate fail safe'.  "
     "|de|Ausfallverhalten: Legt die Reaktion des Gerätes fest, wenn ein Fehler des aktuell verwendeten "

@@ -50,12 +50,12 @@ constexpr VariableData func1_AI_simulate_value{
              "|es|Valor de simulación",
     .help = "Simulation Value: Instead of the transmitter output value, the simulation   value is used as the "
             "input to the function block.  "
-            "|de|Simulationswert: Anstelle des Ausgangswertes des Messumformers wird der Simulationswert als "
+            "|de|Simulationswert: Anstelle des Ausgangswertes des Meßumformers wird der Simulationswert als "
             "Eingang des Funktionsblocks verwendet.  "
             "|fr|Valeur de simulation : au lieu de la valeur de sortie du transmetteur, la valeur de simulation "
-            "est utilisée comme entrée du bloc de fonction.  "
+            "est utilisée comme entrée du bloc fonctionnel.  "
             "|it|Valore di simulazione: al posto del valore di uscita del trasmettitore, il valore di simulazione "
-            "viene utilizzato come ingresso del blocco funzione.  "
+            "viene utilizzato come ingresso del blocco funzionale.  "
             "|es|Valor de simulación: en lugar del valor de salida del transmisor, se utiliza el valor de "
             "simulación como entrada del bloque de función.",
     .classBits = kClassBit11 | kClassParameter,

@@ -319,7 +319,7 @@ constexpr VariableData phys_ident_number{
     .help = "Each PROFIBUS-DP /EN50170/ device shall have an Ident_Number provided   by the PNO. There are profile "
             "specific Ident_Numbers. A device may   have a profile specific one and the manufacturer specific one. "
             "The   user is able to chose one of both using this parameters.  "
-            "|de|Jedes PROFIBUS-DP-Gerät /EN50170/ muss eine von der PNO vergebene Identnummer haben. Es gibt "
+            "|de|Jedes PROFIBUS-DP-Gerät /EN50170/ muß eine von der PNO vergebene Identnummer haben. Es gibt "
             "profilspezifische Identnummern. Ein Gerät kann eine profilspezifische und die herstellerspezifische "
             "Identnummer haben. Mit diesem Parameter wählt der Anwender eine der beiden aus.  "
             "|fr|Chaque appareil PROFIBUS-DP /EN50170/ doit avoir un numéro d'identification attribué par la PNO. "

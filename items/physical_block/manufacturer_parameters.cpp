@@ -33,7 +33,7 @@ constexpr VariableData trans1_sensor_type{
     .label = "Sensor Type  |de|Sensor Typ  |fr|Type de transmetteur  |it|Tipo di traduttore  |es|Tipo de sensor",
     .help = "Sensor Type: Type of measurement application this Field Device is   intended to be used with (Diff, "
             "Gage, Absolute, Liquidlevel).  "
-            "|de|Sensortyp: Art der Messanwendung, für die dieses Feldgerät bestimmt ist (Differenzdruck, "
+            "|de|Sensortyp: Art der Meßanwendung, für die dieses Feldgerät bestimmt ist (Differenzdruck, "
             "Überdruck, Absolutdruck, Füllstand).  "
             "|fr|Type de capteur : type d'application de mesure à laquelle cet appareil de terrain est destiné "
             "(pression différentielle, pression relative, pression absolue, niveau).  "

@@ -66,13 +66,8 @@ constexpr VariableData tableNumber(const char* label, const char* help, Value de
 constexpr Action kAfterTypeEdit[] = {{ActionKind::PostEdit, item_id::meth_post_trans1_lin_type}};
 
 constexpr VariableData trans1_lin_type{
-    .label = "Characterization Type  |de|Kennlinientyp  |fr|Type de caractéristique  |it|Tipo di caratteristica  "
-             "|es|Tipo de característica",
-    .help = "Selects the type of linearization. The selection LINEAR means no   linearization.  "
-            "|de|Wählt die Art der Linearisierung. Die Auswahl LINEAR bedeutet keine Linearisierung.  "
-            "|fr|Sélectionne le type de linéarisation. Le choix LINEAR signifie aucune linéarisation.  "
-            "|it|Seleziona il tipo di linearizzazione. La scelta LINEAR significa nessuna linearizzazione.  "
-            "|es|Selecciona el tipo de linealización. La opción LINEAR significa sin linealización.",
+    .label = pa_text::kCharacterizationTypeLabel,
+    .help = pa_text::kCharacterizationTypeHelp,
     .classBits = kClassParameter,
     .type = DDTypeEnumerated,
     .size = 1,
@@ -217,11 +212,11 @@ CDDObject* CAttributeCalculation::calc_trans1_scale_in_upper_value(int context, 
 constexpr Action kAfterCountRead[] = {{ActionKind::PostRead, item_id::method_get_actual_number}};
 
 constexpr VariableData trans1_tab_actual_number = tableNumber(
-    "Number of Coordinates  |de|Anzahl Stützpunkte  |fr|Nombre de points  |it|Numero di punti  "
+    "Number of Coordinates  |de|Anzahl Stützstellen  |fr|Nombre de noeuds d'interpolation  |it|Numero di punti  "
     "|es|Número de puntos",
     "The actual number of coordinates stored in the device.  "
-    "|de|Die aktuelle Anzahl der im Gerät gespeicherten Stützpunkte.  "
-    "|fr|Le nombre actuel de points enregistrés dans l'appareil.  "
+    "|de|Die aktuelle Anzahl der im Gerät gespeicherten Stützstellen.  "
+    "|fr|Le nombre actuel de noeuds d'interpolation enregistrés dans l'appareil.  "
     "|it|Il numero attuale di punti memorizzati nell'apparecchio.  "
     "|es|El número actual de puntos almacenados en el aparato.",
     intValue(2), Handling::Read, kAfterCountRead);
@@ -235,12 +230,13 @@ CDDObject* CAttributeCalculation::calc_trans1_tab_actual_number(int context, CDD
 constexpr RangeLimit kTableEntryRange[] = {minimum(intValue(1)), maximum(intValue(21))};
 
 constexpr VariableData trans1_tab_entry{
-    .label = "Coordinate No.  |de|Stützpunkt-Nr.  |fr|N° de point  |it|N° punto  |es|N° de punto",
+    .label = "Coordinate No.  |de|Stützstellen-Nr.  |fr|No de noeud d'interpolation  |it|Punto d'intersezione.  "
+             "|es|Índice coordinado",
     .help = "Defines the index to specify one point of the curve (user-defined   characteristic).  "
-            "|de|Legt den Index fest, der einen Punkt der Kurve (benutzerdefinierte Kennlinie) bestimmt.  "
-            "|fr|Définit l'index qui désigne un point de la courbe (caractéristique définie par l'utilisateur).  "
-            "|it|Definisce l'indice che individua un punto della curva (caratteristica definita dall'utente).  "
-            "|es|Define el índice que determina un punto de la curva (característica definida por el usuario).",
+            "|de|Definiert den Index eines Punktes auf der Kurve (Anwenderlinearisierung).  "
+            "|fr|Définit l'index d'un point sur une courbe (linéarisation utilisateur)  "
+            "|it|Definisce il punto di riferimento sulla curva (linearizzazione utente).  "
+            "|es|Define el índice de un punto de la curva (linealización definida   por el usuario)",
     .classBits = kClassParameter,
     .type = DDTypeUnsigned,
     .size = 1,
@@ -260,11 +256,11 @@ constexpr Action kMaximumCount[] = {
 };
 
 constexpr VariableData trans1_tab_max_number = tableNumber(
-    "Max Number of Coordinates  |de|Max. Anzahl Stützpunkte  |fr|Nombre max. de points  "
+    "Max Number of Coordinates  |de|Max. Anzahl Stützstellen  |fr|Nombre max. de noeuds d'interpolation  "
     "|it|Numero max. di punti  |es|Número máx. de puntos",
     "Defines the max. number of coordinates supported by the device.  "
-    "|de|Legt die max. Anzahl der vom Gerät unterstützten Stützpunkte fest.  "
-    "|fr|Définit le nombre max. de points pris en charge par l'appareil.  "
+    "|de|Legt die max. Anzahl der vom Gerät unterstützten Stützstellen fest.  "
+    "|fr|Définit le nombre max. de noeuds d'interpolation pris en charge par l'appareil.  "
     "|it|Definisce il numero max. di punti supportati dall'apparecchio.  "
     "|es|Define el número máx. de puntos admitidos por el aparato.",
     intValue(30), Handling::Read, kMaximumCount);
@@ -281,11 +277,11 @@ constexpr Action kMinimumCount[] = {
 };
 
 constexpr VariableData trans1_tab_min_number = tableNumber(
-    "Min Number of Coordinates  |de|Min. Anzahl Stützpunkte  |fr|Nombre min. de points  "
+    "Min Number of Coordinates  |de|Min. Anzahl Stützstellen  |fr|Nombre min. de noeuds d'interpolation  "
     "|it|Numero min. di punti  |es|Número mín. de puntos",
     "Defines the min. number of coordinates supported by the device.  "
-    "|de|Legt die min. Anzahl der vom Gerät unterstützten Stützpunkte fest.  "
-    "|fr|Définit le nombre min. de points pris en charge par l'appareil.  "
+    "|de|Legt die min. Anzahl der vom Gerät unterstützten Stützstellen fest.  "
+    "|fr|Définit le nombre min. de noeuds d'interpolation pris en charge par l'appareil.  "
     "|it|Definisce il numero min. di punti supportati dall'apparecchio.  "
     "|es|Define el número mín. de puntos admitidos por el aparato.",
     intValue(2), Handling::Read, kMinimumCount);

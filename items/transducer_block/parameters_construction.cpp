@@ -46,11 +46,11 @@ constexpr Enumerator kFillFluids[] = {
 };
 
 constexpr Enumerator kConnectionTypes[] = {
-    {0, "Shank G1/2 A DIN 16288  |de|Zapfen G1/2 A DIN 16288  |fr|Tourillon G1/2 A DIN 16288  "
+    {0, "Shank G1/2 A DIN 16288  |de|Zapfen G1/2 A DIN 16288  |fr|Raccord mâle G1/2 A DIN 16288  "
         "|it|Attacco G1/2 A DIN 16288  |es|Racor G1/2 A DIN 16288"},
     {1, "1/2-14 NPTF female  |de|1/2-14 NPTF innen  |fr|1/2-14 NPTF femelle  |it|1/2-14 NPTF femmina  "
         "|es|1/2-14 NPTF hembra"},
-    {2, "Shank 1/4-18NPT, M12  |de|Zapfen 1/4-18NPT, M12  |fr|Tourillon 1/4-18NPT, M12  "
+    {2, "Shank 1/4-18NPT, M12  |de|Zapfen 1/4-18NPT, M12  |fr|Raccord mâle 1/4-18NPT, M12  "
         "|it|Attacco 1/4-18NPT, M12  |es|Racor 1/4-18NPT, M12"},
     {3, "1/4-18 NPT, 7/16-20 UNF  |fr|1/4-18 NPT, 7/16-20 UNF  |it|1/4-18 NPT, 7/16-20 UNF  "
         "|es|1/4-18 NPT, 7/16-20 UNF"},

@@ -161,9 +161,9 @@ constexpr VariableData trans1_primary_value = processValue(
     "|de|Meßwert: Der gemessene, korrigierte und abgeglichene Druckwert am Ausgang des Meßumformers. Der "
     "Meßwert wird im Funktionsblock weiterverarbeitet.  "
     "|fr|Valeur mesurée : la valeur de pression mesurée, corrigée et ajustée à la sortie du transmetteur. La "
-    "valeur mesurée est traitée ensuite dans le bloc de fonction.  "
+    "valeur mesurée est traitée ensuite dans le bloc fonctionnel.  "
     "|it|Valore misurato: il valore di pressione misurato, corretto e compensato all'uscita del trasmettitore. "
-    "Il valore misurato viene elaborato ulteriormente nel blocco funzione.  "
+    "Il valore misurato viene elaborato ulteriormente nel blocco funzionale.  "
     "|es|Valor medido: el valor de presión medido, corregido y ajustado en la salida del transmisor. El valor "
     "medido se sigue procesando en el bloque de función.");
 
@@ -209,12 +209,11 @@ CDDObject* CAttributeCalculation::calc_trans1_temperature_status_limit(int conte
 
 // IDs 395 to 397, relative index 29; no Spanish parts.
 constexpr VariableData trans1_secondary_value_1_value = processValue(
-    "Wert (Secondary Value 1)  |de|Wert (Secondary Value 1)  |fr|Valeur (Secondary Value 1)  "
-    "|it|Valore (Secondary Value 1)",
+    transducer::kSecondaryValue1Label,
     "This parameter contains the Pressure value and status available to   the Function Block.  "
     "|de|Dieser Parameter enthält den Druckwert und den Status, die dem Funktionsblock zur Verfügung stehen.  "
-    "|fr|Ce paramètre contient la valeur de pression et l'état mis à disposition du bloc de fonction.  "
-    "|it|Questo parametro contiene il valore di pressione e lo stato disponibili per il blocco funzione.");
+    "|fr|Ce paramètre contient la valeur de pression et l'état mis à disposition du bloc fonctionnel.  "
+    "|it|Questo parametro contiene il valore di pressione e lo stato disponibili per il blocco funzionale.");
 
 CDDObject* CAttributeCalculation::calc_trans1_secondary_value_1_value(int context, CDDObject* item)
 {
@@ -233,16 +232,15 @@ CDDObject* CAttributeCalculation::calc_trans1_secondary_value_1_status_limit(int
 
 // IDs 398 to 400, relative index 31; no Spanish parts.
 constexpr VariableData trans1_secondary_value_2_value = processValue(
-    "Wert (Secondary Value 2)  |de|Wert (Secondary Value 2)  |fr|Valeur (Secondary Value 2)  "
-    "|it|Valore (Secondary Value 2)",
+    transducer::kSecondaryValue2Label,
     "This parameter contains the measured value after input scaling and   status available to the Function "
     "Block. The related unit is the SECONDARY_VALUE_UNIT_2.  "
     "|de|Dieser Parameter enthält den Meßwert nach der Eingangsskalierung und den Status, die dem "
     "Funktionsblock zur Verfügung stehen. Die zugehörige Einheit ist SECONDARY_VALUE_UNIT_2.  "
     "|fr|Ce paramètre contient la valeur mesurée après la mise à l'échelle d'entrée et l'état mis à "
-    "disposition du bloc de fonction. L'unité associée est SECONDARY_VALUE_UNIT_2.  "
+    "disposition du bloc fonctionnel. L'unité associée est SECONDARY_VALUE_UNIT_2.  "
     "|it|Questo parametro contiene il valore misurato dopo la scalatura d'ingresso e lo stato disponibili per "
-    "il blocco funzione. L'unità associata è SECONDARY_VALUE_UNIT_2.");
+    "il blocco funzionale. L'unità associata è SECONDARY_VALUE_UNIT_2.");
 
 CDDObject* CAttributeCalculation::calc_trans1_secondary_value_2_value(int context, CDDObject* item)
 {

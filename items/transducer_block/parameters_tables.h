@@ -8,6 +8,7 @@
 
 #include "items/common/item_data.h"
 #include "items/common/pa_identification.h"
+#include "items/common/pa_tables.h"
 #include "items/units/unit_codes.h"
 
 namespace items::transducer {
@@ -145,12 +146,13 @@ inline constexpr int kLinTypeLevelUserDefined = 1;
 
 // "Square root" reads alike as description and help but for its Spanish part.
 inline constexpr Enumerator kCharacterisationTypes[] = {
-    {kLinTypePressure, "Pressure  |de|Druck", "Linear  |de|Linear  |fr|Linéaire  |it|Lineare  |es|Lineal"},
-    {kLinTypeSquareRoot, "Square root  |de|Radiziert  |fr|Racine carrée  |it|Radice quadrata  |es|Raíz cuadrada",
-     "Square root  |de|Radiziert  |fr|Racine carrée  |it|Radice quadrata  |es|Extracción de raíz"},
+    {kLinTypePressure, "Pressure  |de|Druck", pa_text::kLinearCharacteristic},
+    {kLinTypeSquareRoot,
+     "Square root  |de|Radiziert  |fr|Extraction de racine carrée  |it|Estratto di radice  |es|Extraída la raíz",
+     "Square root  |de|Radiziert  |fr|Extraction de racine carrée  |it|Estratto di radice  |es|Extracción de raíz"},
     {kLinTypeLevelLinear, "Level linear  |de|Füllstand linear"},
     {kLinTypeLevelCylindricLying, "Level cylindric lying  |de|Füllstand zylindrisch liegend"},
-    {kLinTypeLevelUserDefined, "Level (user defined)  |de|Füllstand (benutzerdefiniert)"},
+    {kLinTypeLevelUserDefined, "Level (user defined)  |de|Füllstand (benutzerdef. Kennlinie)"},
 };
 
 // The values of trans1_lin_tab_edit_mode, the maker's own.
@@ -179,6 +181,15 @@ constexpr VariableData processValue(const char* label, const char* help)
         .handling = Handling::Read,
     };
 }
+
+// The secondary values' labels, also the labels of their display groups; no
+// Spanish parts.
+inline constexpr char kSecondaryValue1Label[] =
+    "Wert (Secondary Value 1)  |de|Wert (Sekundärvariable 1)  |fr|Valeur (variable secondaire 1)  "
+    "|it|Valore (variabile secondaria 1)";
+inline constexpr char kSecondaryValue2Label[] =
+    "Wert (Secondary Value 2)  |de|Wert (Sekundärvariable 2)  |fr|Valeur (variable secondaire 2)  "
+    "|it|Valore (variabile secondaria 2)";
 
 // ---------------------------------------------------------------- service access
 

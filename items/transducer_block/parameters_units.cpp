@@ -135,8 +135,8 @@ constexpr Action kCopyToSensorUnit[] = {
 };
 
 constexpr VariableData trans1_secondary_value_1_unit = pressureUnit(
-    "Unit (Secondary Value 1)  |de|Einheit (Secondary Value 1)  |fr|Unité (Secondary Value 1)  "
-    "|it|Unità (Secondary Value 1)  |es|Unidad (Secondary Value 1)",
+    "Unit (Secondary Value 1)  |de|Einheit (Sekundärvariable 1)  |fr|Unité (variable secondaire 1)  "
+    "|it|Unità (variabile secondaria 1)  |es|Unidad (variable secundaria 1)",
     "This parameter is the unit of the SECONDARY_VALUE_1.  "
     "|de|Dieser Parameter ist die Einheit von SECONDARY_VALUE_1.  "
     "|fr|Ce paramètre est l'unité de SECONDARY_VALUE_1.  "
@@ -150,8 +150,8 @@ CDDObject* CAttributeCalculation::calc_trans1_secondary_value_1_unit(int context
 
 // ID 401: "None" only.
 constexpr VariableData trans1_secondary_value_2_unit{
-    .label = "Unit (Secondary Value 2)  |de|Einheit (Secondary Value 2)  |fr|Unité (Secondary Value 2)  "
-             "|it|Unità (Secondary Value 2)",
+    .label = "Unit (Secondary Value 2)  |de|Einheit (Sekundärvariable 2)  |fr|Unité (variable secondaire 2)  "
+             "|it|Unità (variabile secondaria 2)",
     .help = "This parameter contains the units of the SECONDARY_VALUE_2 defined   by the manufacturer.  "
             "|de|Dieser Parameter enthält die vom Hersteller festgelegte Einheit von SECONDARY_VALUE_2.  "
             "|fr|Ce paramètre contient l'unité de SECONDARY_VALUE_2 définie par le fabricant.  "

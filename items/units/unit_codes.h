@@ -463,8 +463,9 @@ inline constexpr Enumerator g_unitCodeTable[] = {
      "|fr|Unités thermiques britanniques par heure  |it|Unità termiche britanniche all'ora  "
      "|es|Unidades térmicas británicas por hora"},
     {1198, "hp",
-     "Horsepower; 1 hp = 745.7 W  |de|Pferdestärke; 1 hp = 745,7 W  |fr|Cheval-vapeur ; 1 hp = 745,7 W  "
-     "|it|Cavallo vapore; 1 hp = 745,7 W  |es|Caballo de fuerza; 1 hp = 745,7 W"},
+     "Horsepower; 1 hp = 745.7 W  |de|Britische Pferdestärke; 1 hp = 745,7 W  "
+     "|fr|Cheval-vapeur britannique ; 1 hp = 745,7 W  |it|Cavallo vapore britannico; 1 hp = 745,7 W  "
+     "|es|Caballo de fuerza; 1 hp = 745,7 W"},
 
     // heat
     {1199, "W/(m-K)",
@@ -1182,53 +1183,53 @@ inline constexpr Enumerator g_unitCodeTable[] = {
      "Mega barrel per day  |de|Megabarrel pro Tag  |fr|Mégabarils par jour  |it|Megabarili al giorno  "
      "|es|Megabarriles por día"},
     {1495, "µm³/s",
-     "Micro cubic meter per second  |de|Mikro-Kubikmeter pro Sekunde  |fr|Micromètres cubes par seconde  "
-     "|it|Micrometri cubi al secondo  |es|Micrómetros cúbicos por segundo"},
+     "Micro cubic meter per second  |de|Mikro-Kubikmeter pro Sekunde  |fr|Millionièmes de mètre cube par seconde  "
+     "|it|Milionesimi di metro cubo al secondo  |es|Millonésimas de metro cúbico por segundo"},
     {1496, "mm³/s",
-     "Milli cubic meter per second  |de|Milli-Kubikmeter pro Sekunde  |fr|Millimètres cubes par seconde  "
-     "|it|Millimetri cubi al secondo  |es|Milímetros cúbicos por segundo"},
+     "Milli cubic meter per second  |de|Milli-Kubikmeter pro Sekunde  |fr|Millièmes de mètre cube par seconde  "
+     "|it|Millesimi di metro cubo al secondo  |es|Milésimas de metro cúbico por segundo"},
     {1497, "km³/s",
-     "Kilo cubic meter per second  |de|Kilo-Kubikmeter pro Sekunde  |fr|Kilomètres cubes par seconde  "
-     "|it|Chilometri cubi al secondo  |es|Kilómetros cúbicos por segundo"},
+     "Kilo cubic meter per second  |de|Kilo-Kubikmeter pro Sekunde  |fr|Milliers de mètres cubes par seconde  "
+     "|it|Migliaia di metri cubi al secondo  |es|Miles de metros cúbicos por segundo"},
     {1498, "Mm³/s",
-     "Mega cubic meter per second  |de|Mega-Kubikmeter pro Sekunde  |fr|Mégamètres cubes par seconde  "
-     "|it|Megametri cubi al secondo  |es|Megámetros cúbicos por segundo"},
+     "Mega cubic meter per second  |de|Mega-Kubikmeter pro Sekunde  |fr|Millions de mètres cubes par seconde  "
+     "|it|Milioni di metri cubi al secondo  |es|Millones de metros cúbicos por segundo"},
     {1499, "µm³/min ",
-     "Micro cubic meter per minute  |de|Mikro-Kubikmeter pro Minute  |fr|Micromètres cubes par minute  "
-     "|it|Micrometri cubi al minuto  |es|Micrómetros cúbicos por minuto"},
+     "Micro cubic meter per minute  |de|Mikro-Kubikmeter pro Minute  |fr|Millionièmes de mètre cube par minute  "
+     "|it|Milionesimi di metro cubo al minuto  |es|Millonésimas de metro cúbico por minuto"},
     {1500, "mm³/min",
-     "Milli cubic meter per minute  |de|Milli-Kubikmeter pro Minute  |fr|Millimètres cubes par minute  "
-     "|it|Millimetri cubi al minuto  |es|Milímetros cúbicos por minuto"},
+     "Milli cubic meter per minute  |de|Milli-Kubikmeter pro Minute  |fr|Millièmes de mètre cube par minute  "
+     "|it|Millesimi di metro cubo al minuto  |es|Milésimas de metro cúbico por minuto"},
     {1501, "km³/min",
-     "Kilo cubic meter per minute  |de|Kilo-Kubikmeter pro Minute  |fr|Kilomètres cubes par minute  "
-     "|it|Chilometri cubi al minuto  |es|Kilómetros cúbicos por minuto"},
+     "Kilo cubic meter per minute  |de|Kilo-Kubikmeter pro Minute  |fr|Milliers de mètres cubes par minute  "
+     "|it|Migliaia di metri cubi al minuto  |es|Miles de metros cúbicos por minuto"},
     {1502, "Mm³/min",
-     "Mega cubic meter per minute  |de|Mega-Kubikmeter pro Minute  |fr|Mégamètres cubes par minute  "
-     "|it|Megametri cubi al minuto  |es|Megámetros cúbicos por minuto"},
+     "Mega cubic meter per minute  |de|Mega-Kubikmeter pro Minute  |fr|Millions de mètres cubes par minute  "
+     "|it|Milioni di metri cubi al minuto  |es|Millones de metros cúbicos por minuto"},
     {1503, "µm³/h",
-     "Micro cubic meter per hour  |de|Mikro-Kubikmeter pro Stunde  |fr|Micromètres cubes par heure  "
-     "|it|Micrometri cubi all'ora  |es|Micrómetros cúbicos por hora"},
+     "Micro cubic meter per hour  |de|Mikro-Kubikmeter pro Stunde  |fr|Millionièmes de mètre cube par heure  "
+     "|it|Milionesimi di metro cubo all'ora  |es|Millonésimas de metro cúbico por hora"},
     {1504, "mm³/h",
-     "Milli cubic meter per hour  |de|Milli-Kubikmeter pro Stunde  |fr|Millimètres cubes par heure  "
-     "|it|Millimetri cubi all'ora  |es|Milímetros cúbicos por hora"},
+     "Milli cubic meter per hour  |de|Milli-Kubikmeter pro Stunde  |fr|Millièmes de mètre cube par heure  "
+     "|it|Millesimi di metro cubo all'ora  |es|Milésimas de metro cúbico por hora"},
     {1505, "km³/h",
-     "Kilo cubic meter per hour  |de|Kilo-Kubikmeter pro Stunde  |fr|Kilomètres cubes par heure  "
-     "|it|Chilometri cubi all'ora  |es|Kilómetros cúbicos por hora"},
+     "Kilo cubic meter per hour  |de|Kilo-Kubikmeter pro Stunde  |fr|Milliers de mètres cubes par heure  "
+     "|it|Migliaia di metri cubi all'ora  |es|Miles de metros cúbicos por hora"},
     {1506, "Mm³/h",
-     "Mega cubic meter per hour  |de|Mega-Kubikmeter pro Stunde  |fr|Mégamètres cubes par heure  "
-     "|it|Megametri cubi all'ora  |es|Megámetros cúbicos por hora"},
+     "Mega cubic meter per hour  |de|Mega-Kubikmeter pro Stunde  |fr|Millions de mètres cubes par heure  "
+     "|it|Milioni di metri cubi all'ora  |es|Millones de metros cúbicos por hora"},
     {1507, "µm³/d",
-     "Micro cubic meter per day  |de|Mikro-Kubikmeter pro Tag  |fr|Micromètres cubes par jour  "
-     "|it|Micrometri cubi al giorno  |es|Micrómetros cúbicos por día"},
+     "Micro cubic meter per day  |de|Mikro-Kubikmeter pro Tag  |fr|Millionièmes de mètre cube par jour  "
+     "|it|Milionesimi di metro cubo al giorno  |es|Millonésimas de metro cúbico por día"},
     {1508, "mm³/d",
-     "Milli cubic meter per day  |de|Milli-Kubikmeter pro Tag  |fr|Millimètres cubes par jour  "
-     "|it|Millimetri cubi al giorno  |es|Milímetros cúbicos por día"},
+     "Milli cubic meter per day  |de|Milli-Kubikmeter pro Tag  |fr|Millièmes de mètre cube par jour  "
+     "|it|Millesimi di metro cubo al giorno  |es|Milésimas de metro cúbico por día"},
     {1509, "km³/d",
-     "Kilo cubic meter per day  |de|Kilo-Kubikmeter pro Tag  |fr|Kilomètres cubes par jour  "
-     "|it|Chilometri cubi al giorno  |es|Kilómetros cúbicos por día"},
+     "Kilo cubic meter per day  |de|Kilo-Kubikmeter pro Tag  |fr|Milliers de mètres cubes par jour  "
+     "|it|Migliaia di metri cubi al giorno  |es|Miles de metros cúbicos por día"},
     {1510, "Mm³/d",
-     "Mega cubic meter per day  |de|Mega-Kubikmeter pro Tag  |fr|Mégamètres cubes par jour  "
-     "|it|Megametri cubi al giorno  |es|Megámetros cúbicos por día"},
+     "Mega cubic meter per day  |de|Mega-Kubikmeter pro Tag  |fr|Millions de mètres cubes par jour  "
+     "|it|Milioni di metri cubi al giorno  |es|Millones de metros cúbicos por día"},
     {1511, "cm³/s",
      "Cubic centimeter per second  |de|Kubikzentimeter pro Sekunde  |fr|Centimètres cubes par seconde  "
      "|it|Centimetri cubi al secondo  |es|Centímetros cúbicos por segundo"},
@@ -1277,7 +1278,7 @@ inline constexpr Enumerator g_unitCodeTable[] = {
     {1555, "MOHM*cm",
      "Mega Ohm times centimeter  |de|Mega Ohm mal Zentimeter  |fr|Mégaohms par centimètre  |it|Megaohm per centimetri"},
     {1556, "kOHM*cm",
-     "Kilo Ohm times centimeter  |de|Kilo Ohm mal Zentimeter  |fr|Kiloohms-centimètres  |it|Chiloohm per centimetro"},
+     "Kilo Ohm times centimeter  |de|Kilo Ohm mal Zentimeter  |fr|Kiloohms-centimètres  |it|Chiloohm centimetro"},
     {1557, "Gew%", "Percent by weight  |de|Gewichtsprozent  |fr|Pourcentage en poids  |it|Percentuale in peso"},
     {1558, "mg/l",
      "Milligram per liter  |de|Milligramm pro Liter  |fr|Milligrammes par litre  |it|Milligrammi per litro"},
