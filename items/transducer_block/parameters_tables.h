@@ -180,15 +180,4 @@ constexpr VariableData processValue(const char* label, const char* help)
     };
 }
 
-// ---------------------------------------------------------------- service access
-
-// The code that, held in sensor_abgleich_code, opens the sensor data value
-// for writing: a setting of the module, three decimal digits. A build can
-// set its own with -DTVQ_SERVICE_ACCESS_CODE=<code>.
-#ifndef TVQ_SERVICE_ACCESS_CODE
-#define TVQ_SERVICE_ACCESS_CODE 472
-#endif
-inline constexpr int kServiceAccessCode = TVQ_SERVICE_ACCESS_CODE;
-static_assert(kServiceAccessCode >= 100 && kServiceAccessCode <= 999, "the service access code has three digits");
-
 }  // namespace items::transducer
