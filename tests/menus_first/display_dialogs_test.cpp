@@ -50,9 +50,8 @@ TEST_F(FirstMenusTest, DisplayElementsReadTheirConditionFirst)
             const auto list = std::find(calls.begin(), calls.end(), "CDDMenu::setMenuItems([])");
             ASSERT_NE(list, calls.end());
             EXPECT_EQ(*std::next(list), "host.getVariableValue(" + nameOf(m.variable) + ")");
-            EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
-                                    [](const std::string& line) { return line.rfind("host.getVariableValue", 0) == 0; }),
-                      1);
+            const auto isRead = [](const std::string& line) { return line.rfind("host.getVariableValue", 0) == 0; };
+            EXPECT_EQ(std::count_if(calls.begin(), calls.end(), isRead), 1);
         }
 }
 

@@ -3,6 +3,7 @@
 // runs and exceptions that are not the frame's own.
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <utility>
 
 #include "frame/frame.h"
@@ -135,9 +136,11 @@ TEST_F(MethodFrame, NoContextFromTheHostRunsNothing)
 // the outer run puts back what the device did not take and aborts as well.
 TEST_F(MethodFrame, NestedRunOpensItsOwnContextAndPassesItsAbortOn)
 {
+    const std::map<std::string, double> range = {
+        {"trans1_bias_press_last", 1}, {"trans1_scale_in_lower_value", 0}, {"trans1_scale_in_upper_value", 10}};
     script.results = {11, 22};
     script.currentValue = 1.5;
-    script.store = {{"trans1_bias_press_last", 1}, {"trans1_scale_in_lower_value", 0}, {"trans1_scale_in_upper_value", 10}};
+    script.store = range;
     script.failing = {"writeCommand(write_trans1_bias_press)"};
     EXPECT_EQ(run(item_id::meth_calc_new_trans1_meas_begin_trans1_meas_end, false, 6), 11);
     const Lines expected = {
@@ -175,13 +178,14 @@ TEST_F(MethodFrame, NestedRunOpensItsOwnContextAndPassesItsAbortOn)
     };
     const Case cases[] = {
         {"writeCommand(write_trans1_scale_in_upper_value)",
-         {"putFloatValue(trans1_scale_in_upper_value,10)", "putFloatValue(trans1_bias_press_last,1)", "reportAbort(-2)"}},
+         {"putFloatValue(trans1_scale_in_upper_value,10)", "putFloatValue(trans1_bias_press_last,1)",
+          "reportAbort(-2)"}},
         {"", {}},
     };
     for (const Case& c : cases) {
         script = Script{};
         script.currentValue = 1.5;
-        script.store = {{"trans1_bias_press_last", 1}, {"trans1_scale_in_lower_value", 0}, {"trans1_scale_in_upper_value", 10}};
+        script.store = range;
         script.failing = {c.failing};
         run(item_id::meth_calc_new_trans1_meas_begin_trans1_meas_end);
         const auto inner = std::find(script.log.begin(), script.log.end(), "delete");
