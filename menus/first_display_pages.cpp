@@ -40,12 +40,14 @@ CDDObject* CAttributeCalculation::calc_OnlineWindow_display(int context, CDDObje
 }
 
 // ID 798: the primary-value group or the display-value group, as the V0H0
-// selection says.
+// selection says. The selection is read first; the bar graph heads both runs.
+constexpr MenuEntry kPrimaryValueBar = entry(item_id::BarVal_pv_display);
 constexpr MenuEntry kDisplayMeasureEntries[] = {
-    entry(item_id::BarVal_pv_display),
     ifThen([](ItemCall& call) { return call.equals(item_id::phys_pa_select_v0h0, 0); }),
+    kPrimaryValueBar,
     entry(item_id::Group_display_primary),
     orElse(),
+    kPrimaryValueBar,
     entry(item_id::Group_display_pa_input),
     endIf(),
     entry(item_id::Val_sensor_display),
@@ -114,13 +116,16 @@ CDDObject* CAttributeCalculation::calc_Bar_out_display(int context, CDDObject* i
 }
 
 // ID 803: the bounds are the measuring range for pressure, else the
-// display range of the linearised value.
+// display range of the linearised value. The type is read first; the
+// measured value heads both runs.
+constexpr MenuEntry kMeasuredValueMember = matrixMember("std_V0H0");
 constexpr MenuEntry kBarPvEntries[] = {
-    matrixMember("std_V0H0"),
     ifThen([](ItemCall& call) { return call.equals(item_id::trans1_lin_type, 0); }),
+    kMeasuredValueMember,
     readOnlyMatrixMember("std_V0H1"),
     readOnlyMatrixMember("std_V0H2"),
     orElse(),
+    kMeasuredValueMember,
     readOnlyEntry(item_id::trans1_displ_lin_beg),
     readOnlyEntry(item_id::trans1_displ_lin_end),
     endIf(),

@@ -1,5 +1,6 @@
 // The Analog Input block's alarm hysteresis check, the status-limit reset
 // for Good qualities, and the preset of the widest alarm limits.
+#include "procedures/float_results.h"
 #include "procedures/method_frame.h"
 #include "procedures/method_sequence.h"
 
@@ -40,6 +41,8 @@ constexpr const char* kHysteresisInvalidText =
 
 // After an alarm value was edited: a hysteresis outside [0, span) between
 // HI_HI_LIM and LO_LO_LIM becomes 5 percent of that span, and the user is told.
+// The span is kept in double: limits far apart exceed a float, and 5 percent
+// of their span still fits.
 constexpr MethodData method_check_func1_AI_alarm_hys{.classBit = DDMethodClassBit2};
 
 CDDObject* CAttributeCalculation::calc_method_check_func1_AI_alarm_hys(int context, CDDObject* item)
@@ -61,20 +64,20 @@ int CAttributeCalculation::run_method_check_func1_AI_alarm_hys(int context, CDDO
         float lo_lo_lim = 0.0f;
         float hyst = 0.0f;
         float hyst_new = 0.0f;
-        float fDiff = 0.0f;
+        double fDiff = 0.0;
         DDLong var_id[2] = {};
         run.setLocals({Local("hi_hi_lim", hi_hi_lim), Local("lo_lo_lim", lo_lo_lim), Local("hyst", hyst),
                        Local("hyst_new", hyst_new), Local("fDiff", fDiff), Local("var_id", var_id)});
 
         hi_hi_lim = static_cast<float>(run.getFloatValue(item_id::func1_AI_hi_hi_lim));
         lo_lo_lim = static_cast<float>(run.getFloatValue(item_id::func1_AI_lo_lo_lim));
-        // Limits far apart overflow the float to infinity, which every hysteresis passes.
-        fDiff = static_cast<float>(static_cast<double>(hi_hi_lim) - static_cast<double>(lo_lo_lim));
+        fDiff = procedures::keptAsFloat(static_cast<double>(hi_hi_lim) - static_cast<double>(lo_lo_lim));
         hyst = static_cast<float>(run.getFloatValue(item_id::func1_AI_alarm_hys));
         if (fDiff < 0) fDiff = -fDiff;
         if (!(hyst < 0) && hyst < fDiff) return;
 
-        hyst_new = static_cast<float>(static_cast<double>(fDiff) * kHysteresisShare);
+        // Only limits that are themselves infinite or NaN leave no finite share.
+        hyst_new = procedures::checkedFloat(run, fDiff * kHysteresisShare);
         run.putFloatValue(item_id::func1_AI_alarm_hys, hyst_new);
         var_id[0] = run.getItemId(item_id::func1_AI_alarm_hys);
         var_id[1] = run.getItemId(item_id::func1_AI_out_unit);

@@ -10,6 +10,8 @@ CDDCommonVariant* Local::value() const
         return new CDDCommonVariant(*static_cast<const int*>(m_value));
     case Kind::Float:
         return new CDDCommonVariant(*static_cast<const float*>(m_value));
+    case Kind::Double:
+        return new CDDCommonVariant(*static_cast<const double*>(m_value));
     case Kind::Text:
         return new CDDCommonVariant(static_cast<const char*>(m_value));
     case Kind::Longs:
@@ -56,6 +58,11 @@ void MethodRun::abortMethod()
 void MethodRun::abortOnError()
 {
     m_context->abortOnError(0);
+    throw 0;
+}
+
+void MethodRun::endAborted()
+{
     throw 0;
 }
 

@@ -39,6 +39,7 @@ class Local {
 public:
     Local(const char* name, const int& value) : m_name(name), m_kind(Kind::Int), m_value(&value) {}
     Local(const char* name, const float& value) : m_name(name), m_kind(Kind::Float), m_value(&value) {}
+    Local(const char* name, const double& value) : m_name(name), m_kind(Kind::Double), m_value(&value) {}
     template <std::size_t N>
     Local(const char* name, const char (&text)[N]) : m_name(name), m_kind(Kind::Text), m_value(text)
     {
@@ -54,7 +55,7 @@ public:
     CDDCommonVariant* value() const;
 
 private:
-    enum class Kind { Int, Float, Text, Longs };
+    enum class Kind { Int, Float, Double, Text, Longs };
     const char* m_name;
     Kind m_kind;
     const void* m_value;
@@ -103,6 +104,9 @@ public:
     // end the statements.
     [[noreturn]] void abortMethod();
     [[noreturn]] void abortOnError();
+    // Ends the statements as aborted without a builtin, where the cause was
+    // already shown (a nested run's abort).
+    [[noreturn]] void endAborted();
 
     // Parts for bodies that call a builtin of their own.
     IMethodExecutionContext& context() { return *m_context; }
@@ -125,18 +129,33 @@ private:
     std::vector<Local> m_locals;
 };
 
+// How a run ended: the context's result, and whether its statements ended
+// through an abort.
+struct RunOutcome {
+    int result;
+    bool aborted;
+};
+
 // Runs a body in the frame; see above. -1 when the host gives no context.
 template <class Body>
-int runMethod(CAttributeCalculation& calculation, const MethodCall& call, Body&& body)
+RunOutcome runMethodWithOutcome(CAttributeCalculation& calculation, const MethodCall& call, Body&& body)
 {
     MethodRun run(calculation, call);
-    if (!run.isOpen()) return -1;
+    if (!run.isOpen()) return {-1, false};
+    bool aborted = false;
     try {
         body(run);
     } catch (int) {
         run.reportAbort();
+        aborted = true;
     }
-    return run.finish();
+    return {run.finish(), aborted};
+}
+
+template <class Body>
+int runMethod(CAttributeCalculation& calculation, const MethodCall& call, Body&& body)
+{
+    return runMethodWithOutcome(calculation, call, std::forward<Body>(body)).result;
 }
 
 // The value a parameterised method's entry passes to its body: the first

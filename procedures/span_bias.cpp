@@ -2,9 +2,15 @@
 // from the lower end, an upper end from the span, and a shift of the whole
 // range by the change of the bias pressure. span and trans1_bias_press_last
 // carry values from one run to the next in the host's data set.
+//
+// Sums and differences are worked out in double and kept as float; a result
+// that does not fit a float changes and sends nothing and aborts the run.
+#include "procedures/float_results.h"
 #include "procedures/method_frame.h"
 #include "procedures/method_sequence.h"
 
+using procedures::checkedFloat;
+using procedures::keptAsFloat;
 using procedures::MethodData;
 using procedures::MethodRun;
 
@@ -12,10 +18,51 @@ namespace {
 
 constexpr MethodData kRangeMethod{.classBit = DDMethodClassBit2};
 
-// Sums and differences are worked out in double and kept as float.
-float narrowed(double value)
+// What one shift of the range did: the values it replaced, and how far it got.
+struct RangeShift {
+    float lower = 0.0f;
+    float upper = 0.0f;
+    float last = 0.0f;
+    bool assigned = false;  // the new values are in the host
+    bool lowerSent = false;
+    bool upperSent = false;
+};
+
+// The statements of 539: the range moves by the change of the bias pressure
+// since it was noted, the new bias pressure is noted, and bias pressure and
+// range are sent.
+void shiftRange(MethodRun& run, RangeShift& shift)
 {
-    return static_cast<float>(value);
+    const double current = keptAsFloat(run.getCurrentValue());
+    shift.last = static_cast<float>(run.getFloatValue(item_id::trans1_bias_press_last));
+    const double offset = keptAsFloat(current - shift.last);
+    shift.lower = static_cast<float>(run.getFloatValue(item_id::trans1_scale_in_lower_value));
+    shift.upper = static_cast<float>(run.getFloatValue(item_id::trans1_scale_in_upper_value));
+    const float lower = checkedFloat(run, shift.lower - offset);
+    const float upper = checkedFloat(run, shift.upper - offset);
+    const float last = checkedFloat(run, current);
+
+    run.putFloatValue(item_id::trans1_scale_in_lower_value, lower);
+    run.putFloatValue(item_id::trans1_scale_in_upper_value, upper);
+    run.putFloatValue(item_id::trans1_bias_press_last, last);
+    shift.assigned = true;
+    run.checkpoint();
+    run.writeCommand(item_id::write_trans1_bias_press);
+    run.writeCommand(item_id::write_trans1_scale_in_lower_value);
+    shift.lowerSent = true;
+    run.writeCommand(item_id::write_trans1_scale_in_upper_value);
+    shift.upperSent = true;
+}
+
+// After an aborted shift: the host gets back what the device did not take.
+// The noted bias pressure goes back as well, since the shift it notes did not
+// reach the device whole.
+void undoShift(MethodRun& run, const RangeShift& shift)
+{
+    if (!shift.assigned) return;
+    if (!shift.lowerSent) run.putFloatValue(item_id::trans1_scale_in_lower_value, shift.lower);
+    if (!shift.upperSent) run.putFloatValue(item_id::trans1_scale_in_upper_value, shift.upper);
+    run.putFloatValue(item_id::trans1_bias_press_last, shift.last);
 }
 
 }  // namespace
@@ -38,8 +85,9 @@ int CAttributeCalculation::run_meth_calc_span(int context, CDDObject* method, in
                                               IAttributeCalculationHost* host)
 {
     return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host}, [](MethodRun& run) {
-        const float current = narrowed(run.getCurrentValue());
-        run.putFloatValue(item_id::span, narrowed(current - run.getFloatValue(item_id::trans1_scale_in_lower_value)));
+        const double current = keptAsFloat(run.getCurrentValue());
+        const double span = current - run.getFloatValue(item_id::trans1_scale_in_lower_value);
+        run.putFloatValue(item_id::span, checkedFloat(run, span));
         run.checkpoint();
         run.writeCommand(item_id::write_trans1_scale_in_lower_value);
     });
@@ -64,8 +112,9 @@ int CAttributeCalculation::run_meth_calc_new_trans1_meas_end(int context, CDDObj
                                                              bool continueOnError, IAttributeCalculationHost* host)
 {
     return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host}, [](MethodRun& run) {
-        const float current = narrowed(run.getCurrentValue());
-        run.putFloatValue(item_id::trans1_scale_in_upper_value, narrowed(run.getFloatValue(item_id::span) + current));
+        const double current = keptAsFloat(run.getCurrentValue());
+        const double upper = run.getFloatValue(item_id::span) + current;
+        run.putFloatValue(item_id::trans1_scale_in_upper_value, checkedFloat(run, upper));
         run.checkpoint();
         run.writeCommand(item_id::write_trans1_scale_in_upper_value);
     });
@@ -91,7 +140,8 @@ int CAttributeCalculation::run_meth_set_trans1_bias_press_last(int context, CDDO
                                                                bool continueOnError, IAttributeCalculationHost* host)
 {
     return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host}, [](MethodRun& run) {
-        run.putFloatValue(item_id::trans1_bias_press_last, narrowed(run.getFloatValue(item_id::trans1_bias_press)));
+        run.putFloatValue(item_id::trans1_bias_press_last,
+                          static_cast<float>(run.getFloatValue(item_id::trans1_bias_press)));
         run.checkpoint();
     });
 }
@@ -117,23 +167,16 @@ int CAttributeCalculation::run_meth_save_values_offline(int context, CDDObject* 
                                                         bool continueOnError, IAttributeCalculationHost* host)
 {
     return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host}, [](MethodRun& run) {
-        const float current = narrowed(run.getCurrentValue());
-        const float shift = narrowed(current - run.getFloatValue(item_id::trans1_bias_press_last));
-        const float lower = narrowed(run.getFloatValue(item_id::trans1_scale_in_lower_value) - shift);
-        const float upper = narrowed(run.getFloatValue(item_id::trans1_scale_in_upper_value) - shift);
-        run.putFloatValue(item_id::trans1_scale_in_lower_value, lower);
-        run.putFloatValue(item_id::trans1_scale_in_upper_value, upper);
-        run.putFloatValue(item_id::trans1_bias_press_last, current);
-        run.checkpoint();
-        run.writeCommand(item_id::write_trans1_bias_press);
-        run.writeCommand(item_id::write_trans1_scale_in_lower_value);
-        run.writeCommand(item_id::write_trans1_scale_in_upper_value);
+        RangeShift shift;
+        shiftRange(run, shift);
     });
 }
 
 // ---------------------------------------------------------------- ID 540
 
-// Runs the body of 539 in a context of its own; its result is dropped.
+// Runs the statements of 539 in a context of its own, as its body does. When
+// that run aborts, the host gets back what the device did not take, and this
+// run ends as aborted too.
 constexpr const MethodData& meth_calc_new_trans1_meas_begin_trans1_meas_end = kRangeMethod;
 
 CDDObject* CAttributeCalculation::calc_meth_calc_new_trans1_meas_begin_trans1_meas_end(int context, CDDObject* item)
@@ -151,7 +194,13 @@ int CAttributeCalculation::run_meth_calc_new_trans1_meas_begin_trans1_meas_end(i
                                                                                int hostArgument, bool continueOnError,
                                                                                IAttributeCalculationHost* host)
 {
-    return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host}, [&](MethodRun&) {
-        run_meth_save_values_offline(context, method, hostArgument, continueOnError, host);
+    const procedures::MethodCall call{context, method, hostArgument, continueOnError, host};
+    return procedures::runMethod(*this, call, [&](MethodRun& run) {
+        RangeShift shift;
+        const procedures::RunOutcome nested =
+            procedures::runMethodWithOutcome(*this, call, [&](MethodRun& inner) { shiftRange(inner, shift); });
+        if (!nested.aborted) return;
+        undoShift(run, shift);
+        run.endAborted();
     });
 }

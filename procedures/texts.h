@@ -19,6 +19,15 @@ inline constexpr const char* kProcessAbortedText =
     "|it|Interruzione dell'operazione\nprobabilmente dovuta ad impostazioni   incomplete.  |es|Procedimiento "
     "interrumpido.\nEs posible que los ajustes no estén   completos.";
 
+// The message when a calculated value does not fit the variable or the device.
+inline constexpr const char* kValueOutOfRangeText =
+    "The calculated value lies outside the range the device can hold. Nothing has been changed or sent to the "
+    "device.  |de|Der berechnete Wert liegt außerhalb des Bereichs, den das Gerät speichern kann. Es wurde nichts "
+    "geändert oder zum Gerät gesendet.  |fr|La valeur calculée se situe hors de la plage que l'appareil peut "
+    "enregistrer. Rien n'a été modifié ni envoyé à l'appareil.  |it|Il valore calcolato è al di fuori del campo che "
+    "il dispositivo può memorizzare. Nulla è stato modificato né inviato al dispositivo.  |es|El valor calculado "
+    "está fuera del rango que el aparato puede guardar. No se ha modificado ni enviado nada al aparato.";
+
 // Options of a confirmation: index 0 No, 1 Yes.
 inline constexpr const char* kNoYesChoice = "No;Yes  |de|Nein;Ja  |fr|Non;Oui  |it|No;Sì  |es|No;Sí";
 

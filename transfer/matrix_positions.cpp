@@ -241,11 +241,12 @@ CDDObject* CAttributeCalculation::calc_std_V9H5(int context, CDDObject* item)
     return runItem(context, item, std_V9H5);
 }
 
-// ID 890: two bytes wide, and unlocked by default although its one value is 0.
+// ID 890: two bytes wide, and the security-locking default although its one
+// value is 0.
 constexpr VariableData std_V9H9 = [] {
     VariableData data = matrixPosition(label::std_V9H9, kSeeWriteLocking, transfer_text::kWriteLockingHelp);
     data.size = 2;
-    data.defaultValue = intValue(transfer_text::kWritingAllowed);
+    data.defaultValue = intValue(transfer_text::kSecurityLockingDefault);
     return data;
 }();
 
@@ -285,7 +286,7 @@ constexpr VariableData sensor_abgleich_code{
     .classBits = kClassParameter,
     .type = DDTypeUnsigned,
     .size = 2,
-    .defaultValue = intValue(transfer_text::kWritingAllowed),
+    .defaultValue = intValue(transfer_text::kSecurityLockingDefault),
     .handling = Handling::ReadWrite,
 };
 

@@ -18,7 +18,13 @@ inline constexpr char kWriteLockingHelp[] =
     "|es|Posición de memoria para una contraseña destinada al host; sirve   para verificar los derechos de "
     "acceso. ";
 
-// The write-locking value of a device that may be written.
-inline constexpr int kWritingAllowed = 9242;
+// The PA profile's write-locking value of a device that is not locked: the
+// default of the write-locking parameter and its two views, and what the
+// upload unlocks the device with.
+inline constexpr int kWriteLockingNotLocked = 2457;
+
+// The default of the two V9H9 security-locking variables, which are not the
+// device's write locking.
+inline constexpr int kSecurityLockingDefault = 9242;
 
 }  // namespace transfer_text

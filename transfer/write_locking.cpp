@@ -18,7 +18,7 @@ constexpr VariableData writeLockingView(std::uint32_t classBits)
         .classBits = classBits,
         .type = DDTypeUnsigned,
         .size = 2,
-        .defaultValue = intValue(transfer_text::kWritingAllowed),
+        .defaultValue = intValue(transfer_text::kWriteLockingNotLocked),
         .handling = Handling::ReadWrite,
     };
 }

@@ -176,14 +176,14 @@ CDDObject* CAttributeCalculation::calc_phys_device_certification(int context, CD
     return runItem(context, item, phys_device_certification);
 }
 
-// ID 96, WRITE_LOCKING (18); 2457 unlocks the device.
+// ID 96, WRITE_LOCKING (18); not locked by default.
 constexpr VariableData phys_write_locking{
     .label = transfer_text::kWriteLockingLabel,
     .help = transfer_text::kWriteLockingHelp,
     .classBits = kClassParameter,
     .type = DDTypeUnsigned,
     .size = 2,
-    .defaultValue = intValue(2457),
+    .defaultValue = intValue(transfer_text::kWriteLockingNotLocked),
     .handling = Handling::ReadWrite,
 };
 

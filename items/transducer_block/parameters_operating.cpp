@@ -8,6 +8,7 @@
 #include "items/common/matrix.h"
 #include "items/common/pa_tables.h"
 #include "items/transducer_block/parameters_tables.h"
+#include "items/transducer_block/service_access.h"
 
 using namespace items;
 using namespace items::transducer;
@@ -120,8 +121,13 @@ bool volumeEnteredByHand(ItemCall& call)
            call.equals(item_id::trans1_lin_tab_edit_mode, kEditModeSemiAutomatic);
 }
 
-// The sensor data are open to the service only.
-bool serviceAccess(ItemCall& call) { return call.equals(item_id::sensor_abgleich_code, kServiceAccessCode); }
+// The sensor data are open to the service only; a build without a service
+// access code keeps them closed.
+bool serviceAccess(ItemCall& call)
+{
+    const std::optional<int> code = serviceAccessCode();
+    return code.has_value() && call.equals(item_id::sensor_abgleich_code, *code);
+}
 
 }  // namespace
 

@@ -191,15 +191,4 @@ inline constexpr char kSecondaryValue2Label[] =
     "Wert (Secondary Value 2)  |de|Wert (Sekundärvariable 2)  |fr|Valeur (variable secondaire 2)  "
     "|it|Valore (variabile secondaria 2)";
 
-// ---------------------------------------------------------------- service access
-
-// The code that, held in sensor_abgleich_code, opens the sensor data value
-// for writing: a setting of the module, three decimal digits. A build can
-// set its own with -DTVQ_SERVICE_ACCESS_CODE=<code>.
-#ifndef TVQ_SERVICE_ACCESS_CODE
-#define TVQ_SERVICE_ACCESS_CODE 472
-#endif
-inline constexpr int kServiceAccessCode = TVQ_SERVICE_ACCESS_CODE;
-static_assert(kServiceAccessCode >= 100 && kServiceAccessCode <= 999, "the service access code has three digits");
-
 }  // namespace items::transducer

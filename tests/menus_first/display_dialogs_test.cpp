@@ -35,6 +35,26 @@ TEST_F(FirstMenusTest, BarGraphBoundsAreTheRangeForPressureAndTheDisplayRangeOth
     EXPECT_EQ(host.totalValueReads - readsBefore, 1);
 }
 
+// The condition of each display element is read before any entry is built.
+TEST_F(FirstMenusTest, DisplayElementsReadTheirConditionFirst)
+{
+    const struct {
+        DDLong menu, variable;
+    } menus[] = {{item_id::Page_display_measure, item_id::phys_pa_select_v0h0},
+                 {item_id::BarVal_pv_display, item_id::trans1_lin_type}};
+    for (const auto& m : menus)
+        for (int value : {0, 1}) {
+            SCOPED_TRACE(nameOf(m.menu) + " with " + std::to_string(value));
+            setValue(m.variable, CDDCommonVariant(value));
+            const Lines calls = run(m.menu).calls;
+            const auto list = std::find(calls.begin(), calls.end(), "CDDMenu::setMenuItems([])");
+            ASSERT_NE(list, calls.end());
+            EXPECT_EQ(*std::next(list), "host.getVariableValue(" + nameOf(m.variable) + ")");
+            const auto isRead = [](const std::string& line) { return line.rfind("host.getVariableValue", 0) == 0; };
+            EXPECT_EQ(std::count_if(calls.begin(), calls.end(), isRead), 1);
+        }
+}
+
 TEST_F(FirstMenusTest, DialogsShowMatrixMembersWithTheirPositions)
 {
     const struct {

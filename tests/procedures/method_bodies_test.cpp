@@ -1,6 +1,8 @@
 // The statements of the device procedures, as the host's method context sees
 // them: builtins in order, with values taken from and put into its store.
 #include <algorithm>
+#include <limits>
+#include <map>
 
 #include "procedures/method_script.h"
 
@@ -194,6 +196,8 @@ TEST_F(MethodBodies, AlarmHysteresisOutsideTheSpanBecomesFivePercent)
         {100, 0, 0, 0, false},         {100, 0, 99.5, 99.5, false},   {100, 0, 100, 5, true},
         {100, 0, 150, 5, true},        {100, 0, -1, 5, true},         {0, 100, 150, 5, true},
         {0, 100, 50, 50, false},       {7, 7, 0, 0, true},            {3.4e38, -3.4e38, 1e30, 1e30, false},
+        // A span beyond the float range still gives 5 percent of itself, not infinity.
+        {3.4e38, -3.4e38, -1, static_cast<double>(3.4e38f) * 2 * 0.05, true},
     };
     for (const Case& c : cases) {
         restart();
@@ -222,6 +226,71 @@ TEST_F(MethodBodies, AlarmHysteresisOutsideTheSpanBecomesFivePercent)
               "histéresis de la alarma no es válida, por lo que se ajustará al 5% de los límites de la alarma.");
     // The second ID follows the first in var_id.
     EXPECT_EQ(count("getItemId(func1_AI_out_unit)"), 1);
+}
+
+// A result that no float holds is neither put nor sent: the user is told and
+// the run aborts.
+TEST_F(MethodBodies, ResultsBeyondTheFloatRangeAbortTheRun)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::string tooLarge =
+        "acknowledge(The calculated value lies outside the range the device can hold. Nothing has been changed or "
+        "sent to the device.)";
+    struct Case {
+        DDLong method;
+        double current;
+        std::map<std::string, double> store;
+    };
+    const Case cases[] = {
+        {item_id::method_check_func1_AI_alarm_hys, 0,
+         {{"func1_AI_hi_hi_lim", inf}, {"func1_AI_lo_lo_lim", 0}, {"func1_AI_alarm_hys", -1}}},
+        {item_id::meth_calc_span, 3e38, {{"trans1_scale_in_lower_value", -3e38}}},
+        {item_id::meth_calc_new_trans1_meas_end, 3e38, {{"span", 3e38}}},
+        {item_id::meth_calc_new_trans1_meas_end, 1e39, {{"span", 0}}},
+        {item_id::meth_save_values_offline, 3e38,
+         {{"trans1_bias_press_last", -3e38}, {"trans1_scale_in_lower_value", 0}, {"trans1_scale_in_upper_value", 10}}},
+        {item_id::meth_save_values_offline, 1e39,
+         {{"trans1_bias_press_last", 3e38}, {"trans1_scale_in_lower_value", 0}, {"trans1_scale_in_upper_value", 10}}},
+        {item_id::meth_calc_new_trans1_meas_begin_trans1_meas_end, 3e38,
+         {{"trans1_bias_press_last", -3e38}, {"trans1_scale_in_lower_value", 0}, {"trans1_scale_in_upper_value", 10}}},
+    };
+    for (const Case& c : cases) {
+        restart();
+        const std::string name = g_itemRegistry[c.method].name;
+        script.currentValue = c.current;
+        script.store = c.store;
+        run(c.method);
+        EXPECT_EQ(only({"putFloatValue", "writeCommand"}), Lines{}) << name;
+        EXPECT_EQ(count(tooLarge), 1) << name;
+        ASSERT_EQ(script.prompts.size(), 1u) << name;
+        EXPECT_EQ(script.prompts[0],
+                  "The calculated value lies outside the range the device can hold. Nothing has been changed or sent "
+                  "to the device.  |de|Der berechnete Wert liegt außerhalb des Bereichs, den das Gerät speichern "
+                  "kann. Es wurde nichts geändert oder zum Gerät gesendet.  |fr|La valeur calculée se situe hors de "
+                  "la plage que l'appareil peut enregistrer. Rien n'a été modifié ni envoyé à l'appareil.  |it|Il "
+                  "valore calcolato è al di fuori del campo che il dispositivo può memorizzare. Nulla è stato "
+                  "modificato né inviato al dispositivo.  |es|El valor calculado está fuera del rango que el aparato "
+                  "puede guardar. No se ha modificado ni enviado nada al aparato.")
+            << name;
+        EXPECT_EQ(count("abortMethod"), 1) << name;
+        EXPECT_GE(count("reportAbort(-2)"), 1) << name;
+        for (const auto& [variable, value] : c.store) EXPECT_EQ(stored(variable), value) << name << " " << variable;
+    }
+
+    // A shift whose steps leave the float range but whose results come back
+    // into it is carried out.
+    restart();
+    script.currentValue = 3e38;
+    script.store = {{"trans1_bias_press_last", -3e38},
+                    {"trans1_scale_in_lower_value", 3e38},
+                    {"trans1_scale_in_upper_value", 3.4e38}};
+    run(item_id::meth_save_values_offline);
+    const double offset = static_cast<double>(3e38f) - static_cast<double>(-3e38f);
+    EXPECT_EQ(stored("trans1_scale_in_lower_value"), static_cast<float>(static_cast<double>(3e38f) - offset));
+    EXPECT_EQ(stored("trans1_scale_in_upper_value"), static_cast<float>(static_cast<double>(3.4e38f) - offset));
+    EXPECT_EQ(stored("trans1_bias_press_last"), static_cast<double>(3e38f));
+    EXPECT_EQ(only({"writeCommand"}).size(), 3u);
+    EXPECT_EQ(script.prompts.size(), 0u);
 }
 
 TEST_F(MethodBodies, StatusLimitGoesBackToOkForGoodQualities)

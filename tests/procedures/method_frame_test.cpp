@@ -1,6 +1,12 @@
 // The run frame every method shares: context lifetime, failure check, the
 // method's own abort, locals before dialogs, parameterised entries, nested
 // runs and exceptions that are not the frame's own.
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <utility>
+
+#include "frame/frame.h"
 #include "procedures/method_frame.h"
 #include "procedures/method_script.h"
 
@@ -126,10 +132,15 @@ TEST_F(MethodFrame, NoContextFromTheHostRunsNothing)
     EXPECT_EQ(script.log, (Lines{"create(7)"}));
 }
 
-// 540 runs the body of 539 in a second context; an abort there stays there.
-TEST_F(MethodFrame, NestedBodyOpensItsOwnContextAndKeepsItsAbort)
+// 540 runs the statements of 539 in a second context. When that run aborts,
+// the outer run puts back what the device did not take and aborts as well.
+TEST_F(MethodFrame, NestedRunOpensItsOwnContextAndPassesItsAbortOn)
 {
+    const std::map<std::string, double> range = {
+        {"trans1_bias_press_last", 1}, {"trans1_scale_in_lower_value", 0}, {"trans1_scale_in_upper_value", 10}};
     script.results = {11, 22};
+    script.currentValue = 1.5;
+    script.store = range;
     script.failing = {"writeCommand(write_trans1_bias_press)"};
     EXPECT_EQ(run(item_id::meth_calc_new_trans1_meas_begin_trans1_meas_end, false, 6), 11);
     const Lines expected = {
@@ -141,9 +152,9 @@ TEST_F(MethodFrame, NestedBodyOpensItsOwnContextAndKeepsItsAbort)
         "getFloatValue(trans1_bias_press_last)",
         "getFloatValue(trans1_scale_in_lower_value)",
         "getFloatValue(trans1_scale_in_upper_value)",
-        "putFloatValue(trans1_scale_in_lower_value,0)",
-        "putFloatValue(trans1_scale_in_upper_value,0)",
-        "putFloatValue(trans1_bias_press_last,0)",
+        "putFloatValue(trans1_scale_in_lower_value,-0.5)",
+        "putFloatValue(trans1_scale_in_upper_value,9.5)",
+        "putFloatValue(trans1_bias_press_last,1.5)",
         "checkpoint",
         "writeCommand(write_trans1_bias_press)",
         "hasFailed",
@@ -151,10 +162,64 @@ TEST_F(MethodFrame, NestedBodyOpensItsOwnContextAndKeepsItsAbort)
         "reportAbort(-2)",
         "getResult",
         "delete",
+        "putFloatValue(trans1_scale_in_lower_value,0)",
+        "putFloatValue(trans1_scale_in_upper_value,10)",
+        "putFloatValue(trans1_bias_press_last,1)",
+        "reportAbort(-2)",
         "getResult",
         "delete",
     };
     EXPECT_EQ(script.log, expected);
+
+    // What the device took stays; a nested run that ends normally ends the outer one normally.
+    struct Case {
+        const char* failing;
+        Lines restored;
+    };
+    const Case cases[] = {
+        {"writeCommand(write_trans1_scale_in_upper_value)",
+         {"putFloatValue(trans1_scale_in_upper_value,10)", "putFloatValue(trans1_bias_press_last,1)",
+          "reportAbort(-2)"}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        script = Script{};
+        script.currentValue = 1.5;
+        script.store = range;
+        script.failing = {c.failing};
+        run(item_id::meth_calc_new_trans1_meas_begin_trans1_meas_end);
+        const auto inner = std::find(script.log.begin(), script.log.end(), "delete");
+        ASSERT_NE(inner, script.log.end());
+        Lines outer(std::next(inner), script.log.end());
+        outer.resize(outer.size() - 2);  // getResult, delete
+        EXPECT_EQ(outer, c.restored) << c.failing;
+    }
+}
+
+// In a frame: the run that shifts the range answers aborted when the device
+// refuses the bias pressure, and the data set holds what it held before.
+TEST(NestedRunInAFrame, FailedWriteLeavesTheDataSetAsTheDeviceHasIt)
+{
+    dtmframe::Frame frame{std::filesystem::path(TVQ_MODULE_PATH)};
+    const std::pair<const char*, float> before[] = {
+        {"trans1_bias_press_last", 1.0f}, {"trans1_scale_in_lower_value", 0.0f}, {"trans1_scale_in_upper_value", 10.0f}};
+    for (const auto& [name, value] : before) frame.dataSet().set(name, CDDCommonVariant(value));
+    frame.device().setCommandFails("write_trans1_bias_press");
+
+    dtmframe::MethodScript script;
+    script.currentValues = {1.5};
+    const dtmframe::MethodRun run = frame.runMethod("meth_calc_new_trans1_meas_begin_trans1_meas_end", script);
+    EXPECT_TRUE(run.aborted);
+    EXPECT_EQ(run.result, -1);
+    EXPECT_EQ(run.contextsCreated, 2);
+    EXPECT_EQ(run.contextsDeleted, 2);
+    for (const auto& [name, value] : before) EXPECT_EQ(frame.dataSet().value(name).getDouble(), value) << name;
+
+    // Once the device takes it, the same run shifts the range.
+    frame.device().setCommandFails("write_trans1_bias_press", false);
+    EXPECT_FALSE(frame.runMethod("meth_calc_new_trans1_meas_begin_trans1_meas_end", script).aborted);
+    EXPECT_EQ(frame.dataSet().value("trans1_scale_in_lower_value").getDouble(), -0.5);
+    EXPECT_EQ(frame.device().parameters().value("trans1_scale_in_upper_value").getDouble(), 9.5);
 }
 
 }  // namespace

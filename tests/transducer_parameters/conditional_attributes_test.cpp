@@ -6,6 +6,7 @@
 #include <map>
 
 #include "items/transducer_block/parameters_tables.h"
+#include "items/transducer_block/service_access.h"
 #include "parameters_fixture.h"
 
 namespace parameter_tests {
@@ -115,7 +116,9 @@ TEST_F(ConditionalAttributes, EditModeOpensTheLevelTableCoordinates)
 
 TEST_F(ConditionalAttributes, SensorDataValueIsWritableWithTheServiceAccessCodeOnly)
 {
-    const int code = items::transducer::kServiceAccessCode;
+    // The tests' own code, set by the build of the test programs.
+    ASSERT_TRUE(items::transducer::serviceAccessCode().has_value());
+    const int code = *items::transducer::serviceAccessCode();
     const struct {
         int locking;
         bool writable;

@@ -195,8 +195,8 @@ TEST_F(TransferItems, SelectionFlagWriteLockingViewsAndIdentityCarryTheirTypesDe
         {item_id::sensor_abgleich_code, "V9H9   Security Locking  |de|V9H9   Verriegelung", kWriteLockingHelp, 2,
          "%u", 9242, true, true},
         {item_id::local_abort, "ABORT", std::nullopt, 1, "%d", 0, std::nullopt, std::nullopt},
-        {item_id::phys_write_locking_BACKUP, kWriteLockingLabel, kWriteLockingHelp, 2, "%u", 9242, true, true},
-        {item_id::phys_write_locking_DIAGNOSTIC, kWriteLockingLabel, kWriteLockingHelp, 2, "%u", 9242, true, true},
+        {item_id::phys_write_locking_BACKUP, kWriteLockingLabel, kWriteLockingHelp, 2, "%u", 2457, true, true},
+        {item_id::phys_write_locking_DIAGNOSTIC, kWriteLockingLabel, kWriteLockingHelp, 2, "%u", 2457, true, true},
         {item_id::phys_device_id,
          "Product designation  |de|Produktname  |fr|Nom de l'appareil  |it|Nome prodotto  |es|Nombre del aparato",
          "References the type of Field Device, usually an advertised model   number, that is unique to a singl"
