@@ -59,7 +59,7 @@ TEST(ModuleLibrary, AnswersCategoriesAndInformationOfTheModule)
 {
     ModuleLibrary library(kFixtureModule);
     const std::vector<std::uint16_t> categories = library.dataCategories();
-    ASSERT_EQ(categories.size(), 16u);
+    ASSERT_EQ(categories.size(), 29u);
     EXPECT_EQ(categories[2], 3);
     EXPECT_EQ(categories[4], 0);
 
