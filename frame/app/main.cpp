@@ -78,7 +78,7 @@ void describe(CLI::App& app, Invocation& request)
         ->allow_extra_args(false);
     run->add_option("--device", request.run.devicePresets,
                     "A value the device holds before the run; NAME[ENTRY] for one table entry (repeatable)")
-        ->type_name("NAME[[ENTRY]]=VALUE")
+        ->type_name("NAME=VALUE")
         ->allow_extra_args(false);
     run->add_flag("--continue-on-error", request.run.continueOnError, "Let the method go on after a failed builtin");
     run->add_option("--argument", request.run.hostArgument, "The host argument passed to the method (default: 0)")
