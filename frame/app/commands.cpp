@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
+#include <optional>
+#include <utility>
 
 #include "errors.h"
 #include "frame/registry.h"
@@ -18,6 +21,13 @@ namespace {
 constexpr int kRoleCodes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
                               10001, 10002, 10003, 10004, 10005, 10006, 10007};
 constexpr int kSpecialItemCodes[] = {0, 1, 2};
+
+// The device's table: the selector parameter, and the commands whose
+// parameters it keeps once per entry (the 31-point table value, and the
+// level and volume of the level table).
+constexpr const char* kTableSelector = "trans1_tab_entry";
+const std::vector<std::string> kTableCommands = {"read_trans1_tab_x_y_value", "read_trans1_lin_table_x",
+                                                 "read_trans1_lin_table_y"};
 
 // Where a device-type manager of this family registers, under HKEY_LOCAL_MACHINE;
 // the device name is the last component.
@@ -219,6 +229,70 @@ Json relationsCommand(Session& session)
     return {{"commands", commands}, {"dependencies", dependencies}, {"moduleErrors", moduleErrors(frame)}};
 }
 
+namespace {
+
+// "NAME@N" as NAME and N (from 1); "NAME" as NAME and 0 (every call).
+std::pair<std::string, int> callOf(const char* option, const std::string& text)
+{
+    const std::size_t at = text.rfind('@');
+    if (at == std::string::npos) return {text, 0};
+    const std::string digits = text.substr(at + 1);
+    const bool decimal = !digits.empty() && digits.size() <= 9 &&
+                         std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const int call = decimal ? std::stoi(digits) : 0;
+    if (call < 1) throw UsageError(std::string(option) + " '" + text + "': expected NAME@N with N a call number from 1");
+    return {text.substr(0, at), call};
+}
+
+void presetDevice(Session& session, const std::string& preset)
+{
+    Frame& frame = session.frame();
+    SimulatedDevice& device = frame.device();
+    const std::size_t equals = preset.find('=');
+    if (equals == std::string::npos) throw UsageError("--device '" + preset + "': expected NAME=VALUE or NAME[ENTRY]=VALUE");
+    std::string name = preset.substr(0, equals);
+    const std::string text = preset.substr(equals + 1);
+    std::optional<DDLong> entry;
+    if (const std::size_t open = name.find('['); open != std::string::npos) {
+        const auto number = name.back() == ']' ? parseInteger(std::string_view(name).substr(open + 1, name.size() - open - 2))
+                                               : std::nullopt;
+        if (!number || *number < std::numeric_limits<DDLong>::min() || *number > std::numeric_limits<DDLong>::max())
+            throw UsageError("--device '" + preset + "': expected NAME[ENTRY]=VALUE with ENTRY a number");
+        entry = static_cast<DDLong>(*number);
+        name.erase(open);
+    }
+    if (name.empty()) throw UsageError("--device '" + preset + "': the variable name is empty");
+    const CDDCommonVariant value = session.typedValue("--device", preset, name, text);
+    if (entry) {
+        if (!device.keepsPerEntry(name))
+            throw UsageError("--device '" + preset + "': the device keeps '" + name + "' once, not per table entry");
+        if (!device.setTableValue(name, *entry, value))
+            throw UsageError("--device '" + preset + "': '" + name + "' cannot hold " + formatValue(value));
+    } else if (!device.parameters().assign(name, value)) {
+        throw UsageError("--device '" + preset + "': '" + name + "' cannot hold " + formatValue(value));
+    }
+}
+
+Json valuesJson(const std::vector<std::pair<std::string, CDDCommonVariant>>& values)
+{
+    Json list = Json::array();
+    for (const auto& [name, value] : values) list.push_back({{"name", utf8(name)}, {"value", valueJson(value)}});
+    return list;
+}
+
+// The entries of the device's table that hold a value; null for a device
+// without a table.
+Json deviceTableJson(const SimulatedDevice& device)
+{
+    if (!device.keepsTable()) return nullptr;
+    Json entries = Json::array();
+    for (const auto& [entry, values] : device.table())
+        entries.push_back({{"entry", entry}, {"values", valuesJson({values.begin(), values.end()})}});
+    return {{"selector", utf8(device.tableSelector())}, {"selected", device.selectedEntry()}, {"entries", entries}};
+}
+
+}  // namespace
+
 Json runCommand(Session& session, const RunRequest& request)
 {
     const CDDObject& method = session.item(request.method, DDKindMethod);
@@ -229,12 +303,30 @@ Json runCommand(Session& session, const RunRequest& request)
         if (!value) throw UsageError("--current-value '" + text + "': not a number");
         script.currentValues.push_back(*value);
     }
+    for (const std::string& text : request.failingBuiltins) {
+        const auto [name, call] = callOf("--fail-builtin", text);
+        if (!canFail(name)) throw UsageError("--fail-builtin '" + text + "': '" + name + "' is no builtin that can fail");
+        if (call == 0)
+            script.failingBuiltins.insert(name);
+        else
+            script.failingCalls[name].insert(call);
+    }
     Frame& frame = session.frame();
-    for (const std::string& command : request.failingCommands)
-        frame.device().setCommandFails(nameOf(session.item(command, DDKindCommand)));
+    frame.setContext(request.context);
+    frame.keepDeviceTable(kTableSelector, kTableCommands);
+    for (const std::string& text : request.failingCommands) {
+        const auto [name, call] = callOf("--fail", text);
+        const std::string& command = nameOf(session.item(name, DDKindCommand));
+        if (call == 0)
+            frame.device().setCommandFails(command);
+        else
+            frame.device().setCommandCallFails(command, call);
+    }
+    for (const std::string& preset : request.devicePresets) presetDevice(session, preset);
 
     RunOptions options;
     options.continueOnError = request.continueOnError;
+    options.hostArgument = request.hostArgument;
     const DataSet::Values before = frame.dataSet().values();
     frame.device().clearTransfers();
     const MethodRun run = askModule(method, "running", [&] {
@@ -256,14 +348,11 @@ Json runCommand(Session& session, const RunRequest& request)
                            {"after", valueJson(value)}});
     }
     Json transfers = Json::array();
-    for (const DeviceTransfer& transfer : frame.device().transfers()) {
-        Json values = Json::array();
-        for (const auto& [name, value] : transfer.values) values.push_back({{"name", utf8(name)}, {"value", valueJson(value)}});
+    for (const DeviceTransfer& transfer : frame.device().transfers())
         transfers.push_back({{"command", utf8(transfer.command)},
                              {"direction", transfer.direction == CommandDirection::Read ? "read" : "write"},
                              {"failed", transfer.failed},
-                             {"values", values}});
-    }
+                             {"values", valuesJson(transfer.values)}});
     Json out = itemHeader(method);
     out["result"] = run.result;
     out["aborted"] = run.aborted;
@@ -271,6 +360,9 @@ Json runCommand(Session& session, const RunRequest& request)
     out["calls"] = calls;
     out["changedValues"] = changed;
     out["deviceCommands"] = transfers;
+    out["deviceTable"] = deviceTableJson(frame.device());
+    out["contextsCreated"] = run.contextsCreated;
+    out["contextsDeleted"] = run.contextsDeleted;
     out["moduleErrors"] = moduleErrors(frame);
     return out;
 }

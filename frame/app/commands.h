@@ -22,8 +22,12 @@ struct RunRequest {
     std::string method;
     std::vector<std::string> answers;        // --answer, in order
     std::vector<std::string> currentValues;  // --current-value, in order
-    std::vector<std::string> failingCommands;
+    std::vector<std::string> failingCommands;  // COMMAND or COMMAND@N
+    std::vector<std::string> failingBuiltins;  // NAME or NAME@N
+    std::vector<std::string> devicePresets;    // NAME=VALUE or NAME[ENTRY]=VALUE
     bool continueOnError = false;
+    int hostArgument = 0;
+    int context = 0;
 };
 Json runCommand(Session& session, const RunRequest& request);
 

@@ -70,10 +70,23 @@ void describe(CLI::App& app, Invocation& request)
     run->add_option("--current-value", request.run.currentValues, "The next value the device measures (repeatable)")
         ->type_name("NUMBER")
         ->allow_extra_args(false);
-    run->add_option("--fail", request.run.failingCommands, "Make this device command fail (repeatable)")
-        ->type_name("COMMAND")
+    run->add_option("--fail", request.run.failingCommands,
+                    "Make this device command fail, at every call or at the N-th only (repeatable)")
+        ->type_name("COMMAND[@N]")
+        ->allow_extra_args(false);
+    run->add_option("--fail-builtin", request.run.failingBuiltins,
+                    "Make this builtin fail, at every call or at the N-th only (repeatable)")
+        ->type_name("NAME[@N]")
+        ->allow_extra_args(false);
+    run->add_option("--device", request.run.devicePresets,
+                    "A value the device holds before the run; NAME[ENTRY] for one table entry (repeatable)")
+        ->type_name("NAME=VALUE")
         ->allow_extra_args(false);
     run->add_flag("--continue-on-error", request.run.continueOnError, "Let the method go on after a failed builtin");
+    run->add_option("--argument", request.run.hostArgument, "The host argument passed to the method (default: 0)")
+        ->type_name("N");
+    run->add_option("--context", request.run.context, "The request context passed with the run (default: 0)")
+        ->type_name("N");
 
     CLI::App* tree = app.add_subcommand("tree", "A menu and its sub-menus as an indented text tree");
     tree->add_option("MENU", request.menu, "Menu name or ID (default: the module's online root menu)");

@@ -77,23 +77,31 @@ const CDDObject& Session::item(std::string_view nameOrId, enumDDObjectKind kind)
     return found;
 }
 
+CDDCommonVariant Session::typedValue(std::string_view option, std::string_view text, const std::string& name,
+                                    std::string_view value)
+{
+    const std::string context = std::string(option) + " '" + std::string(text) + "': ";
+    const auto* variable = dynamic_cast<const CDDVariable*>(frame().findItem(name));
+    if (!variable || !m_frame->dataSet().contains(name))
+        throw UsageError(context + "no variable named '" + name + "'");
+    const CDDType* type = variable->getTypeInfo();
+    if (!type) throw UsageError(context + "variable '" + name + "' has no type");
+    try {
+        return parseVariableValue(type->getType(), value);
+    } catch (const UsageError& error) {
+        throw UsageError(context + error.what() + " (" + name + " is " + typeName(type->getType()) + ")");
+    }
+}
+
 void Session::apply(const std::string& setting)
 {
     const std::size_t equals = setting.find('=');
     if (equals == std::string::npos) throw UsageError("--set '" + setting + "': expected NAME=VALUE");
     const std::string name = setting.substr(0, equals);
     if (name.empty()) throw UsageError("--set '" + setting + "': the variable name is empty");
-    const auto* variable = dynamic_cast<const CDDVariable*>(m_frame->findItem(name));
-    if (!variable || !m_frame->dataSet().contains(name))
-        throw UsageError("--set '" + setting + "': no variable named '" + name + "'");
-    const CDDType* type = variable->getTypeInfo();
-    if (!type) throw UsageError("--set '" + setting + "': variable '" + name + "' has no type");
-    try {
-        m_frame->dataSet().assign(name, parseVariableValue(type->getType(), setting.substr(equals + 1)));
-    } catch (const UsageError& error) {
-        throw UsageError("--set '" + setting + "': " + error.what() + " (" + name + " is " +
-                         typeName(type->getType()) + ")");
-    }
+    const CDDCommonVariant value = typedValue("--set", setting, name, setting.substr(equals + 1));
+    if (!m_frame->dataSet().assign(name, value))
+        throw UsageError("--set '" + setting + "': variable '" + name + "' cannot hold " + formatValue(value));
 }
 
 }  // namespace dtmframe::app

@@ -35,6 +35,13 @@ public:
     // The same, of one kind; UsageError when it is of another.
     const CDDObject& item(std::string_view nameOrId, enumDDObjectKind kind);
 
+    // The value a user typed for a variable, as its registered type reads
+    // it (see parseVariableValue). UsageError, naming option and its
+    // text, for a name that is no variable or a text that is no value of
+    // its type.
+    CDDCommonVariant typedValue(std::string_view option, std::string_view text, const std::string& name,
+                                std::string_view value);
+
 private:
     void apply(const std::string& setting);
 

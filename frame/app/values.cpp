@@ -65,9 +65,16 @@ const std::map<char32_t, char>& codePage()
     return table;
 }
 
+// Infinities and NaN, which JSON has no number for, as texts.
+Json nonFiniteJson(double value)
+{
+    if (std::isnan(value)) return "nan";
+    return value < 0 ? "-inf" : "inf";
+}
+
 Json floatJson(float value)
 {
-    if (!std::isfinite(value)) return nullptr;
+    if (!std::isfinite(value)) return nonFiniteJson(value);
     // The float's own shortest digits, so 0.1f shows as 0.1.
     char digits[32];
     const auto written = std::to_chars(digits, digits + sizeof digits, value);
@@ -116,7 +123,7 @@ Json valueJson(const CDDCommonVariant& value)
     case CDDCommonVariant::Int: return value.getInt();
     case CDDCommonVariant::Long: return value.getLong();
     case CDDCommonVariant::Float: return floatJson(value.getFloat());
-    case CDDCommonVariant::Double: return std::isfinite(value.getDouble()) ? Json(value.getDouble()) : Json(nullptr);
+    case CDDCommonVariant::Double: return std::isfinite(value.getDouble()) ? Json(value.getDouble()) : nonFiniteJson(value.getDouble());
     case CDDCommonVariant::Bool: return value.getBool();
     case CDDCommonVariant::String: return textJson(value.getString());
     case CDDCommonVariant::LongPointer: {

@@ -24,8 +24,9 @@ std::optional<std::string> utf8ToCp1252(std::string_view text);
 Json textJson(const CStrPP& text);
 Json textJson(const std::optional<CStrPP>& text);  // null when not put
 
-// A value as JSON: numbers as numbers (a float in its shortest form), a
-// text as a string, the empty value as null.
+// A value as JSON: numbers as numbers (a float in its shortest form;
+// infinities and NaN as the strings "inf", "-inf" and "nan"), a text as a
+// string, the empty value as null.
 Json valueJson(const CDDCommonVariant& value);
 
 // An integer in decimal or with 0x in hex, with an optional sign; nothing

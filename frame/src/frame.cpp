@@ -102,7 +102,10 @@ void Frame::Impl::fillStartValues()
             throw FrameError("calculating variable '" + name + "' failed: " + error.what());
         }
         const auto* result = dynamic_cast<const CDDVariable*>(calculated.get());
-        data.define(name, startValueOf(result ? *result : *variable, *variable));
+        std::optional<enumDDVariableType> type;
+        if (const CDDType* registered = variable->getTypeInfo()) type = registered->getType();
+        else if (const CDDType* given = result ? result->getTypeInfo() : nullptr) type = given->getType();
+        data.define(name, startValueOf(result ? *result : *variable, *variable), type);
     }
 }
 
@@ -169,7 +172,20 @@ CDDBlock* Frame::Impl::getBlock(int requestContext, CDDDefinition* block)
 CDDCollection* Frame::Impl::getCollection(int requestContext, CDDDefinition* collection)
 {
     ++counts.getCollection;
-    return calculatedCopy<CDDCollection>(requestContext, collection);
+    if (!collection) return nullptr;
+    // A collection may depend on values: any change of the data set empties
+    // the cache.
+    if (collectionsGeneration != data.generation()) {
+        collections.clear();
+        collectionsGeneration = data.generation();
+    }
+    const auto key = std::make_pair(requestContext, collection->name().bytes());
+    auto found = collections.find(key);
+    if (found == collections.end()) {
+        std::unique_ptr<CDDCollection> calculated(calculatedCopy<CDDCollection>(requestContext, collection));
+        found = collections.emplace(key, std::move(calculated)).first;
+    }
+    return found->second->clone();
 }
 
 CDDObject* Frame::Impl::resolveMember(int, CDDCollection* collection, CStrPP memberName)
@@ -340,6 +356,35 @@ const SimulatedDevice& Frame::device() const { return m_impl->device; }
 bool Frame::sendCommand(std::string_view command, CommandDirection direction)
 {
     return m_impl->sendCommand(command, direction);
+}
+
+bool Frame::keepDeviceTable(std::string_view selector, const std::vector<std::string>& commands)
+{
+    if (!m_impl->data.contains(selector) || !m_impl->device.parameters().contains(selector)) return false;
+    std::vector<TableAddress> addresses;
+    for (const std::string& name : commands) {
+        const CDDObject* item = m_impl->find(name);
+        if (!isKind(item, DDKindCommand)) continue;
+        const std::unique_ptr<CDDObject> calculated = m_impl->calculate(*item, m_impl->context);
+        const auto* command = dynamic_cast<const CDDCommand*>(calculated.get());
+        const CDDTransactionSet* transactions = command ? command->getTransactionSet() : nullptr;
+        if (!command || !command->getBlock() || !command->getIndex() || !transactions || transactions->getCount() == 0)
+            continue;
+        const CDDTransaction& transaction = transactions->getAt(0);
+        const bool read = command->getOperation() == std::optional(DDOperationRead);
+        const CDDDataItemList* list = read ? transaction.getReply() : transaction.getRequest();
+        TableAddress address{command->getBlock()->getcDefinition()->name().bytes(), command->getIndex()->getIndex(), {}};
+        for (std::size_t i = 0; list && i < list->getCount(); ++i) {
+            const CDDDataItem& data = list->getAt(i);
+            const auto& variable = data.reference().getDefinition();
+            const bool named = data.getKind() != DDDataItemConstant && variable;
+            address.parameters.push_back(named ? variable->name().bytes() : std::string());
+        }
+        addresses.push_back(std::move(address));
+    }
+    if (addresses.empty()) return false;
+    for (TableAddress& address : addresses) m_impl->device.keepTable(selector, std::move(address));
+    return true;
 }
 
 const ServiceCounts& Frame::serviceCounts() const { return m_impl->counts; }

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frame/frame.h"
@@ -16,6 +17,8 @@ namespace dtmframe {
 struct RunRecord {
     MethodScript script;
     MethodRun run;
+    // How often each builtin that can fail was called so far.
+    std::map<std::string, int, std::less<>> builtinCalls;
 };
 
 struct Frame::Impl final : IAttributeCalculationHost, IHostServices, IErrorReporter {
@@ -66,6 +69,10 @@ struct Frame::Impl final : IAttributeCalculationHost, IHostServices, IErrorRepor
     std::vector<DependencySet> dependencies;
     DataSet data;
     SimulatedDevice device;
+    // Calculated collections by request context and name, valid while the
+    // data set stays at collectionsGeneration.
+    std::map<std::pair<int, std::string>, std::unique_ptr<CDDCollection>> collections;
+    std::uint64_t collectionsGeneration = 0;
     ServiceCounts counts;
     std::vector<std::string> errors;
     // The run in progress; contexts made outside a run record here too.

@@ -2,6 +2,15 @@
 
 namespace dtmframe {
 
+bool canFail(std::string_view builtin)
+{
+    static const std::set<std::string_view> kFailing = {
+        "acknowledge",   "addAbortMethod", "displayMessage", "editVariableValue", "getCurrentValue",
+        "getFloatValue", "getIntValue",    "getItemId",      "getLongValue",      "putFloatValue",
+        "putIntValue",   "putLongValue",   "readCommand",    "selectFromList",    "writeCommand"};
+    return kFailing.count(builtin) != 0;
+}
+
 std::string MethodCall::text() const
 {
     std::string out = name;

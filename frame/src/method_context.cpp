@@ -47,10 +47,16 @@ void MethodContext::record(const char* builtin, std::vector<std::string> argumen
     m_record->run.calls.push_back({m_number, builtin, std::move(arguments), std::move(answer)});
 }
 
-bool MethodContext::scriptedFailure(const char* builtin) const
+bool MethodContext::scriptedFailure(const char* builtin)
 {
-    const auto& failing = m_record->script.failingBuiltins;
-    return failing.find(std::string_view(builtin)) != failing.end();
+    const std::string_view name(builtin);
+    auto counted = m_record->builtinCalls.find(name);
+    if (counted == m_record->builtinCalls.end()) counted = m_record->builtinCalls.emplace(name, 0).first;
+    const int call = ++counted->second;
+    const MethodScript& script = m_record->script;
+    if (script.failingBuiltins.find(name) != script.failingBuiltins.end()) return true;
+    const auto calls = script.failingCalls.find(name);
+    return calls != script.failingCalls.end() && calls->second.count(call) != 0;
 }
 
 ScriptedAnswer MethodContext::nextAnswer()
@@ -111,23 +117,26 @@ void MethodContext::abortOnError(int code) { record("abortOnError", {std::to_str
 
 int MethodContext::acknowledge(const CStrPP& prompt, const DDLong* ids)
 {
+    const bool scripted = scriptedFailure("acknowledge");
     const ScriptedAnswer answer = nextAnswer();
     record("acknowledge", withIds({quoted(prompt)}, prompt, ids), std::to_string(answer.answer),
-           answer.fails || scriptedFailure("acknowledge"));
+           answer.fails || scripted);
     return static_cast<int>(answer.answer);
 }
 
 bool MethodContext::addAbortMethod(const CStrPP& method)
 {
+    const bool scripted = scriptedFailure("addAbortMethod");
     if (m_number == 1) m_record->run.abortMethods.push_back(method.bytes());
-    record("addAbortMethod", {plain(method)}, "true", scriptedFailure("addAbortMethod"));
+    record("addAbortMethod", {plain(method)}, "true", scripted);
     return true;
 }
 
 bool MethodContext::putValue(const char* builtin, const CStrPP& variable, const CDDCommonVariant& value,
                              std::string shown)
 {
-    const bool stored = !scriptedFailure(builtin) && m_frame.data.assign(variable.bytes(), value);
+    const bool scripted = scriptedFailure(builtin);
+    const bool stored = !scripted && m_frame.data.assign(variable.bytes(), value);
     record(builtin, {plain(variable), std::move(shown)}, yesNo(stored), !stored);
     return stored;
 }
@@ -149,49 +158,56 @@ bool MethodContext::putLongValue(const CStrPP& variable, DDLong value)
 
 double MethodContext::getCurrentValue()
 {
+    const bool scripted = scriptedFailure("getCurrentValue");
     auto& values = m_record->script.currentValues;
     double value = 0.0;
     if (!values.empty()) {
         value = values.front();
         values.pop_front();
     }
-    record("getCurrentValue", {}, formatValue(CDDCommonVariant(value)), scriptedFailure("getCurrentValue"));
+    record("getCurrentValue", {}, formatValue(CDDCommonVariant(value)), scripted);
     return value;
 }
 
 float MethodContext::getFloatValue(const CStrPP& variable)
 {
+    const bool scripted = scriptedFailure("getFloatValue");
     const CDDCommonVariant* found = variableValue(variable);
     const float value = found ? found->getFloat() : 0.0f;
-    record("getFloatValue", {plain(variable)}, formatValue(CDDCommonVariant(value)),
-           !found || scriptedFailure("getFloatValue"));
+    record("getFloatValue", {plain(variable)}, formatValue(CDDCommonVariant(value)), !found || scripted);
     return value;
 }
 
 DDLong MethodContext::getIntValue(const CStrPP& variable)
 {
+    const bool scripted = scriptedFailure("getIntValue");
     const CDDCommonVariant* found = variableValue(variable);
     const DDLong value = found ? found->getLong() : 0;
-    record("getIntValue", {plain(variable)}, std::to_string(value), !found || scriptedFailure("getIntValue"));
+    record("getIntValue", {plain(variable)}, std::to_string(value), !found || scripted);
     return value;
 }
 
 DDLong MethodContext::getLongValue(const CStrPP& variable)
 {
+    const bool scripted = scriptedFailure("getLongValue");
     const CDDCommonVariant* found = variableValue(variable);
     const DDLong value = found ? found->getLong() : 0;
-    record("getLongValue", {plain(variable)}, std::to_string(value), !found || scriptedFailure("getLongValue"));
+    record("getLongValue", {plain(variable)}, std::to_string(value), !found || scripted);
     return value;
 }
 
 int MethodContext::editVariableValue(const CStrPP& prompt, const DDLong* ids, const CStrPP& variable)
 {
+    const bool scripted = scriptedFailure("editVariableValue");
     const ScriptedAnswer answer = nextAnswer();
-    bool failed = answer.fails || scriptedFailure("editVariableValue") || !variableValue(variable);
+    bool failed = answer.fails || scripted || !variableValue(variable);
     std::string shown = std::to_string(answer.answer);
     if (!failed && answer.answer == 0 && answer.value) {
-        m_frame.data.assign(variable.bytes(), *answer.value);
-        shown += ", " + plain(variable) + "=" + formatValue(m_frame.data.value(variable.bytes()));
+        // A value the variable cannot hold is refused like a failed entry.
+        if (m_frame.data.assign(variable.bytes(), *answer.value))
+            shown += ", " + plain(variable) + "=" + formatValue(m_frame.data.value(variable.bytes()));
+        else
+            failed = true;
     }
     record("editVariableValue", withIds({quoted(prompt), plain(variable)}, prompt, ids), std::move(shown), failed);
     return static_cast<int>(answer.answer);
@@ -203,25 +219,27 @@ void MethodContext::checkpoint() { record("checkpoint", {}, "", false); }
 
 DDLong MethodContext::selectFromList(const CStrPP& prompt, const DDLong* ids, const CStrPP& options)
 {
+    const bool scripted = scriptedFailure("selectFromList");
     const ScriptedAnswer answer = nextAnswer();
     std::vector<std::string> arguments = withIds({quoted(prompt)}, prompt, ids);
     arguments.push_back(quoted(options));
-    record("selectFromList", std::move(arguments), std::to_string(answer.answer),
-           answer.fails || scriptedFailure("selectFromList"));
+    record("selectFromList", std::move(arguments), std::to_string(answer.answer), answer.fails || scripted);
     return answer.answer;
 }
 
 DDLong MethodContext::getItemId(const CStrPP& item)
 {
+    const bool scripted = scriptedFailure("getItemId");
     const CDDObject* found = m_frame.find(item.bytes());
     const DDLong id = found ? found->getcDefinition()->getID() : 0;
-    record("getItemId", {plain(item)}, std::to_string(id), !found || scriptedFailure("getItemId"));
+    record("getItemId", {plain(item)}, std::to_string(id), !found || scripted);
     return id;
 }
 
 void MethodContext::command(const char* builtin, const CStrPP& command, CommandDirection direction)
 {
-    const bool sent = !scriptedFailure(builtin) && m_frame.sendCommand(command.bytes(), direction);
+    const bool scripted = scriptedFailure(builtin);
+    const bool sent = !scripted && m_frame.sendCommand(command.bytes(), direction);
     record(builtin, {plain(command)}, sent ? "ok" : "failed", !sent);
 }
 
@@ -231,7 +249,8 @@ void MethodContext::writeCommand(const CStrPP& name) { command("writeCommand", n
 
 void MethodContext::displayMessage(const CStrPP& text, const DDLong* ids)
 {
-    record("displayMessage", withIds({quoted(text)}, text, ids), "", scriptedFailure("displayMessage"));
+    const bool scripted = scriptedFailure("displayMessage");
+    record("displayMessage", withIds({quoted(text)}, text, ids), "", scripted);
 }
 
 }  // namespace dtmframe

@@ -46,8 +46,9 @@ public:
 private:
     // Records the call; failed becomes the answer of the next hasFailed.
     void record(const char* name, std::vector<std::string> arguments, std::string answer, bool failed);
-    // Whether the script makes this builtin fail.
-    bool scriptedFailure(const char* name) const;
+    // Counts a call of a builtin that can fail, and answers whether the
+    // script makes this call fail. Called once per call.
+    bool scriptedFailure(const char* name);
     ScriptedAnswer nextAnswer();
     bool putValue(const char* name, const CStrPP& variable, const CDDCommonVariant& value, std::string shown);
     const CDDCommonVariant* variableValue(const CStrPP& variable) const;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 
 namespace dtmframe {
@@ -53,6 +54,7 @@ namespace {
 template <class Number>
 std::string shortest(Number value)
 {
+    if (std::isnan(value)) return "nan";  // whatever its sign bit
     char digits[64];
     const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
     return error == std::errc() ? std::string(digits, end) : std::string("?");

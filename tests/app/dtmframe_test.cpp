@@ -178,7 +178,7 @@ TEST_F(DtmframeTest, SetParsesTheValueByTheVariablesType)
         ASSERT_EQ(result.exitCode, 0) << c.setting << ": " << result.err;
         const json shown = result.json()["items"][0]["value"]["value"];
         if (c.value.is_number_float()) {
-            // The value keeps the kind of the variable's default: a float here.
+            // The value keeps the variable's registered type: a float here.
             EXPECT_FLOAT_EQ(shown.get<float>(), c.value.get<float>()) << c.setting;
         } else {
             EXPECT_EQ(shown, c.value) << c.setting;

@@ -36,9 +36,12 @@ TEST_F(FrameTest, KeepsWhatTheModuleRegistered)
 {
     EXPECT_EQ(namesOf(frame.items()),
               (std::vector<std::string>{"test_block", "test_value", "test_value_quality", "test_value_limit",
-                                        "test_text", "test_mode", "test_counter", "read_test_value",
-                                        "write_test_value", "write_test_reset", "test_menu", "test_method",
-                                        "test_abort", "test_self_abort", "test_collection"}));
+                                        "test_text", "test_mode", "test_counter", "trans1_tab_entry",
+                                        "trans1_lin_table_x", "test_point", "read_test_value",
+                                        "write_test_value", "write_test_reset", "write_trans1_tab_entry",
+                                        "read_trans1_lin_table_x", "write_trans1_lin_table_x", "read_test_point",
+                                        "test_menu", "test_method", "test_abort", "test_self_abort",
+                                        "test_table", "test_collection"}));
     const auto* variable = dynamic_cast<const CDDVariable*>(frame.findItem("test_mode"));
     ASSERT_NE(variable, nullptr);
     ASSERT_NE(variable->getTypeInfo(), nullptr);

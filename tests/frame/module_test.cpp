@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <elf.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 
 #include "frame/error.h"
@@ -48,6 +52,48 @@ TEST(ModuleLibrary, RefusesWhatIsNoModuleWithAMessage)
     }
 }
 
+// A damaged or foreign copy of a module is refused before the loader maps
+// it (a copy cut short used to fault inside the loader).
+TEST(ModuleLibrary, RefusesADamagedOrForeignCopyBeforeLoadingIt)
+{
+    std::ifstream in(kFixtureModule, std::ios::binary);
+    const std::string image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(image.size(), 8192u);
+    struct Case {
+        std::string what;
+        std::string bytes;
+        std::string cause;
+    };
+    const auto patched = [&](std::size_t at, char byte) {
+        std::string copy = image;
+        copy[at] = byte;
+        return copy;
+    };
+    const Case cases[] = {
+        {"cut to 1 KiB", image.substr(0, 1024), "cut short"},
+        {"cut to half", image.substr(0, image.size() / 2), "cut short"},
+        {"cut one byte short", image.substr(0, image.size() - 1), ""},  // only the section table is hurt
+        {"header only", image.substr(0, 40), "too short"},
+        {"32-bit class", patched(EI_CLASS, ELFCLASS32), "another machine"},
+        {"other machine", patched(offsetof(Elf64_Ehdr, e_machine), 0x28), "another machine"},
+        {"an executable", patched(offsetof(Elf64_Ehdr, e_type), ET_EXEC), "not a shared object"},
+        {"no program headers", patched(offsetof(Elf64_Ehdr, e_phentsize), 0), "no valid program headers"},
+    };
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("frame-damaged-" + std::to_string(getpid()) + ".so");
+    for (const Case& c : cases) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
+        const std::string message = loadError(path.string());
+        if (c.cause.empty()) {
+            EXPECT_EQ(message.find("cut short"), std::string::npos) << c.what << ": " << message;
+            continue;
+        }
+        EXPECT_NE(message.find("cannot load module '" + path.string() + "'"), std::string::npos) << c.what;
+        EXPECT_NE(message.find(c.cause), std::string::npos) << c.what << ": " << message;
+    }
+    std::filesystem::remove(path);
+}
+
 TEST(ModuleLibrary, TakesARelativePathAsAFileNotALibraryName)
 {
     // A bare name must not make the loader search the system's libraries.
@@ -59,7 +105,7 @@ TEST(ModuleLibrary, AnswersCategoriesAndInformationOfTheModule)
 {
     ModuleLibrary library(kFixtureModule);
     const std::vector<std::uint16_t> categories = library.dataCategories();
-    ASSERT_EQ(categories.size(), 16u);
+    ASSERT_EQ(categories.size(), 29u);
     EXPECT_EQ(categories[2], 3);
     EXPECT_EQ(categories[4], 0);
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "frame/text.h"
 #include "frame_test_support.h"
 
@@ -40,6 +42,8 @@ TEST(FormatValue, ShowsEveryKindForPeople)
     EXPECT_EQ(formatValue(CDDCommonVariant::fromLong(70000)), "70000");
     EXPECT_EQ(formatValue(CDDCommonVariant(0.1f)), "0.1");
     EXPECT_EQ(formatValue(CDDCommonVariant(2.5)), "2.5");
+    EXPECT_EQ(formatValue(CDDCommonVariant(-std::numeric_limits<float>::infinity())), "-inf");
+    EXPECT_EQ(formatValue(CDDCommonVariant(-std::numeric_limits<double>::quiet_NaN())), "nan");
     EXPECT_EQ(formatValue(CDDCommonVariant(true)), "true");
     EXPECT_EQ(formatValue(CDDCommonVariant("Größe")), utf8(u8"\"Größe\""));
     EXPECT_EQ(formatValue(CDDCommonVariant(ids)), "&6");

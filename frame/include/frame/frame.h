@@ -115,6 +115,12 @@ public:
     // command, its operation is not the direction asked, or the device
     // fails it (see SimulatedDevice::execute).
     bool sendCommand(std::string_view command, CommandDirection direction);
+    // Lets the device keep a table: the parameters that each named command
+    // carries are kept once per entry of the selector variable, at the
+    // command's block and relative index, so every command there reaches
+    // them. Names that are not commands are passed over. False, changing
+    // nothing, when selector is not a variable or no command is found.
+    bool keepDeviceTable(std::string_view selector, const std::vector<std::string>& commands);
 
     // ---- what the module did
     const ServiceCounts& serviceCounts() const;

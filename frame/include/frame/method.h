@@ -3,9 +3,11 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ddlib/ddlib.h"
@@ -32,7 +34,16 @@ struct MethodScript {
     std::deque<double> currentValues;
     // Builtins (by name, e.g. "displayMessage") that fail on every call.
     std::set<std::string, std::less<>> failingBuiltins;
+    // Builtins that fail at some calls only: the calls' numbers (from 1,
+    // counted per builtin over the whole run, abort methods included).
+    std::map<std::string, std::set<int>, std::less<>> failingCalls;
 };
+
+// Whether the script can make this builtin fail: acknowledge,
+// addAbortMethod, displayMessage, editVariableValue, getCurrentValue,
+// getFloatValue, getIntValue, getItemId, getLongValue, putFloatValue,
+// putIntValue, putLongValue, readCommand, selectFromList, writeCommand.
+bool canFail(std::string_view builtin);
 
 struct RunOptions {
     bool continueOnError = false;

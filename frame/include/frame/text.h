@@ -14,7 +14,8 @@ namespace dtmframe {
 // 0x90, 0x9D) become U+FFFD.
 std::string cp1252ToUtf8(std::string_view bytes);
 
-// A value for people, in UTF-8: numbers in their shortest exact form, texts
+// A value for people, in UTF-8: numbers in their shortest exact form
+// ("inf", "-inf", "nan" for the non-finite ones), texts
 // in double quotes, "<empty>" for the empty value, "&n" for a pointer to
 // longs (n its first element).
 std::string formatValue(const CDDCommonVariant& value);
