@@ -37,7 +37,7 @@ std::vector<std::uint8_t> inputOf(std::uint64_t seed, std::uint64_t number)
 TEST(Soak, RandomInputsLeaveNoObjectBehindAndBreakNoRule)
 {
     const std::uint64_t seed = fromEnvironment("DTM_SOAK_SEED", std::random_device{}());
-    const std::uint64_t inputs = fromEnvironment("DTM_SOAK_INPUTS", 2500);
+    const std::uint64_t inputs = fromEnvironment("DTM_SOAK_INPUTS", 5000);
     // A slow machine stops early rather than push the suite past its time.
     const auto limit = std::chrono::seconds(fromEnvironment("DTM_SOAK_SECONDS", 60));
     std::cout << "soak seed " << seed << " (replay: DTM_SOAK_SEED=" << seed << ")" << std::endl;
