@@ -180,7 +180,9 @@ TEST_F(DtmframeOutputTest, RunShowsTheCallsResultAndAbortOfTheFramesRun)
     dtmframe::Frame frame(TVQ_MODULE_PATH);
     const auto script = [] {
         dtmframe::MethodScript script;
-        script.answers = {{.answer = 1}, {.answer = 0}, {.answer = 0, .fails = true}};
+        script.answers.resize(3);
+        script.answers[0].answer = 1;
+        script.answers[2].fails = true;
         return script;
     };
     int compared = 0;
