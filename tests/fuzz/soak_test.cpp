@@ -5,6 +5,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <iostream>
 #include <random>
 #include <string>
@@ -32,6 +35,19 @@ std::vector<std::uint8_t> inputOf(std::uint64_t seed, std::uint64_t number)
         byte = static_cast<std::uint8_t>(draw % 4 == 0 ? (draw >> 8) % 8 : draw >> 16);
     }
     return bytes;
+}
+
+TEST(Soak, TheSeedCorpusRunsClean)
+{
+    fuzz::Driver driver(TVQ_MODULE_PATH);
+    int seeds = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(TVQ_SOURCE_DIR "/tests/fuzz/corpus")) {
+        std::ifstream file(entry.path(), std::ios::binary);
+        const std::vector<std::uint8_t> input{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        EXPECT_EQ(driver.run(input.data(), input.size()), "") << entry.path();
+        ++seeds;
+    }
+    EXPECT_GT(seeds, 0);
 }
 
 TEST(Soak, RandomInputsLeaveNoObjectBehindAndBreakNoRule)
