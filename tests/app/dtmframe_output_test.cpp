@@ -4,6 +4,7 @@
 // of method runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <set>
@@ -217,6 +218,38 @@ TEST_F(DtmframeOutputTest, RunShowsTheCallsResultAndAbortOfTheFramesRun)
         }
     }
     EXPECT_EQ(compared, 4);
+}
+
+}  // namespace
+
+namespace {
+
+// A module item that throws: the program names the module's failure on
+// stderr in one line and exits 1, and the module's other items still answer.
+TEST_F(DtmframeOutputTest, AModuleThatThrowsIsReportedInOneLine)
+{
+    const std::string module = std::string(TVQ_BINARY_DIR) + "/frame_throwing_module.so";
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"show", "test_throwing"}, "the fixture item fails"},
+        {{"dump"}, "the fixture item fails"},
+        {{"run", "test_throwing_method"}, "the fixture method fails"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"--module", module};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE(c.args.front());
+        const app_test::ProgramRun result = run(args);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err.rfind("dtmframe: ", 0), 0u) << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    }
+    const json menu = runJson({"--module", module, "show", "test_menu"});
+    EXPECT_EQ(menu["items"][0]["available"], true);
 }
 
 }  // namespace
