@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -134,11 +135,18 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                seconds[run.benchmark_name()] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        // With repetitions, the median stands for the benchmark.
+        for (const Run& run : runs) {
+            if (run.error_occurred) continue;
+            const double time = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            if (run.run_type == Run::RT_Iteration && !medians.count(run.run_name.str()))
+                seconds[run.run_name.str()] = time;
+            else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                seconds[run.run_name.str()] = time, medians.insert(run.run_name.str());
+        }
     }
     std::map<std::string, double> seconds;
+    std::set<std::string> medians;
 };
 
 void printRatio(const RatioReporter& reporter, const char* what, const std::string& module, const std::string& bare)
