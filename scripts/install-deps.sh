@@ -3,6 +3,8 @@
 set -euo pipefail
 
 packages=(build-essential cmake libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev binutils binutils-mingw-w64-x86-64)
+# The fuzz target's engine, only when asked for.
+[ "${1:-}" = "--fuzz" ] && packages+=(afl++)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -3,17 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/attribute_calculation.h"
 #include "engine/exports.h"
@@ -117,16 +123,23 @@ protected:
         if (previous != nullptr) m_previous = previous;
         m_store = std::filesystem::temp_directory_path() /
                   ("tvq-engine-registry-" + std::to_string(::getpid()) + ".store");
-        std::filesystem::remove(m_store);
+        removeStore();
         setenv("DTM_REGISTRY_FILE", m_store.c_str(), 1);
     }
     void TearDown() override
     {
-        std::filesystem::remove(m_store);
+        removeStore();
         if (m_previous.empty())
             unsetenv("DTM_REGISTRY_FILE");
         else
             setenv("DTM_REGISTRY_FILE", m_previous.c_str(), 1);
+    }
+
+    // The store and the writers' lock beside it.
+    void removeStore() const
+    {
+        std::filesystem::remove(m_store);
+        std::filesystem::remove_all(m_store.string() + ".lock");
     }
 
     static std::string keyPath() { return "SOFTWARE\\Tessvar\\PB\\DTMs\\E15\\" + g_deviceName.bytes(); }
@@ -151,6 +164,37 @@ ValueRead readValue(HKEY key, const char* name)
     return value;
 }
 
+// The five values of a registration, in the order they are written.
+std::vector<std::pair<std::string, ValueRead>> registeredValues()
+{
+    const std::string one("\x01\x00\x00\x00", 4);
+    return {
+        {"DLLPATH", {REG_SZ, g_modulePath.bytes() + std::string(1, '\0')}},
+        {"Description", {REG_SZ, std::string("Pressure\0", 9)}},
+        {"TechnicalDescription", {REG_SZ, std::string("1:17;5377,2,1\0", 14)}},
+        {"BottomBarStyle", {REG_DWORD, one}},
+        {"WriteNotAvailableVariablesToDevice", {REG_DWORD, one}},
+    };
+}
+
+// The values of a key in their order; nullopt when it does not exist.
+std::optional<std::vector<std::pair<std::string, ValueRead>>> valuesOf(const std::string& path)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return std::nullopt;
+    std::vector<std::pair<std::string, ValueRead>> values;
+    for (DWORD index = 0;; ++index) {
+        char name[256] = {};
+        DWORD nameSize = sizeof name;
+        if (RegEnumValueA(key, index, name, &nameSize, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+        values.emplace_back(name, readValue(key, name));
+    }
+    RegCloseKey(key);
+    return values;
+}
+
+bool operator==(const ValueRead& a, const ValueRead& b) { return a.type == b.type && a.data == b.data; }
+
 TEST_F(Registration, WritesTheFiveValuesAndRemovesTheKeyAgain)
 {
     ASSERT_EQ(DllRegisterServer(), S_OK);
@@ -158,16 +202,10 @@ TEST_F(Registration, WritesTheFiveValuesAndRemovesTheKeyAgain)
 
     HKEY key = nullptr;
     ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, keyPath().c_str(), 0, KEY_READ, &key), ERROR_SUCCESS);
-    const std::string one("\x01\x00\x00\x00", 4);
-    const std::pair<const char*, ValueRead> expected[] = {
-        {"DLLPATH", {REG_SZ, g_modulePath.bytes() + std::string(1, '\0')}},
-        {"Description", {REG_SZ, std::string("Pressure\0", 9)}},
-        {"TechnicalDescription", {REG_SZ, std::string("1:17;5377,2,1\0", 14)}},
-        {"BottomBarStyle", {REG_DWORD, one}},
-        {"WriteNotAvailableVariablesToDevice", {REG_DWORD, one}},
-    };
-    for (DWORD index = 0; index < std::size(expected); ++index) {
-        const auto& [name, value] = expected[index];
+    const std::vector<std::pair<std::string, ValueRead>> expected = registeredValues();
+    for (DWORD index = 0; index < expected.size(); ++index) {
+        const auto& [nameText, value] = expected[index];
+        const char* name = nameText.c_str();
         char enumerated[256] = {};
         DWORD enumeratedSize = sizeof enumerated;
         ASSERT_EQ(RegEnumValueA(key, index, enumerated, &enumeratedSize, nullptr, nullptr, nullptr, nullptr),
@@ -202,6 +240,79 @@ TEST_F(Registration, AStoreThatCannotBeWrittenIsReportedAsFailure)
 {
     setenv("DTM_REGISTRY_FILE", "/etc/passwd/registry.store", 1);
     EXPECT_NE(DllRegisterServer(), S_OK);
+}
+
+TEST_F(Registration, AFailedValueWriteIsReportedAsFailure)
+{
+    ASSERT_EQ(DllRegisterServer(), S_OK);
+    // The key still opens, but no writer can take the store's lock.
+    std::filesystem::remove(m_store.string() + ".lock");
+    std::filesystem::create_directory(m_store.string() + ".lock");
+    EXPECT_NE(DllRegisterServer(), S_OK);
+    EXPECT_EQ(valuesOf(keyPath()), registeredValues());
+}
+
+TEST_F(Registration, RegisteringAgainRepairsAPartialKey)
+{
+    const auto expected = registeredValues();
+    // A key left with fewer than its five values, some of them stale.
+    for (std::size_t written = 0; written < expected.size(); ++written) {
+        SCOPED_TRACE(std::to_string(written) + " values written");
+        ASSERT_EQ(DllUnregisterServer(), S_OK);
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, keyPath().c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE,
+                                  nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        for (std::size_t i = 0; i < written; ++i) {
+            const std::string stale = i % 2 ? expected[i].second.data : std::string("stale", 5);
+            ASSERT_EQ(RegSetValueExA(key, expected[i].first.c_str(), 0, expected[i].second.type,
+                                     reinterpret_cast<const BYTE*>(stale.data()), static_cast<DWORD>(stale.size())),
+                      ERROR_SUCCESS);
+        }
+        RegCloseKey(key);
+
+        EXPECT_EQ(DllRegisterServer(), S_OK);
+        EXPECT_EQ(valuesOf(keyPath()), expected);
+    }
+}
+
+// A process killed at any moment of a registration leaves the store readable,
+// with the key absent or holding the first n values in order, each complete;
+// registering again makes it whole.
+TEST_F(Registration, AKilledRegistrationNeverDamagesTheStore)
+{
+    ASSERT_EQ(DllRegisterServer(), S_OK);
+    const auto expected = registeredValues();
+    const std::string parent = keyPath().substr(0, keyPath().rfind('\\'));
+    std::mt19937 random(std::random_device{}());
+    constexpr int kKills = 30;
+    int partial = 0;
+    for (int kill = 0; kill < kKills; ++kill) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;) {
+                DllUnregisterServer();
+                DllRegisterServer();
+            }
+        }
+        ::usleep(std::uniform_int_distribution<useconds_t>(1000, 150000)(random));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        SCOPED_TRACE("kill " + std::to_string(kill));
+        ASSERT_TRUE(valuesOf(parent).has_value()) << "the store cannot be read";
+        if (const auto values = valuesOf(keyPath())) {
+            ASSERT_LE(values->size(), expected.size());
+            for (std::size_t i = 0; i < values->size(); ++i) EXPECT_EQ((*values)[i], expected[i]) << i;
+            partial += values->size() < expected.size();
+        }
+        ASSERT_EQ(DllRegisterServer(), S_OK);
+        ASSERT_EQ(valuesOf(keyPath()), expected);
+    }
+    std::cout << partial << " of " << kKills << " kills left a partial key" << std::endl;
 }
 
 }  // namespace

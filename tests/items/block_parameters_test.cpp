@@ -111,33 +111,6 @@ protected:
     }
 };
 
-// ---------------------------------------------------------------- every item
-
-TEST_F(BlockParametersTest, EveryItemFillsItsOwnObjectAndLeavesNothingBehind)
-{
-    for (DDLong id : ownItems()) {
-        SCOPED_TRACE(nameOf(id));
-        const ItemRecord& record = *findItem(id);
-        const long before = CDDPersistent::liveObjects();
-        {
-            std::unique_ptr<CDDObject> object;
-            switch (record.kind) {
-            case DDKindVariable: object = objectFor<CDDVariable>(id); break;
-            case DDKindCommand: object = objectFor<CDDCommand>(id); break;
-            default: object = objectFor<CDDBlock>(id); break;
-            }
-            ASSERT_EQ(calculation.calculateAttributes01(9, object.get()), object.get());
-            EXPECT_TRUE(object->getAttributesAvailable());
-            if (auto* variable = dynamic_cast<CDDVariable*>(object.get())) {
-                EXPECT_EQ(variable->getClassInfo().getMask(), record.classFlags);
-                ASSERT_NE(variable->getTypeInfo(), nullptr);
-                EXPECT_EQ(variable->getTypeInfo()->getType(), record.type);
-            }
-        }
-        EXPECT_EQ(CDDPersistent::liveObjects(), before);
-    }
-}
-
 TEST_F(BlockParametersTest, EveryHelpCarriesFiveLanguagesInTagOrder)
 {
     for (DDLong id : ownVariables()) {

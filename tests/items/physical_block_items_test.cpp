@@ -54,38 +54,16 @@ const DDLong kItemIds[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 1
                            35, 36, 37, 38, 39, 40, 41, 46, 47, 48, 49, 50, 51, 52, 53, 54,  55,
                            56, 57, 58, 60, 61, 154, 892};
 
-std::unique_ptr<CDDObject> objectOfKind(const CDDDefinition& definition)
-{
-    switch (definition.getKind()) {
-    case DDKindVariable: return std::make_unique<CDDVariable>(definition);
-    case DDKindCommand: return std::make_unique<CDDCommand>(definition);
-    case DDKindMenu: return std::make_unique<CDDMenu>(definition);
-    case DDKindCollection: return std::make_unique<CDDCollection>(definition);
-    default: return nullptr;
-    }
-}
-
-TEST_F(PhysicalBlockItems, EveryItemFillsTheObjectItIsGivenAndLeavesNothingBehind)
+// The walk over every item lives in the engine tests; none of the variables
+// of this set has a help.
+TEST_F(PhysicalBlockItems, NoVariableCarriesAHelp)
 {
     for (DDLong id : kItemIds) {
+        if (findItem(id)->kind != DDKindVariable) continue;
         SCOPED_TRACE(id);
-        const long before = CDDPersistent::liveObjects();
-        {
-            std::unique_ptr<CDDObject> object = objectOfKind(*definition(id));
-            ASSERT_NE(object, nullptr);
-            EXPECT_EQ(calculate(id, object.get()), object.get());
-            EXPECT_TRUE(object->getAttributesAvailable());
-
-            // A variable sets exactly the class it was registered with, its
-            // type code, and none of them has a help.
-            if (auto* variable = dynamic_cast<CDDVariable*>(object.get())) {
-                const ItemRecord& record = *findItem(id);
-                EXPECT_EQ(variable->getClassInfo().getMask(), record.classFlags);
-                EXPECT_EQ(variable->getTypeInfo()->getType(), record.type);
-                EXPECT_FALSE(variable->getHelp().has_value());
-            }
-        }
-        EXPECT_EQ(CDDPersistent::liveObjects(), before);
+        auto variable = objectFor<CDDVariable>(id);
+        calculate(id, variable.get());
+        EXPECT_FALSE(variable->getHelp().has_value());
     }
 }
 

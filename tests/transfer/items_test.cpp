@@ -21,47 +21,7 @@ constexpr char kWriteLockingHelp[] =
     " serve   per il controllo dei diritti di accesso.  |es|Posición de memoria para una contraseña desti"
     "nada al host; sirve   para verificar los derechos de acceso. ";
 
-std::unique_ptr<CDDObject> objectOfKind(const CDDDefinition& definition)
-{
-    switch (definition.getKind()) {
-    case DDKindVariable: return std::make_unique<CDDVariable>(definition);
-    case DDKindCommand: return std::make_unique<CDDCommand>(definition);
-    case DDKindMenu: return std::make_unique<CDDMenu>(definition);
-    case DDKindUnit: return std::make_unique<CDDUnit>(definition);
-    case DDKindRefresh: return std::make_unique<CDDRefresh>(definition);
-    default: return nullptr;
-    }
-}
-
 using TransferItems = TransferTest;
-
-TEST_F(TransferItems, EveryItemFillsTheObjectItIsGivenAsRegisteredAndLeavesNothingBehind)
-{
-    std::vector<DDLong> ids;
-    for (auto [first, last] : {std::pair{860, 864}, {871, 891}, {895, 899}, {901, 901}, {904, 904}, {1034, 1036},
-                               {1039, 1043}, {1048, 1051}}) {
-        for (DDLong id = first; id <= last; ++id) ids.push_back(id);
-    }
-    ASSERT_EQ(ids.size(), 45u);
-    setValue(item_id::local_abort, 0);
-    for (DDLong id : ids) {
-        const ItemRecord& record = *findItem(id);
-        SCOPED_TRACE(record.name);
-        const long before = CDDPersistent::liveObjects();
-        {
-            std::unique_ptr<CDDObject> object = objectOfKind(*definition(id));
-            ASSERT_NE(object, nullptr);
-            EXPECT_EQ(calculation.calculateAttributes18(3, object.get()), object.get());
-            EXPECT_TRUE(object->getAttributesAvailable());
-            if (auto* variable = dynamic_cast<CDDVariable*>(object.get())) {
-                EXPECT_EQ(variable->getClassInfo().getMask(), record.classFlags);
-                ASSERT_NE(variable->getTypeInfo(), nullptr);
-                EXPECT_EQ(variable->getTypeInfo()->getType(), record.type);
-            }
-        }
-        EXPECT_EQ(CDDPersistent::liveObjects(), before);
-    }
-}
 
 // ---------------------------------------------------------------- matrix positions
 

@@ -1,0 +1,78 @@
+// The fuzz driver fed from a seeded random generator: a bounded number of
+// inputs, each made from the seed and its number alone, so that the seed
+// printed at the start replays any failure (DTM_SOAK_SEED=n).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <iostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "fuzz_driver.h"
+
+namespace {
+
+std::uint64_t fromEnvironment(const char* name, std::uint64_t fallback)
+{
+    const char* text = std::getenv(name);
+    return text && *text ? std::strtoull(text, nullptr, 0) : fallback;
+}
+
+// One input: its length and bytes follow from the seed and its number. The
+// bytes lean towards small values, so that choices repeat and extremes come
+// up.
+std::vector<std::uint8_t> inputOf(std::uint64_t seed, std::uint64_t number)
+{
+    std::mt19937_64 random(seed ^ (number * 0x9E3779B97F4A7C15ull));
+    std::vector<std::uint8_t> bytes(64 + random() % 448);
+    for (std::uint8_t& byte : bytes) {
+        const std::uint64_t draw = random();
+        byte = static_cast<std::uint8_t>(draw % 4 == 0 ? (draw >> 8) % 8 : draw >> 16);
+    }
+    return bytes;
+}
+
+TEST(Soak, TheSeedCorpusRunsClean)
+{
+    fuzz::Driver driver(TVQ_MODULE_PATH);
+    int seeds = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(TVQ_SOURCE_DIR "/tests/fuzz/corpus")) {
+        std::ifstream file(entry.path(), std::ios::binary);
+        const std::vector<std::uint8_t> input{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        EXPECT_EQ(driver.run(input.data(), input.size()), "") << entry.path();
+        ++seeds;
+    }
+    EXPECT_GT(seeds, 0);
+}
+
+TEST(Soak, RandomInputsLeaveNoObjectBehindAndBreakNoRule)
+{
+    const std::uint64_t seed = fromEnvironment("DTM_SOAK_SEED", std::random_device{}());
+    const std::uint64_t inputs = fromEnvironment("DTM_SOAK_INPUTS", 5000);
+    // A slow machine stops early rather than push the suite past its time.
+    const auto limit = std::chrono::seconds(fromEnvironment("DTM_SOAK_SECONDS", 60));
+    std::cout << "soak seed " << seed << " (replay: DTM_SOAK_SEED=" << seed << ")" << std::endl;
+    RecordProperty("seed", std::to_string(seed));
+
+    fuzz::Driver driver(TVQ_MODULE_PATH);
+    const auto start = std::chrono::steady_clock::now();
+    std::uint64_t number = 0;
+    for (; number < inputs && std::chrono::steady_clock::now() - start < limit; ++number) {
+        const std::vector<std::uint8_t> input = inputOf(seed, number);
+        const std::string problem = driver.run(input.data(), input.size());
+        ASSERT_EQ(problem, "") << "seed " << seed << ", input " << number;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const fuzz::Requests& asked = driver.requests();
+    std::cout << number << " inputs in " << seconds << " s: " << asked.values << " values, " << asked.attributes
+              << " attribute and " << asked.validity << " validity requests, " << asked.commands << " commands, "
+              << asked.methodRuns << " method runs with " << asked.builtinCalls << " builtin calls" << std::endl;
+    EXPECT_GT(number, 0u);
+}
+
+}  // namespace
