@@ -260,6 +260,7 @@ IAttributeCalculation& Frame::calculation() { return *m_impl->calculation; }
 DeviceInformation Frame::information() const { return DeviceInformation(m_impl->module.createInformation()); }
 int Frame::context() const { return m_impl->context; }
 void Frame::setContext(int context) { m_impl->context = context; }
+void Frame::clearCollectionCache() { m_impl->collections.clear(); }
 
 const std::vector<std::unique_ptr<CDDObject>>& Frame::items() const { return m_impl->items; }
 const CDDObject* Frame::findItem(DDLong id) const { return m_impl->find(id); }

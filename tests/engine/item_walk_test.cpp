@@ -56,6 +56,7 @@ TEST(ItemWalk, EveryItemComesBackFilledAsRegisteredAndLeavesNothingBehind)
     for (DDLong id = 1; id <= kHighestItemId; ++id) {
         const ItemRecord& record = g_itemRegistry[id];
         SCOPED_TRACE(std::to_string(id) + " " + record.name);
+        frame.clearCollectionCache();
         const long before = CDDPersistent::liveObjects();
         {
             std::unique_ptr<CDDObject> object = engine_test::makeItem(id);
@@ -72,6 +73,7 @@ TEST(ItemWalk, EveryItemComesBackFilledAsRegisteredAndLeavesNothingBehind)
                 EXPECT_EQ(variable->getTypeInfo()->getType(), exception.type.value_or(record.type));
             }
         }
+        frame.clearCollectionCache();
         EXPECT_EQ(CDDPersistent::liveObjects(), before);
         ++walked;
     }

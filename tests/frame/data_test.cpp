@@ -66,7 +66,9 @@ TEST(DataSet, KeepsTheRegisteredTypeAndRefusesWhatItCannotHold)
         data.define("v", c.start, c.type);
         const std::uint64_t generation = data.generation();
         EXPECT_EQ(data.assign("v", c.put), c.kind.has_value()) << c.what;
-        if (c.kind) EXPECT_EQ(data.value("v").getKind(), *c.kind) << c.what;
+        if (c.kind) {
+            EXPECT_EQ(data.value("v").getKind(), *c.kind) << c.what;
+        }
         EXPECT_EQ(formatValue(data.value("v")), c.shown) << c.what;
         EXPECT_EQ(data.generation() != generation, c.kind.has_value()) << c.what;
     }
@@ -94,7 +96,7 @@ TEST(DataSet, MethodPutsFollowTheRegisteredType)
     Frame frame(kFixtureModule);
     EXPECT_EQ(frame.dataSet().type("test_counter"), DDTypeInteger);
     MethodScript script;
-    script.answers = {{0}, {0, CDDCommonVariant(2.75)}, {0}};
+    script.answers = {ScriptedAnswer{}, {0, CDDCommonVariant(2.75), false}, ScriptedAnswer{}};
     const MethodRun run = frame.runMethod("test_method", script);
     const std::vector<std::string> texts = run.callTexts();
     EXPECT_NE(std::find(texts.begin(), texts.end(),
@@ -105,7 +107,7 @@ TEST(DataSet, MethodPutsFollowTheRegisteredType)
 
     // A text for a float variable is refused: the edit fails, the value stays.
     Frame fresh(kFixtureModule);
-    script.answers = {{0}, {0, CDDCommonVariant("much")}};
+    script.answers = {ScriptedAnswer{}, {0, CDDCommonVariant("much"), false}};
     const MethodRun refused = fresh.runMethod("test_method", script);
     const std::vector<std::string> main = refused.callTexts(1);
     EXPECT_NE(std::find(main.begin(), main.end(), "editVariableValue(\"Enter the value\", test_value) -> 0"),

@@ -74,6 +74,10 @@ public:
     int context() const;
     void setContext(int context);
 
+    // Drops the calculated collections the frame keeps between requests, so
+    // that a count of live library objects sees only what the module holds.
+    void clearCollectionCache();
+
     // ---- what the module registered
     // Copies of the registered items, in registration order.
     const std::vector<std::unique_ptr<CDDObject>>& items() const;
