@@ -16,6 +16,7 @@
 #include "engine/exports.h"
 #include "frame/frame.h"
 #include "support/recording_host.h"
+#include "support/dispatchers.h"
 
 namespace {
 
@@ -77,18 +78,8 @@ void buildBare(benchmark::State& state)
 }
 BENCHMARK(buildBare)->Unit(benchmark::kMillisecond);
 
-using Dispatcher = CDDObject* (IAttributeCalculation::*)(int, CDDObject*);
-constexpr Dispatcher kDispatchers[] = {
-    &IAttributeCalculation::calculateAttributes01, &IAttributeCalculation::calculateAttributes02,
-    &IAttributeCalculation::calculateAttributes03, &IAttributeCalculation::calculateAttributes04,
-    &IAttributeCalculation::calculateAttributes05, &IAttributeCalculation::calculateAttributes06,
-    &IAttributeCalculation::calculateAttributes07, &IAttributeCalculation::calculateAttributes08,
-    &IAttributeCalculation::calculateAttributes09, &IAttributeCalculation::calculateAttributes10,
-    &IAttributeCalculation::calculateAttributes11, &IAttributeCalculation::calculateAttributes12,
-    &IAttributeCalculation::calculateAttributes13, &IAttributeCalculation::calculateAttributes14,
-    &IAttributeCalculation::calculateAttributes15, &IAttributeCalculation::calculateAttributes16,
-    &IAttributeCalculation::calculateAttributes17, &IAttributeCalculation::calculateAttributes18,
-};
+using test_support::AttributeDispatcher;
+using test_support::kAttributeDispatchers;
 
 dtmframe::Frame& frame()
 {
@@ -106,7 +97,7 @@ void attributeSweep(benchmark::State& state)
         std::size_t turn = 0;
         for (const auto& item : host.items()) {
             std::unique_ptr<CDDObject> object(item->clone());
-            benchmark::DoNotOptimize((calculation.*kDispatchers[turn++ % std::size(kDispatchers)])(0, object.get()));
+            benchmark::DoNotOptimize((calculation.*kAttributeDispatchers[turn++ % std::size(kAttributeDispatchers)])(0, object.get()));
         }
     }
     state.counters["items"] = static_cast<double>(host.items().size());

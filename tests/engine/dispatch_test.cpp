@@ -8,6 +8,7 @@
 #include "engine/attribute_calculation.h"
 #include "engine_fixture.h"
 #include "support/recording_host.h"
+#include "support/dispatchers.h"
 
 namespace {
 
@@ -26,18 +27,8 @@ protected:
     CAttributeCalculation calculation;
 };
 
-using AttributeDispatcher = CDDObject* (IAttributeCalculation::*)(int, CDDObject*);
-constexpr AttributeDispatcher kAttributeDispatchers[] = {
-    &IAttributeCalculation::calculateAttributes01, &IAttributeCalculation::calculateAttributes02,
-    &IAttributeCalculation::calculateAttributes03, &IAttributeCalculation::calculateAttributes04,
-    &IAttributeCalculation::calculateAttributes05, &IAttributeCalculation::calculateAttributes06,
-    &IAttributeCalculation::calculateAttributes07, &IAttributeCalculation::calculateAttributes08,
-    &IAttributeCalculation::calculateAttributes09, &IAttributeCalculation::calculateAttributes10,
-    &IAttributeCalculation::calculateAttributes11, &IAttributeCalculation::calculateAttributes12,
-    &IAttributeCalculation::calculateAttributes13, &IAttributeCalculation::calculateAttributes14,
-    &IAttributeCalculation::calculateAttributes15, &IAttributeCalculation::calculateAttributes16,
-    &IAttributeCalculation::calculateAttributes17, &IAttributeCalculation::calculateAttributes18,
-};
+using test_support::AttributeDispatcher;
+using test_support::kAttributeDispatchers;
 
 TEST_F(Dispatch, ObjectsOutsideTheItemIdsComeBackUntouchedFromEveryAttributeDispatcher)
 {

@@ -14,21 +14,12 @@
 #include "engine/attribute_calculation.h"
 #include "engine_fixture.h"
 #include "frame/frame.h"
+#include "support/dispatchers.h"
 
 namespace {
 
-using Dispatcher = CDDObject* (IAttributeCalculation::*)(int, CDDObject*);
-constexpr Dispatcher kDispatchers[] = {
-    &IAttributeCalculation::calculateAttributes01, &IAttributeCalculation::calculateAttributes02,
-    &IAttributeCalculation::calculateAttributes03, &IAttributeCalculation::calculateAttributes04,
-    &IAttributeCalculation::calculateAttributes05, &IAttributeCalculation::calculateAttributes06,
-    &IAttributeCalculation::calculateAttributes07, &IAttributeCalculation::calculateAttributes08,
-    &IAttributeCalculation::calculateAttributes09, &IAttributeCalculation::calculateAttributes10,
-    &IAttributeCalculation::calculateAttributes11, &IAttributeCalculation::calculateAttributes12,
-    &IAttributeCalculation::calculateAttributes13, &IAttributeCalculation::calculateAttributes14,
-    &IAttributeCalculation::calculateAttributes15, &IAttributeCalculation::calculateAttributes16,
-    &IAttributeCalculation::calculateAttributes17, &IAttributeCalculation::calculateAttributes18,
-};
+using test_support::AttributeDispatcher;
+using test_support::kAttributeDispatchers;
 
 // The items that answer otherwise.
 struct Exception {
@@ -62,7 +53,7 @@ TEST(ItemWalk, EveryItemComesBackFilledAsRegisteredAndLeavesNothingBehind)
             std::unique_ptr<CDDObject> object = engine_test::makeItem(id);
             auto* variable = dynamic_cast<CDDVariable*>(object.get());
             if (variable) variable->setTypeInfo(new CDDType(record.type));
-            const Dispatcher dispatcher = kDispatchers[id % std::size(kDispatchers)];
+            const AttributeDispatcher dispatcher = kAttributeDispatchers[id % std::size(kAttributeDispatchers)];
             const Exception exception = exceptionFor(id);
             SCOPED_TRACE(exception.reason);
             ASSERT_EQ((calculation.*dispatcher)(id % 4, object.get()), object.get());

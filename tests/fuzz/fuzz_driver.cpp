@@ -5,29 +5,16 @@
 #include <limits>
 
 #include "engine/attribute_calculation.h"
+#include "support/dispatchers.h"
 
 namespace fuzz {
 namespace {
 
-using Dispatcher = CDDObject* (IAttributeCalculation::*)(int, CDDObject*);
-constexpr Dispatcher kAttributeDispatchers[] = {
-    &IAttributeCalculation::calculateAttributes01, &IAttributeCalculation::calculateAttributes02,
-    &IAttributeCalculation::calculateAttributes03, &IAttributeCalculation::calculateAttributes04,
-    &IAttributeCalculation::calculateAttributes05, &IAttributeCalculation::calculateAttributes06,
-    &IAttributeCalculation::calculateAttributes07, &IAttributeCalculation::calculateAttributes08,
-    &IAttributeCalculation::calculateAttributes09, &IAttributeCalculation::calculateAttributes10,
-    &IAttributeCalculation::calculateAttributes11, &IAttributeCalculation::calculateAttributes12,
-    &IAttributeCalculation::calculateAttributes13, &IAttributeCalculation::calculateAttributes14,
-    &IAttributeCalculation::calculateAttributes15, &IAttributeCalculation::calculateAttributes16,
-    &IAttributeCalculation::calculateAttributes17, &IAttributeCalculation::calculateAttributes18,
-};
+using test_support::AttributeDispatcher;
+using test_support::kAttributeDispatchers;
 
-using ValidityDispatcher = bool (IAttributeCalculation::*)(int, CDDObject*);
-constexpr ValidityDispatcher kValidityDispatchers[] = {
-    &IAttributeCalculation::calculateVariableValidity,
-    &IAttributeCalculation::calculateMethodValidity,
-    &IAttributeCalculation::calculateMenuValidity,
-};
+using test_support::ValidityDispatcher;
+using test_support::kValidityDispatchers;
 
 // Builtins a script can make fail on every call.
 constexpr const char* kBuiltins[] = {
@@ -232,7 +219,7 @@ std::unique_ptr<CDDObject> Driver::pickObject(Input& input)
 void Driver::requestAttributes(Input& input)
 {
     ++m_requests.attributes;
-    const Dispatcher dispatcher = kAttributeDispatchers[input.below(std::size(kAttributeDispatchers))];
+    const AttributeDispatcher dispatcher = kAttributeDispatchers[input.below(std::size(kAttributeDispatchers))];
     std::unique_ptr<CDDObject> object = pickObject(input);
     CDDObject* answer = (m_frame->calculation().*dispatcher)(m_frame->context(), object.get());
     if (answer != nullptr && answer != object.get()) {
