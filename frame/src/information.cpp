@@ -1,6 +1,6 @@
 #include "frame/information.h"
 
-#include "../../engine/information/device_information.h"
+#include "engine/information/device_information.h"
 
 namespace dtmframe {
 

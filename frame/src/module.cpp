@@ -9,7 +9,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "../../engine/information/device_information.h"
+#include "engine/information/device_information.h"
 #include "module_interface.h"
 #include "frame/error.h"
 

@@ -1,0 +1,205 @@
+// The display window: its pages, the value groups and the bar-graph
+// elements that show the measured values with their status.
+#include "items/transducer_block/parameters_tables.h"
+#include "menus/shared.h"
+
+using namespace items;
+using namespace dtm_menus;
+
+namespace {
+
+constexpr MenuData page(const char* label, std::span<const MenuEntry> entries)
+{
+    return pageAccessFirst(DDAccessOffline, label, entries);
+}
+
+constexpr MenuEntry matrixMember(const char* name) { return member(item_id::profil_par, name); }
+constexpr MenuEntry readOnlyMatrixMember(const char* name) { return readOnlyMember(item_id::profil_par, name); }
+
+constexpr char kMeasuredValueV0H0[] = "V0H0   Measured Value  |de|V0H0   Meßwert";
+constexpr char kSensorPressure[] = "V7H8   Sensor Pressure  |de|V7H8   Sensordruck (P)";
+constexpr char kDisplayValue[] = "V6H6   Display Value  |de|V6H6   Eingelesener Wert";
+
+}  // namespace
+
+// ID 797.
+constexpr MenuEntry kDisplayWindowEntries[] = {
+    entry(item_id::Page_display_func1),
+    entry(item_id::Page_display_measure),
+    entry(item_id::Page_display_measure_2),
+    entry(item_id::Page_display_totalizer),
+};
+constexpr MenuData OnlineWindow_display =
+    page("Display  |de|Meßwertanzeige  |fr|Affichage des valeurs de mesure  |it|Visualizza valori di misura/processo  "
+         "|es|Visualizar valores medidos",
+         kDisplayWindowEntries);
+
+CDDObject* CAttributeCalculation::calc_OnlineWindow_display(int context, CDDObject* item)
+{
+    return runItem(context, item, OnlineWindow_display);
+}
+
+// ID 798: the primary-value group or the display-value group, as the V0H0
+// selection says. The selection is read first; the bar graph heads both runs.
+constexpr MenuEntry kPrimaryValueBar = entry(item_id::BarVal_pv_display);
+constexpr MenuEntry kDisplayMeasureEntries[] = {
+    ifThen([](ItemCall& call) { return call.equals(item_id::phys_pa_select_v0h0, 0); }),
+    kPrimaryValueBar,
+    entry(item_id::Group_display_primary),
+    orElse(),
+    kPrimaryValueBar,
+    entry(item_id::Group_display_pa_input),
+    endIf(),
+    entry(item_id::Val_sensor_display),
+    entry(item_id::Group_display_temperatur),
+};
+constexpr MenuData Page_display_measure =
+    page("Measured Value  |de|Messwert  |fr|Valeur de mesure   |it|Valore di misura  |es|Valor medido",
+         kDisplayMeasureEntries);
+
+CDDObject* CAttributeCalculation::calc_Page_display_measure(int context, CDDObject* item)
+{
+    return runItem(context, item, Page_display_measure);
+}
+
+// ID 799.
+constexpr MenuEntry kDisplayTemperatureEntries[] = {
+    matrixMember("std_V2H6"),
+    entry(item_id::trans1_temperature_status_quality),
+    entry(item_id::trans1_temperature_status_limit),
+};
+constexpr MenuData Group_display_temperatur = page(text::kSensorTemperature, kDisplayTemperatureEntries);
+
+CDDObject* CAttributeCalculation::calc_Group_display_temperatur(int context, CDDObject* item)
+{
+    return runItem(context, item, Group_display_temperatur);
+}
+
+// ID 800: no Spanish part.
+constexpr MenuEntry kDisplayMeasure2Entries[] = {
+    entry(item_id::Group_display_secondary),
+    entry(item_id::Group_display_secondary_2),
+};
+constexpr MenuData Page_display_measure_2 =
+    page("Measured Value (Secondary Values)  |de|Meßwert (Sekundärvariablen)  "
+         "|fr|Valeur de mesure (variables secondaires)  |it|Valori di misurazione (variabile secondaria)",
+         kDisplayMeasure2Entries);
+
+CDDObject* CAttributeCalculation::calc_Page_display_measure_2(int context, CDDObject* item)
+{
+    return runItem(context, item, Page_display_measure_2);
+}
+
+// ID 801.
+constexpr MenuEntry kDisplayTotalizerEntries[] = {
+    entry(item_id::trans1_totalizer_value),
+    entry(item_id::trans1_totalizer_value_status_quality),
+    entry(item_id::trans1_totalizer_value_status_limit),
+};
+constexpr MenuData Page_display_totalizer =
+    page("Totalizer  |de|Zählwerk  |fr|Compteur  |it|Contatore  |es|Contador", kDisplayTotalizerEntries);
+
+CDDObject* CAttributeCalculation::calc_Page_display_totalizer(int context, CDDObject* item)
+{
+    return runItem(context, item, Page_display_totalizer);
+}
+
+// ID 802, listed by no menu.
+constexpr MenuEntry kBarOutEntries[] = {entry(item_id::trans1_totalizer_value)};
+constexpr MenuData Bar_out_display =
+    page("Output Value  |de|Ausgangswert  |fr|Valeur de sortie  |it|Valore di uscita  |es|Valor de salida",
+         kBarOutEntries);
+
+CDDObject* CAttributeCalculation::calc_Bar_out_display(int context, CDDObject* item)
+{
+    return runItem(context, item, Bar_out_display);
+}
+
+// ID 803: the bounds are the measuring range for pressure, else the
+// display range of the linearised value. The type is read first; the
+// measured value heads both runs.
+constexpr MenuEntry kMeasuredValueMember = matrixMember("std_V0H0");
+constexpr MenuEntry kBarPvEntries[] = {
+    ifThen([](ItemCall& call) { return call.equals(item_id::trans1_lin_type, 0); }),
+    kMeasuredValueMember,
+    readOnlyMatrixMember("std_V0H1"),
+    readOnlyMatrixMember("std_V0H2"),
+    orElse(),
+    kMeasuredValueMember,
+    readOnlyEntry(item_id::trans1_displ_lin_beg),
+    readOnlyEntry(item_id::trans1_displ_lin_end),
+    endIf(),
+};
+constexpr MenuData BarVal_pv_display = page(kMeasuredValueV0H0, kBarPvEntries);
+
+CDDObject* CAttributeCalculation::calc_BarVal_pv_display(int context, CDDObject* item)
+{
+    return runItem(context, item, BarVal_pv_display);
+}
+
+// IDs 804 and 805 (the latter listed by no menu).
+constexpr MenuEntry kSensorValueEntries[] = {entry(item_id::trans1_sensor_value)};
+constexpr MenuData Val_sensor_display = page(kSensorPressure, kSensorValueEntries);
+constexpr MenuData group_sensor_display = page(kSensorPressure, kSensorValueEntries);
+
+CDDObject* CAttributeCalculation::calc_Val_sensor_display(int context, CDDObject* item)
+{
+    return runItem(context, item, Val_sensor_display);
+}
+
+CDDObject* CAttributeCalculation::calc_group_sensor_display(int context, CDDObject* item)
+{
+    return runItem(context, item, group_sensor_display);
+}
+
+// ID 806.
+constexpr MenuEntry kDisplayPrimaryEntries[] = {
+    entry(item_id::trans1_primary_value),
+    entry(item_id::trans1_primary_value_status_quality),
+    entry(item_id::trans1_primary_value_status_limit),
+};
+constexpr MenuData Group_display_primary = page(kMeasuredValueV0H0, kDisplayPrimaryEntries);
+
+CDDObject* CAttributeCalculation::calc_Group_display_primary(int context, CDDObject* item)
+{
+    return runItem(context, item, Group_display_primary);
+}
+
+// IDs 807 (listed by no menu) and 808.
+constexpr MenuEntry kBarPaInputEntries[] = {
+    entry(item_id::phys_pa_input_value),
+    readOnlyEntry(item_id::func1_AI_pv_lower_range_value),
+    readOnlyEntry(item_id::func1_AI_pv_upper_range_value),
+};
+constexpr MenuData BarVal_pa_input_display = page(kDisplayValue, kBarPaInputEntries);
+
+CDDObject* CAttributeCalculation::calc_BarVal_pa_input_display(int context, CDDObject* item)
+{
+    return runItem(context, item, BarVal_pa_input_display);
+}
+
+constexpr MenuEntry kDisplayPaInputEntries[] = {
+    entry(item_id::phys_pa_input_value),
+    entry(item_id::phys_pa_input_value_ui1),
+    entry(item_id::phys_pa_input_value_ui1_limit),
+};
+constexpr MenuData Group_display_pa_input = page(kDisplayValue, kDisplayPaInputEntries);
+
+CDDObject* CAttributeCalculation::calc_Group_display_pa_input(int context, CDDObject* item)
+{
+    return runItem(context, item, Group_display_pa_input);
+}
+
+// ID 809: no Spanish part.
+constexpr MenuEntry kDisplaySecondaryEntries[] = {
+    entry(item_id::trans1_secondary_value_1_value),
+    entry(item_id::trans1_secondary_value_1_status_quality),
+    entry(item_id::trans1_secondary_value_1_status_limit),
+};
+constexpr MenuData Group_display_secondary =
+    page(transducer::kSecondaryValue1Label, kDisplaySecondaryEntries);
+
+CDDObject* CAttributeCalculation::calc_Group_display_secondary(int context, CDDObject* item)
+{
+    return runItem(context, item, Group_display_secondary);
+}
