@@ -126,14 +126,6 @@ int CAttributeCalculation::exec_method_set_tab_entry(int context, CDDObject* met
                                     hostArgument, continueOnError, host);
 }
 
-// The body reached without the entry's parameter.
-int CAttributeCalculation::run_method_set_tab_entry(int context, CDDObject* method, int hostArgument,
-                                                    bool continueOnError, IAttributeCalculationHost* host)
-{
-    return run_method_set_tab_entry(procedures::methodParameterValue(*this, context, method), context, method,
-                                    hostArgument, continueOnError, host);
-}
-
 int CAttributeCalculation::run_method_set_tab_entry(int parameter, int context, CDDObject* method, int hostArgument,
                                                     bool continueOnError, IAttributeCalculationHost* host)
 {

@@ -2,26 +2,26 @@
 // 31 coordinate pairs apply only to the user-defined characteristic, and
 // pair k only while the count is above k.
 #include "engine/attribute_calculation.h"
+#include "items/transducer_block/characterisation_types.h"
 #include "relations/comparison.h"
 
 using relations::valueEquals;
 using relations::valueGreater;
+using items::transducer::kLinTypeLevelUserDefined;
 
 namespace {
-
-constexpr int kLinTypeUserTable = 1;  // trans1_lin_type
 
 bool isUserTable(CAttributeCalculation& calculation, int context)
 {
     CTemporaryObjectPool pool;
-    return valueEquals(calculation, pool, context, item_id::trans1_lin_type, kLinTypeUserTable);
+    return valueEquals(calculation, pool, context, item_id::trans1_lin_type, kLinTypeLevelUserDefined);
 }
 
 // The count is read only when the characteristic is the user table.
 bool isPairInUse(CAttributeCalculation& calculation, int context, int pairIndex)
 {
     CTemporaryObjectPool pool;
-    return valueEquals(calculation, pool, context, item_id::trans1_lin_type, kLinTypeUserTable) &&
+    return valueEquals(calculation, pool, context, item_id::trans1_lin_type, kLinTypeLevelUserDefined) &&
            valueGreater(calculation, pool, context, item_id::trans1_tab_coordinate_number_loc, pairIndex);
 }
 

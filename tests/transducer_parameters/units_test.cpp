@@ -2,7 +2,7 @@
 // unit variable and the values the host reads again when it changes,
 // including the shared relation sequence with operating-matrix members and
 // a unit chosen by the host's values.
-#include "items/transducer_block/unit_relations.h"
+#include "items/common/unit_relations.h"
 #include "items/units/unit_codes.h"
 #include "parameters_fixture.h"
 
