@@ -4,6 +4,7 @@
 // a unit chosen by the host's values.
 #include "items/common/unit_relations.h"
 #include "items/units/unit_codes.h"
+#include "support/unit_code_lookup.h"
 #include "parameters_fixture.h"
 
 namespace parameter_tests {
