@@ -126,14 +126,6 @@ int CAttributeCalculation::exec_method_set_tab_entry(int context, CDDObject* met
                                     hostArgument, continueOnError, host);
 }
 
-// The body reached without the entry's parameter.
-int CAttributeCalculation::run_method_set_tab_entry(int context, CDDObject* method, int hostArgument,
-                                                    bool continueOnError, IAttributeCalculationHost* host)
-{
-    return run_method_set_tab_entry(procedures::methodParameterValue(*this, context, method), context, method,
-                                    hostArgument, continueOnError, host);
-}
-
 int CAttributeCalculation::run_method_set_tab_entry(int parameter, int context, CDDObject* method, int hostArgument,
                                                     bool continueOnError, IAttributeCalculationHost* host)
 {
@@ -189,36 +181,10 @@ int CAttributeCalculation::run_method_get_actual_number(int context, CDDObject* 
                                      [continueOnError](MethodRun& run) { selectPoint(run, continueOnError, N); }); \
     }
 
-TVQ_SELECT_POINT(0)
-TVQ_SELECT_POINT(1)
-TVQ_SELECT_POINT(2)
-TVQ_SELECT_POINT(3)
-TVQ_SELECT_POINT(4)
-TVQ_SELECT_POINT(5)
-TVQ_SELECT_POINT(6)
-TVQ_SELECT_POINT(7)
-TVQ_SELECT_POINT(8)
-TVQ_SELECT_POINT(9)
-TVQ_SELECT_POINT(10)
-TVQ_SELECT_POINT(11)
-TVQ_SELECT_POINT(12)
-TVQ_SELECT_POINT(13)
-TVQ_SELECT_POINT(14)
-TVQ_SELECT_POINT(15)
-TVQ_SELECT_POINT(16)
-TVQ_SELECT_POINT(17)
-TVQ_SELECT_POINT(18)
-TVQ_SELECT_POINT(19)
-TVQ_SELECT_POINT(20)
-TVQ_SELECT_POINT(21)
-TVQ_SELECT_POINT(22)
-TVQ_SELECT_POINT(23)
-TVQ_SELECT_POINT(24)
-TVQ_SELECT_POINT(25)
-TVQ_SELECT_POINT(26)
-TVQ_SELECT_POINT(27)
-TVQ_SELECT_POINT(28)
-TVQ_SELECT_POINT(29)
-TVQ_SELECT_POINT(30)
+#define TABLE_POINT(N) TVQ_SELECT_POINT(N)
+#define TABLE_LAST_POINT(N) TVQ_SELECT_POINT(N)
+#include "linearisation/table_points.def"
+#undef TABLE_POINT
+#undef TABLE_LAST_POINT
 
 #undef TVQ_SELECT_POINT

@@ -1,18 +1,10 @@
 // The device's own menu bar: the main menus, the device and view menus and
 // the calibrating procedures.
+#include "items/common/matrix_labels.h"
 #include "menus/shared.h"
 
 using namespace items;
 using namespace dtm_menus;
-
-namespace {
-
-constexpr MenuData page(const char* label, std::span<const MenuEntry> entries)
-{
-    return pageAccessFirst(DDAccessOffline, label, entries);
-}
-
-}  // namespace
 
 // IDs 782 and 783.
 constexpr MenuEntry kMenuMainSpecialistEntries[] = {entry(item_id::Menu_S_Device), entry(item_id::Menu_S_View)};
@@ -73,8 +65,7 @@ CDDObject* CAttributeCalculation::calc_Menu_Procedures(int context, CDDObject* i
 
 // IDs 786 and 787.
 constexpr MenuEntry kMaxPressEventEntries[] = {entry(item_id::trans1_max_press_event)};
-constexpr MenuData OnlineDialog_max_press_event =
-    page("V2H5   Intern Counter High  |de|V2H5   Interner Zähler High", kMaxPressEventEntries);
+constexpr MenuData OnlineDialog_max_press_event = page(matrix_position_label::std_V2H5, kMaxPressEventEntries);
 
 CDDObject* CAttributeCalculation::calc_OnlineDialog_max_press_event(int context, CDDObject* item)
 {
@@ -82,8 +73,7 @@ CDDObject* CAttributeCalculation::calc_OnlineDialog_max_press_event(int context,
 }
 
 constexpr MenuEntry kSensorTrimOffEntries[] = {entry(item_id::trans1_sensor_trim_off)};
-constexpr MenuData OnlineDialog_sensor_trim_off =
-    page("V9H5   Zero Correction  |de|V9H5   Korrektur Nullpunkt", kSensorTrimOffEntries);
+constexpr MenuData OnlineDialog_sensor_trim_off = page(matrix_position_label::std_V9H5, kSensorTrimOffEntries);
 
 CDDObject* CAttributeCalculation::calc_OnlineDialog_sensor_trim_off(int context, CDDObject* item)
 {

@@ -1,5 +1,6 @@
 // The display window: its pages, the value groups and the bar-graph
 // elements that show the measured values with their status.
+#include "items/common/matrix_labels.h"
 #include "items/transducer_block/parameters_tables.h"
 #include "menus/shared.h"
 
@@ -8,17 +9,9 @@ using namespace dtm_menus;
 
 namespace {
 
-constexpr MenuData page(const char* label, std::span<const MenuEntry> entries)
-{
-    return pageAccessFirst(DDAccessOffline, label, entries);
-}
-
-constexpr MenuEntry matrixMember(const char* name) { return member(item_id::profil_par, name); }
-constexpr MenuEntry readOnlyMatrixMember(const char* name) { return readOnlyMember(item_id::profil_par, name); }
-
-constexpr char kMeasuredValueV0H0[] = "V0H0   Measured Value  |de|V0H0   Meßwert";
-constexpr char kSensorPressure[] = "V7H8   Sensor Pressure  |de|V7H8   Sensordruck (P)";
-constexpr char kDisplayValue[] = "V6H6   Display Value  |de|V6H6   Eingelesener Wert";
+constexpr const char* kMeasuredValueV0H0 = matrix_position_label::std_V0H0;
+constexpr const char* kSensorPressure = matrix_position_label::std_V7H8;
+constexpr const char* kDisplayValue = matrix_position_label::std_V6H6;
 
 }  // namespace
 
@@ -64,7 +57,7 @@ CDDObject* CAttributeCalculation::calc_Page_display_measure(int context, CDDObje
 
 // ID 799.
 constexpr MenuEntry kDisplayTemperatureEntries[] = {
-    matrixMember("std_V2H6"),
+    matrixMember(position::std_V2H6),
     entry(item_id::trans1_temperature_status_quality),
     entry(item_id::trans1_temperature_status_limit),
 };
@@ -118,12 +111,12 @@ CDDObject* CAttributeCalculation::calc_Bar_out_display(int context, CDDObject* i
 // ID 803: the bounds are the measuring range for pressure, else the
 // display range of the linearised value. The type is read first; the
 // measured value heads both runs.
-constexpr MenuEntry kMeasuredValueMember = matrixMember("std_V0H0");
+constexpr MenuEntry kMeasuredValueMember = matrixMember(position::std_V0H0);
 constexpr MenuEntry kBarPvEntries[] = {
     ifThen([](ItemCall& call) { return call.equals(item_id::trans1_lin_type, 0); }),
     kMeasuredValueMember,
-    readOnlyMatrixMember("std_V0H1"),
-    readOnlyMatrixMember("std_V0H2"),
+    readOnlyMatrixMember(position::std_V0H1),
+    readOnlyMatrixMember(position::std_V0H2),
     orElse(),
     kMeasuredValueMember,
     readOnlyEntry(item_id::trans1_displ_lin_beg),

@@ -4,16 +4,10 @@
 // their last entry.
 #include "menus/shared.h"
 #include "transfer/profil_par.h"
-#include "transfer/texts.h"
+#include "items/physical_block/texts.h"
 
 using namespace items;
 using namespace dtm_menus;
-
-namespace {
-
-constexpr MenuEntry matrixMember(const char* name) { return member(item_id::profil_par, name); }
-
-}  // namespace
 
 // ---------------------------------------------------------------- observe
 
@@ -88,9 +82,9 @@ constexpr MenuEntry kLockUnlockEntries[] = {
 };
 constexpr MenuData DTM_LockUnlock = pageAccessLast(
     DDAccessOnline,
-    transfer_text::kWriteLockingLabel,
+    physical_block_text::kWriteLockingLabel,
     kLockUnlockEntries,
-    transfer_text::kWriteLockingHelp);
+    physical_block_text::kWriteLockingHelp);
 
 CDDObject* CAttributeCalculation::calc_DTM_LockUnlock(int context, CDDObject* item)
 {

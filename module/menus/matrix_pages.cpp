@@ -14,15 +14,6 @@
 using namespace items;
 using namespace dtm_menus;
 
-namespace {
-
-namespace position = profil_par_member;
-
-constexpr MenuEntry matrixMember(const char* name) { return member(item_id::profil_par, name); }
-constexpr MenuEntry readOnlyMatrixMember(const char* name) { return readOnlyMember(item_id::profil_par, name); }
-
-}  // namespace
-
 // ---------------------------------------------------------------- the matrix
 
 // IDs 930 and 962: rows V1, V4 and V8 have no page.

@@ -6,26 +6,13 @@
 using namespace items;
 using namespace dtm_menus;
 
-namespace {
-
-constexpr MenuData page(enumDDAccessType access, const char* label, std::span<const MenuEntry> entries)
-{
-    return pageAccessFirst(access, label, entries);
-}
-
-constexpr MenuEntry matrixMember(const char* name) { return member(item_id::profil_par, name); }
-constexpr MenuEntry readOnlyMatrixMember(const char* name) { return readOnlyMember(item_id::profil_par, name); }
-
-
-}  // namespace
-
 // IDs 844 and 845: the maintenance view has row V0 only.
 constexpr MenuEntry kStdMatrixEntries[] = {
     entry(item_id::Tab_s_OV_v0), entry(item_id::Tab_s_OV_v2), entry(item_id::Tab_s_OV_v3),
     entry(item_id::Tab_s_OV_v5), entry(item_id::Tab_s_OV_v6), entry(item_id::Tab_s_OV_v7),
     entry(item_id::Tab_s_OV_v9), entry(item_id::Tab_s_OV_vA),
 };
-constexpr MenuData Tab_s_OV_Std_Matrix = page(DDAccessOffline, text::kStandardView, kStdMatrixEntries);
+constexpr MenuData Tab_s_OV_Std_Matrix = pageAccessFirst(DDAccessOffline, text::kStandardView, kStdMatrixEntries);
 
 CDDObject* CAttributeCalculation::calc_Tab_s_OV_Std_Matrix(int context, CDDObject* item)
 {
@@ -33,7 +20,7 @@ CDDObject* CAttributeCalculation::calc_Tab_s_OV_Std_Matrix(int context, CDDObjec
 }
 
 constexpr MenuEntry kMaintenanceMatrixEntries[] = {entry(item_id::Tab_m_OV_v0)};
-constexpr MenuData Tab_m_OV_Std_Matrix = page(DDAccessOffline, text::kStandardView, kMaintenanceMatrixEntries);
+constexpr MenuData Tab_m_OV_Std_Matrix = pageAccessFirst(DDAccessOffline, text::kStandardView, kMaintenanceMatrixEntries);
 
 CDDObject* CAttributeCalculation::calc_Tab_m_OV_Std_Matrix(int context, CDDObject* item)
 {
@@ -43,9 +30,9 @@ CDDObject* CAttributeCalculation::calc_Tab_m_OV_Std_Matrix(int context, CDDObjec
 // IDs 846 and 852, online: the maintenance page fixes the range and the
 // bias and offers the methods that set them.
 constexpr Run<9> kRowV0Entries = {
-    matrixMember("std_V0H0"),         matrixMember("std_V0H1"),       matrixMember("std_V0H2"),
-    matrixMember("std_V0H3"),         matrixMember("std_V0H4"),       entry(item_id::trans1_bias_press),
-    entry(item_id::trans1_auto_bias_press), entry(item_id::trans1_damping), matrixMember("std_V0H9"),
+    matrixMember(position::std_V0H0),         matrixMember(position::std_V0H1),       matrixMember(position::std_V0H2),
+    matrixMember(position::std_V0H3),         matrixMember(position::std_V0H4),       entry(item_id::trans1_bias_press),
+    entry(item_id::trans1_auto_bias_press), entry(item_id::trans1_damping), matrixMember(position::std_V0H9),
 };
 constexpr Run<3> kRowV0Methods = {
     entry(item_id::meth_trans1_meas_begin),
@@ -53,12 +40,12 @@ constexpr Run<3> kRowV0Methods = {
     entry(item_id::meth_trans1_bias_press),
 };
 constexpr Run<12> kRowV0MaintenanceEntries =
-    join(replacing(replacing(replacing(kRowV0Entries, 1, readOnlyMatrixMember("std_V0H1")), 2,
-                             readOnlyMatrixMember("std_V0H2")),
+    join(replacing(replacing(replacing(kRowV0Entries, 1, readOnlyMatrixMember(position::std_V0H1)), 2,
+                             readOnlyMatrixMember(position::std_V0H2)),
                    5, readOnlyEntry(item_id::trans1_bias_press)),
          kRowV0Methods);
-constexpr MenuData Tab_s_OV_v0 = page(DDAccessOnline, text::kRowV0, kRowV0Entries);
-constexpr MenuData Tab_m_OV_v0 = page(DDAccessOnline, text::kRowV0, kRowV0MaintenanceEntries);
+constexpr MenuData Tab_s_OV_v0 = pageAccessFirst(DDAccessOnline, text::kRowV0, kRowV0Entries);
+constexpr MenuData Tab_m_OV_v0 = pageAccessFirst(DDAccessOnline, text::kRowV0, kRowV0MaintenanceEntries);
 
 CDDObject* CAttributeCalculation::calc_Tab_s_OV_v0(int context, CDDObject* item)
 {
@@ -73,11 +60,11 @@ CDDObject* CAttributeCalculation::calc_Tab_m_OV_v0(int context, CDDObject* item)
 // ID 853.
 constexpr MenuEntry kRowV2Entries[] = {
     entry(item_id::phys_matrix_error_code), entry(item_id::phys_matrix_last_error_code),
-    entry(item_id::phys_matrix_device_software_nr), matrixMember("std_V2H3"), matrixMember("std_V2H4"),
-    entry(item_id::trans1_max_press_event), matrixMember("std_V2H6"), matrixMember("std_V2H7"),
-    matrixMember("std_V2H8"), matrixMember("std_V2H9"),
+    entry(item_id::phys_matrix_device_software_nr), matrixMember(position::std_V2H3), matrixMember(position::std_V2H4),
+    entry(item_id::trans1_max_press_event), matrixMember(position::std_V2H6), matrixMember(position::std_V2H7),
+    matrixMember(position::std_V2H8), matrixMember(position::std_V2H9),
 };
-constexpr MenuData Tab_s_OV_v2 = page(DDAccessOffline, text::kRowV2, kRowV2Entries);
+constexpr MenuData Tab_s_OV_v2 = pageAccessFirst(DDAccessOffline, text::kRowV2, kRowV2Entries);
 
 CDDObject* CAttributeCalculation::calc_Tab_s_OV_v2(int context, CDDObject* item)
 {
@@ -86,12 +73,12 @@ CDDObject* CAttributeCalculation::calc_Tab_s_OV_v2(int context, CDDObject* item)
 
 // ID 854.
 constexpr MenuEntry kRowV3Entries[] = {
-    matrixMember("std_V3H0"), entry(item_id::trans1_displ_lin_beg), entry(item_id::trans1_displ_lin_end),
-    matrixMember("std_V3H3"), entry(item_id::trans1_density),       matrixMember("std_V3H5"),
-    matrixMember("std_V3H6"), matrixMember("std_V3H7"),             matrixMember("std_V3H8"),
-    matrixMember("std_V3H9"),
+    matrixMember(position::std_V3H0), entry(item_id::trans1_displ_lin_beg), entry(item_id::trans1_displ_lin_end),
+    matrixMember(position::std_V3H3), entry(item_id::trans1_density),       matrixMember(position::std_V3H5),
+    matrixMember(position::std_V3H6), matrixMember(position::std_V3H7),             matrixMember(position::std_V3H8),
+    matrixMember(position::std_V3H9),
 };
-constexpr MenuData Tab_s_OV_v3 = page(DDAccessOffline, text::kRowV3, kRowV3Entries);
+constexpr MenuData Tab_s_OV_v3 = pageAccessFirst(DDAccessOffline, text::kRowV3, kRowV3Entries);
 
 CDDObject* CAttributeCalculation::calc_Tab_s_OV_v3(int context, CDDObject* item)
 {
@@ -100,13 +87,13 @@ CDDObject* CAttributeCalculation::calc_Tab_s_OV_v3(int context, CDDObject* item)
 
 // ID 855.
 constexpr MenuEntry kRowV5Entries[] = {
-    matrixMember("std_V5H0"),
+    matrixMember(position::std_V5H0),
     entry(item_id::trans1_totalizer_display_select),
     entry(item_id::trans1_totalizer_op_mode),
     entry(item_id::trans1_totalizer_conv_factor),
     entry(item_id::trans1_totalizer_unit),
 };
-constexpr MenuData Tab_s_OV_v5 = page(DDAccessOffline, text::kRowV5, kRowV5Entries);
+constexpr MenuData Tab_s_OV_v5 = pageAccessFirst(DDAccessOffline, text::kRowV5, kRowV5Entries);
 
 CDDObject* CAttributeCalculation::calc_Tab_s_OV_v5(int context, CDDObject* item)
 {
@@ -115,14 +102,14 @@ CDDObject* CAttributeCalculation::calc_Tab_s_OV_v5(int context, CDDObject* item)
 
 // ID 856: two members share position V6H3.
 constexpr MenuEntry kRowV6Entries[] = {
-    matrixMember("std_V6H0"),   matrixMember("std_V6H1"),
-    matrixMember("std_V6H2"),   matrixMember("std_V6H3_1"),
-    matrixMember("std_V6H3_2"), entry(item_id::phys_pa_select_second_cyc_val),
-    entry(item_id::phys_pa_select_v0h0), matrixMember("std_V6H6"),
+    matrixMember(position::std_V6H0),   matrixMember(position::std_V6H1),
+    matrixMember(position::std_V6H2),   matrixMember(position::std_V6H3_1),
+    matrixMember(position::std_V6H3_2), entry(item_id::phys_pa_select_second_cyc_val),
+    entry(item_id::phys_pa_select_v0h0), matrixMember(position::std_V6H6),
     entry(item_id::phys_pa_profile_rev),
 };
 constexpr MenuData Tab_s_OV_v6 =
-    page(DDAccessOffline, text::kRowV6, kRowV6Entries);
+    pageAccessFirst(DDAccessOffline, text::kRowV6, kRowV6Entries);
 
 CDDObject* CAttributeCalculation::calc_Tab_s_OV_v6(int context, CDDObject* item)
 {
@@ -131,11 +118,11 @@ CDDObject* CAttributeCalculation::calc_Tab_s_OV_v6(int context, CDDObject* item)
 
 // ID 857.
 constexpr MenuEntry kRowV7Entries[] = {
-    matrixMember("std_V7H4"), matrixMember("std_V7H5"), matrixMember("std_V7H6"),
-    matrixMember("std_V7H7"), matrixMember("std_V7H8"), matrixMember("std_V7H9"),
+    matrixMember(position::std_V7H4), matrixMember(position::std_V7H5), matrixMember(position::std_V7H6),
+    matrixMember(position::std_V7H7), matrixMember(position::std_V7H8), matrixMember(position::std_V7H9),
 };
 constexpr MenuData Tab_s_OV_v7 =
-    page(DDAccessOffline, text::kRowV7, kRowV7Entries);
+    pageAccessFirst(DDAccessOffline, text::kRowV7, kRowV7Entries);
 
 CDDObject* CAttributeCalculation::calc_Tab_s_OV_v7(int context, CDDObject* item)
 {
@@ -144,10 +131,10 @@ CDDObject* CAttributeCalculation::calc_Tab_s_OV_v7(int context, CDDObject* item)
 
 // ID 858: two blanks after "V9" in the English part.
 constexpr MenuEntry kRowV9Entries[] = {
-    entry(item_id::phys_bus_address), matrixMember("std_V9H5"),           entry(item_id::trans1_sensor_trim_off_value),
-    matrixMember("std_V9H7"),         entry(item_id::trans1_biased_pressure), matrixMember("std_V9H9"),
+    entry(item_id::phys_bus_address), matrixMember(position::std_V9H5),           entry(item_id::trans1_sensor_trim_off_value),
+    matrixMember(position::std_V9H7),         entry(item_id::trans1_biased_pressure), matrixMember(position::std_V9H9),
 };
-constexpr MenuData Tab_s_OV_v9 = page(DDAccessOffline, text::kRowV9, kRowV9Entries);
+constexpr MenuData Tab_s_OV_v9 = pageAccessFirst(DDAccessOffline, text::kRowV9, kRowV9Entries);
 
 CDDObject* CAttributeCalculation::calc_Tab_s_OV_v9(int context, CDDObject* item)
 {
@@ -156,12 +143,12 @@ CDDObject* CAttributeCalculation::calc_Tab_s_OV_v9(int context, CDDObject* item)
 
 // ID 859.
 constexpr MenuEntry kRowVAEntries[] = {
-    matrixMember("std_VAH0"), matrixMember("std_VAH1"), matrixMember("std_VAH2"),
-    matrixMember("std_VAH3"), matrixMember("std_VAH4"), matrixMember("std_VAH5"),
-    matrixMember("std_VAH6"), matrixMember("std_VAH7"), matrixMember("std_VAH8"),
+    matrixMember(position::std_VAH0), matrixMember(position::std_VAH1), matrixMember(position::std_VAH2),
+    matrixMember(position::std_VAH3), matrixMember(position::std_VAH4), matrixMember(position::std_VAH5),
+    matrixMember(position::std_VAH6), matrixMember(position::std_VAH7), matrixMember(position::std_VAH8),
 };
 constexpr MenuData Tab_s_OV_vA =
-    page(DDAccessOffline, text::kRowVA, kRowVAEntries);
+    pageAccessFirst(DDAccessOffline, text::kRowVA, kRowVAEntries);
 
 CDDObject* CAttributeCalculation::calc_Tab_s_OV_vA(int context, CDDObject* item)
 {

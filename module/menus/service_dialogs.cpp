@@ -6,18 +6,6 @@
 using namespace items;
 using namespace dtm_menus;
 
-namespace {
-
-constexpr MenuData page(const char* label, std::span<const MenuEntry> entries, const char* help = nullptr)
-{
-    return pageAccessFirst(DDAccessOffline, label, entries, help);
-}
-
-constexpr MenuEntry matrixMember(const char* name) { return member(item_id::profil_par, name); }
-constexpr MenuEntry readOnlyMatrixMember(const char* name) { return readOnlyMember(item_id::profil_par, name); }
-
-}  // namespace
-
 // ---------------------------------------------------------------- windows
 
 // ID 810.
@@ -107,8 +95,8 @@ CDDObject* CAttributeCalculation::calc_OnlineWindow_indicators(int context, CDDO
 }
 
 constexpr MenuEntry kPressurePointerOvEntries[] = {
-    readOnlyMatrixMember("std_V2H3"),
-    readOnlyMatrixMember("std_V2H4"),
+    readOnlyMatrixMember(position::std_V2H3),
+    readOnlyMatrixMember(position::std_V2H4),
     entry(item_id::reset_pressure_pointer),
 };
 constexpr MenuData Page_pressure_pointer_OV = page(text::kPressurePointer, kPressurePointerOvEntries);
@@ -119,8 +107,8 @@ CDDObject* CAttributeCalculation::calc_Page_pressure_pointer_OV(int context, CDD
 }
 
 constexpr MenuEntry kSensTempPointerOvEntries[] = {
-    readOnlyMatrixMember("std_V2H7"),
-    readOnlyMatrixMember("std_V2H8"),
+    readOnlyMatrixMember(position::std_V2H7),
+    readOnlyMatrixMember(position::std_V2H8),
     entry(item_id::reset_temperatur_pointer),
 };
 constexpr MenuData Page_sens_temp_pointer_OV = page(text::kSensorTemperaturePointer, kSensTempPointerOvEntries);
@@ -157,7 +145,7 @@ CDDObject* CAttributeCalculation::calc_OnlineDialog_reset(int context, CDDObject
 
 // Three blanks inside each part, one blank at the end.
 constexpr MenuEntry kWriteLockingEntries[] = {
-    matrixMember("std_V9H9"),
+    matrixMember(position::std_V9H9),
     entry(item_id::phys_hw_write_protection),
 };
 constexpr MenuData OnlineDialog_write_locking = page(
@@ -193,7 +181,7 @@ CDDObject* CAttributeCalculation::calc_OnlineDialog_linearization(int context, C
 constexpr Run<5> kLinearizationViewEntries = {
     entry(item_id::Group_linearization_status),
     readOnlyEntry(item_id::trans1_lin_tab_edit_mode),
-    matrixMember("std_V3H7"),
+    matrixMember(position::std_V3H7),
     readOnlyEntry(item_id::trans1_lin_table_x),
     readOnlyEntry(item_id::trans1_lin_table_y),
 };
@@ -237,12 +225,12 @@ CDDObject* CAttributeCalculation::calc_OnlineDialog_sensor_trim_ov(int context, 
 }
 
 constexpr Run<4> kCalPointLoOvEntries = {
-    matrixMember("std_V7H4"),
+    matrixMember(position::std_V7H4),
     entry(item_id::trans1_cal_min_span),
-    matrixMember("std_V7H8"),
+    matrixMember(position::std_V7H8),
     entry(item_id::Group_cal_trimmed_ov),
 };
-constexpr Run<4> kCalPointHiOvEntries = replacing(kCalPointLoOvEntries, 0, matrixMember("std_V7H5"));
+constexpr Run<4> kCalPointHiOvEntries = replacing(kCalPointLoOvEntries, 0, matrixMember(position::std_V7H5));
 constexpr MenuData Page_cal_point_lo_ov = page(text::kLowerSensorCalibration, kCalPointLoOvEntries);
 constexpr MenuData Page_cal_point_hi_ov = page(text::kUpperSensorCalibration, kCalPointHiOvEntries);
 
@@ -270,7 +258,7 @@ CDDObject* CAttributeCalculation::calc_Page_sensor_data_calibration(int context,
 }
 
 constexpr MenuEntry kCalTrimmedOvEntries[] = {
-    matrixMember("std_V9H7"),
+    matrixMember(position::std_V9H7),
     entry(item_id::trans1_trimmed_status_quality),
     entry(item_id::trans1_trimmed_status_limit),
 };

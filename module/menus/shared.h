@@ -12,12 +12,16 @@
 #include "items/common/item_data.h"
 #include "items/common/menu_texts.h"
 #include "items/function_block/function_block.h"
+#include "transfer/profil_par.h"
 
 namespace dtm_menus {
 
 using items::AccessPlace;
 using items::MenuData;
 using items::MenuEntry;
+
+// The operating-matrix positions, members of profil_par.
+namespace position = profil_par_member;
 
 // ---------------------------------------------------------------- texts
 
@@ -121,6 +125,13 @@ constexpr MenuData pageAccessFirst(enumDDAccessType access, const char* label, s
                                    const char* help = nullptr)
 {
     return {.access = access, .accessPlace = AccessPlace::First, .label = label, .help = help, .entries = entries};
+}
+
+// An offline page that sets its access before its label, the shape of the
+// device menus, the dialogs and most transducer and table pages.
+constexpr MenuData page(const char* label, std::span<const MenuEntry> entries, const char* help = nullptr)
+{
+    return pageAccessFirst(DDAccessOffline, label, entries, help);
 }
 
 // ---------------------------------------------------------------- entry runs

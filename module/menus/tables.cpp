@@ -7,11 +7,6 @@ using namespace dtm_menus;
 
 namespace {
 
-constexpr MenuData page(const char* label, std::span<const MenuEntry> entries)
-{
-    return pageAccessFirst(DDAccessOffline, label, entries);
-}
-
 constexpr MenuData tableLabelledByDevice(std::span<const MenuEntry> entries)
 {
     return {.access = DDAccessOffline,

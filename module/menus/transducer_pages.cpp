@@ -9,11 +9,6 @@ using namespace dtm_menus;
 
 namespace {
 
-constexpr MenuData page(const char* label, std::span<const MenuEntry> entries)
-{
-    return pageAccessFirst(DDAccessOffline, label, entries);
-}
-
 constexpr char kDesign[] = "Design  |de|Bauform  |fr|Forme  |it|Struttura  |es|Diseño";
 constexpr char kSensor[] = "Sensor  |de|Meßzelle  |fr|Cellule de mesure  |it|Cella di misura  |es|Célula de medida";
 constexpr char kProcessConnection[] =
@@ -375,7 +370,7 @@ constexpr Run<22> kSpecFurther = {
     entry(item_id::trans1_sensor_trim_off),
     entry(item_id::trans1_sensor_trim_off_value),
     entry(item_id::trans1_biased_pressure),
-    member(item_id::profil_par, "std_VAH5"),
+    matrixMember(position::std_VAH5),
 };
 constexpr Run<29> kTabSSpecEntries = join(kSpecCalibration, kSpecFurther);
 constexpr MenuData Tab_s_spec_trans1_parameter = page(kSpecificParameter, kTabSSpecEntries);

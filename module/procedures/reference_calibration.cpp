@@ -1,10 +1,12 @@
 // Calibration against an applied reference pressure: the whole dialogue, its
 // level-empty and level-full steps on their own, the bias pressure and unit
 // take-overs, and the abort method the transducer dialogues register.
+#include "items/transducer_block/characterisation_types.h"
 #include "procedures/calibration_steps.h"
 #include "procedures/method_sequence.h"
 #include "procedures/texts.h"
 
+using items::transducer::kLinTypePressure;
 using procedures::Local;
 using procedures::MethodData;
 using procedures::MethodRun;
@@ -13,8 +15,6 @@ namespace {
 
 // FACTORY_RESET code the calibration may start with.
 constexpr DDLong kCalibrationReset = 2380;
-
-constexpr int kLinTypePressure = 0;
 
 constexpr const char* kResetPrompt =
     "Reset Device - 2380(V2H9)?  |de|Zum Durchführen des Abgleichs mit Referenzdruck\n  muß das Gerät an einem "
@@ -159,7 +159,7 @@ int CAttributeCalculation::run_meth_abort(int context, CDDObject* method, int ho
 
 // ---------------------------------------------------------------- IDs 867 and 868
 
-constexpr MethodData meth_set_auto_meas_begin{.label = "V0H3   Set Lower Value  |de|V0H3   Setze Meßanfang"};
+constexpr MethodData meth_set_auto_meas_begin{.label = matrix_position_label::std_V0H3};
 
 CDDObject* CAttributeCalculation::calc_meth_set_auto_meas_begin(int context, CDDObject* item)
 {
@@ -179,7 +179,7 @@ int CAttributeCalculation::run_meth_set_auto_meas_begin(int context, CDDObject* 
                                  [](MethodRun& run) { levelPoint(run, kLevelEmpty); });
 }
 
-constexpr MethodData meth_set_auto_meas_end{.label = "V0H4   Set Upper Value  |de|V0H4   Setze Meßende"};
+constexpr MethodData meth_set_auto_meas_end{.label = matrix_position_label::std_V0H4};
 
 CDDObject* CAttributeCalculation::calc_meth_set_auto_meas_end(int context, CDDObject* item)
 {
@@ -202,7 +202,7 @@ int CAttributeCalculation::run_meth_set_auto_meas_end(int context, CDDObject* me
 // ---------------------------------------------------------------- IDs 869 and 870
 
 constexpr MethodData meth_set_auto_bias_press{
-    .label = "V0H6   Bias Pressure Autom.  |de|V0H6   Bias Druck Autom.",
+    .label = matrix_position_label::std_V0H6,
 };
 
 CDDObject* CAttributeCalculation::calc_meth_set_auto_bias_press(int context, CDDObject* item)

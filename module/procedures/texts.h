@@ -1,13 +1,15 @@
 // Texts that more than one method uses, each written once.
 #pragma once
 
+#include "items/common/matrix_labels.h"
+
 namespace procedures {
 
 // Label of both pointer resets, and the prompt of the device-specific reset.
 inline constexpr const char* kResetText = "Reset  |de|Rücksetzen  |fr|Remise à zéro  |it|Reset  |es|Reset";
 
 // Label of the three set-unit-to-bus methods.
-inline constexpr const char* kSetUnitToBusLabel = "V6H1   Set Unit to Bus  |de|V6H1   Setze Einheit";
+inline constexpr const char* kSetUnitToBusLabel = matrix_position_label::std_V6H1;
 
 inline constexpr const char* kTransferLabel =
     "Transfer  |de|Übertragen  |fr|Transférer  |it|Trasferisci  |es|Transferir";

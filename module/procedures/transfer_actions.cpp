@@ -3,7 +3,7 @@
 #include "procedures/method_frame.h"
 #include "procedures/method_sequence.h"
 #include "procedures/texts.h"
-#include "transfer/texts.h"
+#include "items/physical_block/texts.h"
 
 using procedures::MethodData;
 using procedures::MethodRun;
@@ -68,7 +68,7 @@ int CAttributeCalculation::run_pre_write_upload_variables(int context, CDDObject
         if (run.getIntValue(item_id::phys_matrix_error_code) == kErrorInitialising) run.abortOnError();
         const int locking = run.getIntValue(item_id::phys_write_locking_DIAGNOSTIC);
         run.putIntValue(item_id::phys_write_locking_BACKUP, locking);
-        run.putIntValue(item_id::phys_write_locking, transfer_text::kWriteLockingNotLocked);
+        run.putIntValue(item_id::phys_write_locking, physical_block_text::kWriteLockingNotLocked);
         run.writeCommand(item_id::write_phys_write_locking);
         run.checkpoint();
     });

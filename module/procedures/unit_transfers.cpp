@@ -1,9 +1,11 @@
 // Post-edit actions that keep units and ranges of the Transducer Block and
 // the Analog Input block in step, and "Set Unit to Bus" offline and online.
+#include "items/transducer_block/characterisation_types.h"
 #include "procedures/method_frame.h"
 #include "procedures/method_sequence.h"
 #include "procedures/texts.h"
 
+using items::transducer::kLinTypePressure;
 using procedures::MethodData;
 using procedures::MethodRun;
 
@@ -11,10 +13,6 @@ namespace {
 
 // The PA unit code of percent.
 constexpr DDLong kUnitPercent = 1342;
-
-// trans1_lin_type: 0 pressure, 10 square root, 240 level linear, 20 level
-// cylindric lying, 1 level user defined.
-constexpr int kLinTypePressure = 0;
 
 constexpr MethodData kCopyMethod{.classBit = DDMethodClassBit2};
 constexpr MethodData kUnitCopyMethod{};
@@ -260,14 +258,6 @@ int CAttributeCalculation::exec_method_calc_tab_max(int context, CDDObject* meth
                                    hostArgument, continueOnError, host);
 }
 
-// The body reached without the entry's parameter.
-int CAttributeCalculation::run_method_calc_tab_max(int context, CDDObject* method, int hostArgument,
-                                                   bool continueOnError, IAttributeCalculationHost* host)
-{
-    return run_method_calc_tab_max(procedures::methodParameterValue(*this, context, method), context, method,
-                                   hostArgument, continueOnError, host);
-}
-
 int CAttributeCalculation::run_method_calc_tab_max(int, int context, CDDObject* method, int hostArgument,
                                                    bool continueOnError, IAttributeCalculationHost* host)
 {
@@ -284,14 +274,6 @@ CDDObject* CAttributeCalculation::calc_method_calc_tab_min(int context, CDDObjec
 
 int CAttributeCalculation::exec_method_calc_tab_min(int context, CDDObject* method, int hostArgument,
                                                     bool continueOnError)
-{
-    return run_method_calc_tab_min(procedures::methodParameterValue(*this, context, method), context, method,
-                                   hostArgument, continueOnError, host);
-}
-
-// The body reached without the entry's parameter.
-int CAttributeCalculation::run_method_calc_tab_min(int context, CDDObject* method, int hostArgument,
-                                                   bool continueOnError, IAttributeCalculationHost* host)
 {
     return run_method_calc_tab_min(procedures::methodParameterValue(*this, context, method), context, method,
                                    hostArgument, continueOnError, host);

@@ -2,19 +2,14 @@
 // fail-safe type, the V0H0 selection and the table edit mode. Every
 // comparison reads its value anew.
 #include "engine/attribute_calculation.h"
+#include "items/transducer_block/characterisation_types.h"
 #include "relations/comparison.h"
 
 using relations::valueEquals;
 using relations::valueGreater;
+using namespace items::transducer;
 
 namespace {
-
-// Characterisation types of trans1_lin_type.
-constexpr int kLinTypePressure = 0;
-constexpr int kLinTypeUserTable = 1;
-constexpr int kLinTypeSquareRoot = 10;
-constexpr int kLinTypeLyingCylinder = 20;
-constexpr int kLinTypeLinear = 240;
 
 constexpr int kFailSafeDefaultValue = 0;  // func1_AI_FSafeType
 constexpr int kV0H0MeasuredValue = 0;     // phys_pa_select_v0h0
@@ -76,9 +71,9 @@ bool CAttributeCalculation::valid_trans1_displ_lin_end(int context, CDDObject*)
 bool CAttributeCalculation::valid_trans1_density(int context, CDDObject*)
 {
     CTemporaryObjectPool pool;
-    return valueEquals(*this, pool, context, item_id::trans1_lin_type, kLinTypeLinear) ||
-           valueEquals(*this, pool, context, item_id::trans1_lin_type, kLinTypeLyingCylinder) ||
-           valueEquals(*this, pool, context, item_id::trans1_lin_type, kLinTypeUserTable);
+    return valueEquals(*this, pool, context, item_id::trans1_lin_type, kLinTypeLevelLinear) ||
+           valueEquals(*this, pool, context, item_id::trans1_lin_type, kLinTypeLevelCylindricLying) ||
+           valueEquals(*this, pool, context, item_id::trans1_lin_type, kLinTypeLevelUserDefined);
 }
 
 bool CAttributeCalculation::valid_Tab_s_trans1_input_workrange_offline(int context, CDDObject*)

@@ -3,7 +3,8 @@
 // function is found; the device-variant selection; and the second view of the
 // write-locking parameter under its matrix position.
 #include "items/common/item_data.h"
-#include "transfer/matrix_labels.h"
+#include "items/common/matrix_labels.h"
+#include "items/physical_block/texts.h"
 #include "transfer/texts.h"
 
 using namespace items;
@@ -244,7 +245,7 @@ CDDObject* CAttributeCalculation::calc_std_V9H5(int context, CDDObject* item)
 // ID 890: two bytes wide, and the security-locking default although its one
 // value is 0.
 constexpr VariableData std_V9H9 = [] {
-    VariableData data = matrixPosition(label::std_V9H9, kSeeWriteLocking, transfer_text::kWriteLockingHelp);
+    VariableData data = matrixPosition(label::std_V9H9, kSeeWriteLocking, physical_block_text::kWriteLockingHelp);
     data.size = 2;
     data.defaultValue = intValue(transfer_text::kSecurityLockingDefault);
     return data;
@@ -282,7 +283,7 @@ CDDObject* CAttributeCalculation::calc_loc_device_id(int context, CDDObject* ite
 // under its matrix position.
 constexpr VariableData sensor_abgleich_code{
     .label = label::std_V9H9,
-    .help = transfer_text::kWriteLockingHelp,
+    .help = physical_block_text::kWriteLockingHelp,
     .classBits = kClassParameter,
     .type = DDTypeUnsigned,
     .size = 2,

@@ -1,7 +1,7 @@
 // profil_par: the operating-matrix positions of the device and the block
 // parameters that sit there, each member described by its position and name.
 #include "items/common/item_data.h"
-#include "transfer/matrix_labels.h"
+#include "items/common/matrix_labels.h"
 #include "transfer/profil_par.h"
 
 using namespace items;
@@ -9,9 +9,8 @@ using namespace items;
 // In insertion order, which is not the order of the positions.
 constexpr CollectionMember kMatrixPositions[] = {
     {profil_par_member::std_V0H0, item_id::trans1_primary_value, matrix_position_label::std_V0H0},
-    {profil_par_member::std_V0H1, item_id::trans1_scale_in_lower_value,
-     "V0H1   Lower Range Value  |de|V0H1   Meßanfang"},
-    {profil_par_member::std_V0H2, item_id::trans1_scale_in_upper_value, "V0H2   Upper Range Value  |de|V0H2   Meßende"},
+    {profil_par_member::std_V0H1, item_id::trans1_scale_in_lower_value, matrix_position_label::std_V0H1},
+    {profil_par_member::std_V0H2, item_id::trans1_scale_in_upper_value, matrix_position_label::std_V0H2},
     {profil_par_member::std_V0H9, item_id::trans1_sensor_unit,
      "V0H9   Select Pressure Unit  |de|V0H9   Wähle Druckeinheit"},
     {profil_par_member::std_V2H3, item_id::trans1_min_sensor_value, matrix_position_label::std_V2H3},

@@ -2,7 +2,7 @@
 // when it changes) and the refresh relations (a changed set and the values
 // the host reads again after a change) of this folder. Members of profil_par
 // stand for the variable at that matrix position as the host resolves it.
-#include "items/transducer_block/unit_relations.h"
+#include "items/common/unit_relations.h"
 #include "transfer/profil_par.h"
 #include "transfer/refresh_relations.h"
 

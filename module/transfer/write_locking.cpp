@@ -3,7 +3,7 @@
 // device, and the copy read from the device; and the product designation.
 #include "items/common/command_table.h"
 #include "items/common/item_data.h"
-#include "transfer/texts.h"
+#include "items/physical_block/texts.h"
 
 using namespace items;
 
@@ -13,12 +13,12 @@ namespace {
 constexpr VariableData writeLockingView(std::uint32_t classBits)
 {
     return {
-        .label = transfer_text::kWriteLockingLabel,
-        .help = transfer_text::kWriteLockingHelp,
+        .label = physical_block_text::kWriteLockingLabel,
+        .help = physical_block_text::kWriteLockingHelp,
         .classBits = classBits,
         .type = DDTypeUnsigned,
         .size = 2,
-        .defaultValue = intValue(transfer_text::kWriteLockingNotLocked),
+        .defaultValue = intValue(physical_block_text::kWriteLockingNotLocked),
         .handling = Handling::ReadWrite,
     };
 }

@@ -2,8 +2,9 @@
 // unit variable and the values the host reads again when it changes,
 // including the shared relation sequence with operating-matrix members and
 // a unit chosen by the host's values.
-#include "items/transducer_block/unit_relations.h"
+#include "items/common/unit_relations.h"
 #include "items/units/unit_codes.h"
+#include "support/unit_code_lookup.h"
 #include "parameters_fixture.h"
 
 namespace parameter_tests {

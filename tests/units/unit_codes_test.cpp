@@ -6,6 +6,7 @@
 #include <string>
 
 #include "items/units/unit_codes.h"
+#include "support/unit_code_lookup.h"
 #include "unit_texts.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "items/common/item_data.h"
 #include "items/common/pa_tables.h"
 #include "items/function_block/function_block.h"
-#include "items/transducer_block/unit_relations.h"
+#include "items/common/unit_relations.h"
 
 using namespace items;
 

@@ -1,7 +1,7 @@
 // The Physical Block's identification, diagnosis, write-protection and
 // user-text parameters (relative indices 10 and 12 to 25).
 #include "items/common/item_data.h"
-#include "transfer/texts.h"
+#include "items/physical_block/texts.h"
 #include "items/common/pa_identification.h"
 #include "engine/information/module_resources.h"
 
@@ -178,12 +178,12 @@ CDDObject* CAttributeCalculation::calc_phys_device_certification(int context, CD
 
 // ID 96, WRITE_LOCKING (18); not locked by default.
 constexpr VariableData phys_write_locking{
-    .label = transfer_text::kWriteLockingLabel,
-    .help = transfer_text::kWriteLockingHelp,
+    .label = physical_block_text::kWriteLockingLabel,
+    .help = physical_block_text::kWriteLockingHelp,
     .classBits = kClassParameter,
     .type = DDTypeUnsigned,
     .size = 2,
-    .defaultValue = intValue(transfer_text::kWriteLockingNotLocked),
+    .defaultValue = intValue(physical_block_text::kWriteLockingNotLocked),
     .handling = Handling::ReadWrite,
 };
 

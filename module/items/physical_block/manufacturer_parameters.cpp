@@ -4,6 +4,7 @@
 // two local variables through which the user starts the unit transfer.
 #include "items/common/item_data.h"
 #include "items/common/matrix.h"
+#include "items/common/matrix_labels.h"
 #include "items/common/pa_identification.h"
 
 using namespace items;
@@ -228,7 +229,7 @@ CDDObject* CAttributeCalculation::calc_phys_pa_set_unit_to_bus(int context, CDDO
 // IDs 172 and 174: the user confirms the unit transfer, and the post-edit
 // method carries it out offline (in the host's data set) or online (through
 // the device).
-constexpr const char* kSetUnitToBusLabel = matrixLabel<"V6H1", "Set Unit to Bus", "Setze Einheit">;
+constexpr const char* kSetUnitToBusLabel = matrix_position_label::std_V6H1;
 constexpr Enumerator kConfirmation[] = {
     {1, "confirm|de|Bestätigen"},
 };

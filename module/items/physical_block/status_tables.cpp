@@ -3,13 +3,14 @@
 // command and never written.
 #include "items/common/command_table.h"
 #include "items/common/item_data.h"
+#include "items/common/matrix_labels.h"
 #include "items/common/pa_tables.h"
 
 using namespace items;
 
 // ID 147, the value.
 constexpr VariableData phys_pa_input_value{
-    .label = "V6H6   Display Value  |de|V6H6   Eingelesener Wert",
+    .label = matrix_position_label::std_V6H6,
     .help = "",
     .classBits = kClassDynamic | kClassParameter,
     .type = DDTypeFloat,

@@ -6,6 +6,7 @@
 // request; two local variables carry values between device procedures.
 #include "items/common/item_data.h"
 #include "items/common/matrix.h"
+#include "items/common/matrix_labels.h"
 #include "items/common/pa_tables.h"
 #include "items/transducer_block/parameters_tables.h"
 #include "items/transducer_block/service_access.h"
@@ -134,7 +135,7 @@ bool serviceAccess(ItemCall& call)
 // ---------------------------------------------------------------- range and bias (indices 59 to 65)
 
 // ID 541, at the index of the lower input scale.
-constexpr VariableData trans1_meas_begin = rangeValue(matrixLabel<"V0H1", "Lower Range Value", "Meßanfang">, 0.0, ".2f");
+constexpr VariableData trans1_meas_begin = rangeValue(matrix_position_label::std_V0H1, 0.0, ".2f");
 
 CDDObject* CAttributeCalculation::calc_trans1_meas_begin(int context, CDDObject* item)
 {
@@ -142,7 +143,7 @@ CDDObject* CAttributeCalculation::calc_trans1_meas_begin(int context, CDDObject*
 }
 
 // ID 543, at the index of the upper input scale.
-constexpr VariableData trans1_meas_end = rangeValue(matrixLabel<"V0H2", "Upper Range Value", "Meßende">, 1.0, ".2f");
+constexpr VariableData trans1_meas_end = rangeValue(matrix_position_label::std_V0H2, 1.0, ".2f");
 
 CDDObject* CAttributeCalculation::calc_trans1_meas_end(int context, CDDObject* item)
 {
@@ -151,7 +152,7 @@ CDDObject* CAttributeCalculation::calc_trans1_meas_end(int context, CDDObject* i
 
 // ID 544.
 constexpr VariableData trans1_auto_meas_begin =
-    makerEnumeration(matrixLabel<"V0H3", "Set Lower Value", "Setze Meßanfang">, kClassParameter, 1, kConfirm);
+    makerEnumeration(matrix_position_label::std_V0H3, kClassParameter, 1, kConfirm);
 
 CDDObject* CAttributeCalculation::calc_trans1_auto_meas_begin(int context, CDDObject* item)
 {
@@ -160,7 +161,7 @@ CDDObject* CAttributeCalculation::calc_trans1_auto_meas_begin(int context, CDDOb
 
 // ID 545.
 constexpr VariableData trans1_auto_meas_end =
-    makerEnumeration(matrixLabel<"V0H4", "Set Upper Value", "Setze Meßende">, kClassParameter, 1, kConfirm);
+    makerEnumeration(matrix_position_label::std_V0H4, kClassParameter, 1, kConfirm);
 
 CDDObject* CAttributeCalculation::calc_trans1_auto_meas_end(int context, CDDObject* item)
 {
@@ -178,7 +179,7 @@ CDDObject* CAttributeCalculation::calc_trans1_bias_press(int context, CDDObject*
 
 // ID 547.
 constexpr VariableData trans1_auto_bias_press =
-    makerEnumeration(matrixLabel<"V0H6", "Bias Pressure Autom.", "Bias Druck Autom.">, kClassParameter, 1, kConfirm);
+    makerEnumeration(matrix_position_label::std_V0H6, kClassParameter, 1, kConfirm);
 
 CDDObject* CAttributeCalculation::calc_trans1_auto_bias_press(int context, CDDObject* item)
 {
@@ -200,7 +201,7 @@ CDDObject* CAttributeCalculation::calc_trans1_damping(int context, CDDObject* it
 
 // ID 549.
 constexpr VariableData trans1_max_press_event =
-    makerUnsigned(matrixLabel<"V2H5", "Intern Counter High", "Interner Zähler High">, kClassParameter, 1,
+    makerUnsigned(matrix_position_label::std_V2H5, kClassParameter, 1,
                   Handling::ReadWrite);
 
 CDDObject* CAttributeCalculation::calc_trans1_max_press_event(int context, CDDObject* item)
@@ -247,7 +248,7 @@ CDDObject* CAttributeCalculation::calc_trans1_density(int context, CDDObject* it
 
 // ID 555: how the level table is entered.
 constexpr VariableData trans1_lin_tab_edit_mode =
-    makerEnumeration(matrixLabel<"V3H6", "Manual Level", "Manuell Füllstand">, kClassDynamic | kClassParameter,
+    makerEnumeration(matrix_position_label::std_V3H6, kClassDynamic | kClassParameter,
                      kEditModeActivate, kLevelTableEditModes);
 
 CDDObject* CAttributeCalculation::calc_trans1_lin_tab_edit_mode(int context, CDDObject* item)
@@ -257,7 +258,7 @@ CDDObject* CAttributeCalculation::calc_trans1_lin_tab_edit_mode(int context, CDD
 
 // IDs 556 and 557: the point selected by trans1_tab_entry.
 constexpr VariableData trans1_lin_table_x =
-    conditionalFloat(matrixLabel<"V3H8", "Input Level", "Eingabe Füllstand">, kClassDynamic | kClassParameter, 0.0,
+    conditionalFloat(matrix_position_label::std_V3H8, kClassDynamic | kClassParameter, 0.0,
                      "%", levelEnteredByHand, {});
 
 CDDObject* CAttributeCalculation::calc_trans1_lin_table_x(int context, CDDObject* item)
@@ -266,7 +267,7 @@ CDDObject* CAttributeCalculation::calc_trans1_lin_table_x(int context, CDDObject
 }
 
 constexpr VariableData trans1_lin_table_y = conditionalFloat(
-    matrixLabel<"V3H9", "Set Volume", "Eingabe Volumen">, kClassParameter, 0.0, "%", volumeEnteredByHand, {});
+    matrix_position_label::std_V3H9, kClassParameter, 0.0, "%", volumeEnteredByHand, {});
 
 CDDObject* CAttributeCalculation::calc_trans1_lin_table_y(int context, CDDObject* item)
 {
@@ -276,7 +277,7 @@ CDDObject* CAttributeCalculation::calc_trans1_lin_table_y(int context, CDDObject
 // ---------------------------------------------------------------- totalizer (indices 73 to 76)
 
 // IDs 558 to 560: the counter with its status.
-constexpr VariableData trans1_totalizer_value = processValue(matrixLabel<"V5H0", "Counter", "Interner Zähler">, "");
+constexpr VariableData trans1_totalizer_value = processValue(matrix_position_label::std_V5H0, "");
 
 CDDObject* CAttributeCalculation::calc_trans1_totalizer_value(int context, CDDObject* item)
 {
@@ -336,7 +337,7 @@ CDDObject* CAttributeCalculation::calc_trans1_totalizer_conv_factor(int context,
 
 // ID 565.
 constexpr VariableData trans1_sensor_trim_off =
-    makerFloat(matrixLabel<"V9H5", "Zero Correction", "Korrektur Nullpunkt">, 0.0, Handling::ReadWrite);
+    makerFloat(matrix_position_label::std_V9H5, 0.0, Handling::ReadWrite);
 
 CDDObject* CAttributeCalculation::calc_trans1_sensor_trim_off(int context, CDDObject* item)
 {

@@ -9,6 +9,7 @@
 #include "items/common/item_data.h"
 #include "items/common/pa_identification.h"
 #include "items/common/pa_tables.h"
+#include "items/transducer_block/characterisation_types.h"
 #include "items/units/unit_codes.h"
 
 namespace items::transducer {
@@ -136,13 +137,6 @@ inline constexpr Enumerator kProcessConnectionMaterials[] = {
 };
 
 // ---------------------------------------------------------------- characterisation
-
-// The values of trans1_lin_type, in the order the device offers them.
-inline constexpr int kLinTypePressure = 0;
-inline constexpr int kLinTypeSquareRoot = 10;
-inline constexpr int kLinTypeLevelLinear = 240;
-inline constexpr int kLinTypeLevelCylindricLying = 20;
-inline constexpr int kLinTypeLevelUserDefined = 1;
 
 // "Square root" reads alike as description and help but for its Spanish part.
 inline constexpr Enumerator kCharacterisationTypes[] = {

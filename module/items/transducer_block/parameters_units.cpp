@@ -5,7 +5,7 @@
 #include "items/common/item_data.h"
 #include "items/common/matrix.h"
 #include "items/transducer_block/parameters_tables.h"
-#include "items/transducer_block/unit_relations.h"
+#include "items/common/unit_relations.h"
 
 using namespace items;
 using namespace items::transducer;

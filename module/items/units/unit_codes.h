@@ -1317,17 +1317,6 @@ inline constexpr Enumerator kMakerUnitCodes[] = {
     {1526, "m³ * 10"}, {1527, "m³ * 100"}, {1528, "ft³ * 10"}, {1529, "ft³ * 100"},
 };
 
-// The texts of a unit code: its row of the PA table or of the maker's codes;
-// null for a code that has neither.
-constexpr const Enumerator* findUnitCode(DDLong code)
-{
-    for (const Enumerator& row : g_unitCodeTable)
-        if (row.value == code) return &row;
-    for (const Enumerator& row : kMakerUnitCodes)
-        if (row.value == code) return &row;
-    return nullptr;
-}
-
 // The same for a list written as constants: a code without texts does not
 // compile. Code 1997 is the one exception a list may need: where it means
 // "None" it carries pa::kCodeNone's text, not this table's blank. (No address

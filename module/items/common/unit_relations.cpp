@@ -1,5 +1,5 @@
 // The sequence of a unit relation (unit_relations.h).
-#include "items/transducer_block/unit_relations.h"
+#include "items/common/unit_relations.h"
 
 namespace items {
 namespace {

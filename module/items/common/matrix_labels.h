@@ -1,6 +1,8 @@
-// The texts of the operating-matrix positions that carry a matrix-position
-// variable: its label, which the profil_par member of the same name (where
-// there is one) carries as its description.
+// The texts of the operating-matrix positions that more than one item shows:
+// the label of a matrix-position variable or of the parameter at that
+// position, which the profil_par member of the same name (where there is
+// one) carries as its description, and the methods, menus and dialogs for
+// that position as their label.
 #pragma once
 
 #include "items/common/matrix.h"
@@ -10,11 +12,14 @@ namespace matrix_position_label {
 using items::matrix::matrixLabel;
 
 inline constexpr const char* std_V0H0 = matrixLabel<"V0H0", "Measured Value", "Meßwert">;
+inline constexpr const char* std_V0H1 = matrixLabel<"V0H1", "Lower Range Value", "Meßanfang">;
+inline constexpr const char* std_V0H2 = matrixLabel<"V0H2", "Upper Range Value", "Meßende">;
 inline constexpr const char* std_V0H3 = matrixLabel<"V0H3", "Set Lower Value", "Setze Meßanfang">;
 inline constexpr const char* std_V0H4 = matrixLabel<"V0H4", "Set Upper Value", "Setze Meßende">;
 inline constexpr const char* std_V0H6 = matrixLabel<"V0H6", "Bias Pressure Autom.", "Bias Druck Autom.">;
 inline constexpr const char* std_V2H3 = matrixLabel<"V2H3", "Min. Pressure", "Min. Druck">;
 inline constexpr const char* std_V2H4 = matrixLabel<"V2H4", "Max. Pressure", "Max. Druck">;
+inline constexpr const char* std_V2H5 = matrixLabel<"V2H5", "Intern Counter High", "Interner Zähler High">;
 inline constexpr const char* std_V2H6 = matrixLabel<"V2H6", "Sensor Temperature", "Sensortemperatur">;
 inline constexpr const char* std_V2H7 = matrixLabel<"V2H7", "Min. Temperature", "Min. Temperatur">;
 inline constexpr const char* std_V2H8 = matrixLabel<"V2H8", "Max. Temperature", "Max. Temperatur">;
