@@ -130,26 +130,16 @@ TVQ_LEVEL_POINT(21)
 
 // ---------------------------------------------------------------- IDs 1010 and 1011
 
-constexpr MenuData CWLinearisationMenu{
+constexpr MenuData item_data::CWLinearisationMenu {
     .access = DDAccessOnline,
     .accessPlace = AccessPlace::AfterLabel,
     .label = kMenuLabel,
     .entries = kOnlineEntries,
 };
 
-constexpr MenuData CWLinearisationMenuOffline{
+constexpr MenuData item_data::CWLinearisationMenuOffline {
     .access = DDAccessOffline,
     .accessPlace = AccessPlace::AfterLabel,
     .label = kMenuLabel,
     .entries = kOfflineEntries,
 };
-
-CDDObject* CAttributeCalculation::calc_CWLinearisationMenu(int context, CDDObject* item)
-{
-    return runItem(context, item, CWLinearisationMenu);
-}
-
-CDDObject* CAttributeCalculation::calc_CWLinearisationMenuOffline(int context, CDDObject* item)
-{
-    return runItem(context, item, CWLinearisationMenuOffline);
-}

@@ -15,7 +15,7 @@ constexpr RangeLimit kCountLimits[] = {minimum(intValue(0)), maximum(intValue(kP
 
 }  // namespace
 
-constexpr VariableData trans1_tab_coordinate_number_loc{
+constexpr VariableData item_data::trans1_tab_coordinate_number_loc {
     .label = "Number of used Coordinates  |de|Anzahl benutzter Stützstellen",
     .help = "The actual number of used coordinates.  |de|Aktuelle Anzahl benutzter Stützstellen.",
     .classBits = kClassLocal,
@@ -24,11 +24,6 @@ constexpr VariableData trans1_tab_coordinate_number_loc{
     .defaultValue = intValue(0),
     .limits = kCountLimits,
 };
-
-CDDObject* CAttributeCalculation::calc_trans1_tab_coordinate_number_loc(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_tab_coordinate_number_loc);
-}
 
 // ---------------------------------------------------------------- IDs 623 to 684
 
