@@ -92,17 +92,11 @@ constexpr const char* kMenuLabel = "Linearisation table|de|Linearisierungstabell
 
 // ---------------------------------------------------------------- IDs 965 to 1006
 
-#define TVQ_LEVEL_POINT(N)                                                                          \
-    CDDObject* CAttributeCalculation::calc_lin_table_##N##_sem_level(int context, CDDObject* item)  \
-    {                                                                                               \
-        static_assert(levelOf(N) == item_id::lin_table_##N##_sem_level);                            \
-        return runItem(context, item, kLevelData[N - 1]);                                           \
-    }                                                                                               \
-    CDDObject* CAttributeCalculation::calc_lin_table_##N##_sem_volume(int context, CDDObject* item) \
-    {                                                                                               \
-        static_assert(volumeOf(N) == item_id::lin_table_##N##_sem_volume);                          \
-        return runItem(context, item, kVolumeData[N - 1]);                                          \
-    }
+#define TVQ_LEVEL_POINT(N)                                                                 \
+    static_assert(levelOf(N) == item_id::lin_table_##N##_sem_level);                       \
+    constexpr VariableData item_data::lin_table_##N##_sem_level = kLevelData[N - 1];        \
+    static_assert(volumeOf(N) == item_id::lin_table_##N##_sem_volume);                      \
+    constexpr VariableData item_data::lin_table_##N##_sem_volume = kVolumeData[N - 1];
 
 TVQ_LEVEL_POINT(1)
 TVQ_LEVEL_POINT(2)

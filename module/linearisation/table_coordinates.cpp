@@ -101,17 +101,9 @@ constexpr VariableData xCoordinate(const char* label)
 }  // namespace
 
 // Each pair: its two items, labelled with ten blanks and the point number.
-#define TVQ_COORDINATE_PAIR(N)                                                                          \
-    constexpr VariableData trans1_tab_y_value_##N = yCoordinate<N>("          y[" #N "]");              \
-    constexpr VariableData trans1_tab_x_value_##N = xCoordinate<N>("          x[" #N "]");              \
-    CDDObject* CAttributeCalculation::calc_trans1_tab_y_value_##N(int context, CDDObject* item)         \
-    {                                                                                                   \
-        return runItem(context, item, trans1_tab_y_value_##N);                                          \
-    }                                                                                                   \
-    CDDObject* CAttributeCalculation::calc_trans1_tab_x_value_##N(int context, CDDObject* item)         \
-    {                                                                                                   \
-        return runItem(context, item, trans1_tab_x_value_##N);                                          \
-    }
+#define TVQ_COORDINATE_PAIR(N)                                                                        \
+    constexpr VariableData item_data::trans1_tab_y_value_##N = yCoordinate<N>("          y[" #N "]"); \
+    constexpr VariableData item_data::trans1_tab_x_value_##N = xCoordinate<N>("          x[" #N "]");
 
 TVQ_COORDINATE_PAIR(0)
 TVQ_COORDINATE_PAIR(1)

@@ -161,10 +161,7 @@ int CAttributeCalculation::run_method_get_actual_number(int context, CDDObject* 
 
 // Each selects its own point; they differ only in that constant.
 #define TVQ_SELECT_POINT(N)                                                                                     \
-    CDDObject* CAttributeCalculation::calc_method_set_tab_entry_##N(int context, CDDObject* item)                \
-    {                                                                                                           \
-        return procedures::runMethodSequence(*this, context, item, kOfflineTableMethod);                        \
-    }                                                                                                           \
+    constexpr MethodData item_data::method_set_tab_entry_##N = kOfflineTableMethod;                             \
     int CAttributeCalculation::exec_method_set_tab_entry_##N(int context, CDDObject* method, int hostArgument,   \
                                                              bool continueOnError)                              \
     {                                                                                                           \

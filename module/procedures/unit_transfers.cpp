@@ -265,14 +265,7 @@ int CAttributeCalculation::run_method_calc_tab_min(int, int context, CDDObject* 
 
 // The measuring range into the input scale, the display levels into the
 // output scale.
-constexpr const MethodData& meth_assign_trans1_meas_begin_to_trans1_scale_in_lower_value = kCopyMethod;
-
-CDDObject* CAttributeCalculation::calc_meth_assign_trans1_meas_begin_to_trans1_scale_in_lower_value(int context,
-                                                                                                   CDDObject* item)
-{
-    return procedures::runMethodSequence(*this, context, item,
-                                         meth_assign_trans1_meas_begin_to_trans1_scale_in_lower_value);
-}
+constexpr MethodData item_data::meth_assign_trans1_meas_begin_to_trans1_scale_in_lower_value = kCopyMethod;
 
 int CAttributeCalculation::exec_meth_assign_trans1_meas_begin_to_trans1_scale_in_lower_value(int context,
                                                                                              CDDObject* method,
@@ -291,14 +284,7 @@ int CAttributeCalculation::run_meth_assign_trans1_meas_begin_to_trans1_scale_in_
     });
 }
 
-constexpr const MethodData& meth_assign_trans1_meas_end_to_trans1_scale_in_upper_value = kCopyMethod;
-
-CDDObject* CAttributeCalculation::calc_meth_assign_trans1_meas_end_to_trans1_scale_in_upper_value(int context,
-                                                                                                 CDDObject* item)
-{
-    return procedures::runMethodSequence(*this, context, item,
-                                         meth_assign_trans1_meas_end_to_trans1_scale_in_upper_value);
-}
+constexpr MethodData item_data::meth_assign_trans1_meas_end_to_trans1_scale_in_upper_value = kCopyMethod;
 
 int CAttributeCalculation::exec_meth_assign_trans1_meas_end_to_trans1_scale_in_upper_value(int context,
                                                                                            CDDObject* method,
