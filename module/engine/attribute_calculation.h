@@ -4,6 +4,7 @@
 #include "ddlib/ddlib.h"
 #include "engine/registry/item_registry.h"
 #include "host/interfaces.h"
+#include "items/common/item_data_names.h"
 
 class CTemporaryObjectPool;
 
@@ -100,6 +101,7 @@ public:
 
     // The item functions of every subsystem.
 #define DD_CALC(name) CDDObject* calc_##name(int context, CDDObject* item);
+#define DD_DATA(name) CDDObject* calc_##name(int context, CDDObject* item);
 #define DD_VALID(name) bool valid_##name(int context, CDDObject* item);
 #define DD_EXEC(name)                                                                       \
     int exec_##name(int context, CDDObject* method, int hostArgument, bool continueOnError); \
@@ -112,6 +114,7 @@ public:
 #include "engine/item_functions.inc"
 #pragma GCC diagnostic pop
 #undef DD_CALC
+#undef DD_DATA
 #undef DD_VALID
 #undef DD_EXEC
 #undef DD_DECLARE

@@ -20,11 +20,13 @@ using ExecEntry = Entry<CAttributeCalculation::ExecFunction>;
 constexpr CalcEntry kCalcEntries[] = {
     {0, nullptr},
 #define DD_CALC(name) {item_id::name, &CAttributeCalculation::calc_##name},
+#define DD_DATA(name) {item_id::name, &CAttributeCalculation::calc_##name},
 #define DD_VALID(name)
 #define DD_EXEC(name)
 #define DD_DECLARE(...)
 #include "engine/item_functions.inc"
 #undef DD_CALC
+#undef DD_DATA
 #undef DD_VALID
 #undef DD_EXEC
 #undef DD_DECLARE
@@ -33,11 +35,13 @@ constexpr CalcEntry kCalcEntries[] = {
 constexpr ValidEntry kValidEntries[] = {
     {0, nullptr},
 #define DD_CALC(name)
+#define DD_DATA(name)
 #define DD_VALID(name) {item_id::name, &CAttributeCalculation::valid_##name},
 #define DD_EXEC(name)
 #define DD_DECLARE(...)
 #include "engine/item_functions.inc"
 #undef DD_CALC
+#undef DD_DATA
 #undef DD_VALID
 #undef DD_EXEC
 #undef DD_DECLARE
@@ -46,11 +50,13 @@ constexpr ValidEntry kValidEntries[] = {
 constexpr ExecEntry kExecEntries[] = {
     {0, nullptr},
 #define DD_CALC(name)
+#define DD_DATA(name)
 #define DD_VALID(name)
 #define DD_EXEC(name) {item_id::name, &CAttributeCalculation::exec_##name},
 #define DD_DECLARE(...)
 #include "engine/item_functions.inc"
 #undef DD_CALC
+#undef DD_DATA
 #undef DD_VALID
 #undef DD_EXEC
 #undef DD_DECLARE

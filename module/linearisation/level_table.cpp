@@ -92,17 +92,11 @@ constexpr const char* kMenuLabel = "Linearisation table|de|Linearisierungstabell
 
 // ---------------------------------------------------------------- IDs 965 to 1006
 
-#define TVQ_LEVEL_POINT(N)                                                                          \
-    CDDObject* CAttributeCalculation::calc_lin_table_##N##_sem_level(int context, CDDObject* item)  \
-    {                                                                                               \
-        static_assert(levelOf(N) == item_id::lin_table_##N##_sem_level);                            \
-        return runItem(context, item, kLevelData[N - 1]);                                           \
-    }                                                                                               \
-    CDDObject* CAttributeCalculation::calc_lin_table_##N##_sem_volume(int context, CDDObject* item) \
-    {                                                                                               \
-        static_assert(volumeOf(N) == item_id::lin_table_##N##_sem_volume);                          \
-        return runItem(context, item, kVolumeData[N - 1]);                                          \
-    }
+#define TVQ_LEVEL_POINT(N)                                                                 \
+    static_assert(levelOf(N) == item_id::lin_table_##N##_sem_level);                       \
+    constexpr VariableData item_data::lin_table_##N##_sem_level = kLevelData[N - 1];        \
+    static_assert(volumeOf(N) == item_id::lin_table_##N##_sem_volume);                      \
+    constexpr VariableData item_data::lin_table_##N##_sem_volume = kVolumeData[N - 1];
 
 TVQ_LEVEL_POINT(1)
 TVQ_LEVEL_POINT(2)
@@ -130,26 +124,16 @@ TVQ_LEVEL_POINT(21)
 
 // ---------------------------------------------------------------- IDs 1010 and 1011
 
-constexpr MenuData CWLinearisationMenu{
+constexpr MenuData item_data::CWLinearisationMenu {
     .access = DDAccessOnline,
     .accessPlace = AccessPlace::AfterLabel,
     .label = kMenuLabel,
     .entries = kOnlineEntries,
 };
 
-constexpr MenuData CWLinearisationMenuOffline{
+constexpr MenuData item_data::CWLinearisationMenuOffline {
     .access = DDAccessOffline,
     .accessPlace = AccessPlace::AfterLabel,
     .label = kMenuLabel,
     .entries = kOfflineEntries,
 };
-
-CDDObject* CAttributeCalculation::calc_CWLinearisationMenu(int context, CDDObject* item)
-{
-    return runItem(context, item, CWLinearisationMenu);
-}
-
-CDDObject* CAttributeCalculation::calc_CWLinearisationMenuOffline(int context, CDDObject* item)
-{
-    return runItem(context, item, CWLinearisationMenuOffline);
-}

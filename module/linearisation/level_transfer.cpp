@@ -81,10 +81,7 @@ void writePoint(MethodRun& run, bool continueOnError, int point, Pair& pair)
 
 // ---------------------------------------------------------------- ID 1007
 
-CDDObject* CAttributeCalculation::calc_read_linearization_table(int context, CDDObject* item)
-{
-    return procedures::runMethodSequence(*this, context, item, kReadMethod);
-}
+constexpr MethodData item_data::read_linearization_table = kReadMethod;
 
 int CAttributeCalculation::exec_read_linearization_table(int context, CDDObject* method, int hostArgument,
                                                          bool continueOnError)
@@ -109,10 +106,7 @@ int CAttributeCalculation::run_read_linearization_table(int context, CDDObject* 
 
 // The post-read action of the download: the same read without a word to the
 // user, and online like its twin.
-CDDObject* CAttributeCalculation::calc_read_linearization_table_offline(int context, CDDObject* item)
-{
-    return procedures::runMethodSequence(*this, context, item, kReadMethod);
-}
+constexpr MethodData item_data::read_linearization_table_offline = kReadMethod;
 
 int CAttributeCalculation::exec_read_linearization_table_offline(int context, CDDObject* method, int hostArgument,
                                                                  bool continueOnError)
@@ -134,10 +128,7 @@ int CAttributeCalculation::run_read_linearization_table_offline(int context, CDD
 
 // Sends all 21 points whatever the edit mode; the opening acknowledgement is
 // the user's confirmation, and nothing sent is taken back after an abort.
-CDDObject* CAttributeCalculation::calc_write_linearization_table(int context, CDDObject* item)
-{
-    return procedures::runMethodSequence(*this, context, item, kWriteMethod);
-}
+constexpr MethodData item_data::write_linearization_table = kWriteMethod;
 
 int CAttributeCalculation::exec_write_linearization_table(int context, CDDObject* method, int hostArgument,
                                                           bool continueOnError)

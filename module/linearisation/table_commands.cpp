@@ -27,18 +27,10 @@ constexpr CommandData pointCommand(enumDDCommandOperationType operation)
 
 }  // namespace
 
-#define TVQ_READ_POINT(N)                                                                             \
-    constexpr CommandData command_data::read_trans1_tab_value_##N = pointCommand<N>(DDOperationRead); \
-    CDDObject* CAttributeCalculation::calc_read_trans1_tab_value_##N(int context, CDDObject* item)    \
-    {                                                                                                 \
-        return runItem(context, item, commandData(item_id::read_trans1_tab_value_##N));               \
-    }
-#define TVQ_WRITE_POINT(N)                                                                              \
-    constexpr CommandData command_data::write_trans1_tab_value_##N = pointCommand<N>(DDOperationWrite); \
-    CDDObject* CAttributeCalculation::calc_write_trans1_tab_value_##N(int context, CDDObject* item)     \
-    {                                                                                                   \
-        return runItem(context, item, commandData(item_id::write_trans1_tab_value_##N));                \
-    }
+#define TVQ_READ_POINT(N) \
+    constexpr CommandData command_data::read_trans1_tab_value_##N = pointCommand<N>(DDOperationRead);
+#define TVQ_WRITE_POINT(N) \
+    constexpr CommandData command_data::write_trans1_tab_value_##N = pointCommand<N>(DDOperationWrite);
 #define TVQ_POINT_COMMANDS(N) TVQ_READ_POINT(N) TVQ_WRITE_POINT(N)
 
 #define TABLE_POINT(N) TVQ_POINT_COMMANDS(N)

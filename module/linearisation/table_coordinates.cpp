@@ -15,7 +15,7 @@ constexpr RangeLimit kCountLimits[] = {minimum(intValue(0)), maximum(intValue(kP
 
 }  // namespace
 
-constexpr VariableData trans1_tab_coordinate_number_loc{
+constexpr VariableData item_data::trans1_tab_coordinate_number_loc {
     .label = "Number of used Coordinates  |de|Anzahl benutzter Stützstellen",
     .help = "The actual number of used coordinates.  |de|Aktuelle Anzahl benutzter Stützstellen.",
     .classBits = kClassLocal,
@@ -24,11 +24,6 @@ constexpr VariableData trans1_tab_coordinate_number_loc{
     .defaultValue = intValue(0),
     .limits = kCountLimits,
 };
-
-CDDObject* CAttributeCalculation::calc_trans1_tab_coordinate_number_loc(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_tab_coordinate_number_loc);
-}
 
 // ---------------------------------------------------------------- IDs 623 to 684
 
@@ -106,17 +101,9 @@ constexpr VariableData xCoordinate(const char* label)
 }  // namespace
 
 // Each pair: its two items, labelled with ten blanks and the point number.
-#define TVQ_COORDINATE_PAIR(N)                                                                          \
-    constexpr VariableData trans1_tab_y_value_##N = yCoordinate<N>("          y[" #N "]");              \
-    constexpr VariableData trans1_tab_x_value_##N = xCoordinate<N>("          x[" #N "]");              \
-    CDDObject* CAttributeCalculation::calc_trans1_tab_y_value_##N(int context, CDDObject* item)         \
-    {                                                                                                   \
-        return runItem(context, item, trans1_tab_y_value_##N);                                          \
-    }                                                                                                   \
-    CDDObject* CAttributeCalculation::calc_trans1_tab_x_value_##N(int context, CDDObject* item)         \
-    {                                                                                                   \
-        return runItem(context, item, trans1_tab_x_value_##N);                                          \
-    }
+#define TVQ_COORDINATE_PAIR(N)                                                                        \
+    constexpr VariableData item_data::trans1_tab_y_value_##N = yCoordinate<N>("          y[" #N "]"); \
+    constexpr VariableData item_data::trans1_tab_x_value_##N = xCoordinate<N>("          x[" #N "]");
 
 #define TABLE_POINT(N) TVQ_COORDINATE_PAIR(N)
 #define TABLE_LAST_POINT(N) TVQ_COORDINATE_PAIR(N)

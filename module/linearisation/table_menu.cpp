@@ -23,14 +23,9 @@ constexpr auto kCoordinateEntries = [] {
 }  // namespace
 
 // ID 685.
-constexpr MenuData Tab_s_input_table_coordinate{
+constexpr MenuData item_data::Tab_s_input_table_coordinate {
     .access = DDAccessOffline,
     .accessPlace = AccessPlace::First,
     .label = "Coordinates  |de|Stützstellen  |fr|Valeurs coordonnées  |it|Coordinate",
     .entries = kCoordinateEntries,
 };
-
-CDDObject* CAttributeCalculation::calc_Tab_s_input_table_coordinate(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_s_input_table_coordinate);
-}

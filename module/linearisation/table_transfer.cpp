@@ -50,10 +50,7 @@ void selectPoint(MethodRun& run, bool continueOnError, int point)
 
 // ---------------------------------------------------------------- ID 686
 
-CDDObject* CAttributeCalculation::calc_method_start_table_transfer(int context, CDDObject* item)
-{
-    return procedures::runMethodSequence(*this, context, item, kOfflineTableMethod);
-}
+constexpr MethodData item_data::method_start_table_transfer = kOfflineTableMethod;
 
 int CAttributeCalculation::exec_method_start_table_transfer(int context, CDDObject* method, int hostArgument,
                                                             bool continueOnError)
@@ -73,10 +70,7 @@ int CAttributeCalculation::run_method_start_table_transfer(int context, CDDObjec
 
 // ---------------------------------------------------------------- ID 687
 
-CDDObject* CAttributeCalculation::calc_method_end_table_transfer(int context, CDDObject* item)
-{
-    return procedures::runMethodSequence(*this, context, item, kOfflineTableMethod);
-}
+constexpr MethodData item_data::method_end_table_transfer = kOfflineTableMethod;
 
 int CAttributeCalculation::exec_method_end_table_transfer(int context, CDDObject* method, int hostArgument,
                                                           bool continueOnError)
@@ -114,10 +108,7 @@ int CAttributeCalculation::run_method_end_table_transfer(int context, CDDObject*
 
 // ---------------------------------------------------------------- ID 688
 
-CDDObject* CAttributeCalculation::calc_method_set_tab_entry(int context, CDDObject* item)
-{
-    return procedures::runMethodSequence(*this, context, item, kOfflineTableMethod);
-}
+constexpr MethodData item_data::method_set_tab_entry = kOfflineTableMethod;
 
 int CAttributeCalculation::exec_method_set_tab_entry(int context, CDDObject* method, int hostArgument,
                                                      bool continueOnError)
@@ -137,10 +128,7 @@ int CAttributeCalculation::run_method_set_tab_entry(int parameter, int context, 
 
 // ---------------------------------------------------------------- ID 689
 
-CDDObject* CAttributeCalculation::calc_method_get_actual_number(int context, CDDObject* item)
-{
-    return procedures::runMethodSequence(*this, context, item, kOnlineTableMethod);
-}
+constexpr MethodData item_data::method_get_actual_number = kOnlineTableMethod;
 
 int CAttributeCalculation::exec_method_get_actual_number(int context, CDDObject* method, int hostArgument,
                                                          bool continueOnError)
@@ -165,10 +153,7 @@ int CAttributeCalculation::run_method_get_actual_number(int context, CDDObject* 
 
 // Each selects its own point; they differ only in that constant.
 #define TVQ_SELECT_POINT(N)                                                                                     \
-    CDDObject* CAttributeCalculation::calc_method_set_tab_entry_##N(int context, CDDObject* item)                \
-    {                                                                                                           \
-        return procedures::runMethodSequence(*this, context, item, kOfflineTableMethod);                        \
-    }                                                                                                           \
+    constexpr MethodData item_data::method_set_tab_entry_##N = kOfflineTableMethod;                             \
     int CAttributeCalculation::exec_method_set_tab_entry_##N(int context, CDDObject* method, int hostArgument,   \
                                                              bool continueOnError)                              \
     {                                                                                                           \

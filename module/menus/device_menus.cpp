@@ -8,20 +8,10 @@ using namespace dtm_menus;
 
 // IDs 782 and 783.
 constexpr MenuEntry kMenuMainSpecialistEntries[] = {entry(item_id::Menu_S_Device), entry(item_id::Menu_S_View)};
-constexpr MenuData Menu_Main_Specialist = page(text::kMainMenu, kMenuMainSpecialistEntries);
-
-CDDObject* CAttributeCalculation::calc_Menu_Main_Specialist(int context, CDDObject* item)
-{
-    return runItem(context, item, Menu_Main_Specialist);
-}
+constexpr MenuData item_data::Menu_Main_Specialist = page(text::kMainMenu, kMenuMainSpecialistEntries);
 
 constexpr MenuEntry kMenuMainMaintenanceEntries[] = {entry(item_id::Menu_M_Device), entry(item_id::Menu_M_View)};
-constexpr MenuData Menu_Main_Maintenance = page(text::kMainMenu, kMenuMainMaintenanceEntries);
-
-CDDObject* CAttributeCalculation::calc_Menu_Main_Maintenance(int context, CDDObject* item)
-{
-    return runItem(context, item, Menu_Main_Maintenance);
-}
+constexpr MenuData item_data::Menu_Main_Maintenance = page(text::kMainMenu, kMenuMainMaintenanceEntries);
 
 // ID 784.
 constexpr MenuEntry kMenuSDeviceEntries[] = {
@@ -38,12 +28,7 @@ constexpr MenuEntry kMenuSDeviceEntries[] = {
     entry(item_id::OnlineDialog_linearization),
     entry(item_id::OnlineDialog_write_locking),
 };
-constexpr MenuData Menu_S_Device = page(text::kDeviceMenu, kMenuSDeviceEntries);
-
-CDDObject* CAttributeCalculation::calc_Menu_S_Device(int context, CDDObject* item)
-{
-    return runItem(context, item, Menu_S_Device);
-}
+constexpr MenuData item_data::Menu_S_Device = page(text::kDeviceMenu, kMenuSDeviceEntries);
 
 // ID 785: the reference calibration only for a characterisation other
 // than pressure.
@@ -56,38 +41,18 @@ constexpr MenuEntry kMenuProceduresEntries[] = {
     entry(item_id::meth_set_auto_bias_press),
     entry(item_id::meth_set_unit_to_bus),
 };
-constexpr MenuData Menu_Procedures = page("Calibrating Procedures  |de|Abgleichprozeduren", kMenuProceduresEntries);
-
-CDDObject* CAttributeCalculation::calc_Menu_Procedures(int context, CDDObject* item)
-{
-    return runItem(context, item, Menu_Procedures);
-}
+constexpr MenuData item_data::Menu_Procedures = page("Calibrating Procedures  |de|Abgleichprozeduren", kMenuProceduresEntries);
 
 // IDs 786 and 787.
 constexpr MenuEntry kMaxPressEventEntries[] = {entry(item_id::trans1_max_press_event)};
-constexpr MenuData OnlineDialog_max_press_event = page(matrix_position_label::std_V2H5, kMaxPressEventEntries);
-
-CDDObject* CAttributeCalculation::calc_OnlineDialog_max_press_event(int context, CDDObject* item)
-{
-    return runItem(context, item, OnlineDialog_max_press_event);
-}
+constexpr MenuData item_data::OnlineDialog_max_press_event = page(matrix_position_label::std_V2H5, kMaxPressEventEntries);
 
 constexpr MenuEntry kSensorTrimOffEntries[] = {entry(item_id::trans1_sensor_trim_off)};
-constexpr MenuData OnlineDialog_sensor_trim_off = page(matrix_position_label::std_V9H5, kSensorTrimOffEntries);
-
-CDDObject* CAttributeCalculation::calc_OnlineDialog_sensor_trim_off(int context, CDDObject* item)
-{
-    return runItem(context, item, OnlineDialog_sensor_trim_off);
-}
+constexpr MenuData item_data::OnlineDialog_sensor_trim_off = page(matrix_position_label::std_V9H5, kSensorTrimOffEntries);
 
 // ID 788.
 constexpr MenuEntry kMenuMDeviceEntries[] = {entry(item_id::std_LoadinDevice), entry(item_id::std_LoadinPC)};
-constexpr MenuData Menu_M_Device = page(text::kDeviceMenu, kMenuMDeviceEntries);
-
-CDDObject* CAttributeCalculation::calc_Menu_M_Device(int context, CDDObject* item)
-{
-    return runItem(context, item, Menu_M_Device);
-}
+constexpr MenuData item_data::Menu_M_Device = page(text::kDeviceMenu, kMenuMDeviceEntries);
 
 // IDs 792 and 793: the maintenance view shows the Analog Input block's own
 // alarm window.
@@ -102,15 +67,5 @@ constexpr Run<7> viewEntries(DDLong alarmWindow)
 }
 constexpr Run<7> kMenuSViewEntries = viewEntries(item_id::OnlineWindow_S_alarm_func1_AI);
 constexpr Run<7> kMenuMViewEntries = viewEntries(item_id::OnlineWindow_S_alarm_func1);
-constexpr MenuData Menu_S_View = page(text::kView, kMenuSViewEntries);
-constexpr MenuData Menu_M_View = page(text::kView, kMenuMViewEntries);
-
-CDDObject* CAttributeCalculation::calc_Menu_S_View(int context, CDDObject* item)
-{
-    return runItem(context, item, Menu_S_View);
-}
-
-CDDObject* CAttributeCalculation::calc_Menu_M_View(int context, CDDObject* item)
-{
-    return runItem(context, item, Menu_M_View);
-}
+constexpr MenuData item_data::Menu_S_View = page(text::kView, kMenuSViewEntries);
+constexpr MenuData item_data::Menu_M_View = page(text::kView, kMenuMViewEntries);

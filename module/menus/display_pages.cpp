@@ -22,15 +22,10 @@ constexpr MenuEntry kDisplayWindowEntries[] = {
     entry(item_id::Page_display_measure_2),
     entry(item_id::Page_display_totalizer),
 };
-constexpr MenuData OnlineWindow_display =
+constexpr MenuData item_data::OnlineWindow_display =
     page("Display  |de|Meßwertanzeige  |fr|Affichage des valeurs de mesure  |it|Visualizza valori di misura/processo  "
          "|es|Visualizar valores medidos",
          kDisplayWindowEntries);
-
-CDDObject* CAttributeCalculation::calc_OnlineWindow_display(int context, CDDObject* item)
-{
-    return runItem(context, item, OnlineWindow_display);
-}
 
 // ID 798: the primary-value group or the display-value group, as the V0H0
 // selection says. The selection is read first; the bar graph heads both runs.
@@ -46,14 +41,9 @@ constexpr MenuEntry kDisplayMeasureEntries[] = {
     entry(item_id::Val_sensor_display),
     entry(item_id::Group_display_temperatur),
 };
-constexpr MenuData Page_display_measure =
+constexpr MenuData item_data::Page_display_measure =
     page("Measured Value  |de|Messwert  |fr|Valeur de mesure   |it|Valore di misura  |es|Valor medido",
          kDisplayMeasureEntries);
-
-CDDObject* CAttributeCalculation::calc_Page_display_measure(int context, CDDObject* item)
-{
-    return runItem(context, item, Page_display_measure);
-}
 
 // ID 799.
 constexpr MenuEntry kDisplayTemperatureEntries[] = {
@@ -61,27 +51,17 @@ constexpr MenuEntry kDisplayTemperatureEntries[] = {
     entry(item_id::trans1_temperature_status_quality),
     entry(item_id::trans1_temperature_status_limit),
 };
-constexpr MenuData Group_display_temperatur = page(text::kSensorTemperature, kDisplayTemperatureEntries);
-
-CDDObject* CAttributeCalculation::calc_Group_display_temperatur(int context, CDDObject* item)
-{
-    return runItem(context, item, Group_display_temperatur);
-}
+constexpr MenuData item_data::Group_display_temperatur = page(text::kSensorTemperature, kDisplayTemperatureEntries);
 
 // ID 800: no Spanish part.
 constexpr MenuEntry kDisplayMeasure2Entries[] = {
     entry(item_id::Group_display_secondary),
     entry(item_id::Group_display_secondary_2),
 };
-constexpr MenuData Page_display_measure_2 =
+constexpr MenuData item_data::Page_display_measure_2 =
     page("Measured Value (Secondary Values)  |de|Meßwert (Sekundärvariablen)  "
          "|fr|Valeur de mesure (variables secondaires)  |it|Valori di misurazione (variabile secondaria)",
          kDisplayMeasure2Entries);
-
-CDDObject* CAttributeCalculation::calc_Page_display_measure_2(int context, CDDObject* item)
-{
-    return runItem(context, item, Page_display_measure_2);
-}
 
 // ID 801.
 constexpr MenuEntry kDisplayTotalizerEntries[] = {
@@ -89,24 +69,14 @@ constexpr MenuEntry kDisplayTotalizerEntries[] = {
     entry(item_id::trans1_totalizer_value_status_quality),
     entry(item_id::trans1_totalizer_value_status_limit),
 };
-constexpr MenuData Page_display_totalizer =
+constexpr MenuData item_data::Page_display_totalizer =
     page("Totalizer  |de|Zählwerk  |fr|Compteur  |it|Contatore  |es|Contador", kDisplayTotalizerEntries);
-
-CDDObject* CAttributeCalculation::calc_Page_display_totalizer(int context, CDDObject* item)
-{
-    return runItem(context, item, Page_display_totalizer);
-}
 
 // ID 802, listed by no menu.
 constexpr MenuEntry kBarOutEntries[] = {entry(item_id::trans1_totalizer_value)};
-constexpr MenuData Bar_out_display =
+constexpr MenuData item_data::Bar_out_display =
     page("Output Value  |de|Ausgangswert  |fr|Valeur de sortie  |it|Valore di uscita  |es|Valor de salida",
          kBarOutEntries);
-
-CDDObject* CAttributeCalculation::calc_Bar_out_display(int context, CDDObject* item)
-{
-    return runItem(context, item, Bar_out_display);
-}
 
 // ID 803: the bounds are the measuring range for pressure, else the
 // display range of the linearised value. The type is read first; the
@@ -123,27 +93,12 @@ constexpr MenuEntry kBarPvEntries[] = {
     readOnlyEntry(item_id::trans1_displ_lin_end),
     endIf(),
 };
-constexpr MenuData BarVal_pv_display = page(kMeasuredValueV0H0, kBarPvEntries);
-
-CDDObject* CAttributeCalculation::calc_BarVal_pv_display(int context, CDDObject* item)
-{
-    return runItem(context, item, BarVal_pv_display);
-}
+constexpr MenuData item_data::BarVal_pv_display = page(kMeasuredValueV0H0, kBarPvEntries);
 
 // IDs 804 and 805 (the latter listed by no menu).
 constexpr MenuEntry kSensorValueEntries[] = {entry(item_id::trans1_sensor_value)};
-constexpr MenuData Val_sensor_display = page(kSensorPressure, kSensorValueEntries);
-constexpr MenuData group_sensor_display = page(kSensorPressure, kSensorValueEntries);
-
-CDDObject* CAttributeCalculation::calc_Val_sensor_display(int context, CDDObject* item)
-{
-    return runItem(context, item, Val_sensor_display);
-}
-
-CDDObject* CAttributeCalculation::calc_group_sensor_display(int context, CDDObject* item)
-{
-    return runItem(context, item, group_sensor_display);
-}
+constexpr MenuData item_data::Val_sensor_display = page(kSensorPressure, kSensorValueEntries);
+constexpr MenuData item_data::group_sensor_display = page(kSensorPressure, kSensorValueEntries);
 
 // ID 806.
 constexpr MenuEntry kDisplayPrimaryEntries[] = {
@@ -151,12 +106,7 @@ constexpr MenuEntry kDisplayPrimaryEntries[] = {
     entry(item_id::trans1_primary_value_status_quality),
     entry(item_id::trans1_primary_value_status_limit),
 };
-constexpr MenuData Group_display_primary = page(kMeasuredValueV0H0, kDisplayPrimaryEntries);
-
-CDDObject* CAttributeCalculation::calc_Group_display_primary(int context, CDDObject* item)
-{
-    return runItem(context, item, Group_display_primary);
-}
+constexpr MenuData item_data::Group_display_primary = page(kMeasuredValueV0H0, kDisplayPrimaryEntries);
 
 // IDs 807 (listed by no menu) and 808.
 constexpr MenuEntry kBarPaInputEntries[] = {
@@ -164,24 +114,14 @@ constexpr MenuEntry kBarPaInputEntries[] = {
     readOnlyEntry(item_id::func1_AI_pv_lower_range_value),
     readOnlyEntry(item_id::func1_AI_pv_upper_range_value),
 };
-constexpr MenuData BarVal_pa_input_display = page(kDisplayValue, kBarPaInputEntries);
-
-CDDObject* CAttributeCalculation::calc_BarVal_pa_input_display(int context, CDDObject* item)
-{
-    return runItem(context, item, BarVal_pa_input_display);
-}
+constexpr MenuData item_data::BarVal_pa_input_display = page(kDisplayValue, kBarPaInputEntries);
 
 constexpr MenuEntry kDisplayPaInputEntries[] = {
     entry(item_id::phys_pa_input_value),
     entry(item_id::phys_pa_input_value_ui1),
     entry(item_id::phys_pa_input_value_ui1_limit),
 };
-constexpr MenuData Group_display_pa_input = page(kDisplayValue, kDisplayPaInputEntries);
-
-CDDObject* CAttributeCalculation::calc_Group_display_pa_input(int context, CDDObject* item)
-{
-    return runItem(context, item, Group_display_pa_input);
-}
+constexpr MenuData item_data::Group_display_pa_input = page(kDisplayValue, kDisplayPaInputEntries);
 
 // ID 809: no Spanish part.
 constexpr MenuEntry kDisplaySecondaryEntries[] = {
@@ -189,10 +129,5 @@ constexpr MenuEntry kDisplaySecondaryEntries[] = {
     entry(item_id::trans1_secondary_value_1_status_quality),
     entry(item_id::trans1_secondary_value_1_status_limit),
 };
-constexpr MenuData Group_display_secondary =
+constexpr MenuData item_data::Group_display_secondary =
     page(transducer::kSecondaryValue1Label, kDisplaySecondaryEntries);
-
-CDDObject* CAttributeCalculation::calc_Group_display_secondary(int context, CDDObject* item)
-{
-    return runItem(context, item, Group_display_secondary);
-}

@@ -18,12 +18,7 @@ constexpr MenuEntry kObserveEntries[] = {
     entry(item_id::Page_display_totalizer_online),
 };
 // English and German only; the German part begins with a blank.
-constexpr MenuData DTM_Observe = pageAccessFirst(DDAccessOnline, menu_text::kObserve, kObserveEntries);
-
-CDDObject* CAttributeCalculation::calc_DTM_Observe(int context, CDDObject* item)
-{
-    return runItem(context, item, DTM_Observe);
-}
+constexpr MenuData item_data::DTM_Observe = pageAccessFirst(DDAccessOnline, menu_text::kObserve, kObserveEntries);
 
 // ID 1046.
 constexpr MenuEntry kDisplayOutputEntries[] = {
@@ -31,12 +26,7 @@ constexpr MenuEntry kDisplayOutputEntries[] = {
     entry(item_id::func1_AI_out_status_quality),
     entry(item_id::func1_AI_out_status_limit),
 };
-constexpr MenuData Page_display_output = pageAccessFirst(DDAccessOnline, text::kOutput, kDisplayOutputEntries);
-
-CDDObject* CAttributeCalculation::calc_Page_display_output(int context, CDDObject* item)
-{
-    return runItem(context, item, Page_display_output);
-}
+constexpr MenuData item_data::Page_display_output = pageAccessFirst(DDAccessOnline, text::kOutput, kDisplayOutputEntries);
 
 // ID 1045: measured value, sensor pressure, sensor temperature and display
 // value under their matrix positions, then the error code.
@@ -47,15 +37,10 @@ constexpr MenuEntry kDisplayMeasValueEntries[] = {
     matrixMember(profil_par_member::std_V6H6),
     entry(item_id::phys_matrix_error_code),
 };
-constexpr MenuData Page_display_meas_value = pageAccessFirst(
+constexpr MenuData item_data::Page_display_meas_value = pageAccessFirst(
     DDAccessOnline,
     "Measured Value  |de|Meßwert  |fr|Valeur de mesure  |it|Valore di misura  |es|Valor medido",
     kDisplayMeasValueEntries);
-
-CDDObject* CAttributeCalculation::calc_Page_display_meas_value(int context, CDDObject* item)
-{
-    return runItem(context, item, Page_display_meas_value);
-}
 
 // ID 1044.
 constexpr MenuEntry kDisplayTotalizerEntries[] = {
@@ -63,13 +48,8 @@ constexpr MenuEntry kDisplayTotalizerEntries[] = {
     entry(item_id::trans1_totalizer_value_status_quality),
     entry(item_id::trans1_totalizer_value_status_limit),
 };
-constexpr MenuData Page_display_totalizer_online = pageAccessLast(
+constexpr MenuData item_data::Page_display_totalizer_online = pageAccessLast(
     DDAccessOnline, "Totalizer  |de|Zählwerk  |fr|Compteur  |it|Contatore  |es|Contador", kDisplayTotalizerEntries);
-
-CDDObject* CAttributeCalculation::calc_Page_display_totalizer_online(int context, CDDObject* item)
-{
-    return runItem(context, item, Page_display_totalizer_online);
-}
 
 // ---------------------------------------------------------------- write locking, reset
 
@@ -80,23 +60,13 @@ constexpr MenuEntry kLockUnlockEntries[] = {
     matrixMember(profil_par_member::std_V9H9),
     entry(item_id::phys_hw_write_protection),
 };
-constexpr MenuData DTM_LockUnlock = pageAccessLast(
+constexpr MenuData item_data::DTM_LockUnlock = pageAccessLast(
     DDAccessOnline,
     physical_block_text::kWriteLockingLabel,
     kLockUnlockEntries,
     physical_block_text::kWriteLockingHelp);
 
-CDDObject* CAttributeCalculation::calc_DTM_LockUnlock(int context, CDDObject* item)
-{
-    return runItem(context, item, DTM_LockUnlock);
-}
-
 // ID 1038.
 constexpr MenuEntry kResetEntries[] = {entry(item_id::phys_factory_reset)};
-constexpr MenuData DTM_Reset = pageAccessLast(
+constexpr MenuData item_data::DTM_Reset = pageAccessLast(
     DDAccessOnline, menu_text::kMasterReset, kResetEntries, menu_text::kMasterResetHelp);
-
-CDDObject* CAttributeCalculation::calc_DTM_Reset(int context, CDDObject* item)
-{
-    return runItem(context, item, DTM_Reset);
-}

@@ -27,18 +27,8 @@ constexpr MenuEntry kStdMatrixOnlineEntries[] = {
     entry(item_id::Tab_s_OV_v5_online), entry(item_id::Tab_s_OV_v6_online), entry(item_id::Tab_s_OV_v7_online),
     entry(item_id::Tab_s_OV_v9_online), entry(item_id::Tab_s_OV_vA_online),
 };
-constexpr MenuData Tab_s_OV_Std_Matrix_offline = pageAccessLast(DDAccessOffline, text::kStandardView, kStdMatrixOfflineEntries);
-constexpr MenuData Tab_s_OV_Std_Matrix_online = pageAccessLast(DDAccessOnline, text::kStandardView, kStdMatrixOnlineEntries);
-
-CDDObject* CAttributeCalculation::calc_Tab_s_OV_Std_Matrix_offline(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_s_OV_Std_Matrix_offline);
-}
-
-CDDObject* CAttributeCalculation::calc_Tab_s_OV_Std_Matrix_online(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_s_OV_Std_Matrix_online);
-}
+constexpr MenuData item_data::Tab_s_OV_Std_Matrix_offline = pageAccessLast(DDAccessOffline, text::kStandardView, kStdMatrixOfflineEntries);
+constexpr MenuData item_data::Tab_s_OV_Std_Matrix_online = pageAccessLast(DDAccessOnline, text::kStandardView, kStdMatrixOnlineEntries);
 
 // ---------------------------------------------------------------- V0 calibration
 
@@ -55,18 +45,8 @@ constexpr Run<9> kRowV0Offline = {
     matrixMember(position::std_V0H9),
 };
 constexpr Run<9> kRowV0Online = withoutReadOnly(kRowV0Offline);
-constexpr MenuData Tab_s_OV_v0_offline = pageAccessFirst(DDAccessOffline, text::kRowV0, kRowV0Offline);
-constexpr MenuData Tab_s_OV_v0_online = pageAccessFirst(DDAccessOnline, text::kRowV0, kRowV0Online);
-
-CDDObject* CAttributeCalculation::calc_Tab_s_OV_v0_offline(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_s_OV_v0_offline);
-}
-
-CDDObject* CAttributeCalculation::calc_Tab_s_OV_v0_online(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_s_OV_v0_online);
-}
+constexpr MenuData item_data::Tab_s_OV_v0_offline = pageAccessFirst(DDAccessOffline, text::kRowV0, kRowV0Offline);
+constexpr MenuData item_data::Tab_s_OV_v0_online = pageAccessFirst(DDAccessOnline, text::kRowV0, kRowV0Online);
 
 // ---------------------------------------------------------------- V2 transmitter info
 
@@ -84,18 +64,8 @@ constexpr Run<10> kRowV2Offline = {
     readOnlyMatrixMember(position::std_V2H9),
 };
 constexpr Run<10> kRowV2Online = withoutReadOnly(kRowV2Offline);
-constexpr MenuData Tab_s_OV_v2_offline = pageAccessLast(DDAccessOffline, text::kRowV2, kRowV2Offline);
-constexpr MenuData Tab_s_OV_v2_online = pageAccessLast(DDAccessOnline, text::kRowV2, kRowV2Online);
-
-CDDObject* CAttributeCalculation::calc_Tab_s_OV_v2_offline(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_s_OV_v2_offline);
-}
-
-CDDObject* CAttributeCalculation::calc_Tab_s_OV_v2_online(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_s_OV_v2_online);
-}
+constexpr MenuData item_data::Tab_s_OV_v2_offline = pageAccessLast(DDAccessOffline, text::kRowV2, kRowV2Offline);
+constexpr MenuData item_data::Tab_s_OV_v2_online = pageAccessLast(DDAccessOnline, text::kRowV2, kRowV2Online);
 
 // ---------------------------------------------------------------- V3 linearisation
 
@@ -115,18 +85,8 @@ constexpr Run<10> kRowV3Positions = {
 };
 constexpr auto kRowV3Offline = join(kRowV3Positions, Run<1>{entry(item_id::CWLinearisationMenuOffline)});
 constexpr auto kRowV3Online = join(withoutReadOnly(kRowV3Positions), Run<1>{entry(item_id::CWLinearisationMenu)});
-constexpr MenuData Tab_s_OV_v3_offline = pageAccessLast(DDAccessOffline, text::kRowV3, kRowV3Offline);
-constexpr MenuData Tab_s_OV_v3_online = pageAccessLast(DDAccessOnline, text::kRowV3, kRowV3Online);
-
-CDDObject* CAttributeCalculation::calc_Tab_s_OV_v3_offline(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_s_OV_v3_offline);
-}
-
-CDDObject* CAttributeCalculation::calc_Tab_s_OV_v3_online(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_s_OV_v3_online);
-}
+constexpr MenuData item_data::Tab_s_OV_v3_offline = pageAccessLast(DDAccessOffline, text::kRowV3, kRowV3Offline);
+constexpr MenuData item_data::Tab_s_OV_v3_online = pageAccessLast(DDAccessOnline, text::kRowV3, kRowV3Online);
 
 // ---------------------------------------------------------------- V5 counter
 
@@ -139,18 +99,8 @@ constexpr Run<5> kRowV5Offline = {
     entry(item_id::trans1_totalizer_unit),
 };
 constexpr Run<5> kRowV5Online = withoutReadOnly(kRowV5Offline);
-constexpr MenuData Tab_s_OV_v5_offline = pageAccessLast(DDAccessOffline, text::kRowV5, kRowV5Offline);
-constexpr MenuData Tab_s_OV_v5_online = pageAccessLast(DDAccessOnline, text::kRowV5, kRowV5Online);
-
-CDDObject* CAttributeCalculation::calc_Tab_s_OV_v5_offline(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_s_OV_v5_offline);
-}
-
-CDDObject* CAttributeCalculation::calc_Tab_s_OV_v5_online(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_s_OV_v5_online);
-}
+constexpr MenuData item_data::Tab_s_OV_v5_offline = pageAccessLast(DDAccessOffline, text::kRowV5, kRowV5Offline);
+constexpr MenuData item_data::Tab_s_OV_v5_online = pageAccessLast(DDAccessOnline, text::kRowV5, kRowV5Online);
 
 // ---------------------------------------------------------------- V6 PROFIBUS parameters
 
@@ -170,18 +120,8 @@ constexpr Run<9> kRowV6Offline = {
 };
 constexpr Run<9> kRowV6Online =
     replacing(kRowV6Offline, kSetUnitToBusPosition, entry(item_id::phys_pa_set_unit_to_bus_online));
-constexpr MenuData Tab_s_OV_v6_offline = pageAccessLast(DDAccessOffline, text::kRowV6, kRowV6Offline);
-constexpr MenuData Tab_s_OV_v6_online = pageAccessLast(DDAccessOnline, text::kRowV6, kRowV6Online);
-
-CDDObject* CAttributeCalculation::calc_Tab_s_OV_v6_offline(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_s_OV_v6_offline);
-}
-
-CDDObject* CAttributeCalculation::calc_Tab_s_OV_v6_online(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_s_OV_v6_online);
-}
+constexpr MenuData item_data::Tab_s_OV_v6_offline = pageAccessLast(DDAccessOffline, text::kRowV6, kRowV6Offline);
+constexpr MenuData item_data::Tab_s_OV_v6_online = pageAccessLast(DDAccessOnline, text::kRowV6, kRowV6Online);
 
 // ---------------------------------------------------------------- V7 additional functions
 
@@ -192,18 +132,8 @@ constexpr Run<6> kRowV7Offline = {
     readOnlyMatrixMember(position::std_V7H8), matrixMember(position::std_V7H9),
 };
 constexpr Run<6> kRowV7Online = withoutReadOnly(kRowV7Offline);
-constexpr MenuData Tab_s_OV_v7_offline = pageAccessLast(DDAccessOffline, text::kRowV7, kRowV7Offline);
-constexpr MenuData Tab_s_OV_v7_online = pageAccessLast(DDAccessOnline, text::kRowV7, kRowV7Online);
-
-CDDObject* CAttributeCalculation::calc_Tab_s_OV_v7_offline(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_s_OV_v7_offline);
-}
-
-CDDObject* CAttributeCalculation::calc_Tab_s_OV_v7_online(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_s_OV_v7_online);
-}
+constexpr MenuData item_data::Tab_s_OV_v7_offline = pageAccessLast(DDAccessOffline, text::kRowV7, kRowV7Offline);
+constexpr MenuData item_data::Tab_s_OV_v7_online = pageAccessLast(DDAccessOnline, text::kRowV7, kRowV7Online);
 
 // ---------------------------------------------------------------- V9 service
 
@@ -217,18 +147,8 @@ constexpr Run<6> kRowV9Offline = {
     matrixMember(position::std_V9H9),
 };
 constexpr Run<6> kRowV9Online = withoutReadOnly(kRowV9Offline);
-constexpr MenuData Tab_s_OV_v9_offline = pageAccessLast(DDAccessOffline, text::kRowV9, kRowV9Offline);
-constexpr MenuData Tab_s_OV_v9_online = pageAccessLast(DDAccessOnline, text::kRowV9, kRowV9Online);
-
-CDDObject* CAttributeCalculation::calc_Tab_s_OV_v9_offline(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_s_OV_v9_offline);
-}
-
-CDDObject* CAttributeCalculation::calc_Tab_s_OV_v9_online(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_s_OV_v9_online);
-}
+constexpr MenuData item_data::Tab_s_OV_v9_offline = pageAccessLast(DDAccessOffline, text::kRowV9, kRowV9Offline);
+constexpr MenuData item_data::Tab_s_OV_v9_online = pageAccessLast(DDAccessOnline, text::kRowV9, kRowV9Online);
 
 // ---------------------------------------------------------------- VA user information
 
@@ -241,15 +161,5 @@ constexpr Run<9> kRowVAOffline = {
     matrixMember(position::std_VAH8),
 };
 constexpr Run<9> kRowVAOnline = withoutReadOnly(kRowVAOffline);
-constexpr MenuData Tab_s_OV_vA_offline = pageAccessLast(DDAccessOffline, text::kRowVA, kRowVAOffline);
-constexpr MenuData Tab_s_OV_vA_online = pageAccessLast(DDAccessOnline, text::kRowVA, kRowVAOnline);
-
-CDDObject* CAttributeCalculation::calc_Tab_s_OV_vA_offline(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_s_OV_vA_offline);
-}
-
-CDDObject* CAttributeCalculation::calc_Tab_s_OV_vA_online(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_s_OV_vA_online);
-}
+constexpr MenuData item_data::Tab_s_OV_vA_offline = pageAccessLast(DDAccessOffline, text::kRowVA, kRowVAOffline);
+constexpr MenuData item_data::Tab_s_OV_vA_online = pageAccessLast(DDAccessOnline, text::kRowVA, kRowVAOnline);

@@ -12,20 +12,10 @@ constexpr MenuEntry kStdMatrixEntries[] = {
     entry(item_id::Tab_s_OV_v5), entry(item_id::Tab_s_OV_v6), entry(item_id::Tab_s_OV_v7),
     entry(item_id::Tab_s_OV_v9), entry(item_id::Tab_s_OV_vA),
 };
-constexpr MenuData Tab_s_OV_Std_Matrix = pageAccessFirst(DDAccessOffline, text::kStandardView, kStdMatrixEntries);
-
-CDDObject* CAttributeCalculation::calc_Tab_s_OV_Std_Matrix(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_s_OV_Std_Matrix);
-}
+constexpr MenuData item_data::Tab_s_OV_Std_Matrix = pageAccessFirst(DDAccessOffline, text::kStandardView, kStdMatrixEntries);
 
 constexpr MenuEntry kMaintenanceMatrixEntries[] = {entry(item_id::Tab_m_OV_v0)};
-constexpr MenuData Tab_m_OV_Std_Matrix = pageAccessFirst(DDAccessOffline, text::kStandardView, kMaintenanceMatrixEntries);
-
-CDDObject* CAttributeCalculation::calc_Tab_m_OV_Std_Matrix(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_m_OV_Std_Matrix);
-}
+constexpr MenuData item_data::Tab_m_OV_Std_Matrix = pageAccessFirst(DDAccessOffline, text::kStandardView, kMaintenanceMatrixEntries);
 
 // IDs 846 and 852, online: the maintenance page fixes the range and the
 // bias and offers the methods that set them.
@@ -44,18 +34,8 @@ constexpr Run<12> kRowV0MaintenanceEntries =
                              readOnlyMatrixMember(position::std_V0H2)),
                    5, readOnlyEntry(item_id::trans1_bias_press)),
          kRowV0Methods);
-constexpr MenuData Tab_s_OV_v0 = pageAccessFirst(DDAccessOnline, text::kRowV0, kRowV0Entries);
-constexpr MenuData Tab_m_OV_v0 = pageAccessFirst(DDAccessOnline, text::kRowV0, kRowV0MaintenanceEntries);
-
-CDDObject* CAttributeCalculation::calc_Tab_s_OV_v0(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_s_OV_v0);
-}
-
-CDDObject* CAttributeCalculation::calc_Tab_m_OV_v0(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_m_OV_v0);
-}
+constexpr MenuData item_data::Tab_s_OV_v0 = pageAccessFirst(DDAccessOnline, text::kRowV0, kRowV0Entries);
+constexpr MenuData item_data::Tab_m_OV_v0 = pageAccessFirst(DDAccessOnline, text::kRowV0, kRowV0MaintenanceEntries);
 
 // ID 853.
 constexpr MenuEntry kRowV2Entries[] = {
@@ -64,12 +44,7 @@ constexpr MenuEntry kRowV2Entries[] = {
     entry(item_id::trans1_max_press_event), matrixMember(position::std_V2H6), matrixMember(position::std_V2H7),
     matrixMember(position::std_V2H8), matrixMember(position::std_V2H9),
 };
-constexpr MenuData Tab_s_OV_v2 = pageAccessFirst(DDAccessOffline, text::kRowV2, kRowV2Entries);
-
-CDDObject* CAttributeCalculation::calc_Tab_s_OV_v2(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_s_OV_v2);
-}
+constexpr MenuData item_data::Tab_s_OV_v2 = pageAccessFirst(DDAccessOffline, text::kRowV2, kRowV2Entries);
 
 // ID 854.
 constexpr MenuEntry kRowV3Entries[] = {
@@ -78,12 +53,7 @@ constexpr MenuEntry kRowV3Entries[] = {
     matrixMember(position::std_V3H6), matrixMember(position::std_V3H7),             matrixMember(position::std_V3H8),
     matrixMember(position::std_V3H9),
 };
-constexpr MenuData Tab_s_OV_v3 = pageAccessFirst(DDAccessOffline, text::kRowV3, kRowV3Entries);
-
-CDDObject* CAttributeCalculation::calc_Tab_s_OV_v3(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_s_OV_v3);
-}
+constexpr MenuData item_data::Tab_s_OV_v3 = pageAccessFirst(DDAccessOffline, text::kRowV3, kRowV3Entries);
 
 // ID 855.
 constexpr MenuEntry kRowV5Entries[] = {
@@ -93,12 +63,7 @@ constexpr MenuEntry kRowV5Entries[] = {
     entry(item_id::trans1_totalizer_conv_factor),
     entry(item_id::trans1_totalizer_unit),
 };
-constexpr MenuData Tab_s_OV_v5 = pageAccessFirst(DDAccessOffline, text::kRowV5, kRowV5Entries);
-
-CDDObject* CAttributeCalculation::calc_Tab_s_OV_v5(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_s_OV_v5);
-}
+constexpr MenuData item_data::Tab_s_OV_v5 = pageAccessFirst(DDAccessOffline, text::kRowV5, kRowV5Entries);
 
 // ID 856: two members share position V6H3.
 constexpr MenuEntry kRowV6Entries[] = {
@@ -108,38 +73,23 @@ constexpr MenuEntry kRowV6Entries[] = {
     entry(item_id::phys_pa_select_v0h0), matrixMember(position::std_V6H6),
     entry(item_id::phys_pa_profile_rev),
 };
-constexpr MenuData Tab_s_OV_v6 =
+constexpr MenuData item_data::Tab_s_OV_v6 =
     pageAccessFirst(DDAccessOffline, text::kRowV6, kRowV6Entries);
-
-CDDObject* CAttributeCalculation::calc_Tab_s_OV_v6(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_s_OV_v6);
-}
 
 // ID 857.
 constexpr MenuEntry kRowV7Entries[] = {
     matrixMember(position::std_V7H4), matrixMember(position::std_V7H5), matrixMember(position::std_V7H6),
     matrixMember(position::std_V7H7), matrixMember(position::std_V7H8), matrixMember(position::std_V7H9),
 };
-constexpr MenuData Tab_s_OV_v7 =
+constexpr MenuData item_data::Tab_s_OV_v7 =
     pageAccessFirst(DDAccessOffline, text::kRowV7, kRowV7Entries);
-
-CDDObject* CAttributeCalculation::calc_Tab_s_OV_v7(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_s_OV_v7);
-}
 
 // ID 858: two blanks after "V9" in the English part.
 constexpr MenuEntry kRowV9Entries[] = {
     entry(item_id::phys_bus_address), matrixMember(position::std_V9H5),           entry(item_id::trans1_sensor_trim_off_value),
     matrixMember(position::std_V9H7),         entry(item_id::trans1_biased_pressure), matrixMember(position::std_V9H9),
 };
-constexpr MenuData Tab_s_OV_v9 = pageAccessFirst(DDAccessOffline, text::kRowV9, kRowV9Entries);
-
-CDDObject* CAttributeCalculation::calc_Tab_s_OV_v9(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_s_OV_v9);
-}
+constexpr MenuData item_data::Tab_s_OV_v9 = pageAccessFirst(DDAccessOffline, text::kRowV9, kRowV9Entries);
 
 // ID 859.
 constexpr MenuEntry kRowVAEntries[] = {
@@ -147,10 +97,5 @@ constexpr MenuEntry kRowVAEntries[] = {
     matrixMember(position::std_VAH3), matrixMember(position::std_VAH4), matrixMember(position::std_VAH5),
     matrixMember(position::std_VAH6), matrixMember(position::std_VAH7), matrixMember(position::std_VAH8),
 };
-constexpr MenuData Tab_s_OV_vA =
+constexpr MenuData item_data::Tab_s_OV_vA =
     pageAccessFirst(DDAccessOffline, text::kRowVA, kRowVAEntries);
-
-CDDObject* CAttributeCalculation::calc_Tab_s_OV_vA(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_s_OV_vA);
-}

@@ -11,26 +11,16 @@ constexpr MenuEntry kOnlineRootRBEntries[] = {
     entry(item_id::Menu_Main_Specialist),
     entry(item_id::Menu_Main_Maintenance),
 };
-constexpr MenuData Online_Root_RB =
+constexpr MenuData item_data::Online_Root_RB =
     pageAccessFirst(DDAccessOffline, "PDM-Startmenue, Online", kOnlineRootRBEntries);
-
-CDDObject* CAttributeCalculation::calc_Online_Root_RB(int context, CDDObject* item)
-{
-    return runItem(context, item, Online_Root_RB);
-}
 
 // ID 906.
 constexpr MenuEntry kOfflineRootRBEntries[] = {
     entry(item_id::Table_Main_Specialist),
     entry(item_id::Table_Main_Maintenance),
 };
-constexpr MenuData Offline_Root_RB =
+constexpr MenuData item_data::Offline_Root_RB =
     pageAccessFirst(DDAccessOffline, "PDM-Startmenue, Offline", kOfflineRootRBEntries);
-
-CDDObject* CAttributeCalculation::calc_Offline_Root_RB(int context, CDDObject* item)
-{
-    return runItem(context, item, Offline_Root_RB);
-}
 
 // ID 907 (role 4): the matrix, the profile tabs and the cyclic-module slots;
 // the access follows the label.
@@ -39,31 +29,21 @@ constexpr MenuEntry kDtmOfflineRootEntries[] = {
     entry(item_id::Tab_s_PA_Profil_offline),
     entry(item_id::_TVQGSD_channel_module_setup),
 };
-constexpr MenuData DTM_offline_root_menu{
+constexpr MenuData item_data::DTM_offline_root_menu {
     .access = DDAccessOffline,
     .accessPlace = AccessPlace::AfterLabel,
     .label = "Offline",
     .entries = kDtmOfflineRootEntries,
 };
 
-CDDObject* CAttributeCalculation::calc_DTM_offline_root_menu(int context, CDDObject* item)
-{
-    return runItem(context, item, DTM_offline_root_menu);
-}
-
 // ID 939 (role 2): no slot set-up online.
 constexpr MenuEntry kDtmOnlineRootEntries[] = {
     entry(item_id::Tab_s_OV_Std_Matrix_online),
     entry(item_id::Tab_s_PA_Profil_online),
 };
-constexpr MenuData DTM_online_root_menu{
+constexpr MenuData item_data::DTM_online_root_menu {
     .access = DDAccessOnline,
     .accessPlace = AccessPlace::AfterLabel,
     .label = "Online",
     .entries = kDtmOnlineRootEntries,
 };
-
-CDDObject* CAttributeCalculation::calc_DTM_online_root_menu(int context, CDDObject* item)
-{
-    return runItem(context, item, DTM_online_root_menu);
-}

@@ -30,12 +30,7 @@ constexpr MenuEntry kSimulationEntries[] = {
     entry(item_id::Page_simulation_input_func1_online),
     entry(item_id::Page_simulation_output_func1_online),
 };
-constexpr MenuData DTM_Simulation_menu = onlineMenu(kBlockTitle, kSimulationEntries);
-
-CDDObject* CAttributeCalculation::calc_DTM_Simulation_menu(int context, CDDObject* item)
-{
-    return runItem(context, item, DTM_Simulation_menu);
-}
+constexpr MenuData item_data::DTM_Simulation_menu = onlineMenu(kBlockTitle, kSimulationEntries);
 
 // ID 1019.
 constexpr MenuEntry kSimulationInputEntries[] = {
@@ -44,13 +39,8 @@ constexpr MenuEntry kSimulationInputEntries[] = {
     entry(item_id::func1_AI_simulate_status_quality),
     entry(item_id::func1_AI_simulate_status_limit),
 };
-constexpr MenuData Page_simulation_input_func1_online =
+constexpr MenuData item_data::Page_simulation_input_func1_online =
     onlineMenu(analog_input::text::kSimulationMeasuredValue, kSimulationInputEntries);
-
-CDDObject* CAttributeCalculation::calc_Page_simulation_input_func1_online(int context, CDDObject* item)
-{
-    return runItem(context, item, Page_simulation_input_func1_online);
-}
 
 // ID 1020.
 constexpr MenuEntry kSimulationOutputEntries[] = {
@@ -58,13 +48,8 @@ constexpr MenuEntry kSimulationOutputEntries[] = {
     entry(item_id::func1_AI_out_value),         entry(item_id::func1_AI_out_status_quality),
     entry(item_id::func1_AI_out_status_limit),
 };
-constexpr MenuData Page_simulation_output_func1_online =
+constexpr MenuData item_data::Page_simulation_output_func1_online =
     onlineMenu(analog_input::text::kSimulationOutput, kSimulationOutputEntries);
-
-CDDObject* CAttributeCalculation::calc_Page_simulation_output_func1_online(int context, CDDObject* item)
-{
-    return runItem(context, item, Page_simulation_output_func1_online);
-}
 
 // ---------------------------------------------------------------- diagnosis
 
@@ -73,13 +58,8 @@ constexpr MenuEntry kDiagnosisEntries[] = {
     entry(item_id::OnlineWindow_diagnosis_online),
     entry(item_id::OnlineWindow_S_alarm_func1_online),
 };
-constexpr MenuData DTM_Diagnosis_menu =
+constexpr MenuData item_data::DTM_Diagnosis_menu =
     onlineMenu(text::kView, kDiagnosisEntries);
-
-CDDObject* CAttributeCalculation::calc_DTM_Diagnosis_menu(int context, CDDObject* item)
-{
-    return runItem(context, item, DTM_Diagnosis_menu);
-}
 
 // ID 1033.
 constexpr MenuEntry kDeviceStatusEntries[] = {
@@ -88,15 +68,10 @@ constexpr MenuEntry kDeviceStatusEntries[] = {
     entry(item_id::Page_diagnosis_trans_block_online),
     entry(item_id::Page_diagnosis_func1_online),
 };
-constexpr MenuData OnlineWindow_diagnosis_online =
+constexpr MenuData item_data::OnlineWindow_diagnosis_online =
     onlineMenu("Device Status  |de|Gerätezustand  |fr|Etat de l'appareil  |it|Stato del dispositivo  "
                "|es|Estado del aparato",
                kDeviceStatusEntries);
-
-CDDObject* CAttributeCalculation::calc_OnlineWindow_diagnosis_online(int context, CDDObject* item)
-{
-    return runItem(context, item, OnlineWindow_diagnosis_online);
-}
 
 // ID 1029: the device name third; tag, installation date and last error
 // shown only.
@@ -112,13 +87,8 @@ constexpr MenuEntry kDiagnosisGeneralEntries[] = {
     entry(item_id::phys_matrix_error_code),
     readOnlyEntry(item_id::phys_matrix_last_error_code),
 };
-constexpr MenuData Page_diagnosis_general_online =
+constexpr MenuData item_data::Page_diagnosis_general_online =
     onlineMenu("General  |de|Allgemein  |fr|Général  |it|Generale  |es|General", kDiagnosisGeneralEntries);
-
-CDDObject* CAttributeCalculation::calc_Page_diagnosis_general_online(int context, CDDObject* item)
-{
-    return runItem(context, item, Page_diagnosis_general_online);
-}
 
 namespace {
 
@@ -138,27 +108,17 @@ constexpr Run<9> kDiagnosisPhysBlockEntries = blockIdentification(
     item_id::phys_blk_object, item_id::phys_blk_parent_class, item_id::phys_blk_class,
     item_id::phys_blk_dd_reference, item_id::phys_blk_dd_rev, item_id::phys_blk_profile,
     item_id::phys_blk_profile_rev, item_id::phys_st_rev, item_id::phys_actual_mode);
-constexpr MenuData Page_diagnosis_phys_block_online = onlineMenu(pa_text::kPhysicalBlockName, kDiagnosisPhysBlockEntries);
-
-CDDObject* CAttributeCalculation::calc_Page_diagnosis_phys_block_online(int context, CDDObject* item)
-{
-    return runItem(context, item, Page_diagnosis_phys_block_online);
-}
+constexpr MenuData item_data::Page_diagnosis_phys_block_online = onlineMenu(pa_text::kPhysicalBlockName, kDiagnosisPhysBlockEntries);
 
 // ID 1031.
 constexpr Run<9> kDiagnosisTransBlockEntries = blockIdentification(
     item_id::trans1_blk_object, item_id::trans1_blk_parent_class, item_id::trans1_blk_class,
     item_id::trans1_blk_dd_reference, item_id::trans1_blk_dd_rev, item_id::trans1_blk_profile,
     item_id::trans1_blk_profile_rev, item_id::trans1_st_rev, item_id::trans1_actual_mode);
-constexpr MenuData Page_diagnosis_trans_block_online =
+constexpr MenuData item_data::Page_diagnosis_trans_block_online =
     onlineMenu("Transducer Block  |de|Transducer Block  |fr|Bloc transducteur  |it|Blocco trasduttore  "
                "|es|Bloque transductor",
                kDiagnosisTransBlockEntries);
-
-CDDObject* CAttributeCalculation::calc_Page_diagnosis_trans_block_online(int context, CDDObject* item)
-{
-    return runItem(context, item, Page_diagnosis_trans_block_online);
-}
 
 // ID 1032: the function block's page also shows, read-only, whether
 // simulation is on.
@@ -169,12 +129,7 @@ constexpr auto kDiagnosisFunc1Entries =
                              item_id::func1_AI_blk_profile_rev, item_id::func1_AI_st_rev,
                              item_id::func1_AI_actual_mode),
          Run<1>{readOnlyEntry(item_id::func1_AI_simulation_enabled)});
-constexpr MenuData Page_diagnosis_func1_online = onlineMenu(kBlockTitle, kDiagnosisFunc1Entries);
-
-CDDObject* CAttributeCalculation::calc_Page_diagnosis_func1_online(int context, CDDObject* item)
-{
-    return runItem(context, item, Page_diagnosis_func1_online);
-}
+constexpr MenuData item_data::Page_diagnosis_func1_online = onlineMenu(kBlockTitle, kDiagnosisFunc1Entries);
 
 // ---------------------------------------------------------------- alarms
 
@@ -184,12 +139,7 @@ constexpr MenuEntry kAlarmWindowEntries[] = {
     entry(item_id::Page_alarm_hi_hi_alm_func1_online), entry(item_id::Page_alarm_hi_alm_func1_online),
     entry(item_id::Page_alarm_lo_alm_func1_online),    entry(item_id::Page_alarm_lo_lo_alm_func1_online),
 };
-constexpr MenuData OnlineWindow_S_alarm_func1_online = onlineMenu(kBlockTitle, kAlarmWindowEntries);
-
-CDDObject* CAttributeCalculation::calc_OnlineWindow_S_alarm_func1_online(int context, CDDObject* item)
-{
-    return runItem(context, item, OnlineWindow_S_alarm_func1_online);
-}
+constexpr MenuData item_data::OnlineWindow_S_alarm_func1_online = onlineMenu(kBlockTitle, kAlarmWindowEntries);
 
 // ID 1022: three columns (limits, states, alarm values), each from the
 // upper alarm down to the lower alarm; states and values as func1_blank
@@ -208,14 +158,9 @@ constexpr MenuEntry kAlarmOverviewEntries[] = {
     blankMember(member_name::lo_alm_value),
     blankMember(member_name::lo_lo_alm_value),
 };
-constexpr MenuData Page_alarm_overview_func1_online =
+constexpr MenuData item_data::Page_alarm_overview_func1_online =
     onlineMenu(analog_input::text::kAlarmOverview, kAlarmOverviewEntries,
                analog_input::text::kAlarmOverviewHelp);
-
-CDDObject* CAttributeCalculation::calc_Page_alarm_overview_func1_online(int context, CDDObject* item)
-{
-    return runItem(context, item, Page_alarm_overview_func1_online);
-}
 
 // ID 1023.
 constexpr MenuEntry kAlarmSumEntries[] = {
@@ -224,13 +169,8 @@ constexpr MenuEntry kAlarmSumEntries[] = {
     entry(item_id::func1_AI_unreported_state_alarm_sum),
     entry(item_id::func1_AI_disabled_state_alarm_sum),
 };
-constexpr MenuData Page_alarm_sum_func1_online =
+constexpr MenuData item_data::Page_alarm_sum_func1_online =
     onlineMenu(analog_input::text::kAlarmSummary, kAlarmSumEntries);
-
-CDDObject* CAttributeCalculation::calc_Page_alarm_sum_func1_online(int context, CDDObject* item)
-{
-    return runItem(context, item, Page_alarm_sum_func1_online);
-}
 
 namespace {
 
@@ -247,46 +187,26 @@ constexpr Run<5> limitAlarm(DDLong unacknowledged, DDLong state, DDLong subcode,
 constexpr Run<5> kHiHiAlarmEntries =
     limitAlarm(item_id::func1_AI_hi_hi_alm_unacknowledged, item_id::func1_AI_hi_hi_alm_state,
                item_id::func1_AI_hi_hi_alm_subcode, item_id::func1_AI_hi_hi_lim, item_id::func1_AI_hi_hi_alm_value);
-constexpr MenuData Page_alarm_hi_hi_alm_func1_online =
+constexpr MenuData item_data::Page_alarm_hi_hi_alm_func1_online =
     onlineMenu(analog_input::text::kUpperLimitAlarmPage, kHiHiAlarmEntries);
-
-CDDObject* CAttributeCalculation::calc_Page_alarm_hi_hi_alm_func1_online(int context, CDDObject* item)
-{
-    return runItem(context, item, Page_alarm_hi_hi_alm_func1_online);
-}
 
 // ID 1025.
 constexpr Run<5> kHiAlarmEntries =
     limitAlarm(item_id::func1_AI_hi_alm_unacknowledged, item_id::func1_AI_hi_alm_state,
                item_id::func1_AI_hi_alm_subcode, item_id::func1_AI_hi_lim, item_id::func1_AI_hi_alm_value);
-constexpr MenuData Page_alarm_hi_alm_func1_online =
+constexpr MenuData item_data::Page_alarm_hi_alm_func1_online =
     onlineMenu(analog_input::text::kUpperLimitWarningPage, kHiAlarmEntries);
-
-CDDObject* CAttributeCalculation::calc_Page_alarm_hi_alm_func1_online(int context, CDDObject* item)
-{
-    return runItem(context, item, Page_alarm_hi_alm_func1_online);
-}
 
 // ID 1026.
 constexpr Run<5> kLoAlarmEntries =
     limitAlarm(item_id::func1_AI_lo_alm_unacknowledged, item_id::func1_AI_lo_alm_state,
                item_id::func1_AI_lo_alm_subcode, item_id::func1_AI_lo_lim, item_id::func1_AI_lo_alm_value);
-constexpr MenuData Page_alarm_lo_alm_func1_online =
+constexpr MenuData item_data::Page_alarm_lo_alm_func1_online =
     onlineMenu(analog_input::text::kLowerLimitWarningPage, kLoAlarmEntries);
-
-CDDObject* CAttributeCalculation::calc_Page_alarm_lo_alm_func1_online(int context, CDDObject* item)
-{
-    return runItem(context, item, Page_alarm_lo_alm_func1_online);
-}
 
 // ID 1027.
 constexpr Run<5> kLoLoAlarmEntries =
     limitAlarm(item_id::func1_AI_lo_lo_alm_unacknowledged, item_id::func1_AI_lo_lo_alm_state,
                item_id::func1_AI_lo_lo_alm_subcode, item_id::func1_AI_lo_lo_lim, item_id::func1_AI_lo_lo_alm_value);
-constexpr MenuData Page_alarm_lo_lo_alm_func1_online =
+constexpr MenuData item_data::Page_alarm_lo_lo_alm_func1_online =
     onlineMenu(analog_input::text::kLowerLimitAlarmPage, kLoLoAlarmEntries);
-
-CDDObject* CAttributeCalculation::calc_Page_alarm_lo_lo_alm_func1_online(int context, CDDObject* item)
-{
-    return runItem(context, item, Page_alarm_lo_lo_alm_func1_online);
-}

@@ -22,13 +22,8 @@ constexpr char kSpecificParameter[] = "Manufacturer Specific Parameter  |de|Hers
 
 // ID 424, listed by no menu.
 constexpr MenuEntry kSensorTrimEntries[] = {entry(item_id::Page_cal_point_lo), entry(item_id::Page_cal_point_hi)};
-constexpr MenuData OnlineDialog_sensor_trim =
+constexpr MenuData item_data::OnlineDialog_sensor_trim =
     page(text::kSensorCalibrationDialog, kSensorTrimEntries);
-
-CDDObject* CAttributeCalculation::calc_OnlineDialog_sensor_trim(int context, CDDObject* item)
-{
-    return runItem(context, item, OnlineDialog_sensor_trim);
-}
 
 // IDs 425 and 426: the same page but for the calibration point.
 constexpr Run<4> kCalPointLoEntries = {
@@ -38,20 +33,10 @@ constexpr Run<4> kCalPointLoEntries = {
     entry(item_id::Group_cal_trimmed),
 };
 constexpr Run<4> kCalPointHiEntries = replacing(kCalPointLoEntries, 0, entry(item_id::trans1_cal_point_hi));
-constexpr MenuData Page_cal_point_lo =
+constexpr MenuData item_data::Page_cal_point_lo =
     page(text::kLowerSensorCalibration, kCalPointLoEntries);
-constexpr MenuData Page_cal_point_hi =
+constexpr MenuData item_data::Page_cal_point_hi =
     page(text::kUpperSensorCalibration, kCalPointHiEntries);
-
-CDDObject* CAttributeCalculation::calc_Page_cal_point_lo(int context, CDDObject* item)
-{
-    return runItem(context, item, Page_cal_point_lo);
-}
-
-CDDObject* CAttributeCalculation::calc_Page_cal_point_hi(int context, CDDObject* item)
-{
-    return runItem(context, item, Page_cal_point_hi);
-}
 
 // ID 427.
 constexpr MenuEntry kCalTrimmedEntries[] = {
@@ -59,13 +44,8 @@ constexpr MenuEntry kCalTrimmedEntries[] = {
     entry(item_id::trans1_trimmed_status_quality),
     entry(item_id::trans1_trimmed_status_limit),
 };
-constexpr MenuData Group_cal_trimmed =
+constexpr MenuData item_data::Group_cal_trimmed =
     page(text::kPressureTrimmedValue, kCalTrimmedEntries);
-
-CDDObject* CAttributeCalculation::calc_Group_cal_trimmed(int context, CDDObject* item)
-{
-    return runItem(context, item, Group_cal_trimmed);
-}
 
 // ID 428: no Spanish part.
 constexpr MenuEntry kDisplaySecondary2Entries[] = {
@@ -73,13 +53,8 @@ constexpr MenuEntry kDisplaySecondary2Entries[] = {
     entry(item_id::trans1_secondary_value_2_status_quality),
     entry(item_id::trans1_secondary_value_2_status_limit),
 };
-constexpr MenuData Group_display_secondary_2 =
+constexpr MenuData item_data::Group_display_secondary_2 =
     page(transducer::kSecondaryValue2Label, kDisplaySecondary2Entries);
-
-CDDObject* CAttributeCalculation::calc_Group_display_secondary_2(int context, CDDObject* item)
-{
-    return runItem(context, item, Group_display_secondary_2);
-}
 
 // ---------------------------------------------------------------- pointers
 
@@ -89,26 +64,16 @@ constexpr MenuEntry kPressurePointerEntries[] = {
     readOnlyEntry(item_id::trans1_max_sensor_value),
     entry(item_id::reset_pressure_pointer),
 };
-constexpr MenuData Page_pressure_pointer =
+constexpr MenuData item_data::Page_pressure_pointer =
     page(text::kPressurePointer, kPressurePointerEntries);
-
-CDDObject* CAttributeCalculation::calc_Page_pressure_pointer(int context, CDDObject* item)
-{
-    return runItem(context, item, Page_pressure_pointer);
-}
 
 constexpr MenuEntry kSensTempPointerEntries[] = {
     readOnlyEntry(item_id::trans1_min_temperature),
     readOnlyEntry(item_id::trans1_max_temperature),
     entry(item_id::reset_temperatur_pointer),
 };
-constexpr MenuData Page_sens_temp_pointer =
+constexpr MenuData item_data::Page_sens_temp_pointer =
     page(text::kSensorTemperaturePointer, kSensTempPointerEntries);
-
-CDDObject* CAttributeCalculation::calc_Page_sens_temp_pointer(int context, CDDObject* item)
-{
-    return runItem(context, item, Page_sens_temp_pointer);
-}
 
 // ---------------------------------------------------------------- set-up tabs
 
@@ -123,12 +88,7 @@ constexpr MenuEntry kTabSTrans1Entries[] = {
     entry(item_id::Tab_s_input_table_coordinate),
     entry(item_id::Tab_s_trans1_temperature),
 };
-constexpr MenuData Tab_s_trans1 = page(text::kTransducerBlock1, kTabSTrans1Entries);
-
-CDDObject* CAttributeCalculation::calc_Tab_s_trans1(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_s_trans1);
-}
+constexpr MenuData item_data::Tab_s_trans1 = page(text::kTransducerBlock1, kTabSTrans1Entries);
 
 constexpr MenuEntry kTabMTrans1Entries[] = {
     entry(item_id::trans1_st_rev),
@@ -139,12 +99,7 @@ constexpr MenuEntry kTabMTrans1Entries[] = {
     entry(item_id::Tab_m_input_table),
     entry(item_id::Tab_m_trans1_temperature),
 };
-constexpr MenuData Tab_m_trans1 = page(text::kTransducerBlock1, kTabMTrans1Entries);
-
-CDDObject* CAttributeCalculation::calc_Tab_m_trans1(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_m_trans1);
-}
+constexpr MenuData item_data::Tab_m_trans1 = page(text::kTransducerBlock1, kTabMTrans1Entries);
 
 // IDs 433 to 436. The older range pages (433, 435) are listed by no menu;
 // 433 keeps the unit last.
@@ -160,30 +115,10 @@ constexpr Run<3> kSensorLimitsFixedUnit = {
 };
 constexpr Run<3> kSensorLimits = withoutReadOnly(kSensorLimitsFixedUnit);
 
-constexpr MenuData Tab_s_trans1_input_measrange = page(text::kMeasuringLimits, kMeasrangeEntries);
-constexpr MenuData Tab_s_trans1_input_meassurelimit = page(text::kMeasuringLimits, kSensorLimits);
-constexpr MenuData Tab_m_trans1_input_measrange = page(text::kMeasuringLimits, kSensorLimitsFixedUnit);
-constexpr MenuData Tab_m_trans1_input_meassurelimit = page(text::kMeasuringLimits, kSensorLimitsFixedUnit);
-
-CDDObject* CAttributeCalculation::calc_Tab_s_trans1_input_measrange(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_s_trans1_input_measrange);
-}
-
-CDDObject* CAttributeCalculation::calc_Tab_s_trans1_input_meassurelimit(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_s_trans1_input_meassurelimit);
-}
-
-CDDObject* CAttributeCalculation::calc_Tab_m_trans1_input_measrange(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_m_trans1_input_measrange);
-}
-
-CDDObject* CAttributeCalculation::calc_Tab_m_trans1_input_meassurelimit(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_m_trans1_input_meassurelimit);
-}
+constexpr MenuData item_data::Tab_s_trans1_input_measrange = page(text::kMeasuringLimits, kMeasrangeEntries);
+constexpr MenuData item_data::Tab_s_trans1_input_meassurelimit = page(text::kMeasuringLimits, kSensorLimits);
+constexpr MenuData item_data::Tab_m_trans1_input_measrange = page(text::kMeasuringLimits, kSensorLimitsFixedUnit);
+constexpr MenuData item_data::Tab_m_trans1_input_meassurelimit = page(text::kMeasuringLimits, kSensorLimitsFixedUnit);
 
 // IDs 437 and 438: the table counts stay read-only on the set-up tab.
 constexpr Run<3> kCharacterizationType = {
@@ -198,18 +133,8 @@ constexpr Run<3> kTableCounts = {
 };
 constexpr Run<6> kTabSInputTableEntries = join(withoutReadOnly(kCharacterizationType), kTableCounts);
 constexpr Run<6> kTabMInputTableEntries = join(kCharacterizationType, kTableCounts);
-constexpr MenuData Tab_s_input_table = page(text::kCharacterization, kTabSInputTableEntries);
-constexpr MenuData Tab_m_input_table = page(text::kCharacterization, kTabMInputTableEntries);
-
-CDDObject* CAttributeCalculation::calc_Tab_s_input_table(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_s_input_table);
-}
-
-CDDObject* CAttributeCalculation::calc_Tab_m_input_table(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_m_input_table);
-}
+constexpr MenuData item_data::Tab_s_input_table = page(text::kCharacterization, kTabSInputTableEntries);
+constexpr MenuData item_data::Tab_m_input_table = page(text::kCharacterization, kTabMInputTableEntries);
 
 // IDs 446 to 451: each set-up tab is its twin's run made writable.
 constexpr Run<3> kTabMMeasureRangeEntries = {
@@ -218,18 +143,8 @@ constexpr Run<3> kTabMMeasureRangeEntries = {
     readOnlyEntry(item_id::trans1_scale_in_upper_value),
 };
 constexpr Run<3> kTabSMeasureRangeEntries = withoutReadOnly(kTabMMeasureRangeEntries);
-constexpr MenuData Tab_s_trans1_input_meassurerange = page(text::kMeasuringRange, kTabSMeasureRangeEntries);
-constexpr MenuData Tab_m_trans1_input_meassurerange = page(text::kMeasuringRange, kTabMMeasureRangeEntries);
-
-CDDObject* CAttributeCalculation::calc_Tab_s_trans1_input_meassurerange(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_s_trans1_input_meassurerange);
-}
-
-CDDObject* CAttributeCalculation::calc_Tab_m_trans1_input_meassurerange(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_m_trans1_input_meassurerange);
-}
+constexpr MenuData item_data::Tab_s_trans1_input_meassurerange = page(text::kMeasuringRange, kTabSMeasureRangeEntries);
+constexpr MenuData item_data::Tab_m_trans1_input_meassurerange = page(text::kMeasuringRange, kTabMMeasureRangeEntries);
 
 constexpr Run<3> kTabMWorkRangeEntries = {
     readOnlyEntry(item_id::trans1_primary_value_unit),
@@ -237,51 +152,21 @@ constexpr Run<3> kTabMWorkRangeEntries = {
     readOnlyEntry(item_id::trans1_scale_out_upper_value),
 };
 constexpr Run<3> kTabSWorkRangeEntries = withoutReadOnly(kTabMWorkRangeEntries);
-constexpr MenuData Tab_s_trans1_input_workrange = page(text::kWorkingRange, kTabSWorkRangeEntries);
-constexpr MenuData Tab_m_trans1_input_workrange = page(text::kWorkingRange, kTabMWorkRangeEntries);
-
-CDDObject* CAttributeCalculation::calc_Tab_s_trans1_input_workrange(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_s_trans1_input_workrange);
-}
-
-CDDObject* CAttributeCalculation::calc_Tab_m_trans1_input_workrange(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_m_trans1_input_workrange);
-}
+constexpr MenuData item_data::Tab_s_trans1_input_workrange = page(text::kWorkingRange, kTabSWorkRangeEntries);
+constexpr MenuData item_data::Tab_m_trans1_input_workrange = page(text::kWorkingRange, kTabMWorkRangeEntries);
 
 constexpr Run<1> kTabMTemperatureEntries = {readOnlyEntry(item_id::trans1_temperature_unit)};
 constexpr Run<1> kTabSTemperatureEntries = withoutReadOnly(kTabMTemperatureEntries);
-constexpr MenuData Tab_s_trans1_temperature = page(text::kSensorTemperature, kTabSTemperatureEntries);
-constexpr MenuData Tab_m_trans1_temperature = page(text::kSensorTemperature, kTabMTemperatureEntries);
-
-CDDObject* CAttributeCalculation::calc_Tab_s_trans1_temperature(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_s_trans1_temperature);
-}
-
-CDDObject* CAttributeCalculation::calc_Tab_m_trans1_temperature(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_m_trans1_temperature);
-}
+constexpr MenuData item_data::Tab_s_trans1_temperature = page(text::kSensorTemperature, kTabSTemperatureEntries);
+constexpr MenuData item_data::Tab_m_trans1_temperature = page(text::kSensorTemperature, kTabMTemperatureEntries);
 
 // ---------------------------------------------------------------- construction and process
 
 // IDs 439 and 440.
 constexpr MenuEntry kTabSConstDesignEntries[] = {entry(item_id::Tab_s_trans1_const_design_sensor)};
 constexpr MenuEntry kTabMConstDesignEntries[] = {entry(item_id::Tab_m_trans1_const_design_sensor)};
-constexpr MenuData Tab_s_trans1_const_design = page(kDesign, kTabSConstDesignEntries);
-constexpr MenuData Tab_m_trans1_const_design = page(kDesign, kTabMConstDesignEntries);
-
-CDDObject* CAttributeCalculation::calc_Tab_s_trans1_const_design(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_s_trans1_const_design);
-}
-
-CDDObject* CAttributeCalculation::calc_Tab_m_trans1_const_design(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_m_trans1_const_design);
-}
+constexpr MenuData item_data::Tab_s_trans1_const_design = page(kDesign, kTabSConstDesignEntries);
+constexpr MenuData item_data::Tab_m_trans1_const_design = page(kDesign, kTabMConstDesignEntries);
 
 // IDs 441 and 442.
 constexpr Run<3> kTabMDesignSensorEntries = {
@@ -290,18 +175,8 @@ constexpr Run<3> kTabMDesignSensorEntries = {
     readOnlyEntry(item_id::trans1_sensor_o_ring_mat),
 };
 constexpr Run<3> kTabSDesignSensorEntries = withoutReadOnly(kTabMDesignSensorEntries);
-constexpr MenuData Tab_s_trans1_const_design_sensor = page(kSensor, kTabSDesignSensorEntries);
-constexpr MenuData Tab_m_trans1_const_design_sensor = page(kSensor, kTabMDesignSensorEntries);
-
-CDDObject* CAttributeCalculation::calc_Tab_s_trans1_const_design_sensor(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_s_trans1_const_design_sensor);
-}
-
-CDDObject* CAttributeCalculation::calc_Tab_m_trans1_const_design_sensor(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_m_trans1_const_design_sensor);
-}
+constexpr MenuData item_data::Tab_s_trans1_const_design_sensor = page(kSensor, kTabSDesignSensorEntries);
+constexpr MenuData item_data::Tab_m_trans1_const_design_sensor = page(kSensor, kTabMDesignSensorEntries);
 
 // IDs 443 and 444.
 constexpr Run<2> kTabMConstProcEntries = {
@@ -309,29 +184,14 @@ constexpr Run<2> kTabMConstProcEntries = {
     readOnlyEntry(item_id::trans1_proc_conn_mat),
 };
 constexpr Run<2> kTabSConstProcEntries = withoutReadOnly(kTabMConstProcEntries);
-constexpr MenuData Tab_s_trans1_const_proc = page(kProcessConnection, kTabSConstProcEntries);
-constexpr MenuData Tab_m_trans1_const_proc = page(kProcessConnection, kTabMConstProcEntries);
-
-CDDObject* CAttributeCalculation::calc_Tab_s_trans1_const_proc(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_s_trans1_const_proc);
-}
-
-CDDObject* CAttributeCalculation::calc_Tab_m_trans1_const_proc(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_m_trans1_const_proc);
-}
+constexpr MenuData item_data::Tab_s_trans1_const_proc = page(kProcessConnection, kTabSConstProcEntries);
+constexpr MenuData item_data::Tab_m_trans1_const_proc = page(kProcessConnection, kTabMConstProcEntries);
 
 // ID 445: a page without entries.
-constexpr MenuData Tab_s_trans1_opconds_proc = page(
+constexpr MenuData item_data::Tab_s_trans1_opconds_proc = page(
     "Process Conditions  |de|Prozeßbedingungen  |fr|Conditions du processus  |it|Condizioni di processo  "
     "|es|Condiciones de proceso",
     {});
-
-CDDObject* CAttributeCalculation::calc_Tab_s_trans1_opconds_proc(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_s_trans1_opconds_proc);
-}
 
 // ---------------------------------------------------------------- manufacturer-specific parameters
 
@@ -373,15 +233,5 @@ constexpr Run<22> kSpecFurther = {
     matrixMember(position::std_VAH5),
 };
 constexpr Run<29> kTabSSpecEntries = join(kSpecCalibration, kSpecFurther);
-constexpr MenuData Tab_s_spec_trans1_parameter = page(kSpecificParameter, kTabSSpecEntries);
-constexpr MenuData Tab_m_spec_trans1_parameter = page(kSpecificParameter, kSpecCalibration);
-
-CDDObject* CAttributeCalculation::calc_Tab_s_spec_trans1_parameter(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_s_spec_trans1_parameter);
-}
-
-CDDObject* CAttributeCalculation::calc_Tab_m_spec_trans1_parameter(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_m_spec_trans1_parameter);
-}
+constexpr MenuData item_data::Tab_s_spec_trans1_parameter = page(kSpecificParameter, kTabSSpecEntries);
+constexpr MenuData item_data::Tab_m_spec_trans1_parameter = page(kSpecificParameter, kSpecCalibration);

@@ -43,12 +43,7 @@ constexpr const char* kHysteresisInvalidText =
 // HI_HI_LIM and LO_LO_LIM becomes 5 percent of that span, and the user is told.
 // The span is kept in double: limits far apart exceed a float, and 5 percent
 // of their span still fits.
-constexpr MethodData method_check_func1_AI_alarm_hys{.classBit = DDMethodClassBit2};
-
-CDDObject* CAttributeCalculation::calc_method_check_func1_AI_alarm_hys(int context, CDDObject* item)
-{
-    return procedures::runMethodSequence(*this, context, item, method_check_func1_AI_alarm_hys);
-}
+constexpr MethodData item_data::method_check_func1_AI_alarm_hys {.classBit = DDMethodClassBit2};
 
 int CAttributeCalculation::exec_method_check_func1_AI_alarm_hys(int context, CDDObject* method, int hostArgument,
                                                                 bool continueOnError)
@@ -89,12 +84,7 @@ int CAttributeCalculation::run_method_check_func1_AI_alarm_hys(int context, CDDO
 
 // A Good quality allows only the limits OK and constant; the limit goes back
 // to OK, for the output status only in manual mode.
-constexpr MethodData method_set_status_limit_1{.classBit = DDMethodClassBit2};
-
-CDDObject* CAttributeCalculation::calc_method_set_status_limit_1(int context, CDDObject* item)
-{
-    return procedures::runMethodSequence(*this, context, item, method_set_status_limit_1);
-}
+constexpr MethodData item_data::method_set_status_limit_1 {.classBit = DDMethodClassBit2};
 
 int CAttributeCalculation::exec_method_set_status_limit_1(int context, CDDObject* method, int hostArgument,
                                                           bool continueOnError)
@@ -118,12 +108,7 @@ int CAttributeCalculation::run_method_set_status_limit_1(int context, CDDObject*
 // ---------------------------------------------------------------- ID 894
 
 // Sends the widest HI_HI and LO_LO limits; the host's data set keeps its own.
-constexpr MethodData method_preset_alarm{.classBit = DDMethodClassBit2};
-
-CDDObject* CAttributeCalculation::calc_method_preset_alarm(int context, CDDObject* item)
-{
-    return procedures::runMethodSequence(*this, context, item, method_preset_alarm);
-}
+constexpr MethodData item_data::method_preset_alarm {.classBit = DDMethodClassBit2};
 
 int CAttributeCalculation::exec_method_preset_alarm(int context, CDDObject* method, int hostArgument,
                                                     bool continueOnError)

@@ -40,7 +40,7 @@ void enterValue(MethodRun& run, const EnteredValue& value)
 
 // ---------------------------------------------------------------- ID 848
 
-constexpr const MethodData& meth_trans1_meas_begin = kChangeMethod;
+constexpr MethodData item_data::meth_trans1_meas_begin = kChangeMethod;
 
 constexpr EnteredValue kLowerRangeValue{
     "Insert Lower Range Value in '%{0}' (V0H1)!  |de|Geben Sie den Meßanfang in '%{0}' ein (V0H1)!",
@@ -49,11 +49,6 @@ constexpr EnteredValue kLowerRangeValue{
     item_id::read_trans1_scale_in_upper_value,
     item_id::read_trans1_bias_press,
 };
-
-CDDObject* CAttributeCalculation::calc_meth_trans1_meas_begin(int context, CDDObject* item)
-{
-    return procedures::runMethodSequence(*this, context, item, meth_trans1_meas_begin);
-}
 
 int CAttributeCalculation::exec_meth_trans1_meas_begin(int context, CDDObject* method, int hostArgument,
                                                        bool continueOnError)
@@ -70,7 +65,7 @@ int CAttributeCalculation::run_meth_trans1_meas_begin(int context, CDDObject* me
 
 // ---------------------------------------------------------------- ID 849
 
-constexpr const MethodData& meth_trans1_meas_end = kChangeMethod;
+constexpr MethodData item_data::meth_trans1_meas_end = kChangeMethod;
 
 constexpr EnteredValue kUpperRangeValue{
     "Insert Upper Range Value in '%{0}' (V0H2)!  |de|Geben Sie das Meßende in '%{0}' ein (V0H2)!",
@@ -79,11 +74,6 @@ constexpr EnteredValue kUpperRangeValue{
     item_id::read_trans1_scale_in_lower_value,
     item_id::read_trans1_bias_press,
 };
-
-CDDObject* CAttributeCalculation::calc_meth_trans1_meas_end(int context, CDDObject* item)
-{
-    return procedures::runMethodSequence(*this, context, item, meth_trans1_meas_end);
-}
 
 int CAttributeCalculation::exec_meth_trans1_meas_end(int context, CDDObject* method, int hostArgument,
                                                      bool continueOnError)
@@ -100,7 +90,7 @@ int CAttributeCalculation::run_meth_trans1_meas_end(int context, CDDObject* meth
 
 // ---------------------------------------------------------------- ID 850
 
-constexpr const MethodData& meth_trans1_bias_press = kChangeMethod;
+constexpr MethodData item_data::meth_trans1_bias_press = kChangeMethod;
 
 constexpr EnteredValue kBiasPressure{
     "Insert Bias Pressure in '%{0}' (V0H5)!  |de|Geben Sie den Bias Druck in '%{0}' ein (V0H5)!",
@@ -109,11 +99,6 @@ constexpr EnteredValue kBiasPressure{
     item_id::read_trans1_scale_in_lower_value,
     item_id::read_trans1_scale_in_upper_value,
 };
-
-CDDObject* CAttributeCalculation::calc_meth_trans1_bias_press(int context, CDDObject* item)
-{
-    return procedures::runMethodSequence(*this, context, item, meth_trans1_bias_press);
-}
 
 int CAttributeCalculation::exec_meth_trans1_bias_press(int context, CDDObject* method, int hostArgument,
                                                        bool continueOnError)
@@ -132,12 +117,7 @@ int CAttributeCalculation::run_meth_trans1_bias_press(int context, CDDObject* me
 
 // Sends the sensor unit as it stands and reads the range and bias pressure
 // back; asks nothing. Run by ID only.
-constexpr MethodData meth_trans1_sensor_unit{.label = procedures::kTransferLabel};
-
-CDDObject* CAttributeCalculation::calc_meth_trans1_sensor_unit(int context, CDDObject* item)
-{
-    return procedures::runMethodSequence(*this, context, item, meth_trans1_sensor_unit);
-}
+constexpr MethodData item_data::meth_trans1_sensor_unit {.label = procedures::kTransferLabel};
 
 int CAttributeCalculation::exec_meth_trans1_sensor_unit(int context, CDDObject* method, int hostArgument,
                                                         bool continueOnError)

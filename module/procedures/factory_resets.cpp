@@ -39,12 +39,7 @@ void sendReset(MethodRun& run)
 
 // ---------------------------------------------------------------- ID 42
 
-constexpr MethodData method_phys_factory_reset_params{.access = DDAccessOnline, .label = kFactoryResetText};
-
-CDDObject* CAttributeCalculation::calc_method_phys_factory_reset_params(int context, CDDObject* item)
-{
-    return procedures::runMethodSequence(*this, context, item, method_phys_factory_reset_params);
-}
+constexpr MethodData item_data::method_phys_factory_reset_params {.access = DDAccessOnline, .label = kFactoryResetText};
 
 int CAttributeCalculation::exec_method_phys_factory_reset_params(int context, CDDObject* method, int hostArgument,
                                                                  bool continueOnError)
@@ -64,15 +59,10 @@ int CAttributeCalculation::run_method_phys_factory_reset_params(int context, CDD
 
 // ---------------------------------------------------------------- ID 43
 
-constexpr MethodData method_phys_factory_reset_warm{
+constexpr MethodData item_data::method_phys_factory_reset_warm {
     .access = DDAccessOnline,
     .label = "Warm start  |de|Warmstart  |fr|Démarrage à chaud  |it|Avvio a caldo  |es|Arranque en caliente",
 };
-
-CDDObject* CAttributeCalculation::calc_method_phys_factory_reset_warm(int context, CDDObject* item)
-{
-    return procedures::runMethodSequence(*this, context, item, method_phys_factory_reset_warm);
-}
 
 int CAttributeCalculation::exec_method_phys_factory_reset_warm(int context, CDDObject* method, int hostArgument,
                                                                bool continueOnError)
@@ -98,16 +88,11 @@ int CAttributeCalculation::run_method_phys_factory_reset_warm(int context, CDDOb
 
 // ---------------------------------------------------------------- ID 44
 
-constexpr MethodData method_phys_factory_reset_address{
+constexpr MethodData item_data::method_phys_factory_reset_address {
     .access = DDAccessOnline,
     .label = "Reset Address to '126'  |de|Rücksetzen der Adresse auf '126'  |fr|Remise de l'adresse à '126'  "
              "|it|Riportare l'indirizzo su '126'  |es|Reponer dirección a '126'",
 };
-
-CDDObject* CAttributeCalculation::calc_method_phys_factory_reset_address(int context, CDDObject* item)
-{
-    return procedures::runMethodSequence(*this, context, item, method_phys_factory_reset_address);
-}
 
 int CAttributeCalculation::exec_method_phys_factory_reset_address(int context, CDDObject* method, int hostArgument,
                                                                   bool continueOnError)
@@ -127,16 +112,11 @@ int CAttributeCalculation::run_method_phys_factory_reset_address(int context, CD
 // ---------------------------------------------------------------- ID 45
 
 // The user enters the code; the answer of the entry is not tested.
-constexpr MethodData method_phys_factory_reset_device_specific{
+constexpr MethodData item_data::method_phys_factory_reset_device_specific {
     .access = DDAccessOnline,
     .label = "Reset (device specific)  |de|Rücksetzen (Gerätespezifisch)  |fr|Remise à zéro (spécifique à "
              "l'appareil)  |it|Reset (specifico per il tipo di dispositivo)  |es|Reset (específ. aparato)",
 };
-
-CDDObject* CAttributeCalculation::calc_method_phys_factory_reset_device_specific(int context, CDDObject* item)
-{
-    return procedures::runMethodSequence(*this, context, item, method_phys_factory_reset_device_specific);
-}
 
 int CAttributeCalculation::exec_method_phys_factory_reset_device_specific(int context, CDDObject* method,
                                                                           int hostArgument, bool continueOnError)
@@ -161,7 +141,7 @@ int CAttributeCalculation::run_method_phys_factory_reset_device_specific(int con
 
 // The digits among the second to sixth characters of the software revision,
 // joined from left to right; other characters are skipped.
-constexpr MethodData GetNumericSoftwareRevision{.label = "GetNumericSoftwareRevision"};
+constexpr MethodData item_data::GetNumericSoftwareRevision {.label = "GetNumericSoftwareRevision"};
 
 namespace {
 
@@ -179,11 +159,6 @@ DDLong appendDigit(DDLong number, int code)
 }
 
 }  // namespace
-
-CDDObject* CAttributeCalculation::calc_GetNumericSoftwareRevision(int context, CDDObject* item)
-{
-    return procedures::runMethodSequence(*this, context, item, GetNumericSoftwareRevision);
-}
 
 int CAttributeCalculation::exec_GetNumericSoftwareRevision(int context, CDDObject* method, int hostArgument,
                                                            bool continueOnError)

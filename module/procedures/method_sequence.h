@@ -2,8 +2,8 @@
 // calc_X runs: access, class bit, label, help, then the validity as the
 // calculation object answers it at that moment.
 //
-// A method's calc_X stays one line:
-//     return procedures::runMethodSequence(*this, context, item, kMethodData);
+// A method's data is `item_data::<method name>`, which its generated calc_X
+// runs (items/common/item_data_names.h).
 #pragma once
 
 #include "engine/attribute_calculation.h"

@@ -90,12 +90,7 @@ void resetPointers(MethodRun& run, const PointerCommands& commands)
 
 // ---------------------------------------------------------------- ID 452
 
-constexpr MethodData reset_pressure_pointer{.label = procedures::kResetText, .help = ""};
-
-CDDObject* CAttributeCalculation::calc_reset_pressure_pointer(int context, CDDObject* item)
-{
-    return procedures::runMethodSequence(*this, context, item, reset_pressure_pointer);
-}
+constexpr MethodData item_data::reset_pressure_pointer {.label = procedures::kResetText, .help = ""};
 
 int CAttributeCalculation::exec_reset_pressure_pointer(int context, CDDObject* method, int hostArgument,
                                                        bool continueOnError)
@@ -113,18 +108,13 @@ int CAttributeCalculation::run_reset_pressure_pointer(int context, CDDObject* me
 
 // ---------------------------------------------------------------- ID 453
 
-constexpr MethodData reset_temperatur_pointer{
+constexpr MethodData item_data::reset_temperatur_pointer {
     .label = procedures::kResetText,
     .help = "Resets the sensor temperature min/max pointer   |de|Rücksetzen des Schleppzeigers für die "
             "Sensortemperatur.   |fr|Initialiser l'aiguille entrainée pour la température du capteur.   |it|Effettua "
             "il reset dell'indicatore della temperatura del sensore  |es|Resetear el indicador de mín/max del sensor "
             "de temperatura.",
 };
-
-CDDObject* CAttributeCalculation::calc_reset_temperatur_pointer(int context, CDDObject* item)
-{
-    return procedures::runMethodSequence(*this, context, item, reset_temperatur_pointer);
-}
 
 int CAttributeCalculation::exec_reset_temperatur_pointer(int context, CDDObject* method, int hostArgument,
                                                          bool continueOnError)

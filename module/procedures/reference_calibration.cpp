@@ -85,14 +85,9 @@ void levelPoint(MethodRun& run, const LevelPoint& point)
 
 // Optional device reset, operation mode, both level points, unit after
 // linearisation, closing message.
-constexpr MethodData meth_calibrate_reference{
+constexpr MethodData item_data::meth_calibrate_reference {
     .label = "Reference Pressure Calibration  |de|Abgleich mit Referenzdruck",
 };
-
-CDDObject* CAttributeCalculation::calc_meth_calibrate_reference(int context, CDDObject* item)
-{
-    return procedures::runMethodSequence(*this, context, item, meth_calibrate_reference);
-}
 
 int CAttributeCalculation::exec_meth_calibrate_reference(int context, CDDObject* method, int hostArgument,
                                                          bool continueOnError)
@@ -135,12 +130,7 @@ int CAttributeCalculation::run_meth_calibrate_reference(int context, CDDObject* 
 // ---------------------------------------------------------------- ID 866
 
 // Marks the download list as aborted and tells the user.
-constexpr MethodData meth_abort{};
-
-CDDObject* CAttributeCalculation::calc_meth_abort(int context, CDDObject* item)
-{
-    return procedures::runMethodSequence(*this, context, item, meth_abort);
-}
+constexpr MethodData item_data::meth_abort {};
 
 int CAttributeCalculation::exec_meth_abort(int context, CDDObject* method, int hostArgument, bool continueOnError)
 {
@@ -159,12 +149,7 @@ int CAttributeCalculation::run_meth_abort(int context, CDDObject* method, int ho
 
 // ---------------------------------------------------------------- IDs 867 and 868
 
-constexpr MethodData meth_set_auto_meas_begin{.label = matrix_position_label::std_V0H3};
-
-CDDObject* CAttributeCalculation::calc_meth_set_auto_meas_begin(int context, CDDObject* item)
-{
-    return procedures::runMethodSequence(*this, context, item, meth_set_auto_meas_begin);
-}
+constexpr MethodData item_data::meth_set_auto_meas_begin {.label = matrix_position_label::std_V0H3};
 
 int CAttributeCalculation::exec_meth_set_auto_meas_begin(int context, CDDObject* method, int hostArgument,
                                                          bool continueOnError)
@@ -179,12 +164,7 @@ int CAttributeCalculation::run_meth_set_auto_meas_begin(int context, CDDObject* 
                                  [](MethodRun& run) { levelPoint(run, kLevelEmpty); });
 }
 
-constexpr MethodData meth_set_auto_meas_end{.label = matrix_position_label::std_V0H4};
-
-CDDObject* CAttributeCalculation::calc_meth_set_auto_meas_end(int context, CDDObject* item)
-{
-    return procedures::runMethodSequence(*this, context, item, meth_set_auto_meas_end);
-}
+constexpr MethodData item_data::meth_set_auto_meas_end {.label = matrix_position_label::std_V0H4};
 
 int CAttributeCalculation::exec_meth_set_auto_meas_end(int context, CDDObject* method, int hostArgument,
                                                        bool continueOnError)
@@ -201,14 +181,9 @@ int CAttributeCalculation::run_meth_set_auto_meas_end(int context, CDDObject* me
 
 // ---------------------------------------------------------------- IDs 869 and 870
 
-constexpr MethodData meth_set_auto_bias_press{
+constexpr MethodData item_data::meth_set_auto_bias_press {
     .label = matrix_position_label::std_V0H6,
 };
-
-CDDObject* CAttributeCalculation::calc_meth_set_auto_bias_press(int context, CDDObject* item)
-{
-    return procedures::runMethodSequence(*this, context, item, meth_set_auto_bias_press);
-}
 
 int CAttributeCalculation::exec_meth_set_auto_bias_press(int context, CDDObject* method, int hostArgument,
                                                          bool continueOnError)
@@ -232,12 +207,7 @@ int CAttributeCalculation::run_meth_set_auto_bias_press(int context, CDDObject* 
 }
 
 // The device takes over the unit: the Physical Block's set-unit-to-bus command.
-constexpr MethodData meth_set_unit_to_bus{.label = procedures::kSetUnitToBusLabel};
-
-CDDObject* CAttributeCalculation::calc_meth_set_unit_to_bus(int context, CDDObject* item)
-{
-    return procedures::runMethodSequence(*this, context, item, meth_set_unit_to_bus);
-}
+constexpr MethodData item_data::meth_set_unit_to_bus {.label = procedures::kSetUnitToBusLabel};
 
 int CAttributeCalculation::exec_meth_set_unit_to_bus(int context, CDDObject* method, int hostArgument,
                                                      bool continueOnError)

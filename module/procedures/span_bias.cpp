@@ -69,12 +69,7 @@ void undoShift(MethodRun& run, const RangeShift& shift)
 
 // ---------------------------------------------------------------- ID 536
 
-constexpr const MethodData& meth_calc_span = kRangeMethod;
-
-CDDObject* CAttributeCalculation::calc_meth_calc_span(int context, CDDObject* item)
-{
-    return procedures::runMethodSequence(*this, context, item, meth_calc_span);
-}
+constexpr MethodData item_data::meth_calc_span = kRangeMethod;
 
 int CAttributeCalculation::exec_meth_calc_span(int context, CDDObject* method, int hostArgument, bool continueOnError)
 {
@@ -95,12 +90,7 @@ int CAttributeCalculation::run_meth_calc_span(int context, CDDObject* method, in
 
 // ---------------------------------------------------------------- ID 537
 
-constexpr const MethodData& meth_calc_new_trans1_meas_end = kRangeMethod;
-
-CDDObject* CAttributeCalculation::calc_meth_calc_new_trans1_meas_end(int context, CDDObject* item)
-{
-    return procedures::runMethodSequence(*this, context, item, meth_calc_new_trans1_meas_end);
-}
+constexpr MethodData item_data::meth_calc_new_trans1_meas_end = kRangeMethod;
 
 int CAttributeCalculation::exec_meth_calc_new_trans1_meas_end(int context, CDDObject* method, int hostArgument,
                                                               bool continueOnError)
@@ -123,12 +113,7 @@ int CAttributeCalculation::run_meth_calc_new_trans1_meas_end(int context, CDDObj
 // ---------------------------------------------------------------- ID 538
 
 // Notes the bias pressure the next shift starts from.
-constexpr const MethodData& meth_set_trans1_bias_press_last = kRangeMethod;
-
-CDDObject* CAttributeCalculation::calc_meth_set_trans1_bias_press_last(int context, CDDObject* item)
-{
-    return procedures::runMethodSequence(*this, context, item, meth_set_trans1_bias_press_last);
-}
+constexpr MethodData item_data::meth_set_trans1_bias_press_last = kRangeMethod;
 
 int CAttributeCalculation::exec_meth_set_trans1_bias_press_last(int context, CDDObject* method, int hostArgument,
                                                                 bool continueOnError)
@@ -150,12 +135,7 @@ int CAttributeCalculation::run_meth_set_trans1_bias_press_last(int context, CDDO
 
 // Shifts the range by the change of the bias pressure since it was noted,
 // notes the new one and sends bias pressure and range.
-constexpr const MethodData& meth_save_values_offline = kRangeMethod;
-
-CDDObject* CAttributeCalculation::calc_meth_save_values_offline(int context, CDDObject* item)
-{
-    return procedures::runMethodSequence(*this, context, item, meth_save_values_offline);
-}
+constexpr MethodData item_data::meth_save_values_offline = kRangeMethod;
 
 int CAttributeCalculation::exec_meth_save_values_offline(int context, CDDObject* method, int hostArgument,
                                                          bool continueOnError)
@@ -177,12 +157,7 @@ int CAttributeCalculation::run_meth_save_values_offline(int context, CDDObject* 
 // Runs the statements of 539 in a context of its own, as its body does. When
 // that run aborts, the host gets back what the device did not take, and this
 // run ends as aborted too.
-constexpr const MethodData& meth_calc_new_trans1_meas_begin_trans1_meas_end = kRangeMethod;
-
-CDDObject* CAttributeCalculation::calc_meth_calc_new_trans1_meas_begin_trans1_meas_end(int context, CDDObject* item)
-{
-    return procedures::runMethodSequence(*this, context, item, meth_calc_new_trans1_meas_begin_trans1_meas_end);
-}
+constexpr MethodData item_data::meth_calc_new_trans1_meas_begin_trans1_meas_end = kRangeMethod;
 
 int CAttributeCalculation::exec_meth_calc_new_trans1_meas_begin_trans1_meas_end(int context, CDDObject* method,
                                                                                 int hostArgument, bool continueOnError)

@@ -19,12 +19,7 @@ constexpr int kErrorInitialising = 103;
 
 // Pre-read action of download_variables: clears the abort flag, registers the
 // abort method and brings the list's conditions up to date.
-constexpr MethodData pre_read_download_variables{.access = DDAccessOnline, .classBit = DDMethodClassBit2};
-
-CDDObject* CAttributeCalculation::calc_pre_read_download_variables(int context, CDDObject* item)
-{
-    return procedures::runMethodSequence(*this, context, item, pre_read_download_variables);
-}
+constexpr MethodData item_data::pre_read_download_variables {.access = DDAccessOnline, .classBit = DDMethodClassBit2};
 
 int CAttributeCalculation::exec_pre_read_download_variables(int context, CDDObject* method, int hostArgument,
                                                             bool continueOnError)
@@ -48,12 +43,7 @@ int CAttributeCalculation::run_pre_read_download_variables(int context, CDDObjec
 
 // Pre-write action of upload_variables: saves the write locking and unlocks
 // the device, unless it is still initialising.
-constexpr MethodData pre_write_upload_variables{.access = DDAccessOnline, .classBit = DDMethodClassBit2};
-
-CDDObject* CAttributeCalculation::calc_pre_write_upload_variables(int context, CDDObject* item)
-{
-    return procedures::runMethodSequence(*this, context, item, pre_write_upload_variables);
-}
+constexpr MethodData item_data::pre_write_upload_variables {.access = DDAccessOnline, .classBit = DDMethodClassBit2};
 
 int CAttributeCalculation::exec_pre_write_upload_variables(int context, CDDObject* method, int hostArgument,
                                                            bool continueOnError)
@@ -78,12 +68,7 @@ int CAttributeCalculation::run_pre_write_upload_variables(int context, CDDObject
 
 // Post-write action of upload_variables: gives the device its saved write
 // locking back.
-constexpr MethodData post_write_upload_variables{.access = DDAccessOnline, .classBit = DDMethodClassBit2};
-
-CDDObject* CAttributeCalculation::calc_post_write_upload_variables(int context, CDDObject* item)
-{
-    return procedures::runMethodSequence(*this, context, item, post_write_upload_variables);
-}
+constexpr MethodData item_data::post_write_upload_variables {.access = DDAccessOnline, .classBit = DDMethodClassBit2};
 
 int CAttributeCalculation::exec_post_write_upload_variables(int context, CDDObject* method, int hostArgument,
                                                             bool continueOnError)
@@ -113,15 +98,10 @@ void noStatements(MethodRun&) {}
 }  // namespace
 
 // ID 789.
-constexpr MethodData std_NodeAddress{
+constexpr MethodData item_data::std_NodeAddress {
     .label = "Set Address...  |de|Adresse vergeben...  |fr|Attribuer adresse...  |it|Assegna indirizzo ...  "
              "|es|&Asignar dirección...",
 };
-
-CDDObject* CAttributeCalculation::calc_std_NodeAddress(int context, CDDObject* item)
-{
-    return procedures::runMethodSequence(*this, context, item, std_NodeAddress);
-}
 
 int CAttributeCalculation::exec_std_NodeAddress(int context, CDDObject* method, int hostArgument, bool continueOnError)
 {
@@ -135,15 +115,10 @@ int CAttributeCalculation::run_std_NodeAddress(int context, CDDObject* method, i
 }
 
 // ID 790.
-constexpr MethodData std_LoadinDevice{
+constexpr MethodData item_data::std_LoadinDevice {
     .label = "Load to &Device  |de|Laden in &Gerät  |fr|Charger dans l'&appareil  |it|&Carica nel dispositivo  "
              "|es|Cargar en &aparato",
 };
-
-CDDObject* CAttributeCalculation::calc_std_LoadinDevice(int context, CDDObject* item)
-{
-    return procedures::runMethodSequence(*this, context, item, std_LoadinDevice);
-}
 
 int CAttributeCalculation::exec_std_LoadinDevice(int context, CDDObject* method, int hostArgument, bool continueOnError)
 {
@@ -157,14 +132,9 @@ int CAttributeCalculation::run_std_LoadinDevice(int context, CDDObject* method, 
 }
 
 // ID 791.
-constexpr MethodData std_LoadinPC{
+constexpr MethodData item_data::std_LoadinPC {
     .label = "Load to &PG/PC  |de|Laden in &PG/PC  |fr|Charger dans &PG/PC  |it|Carica &nel PG/PC  |es|Cargar en &PG/PC",
 };
-
-CDDObject* CAttributeCalculation::calc_std_LoadinPC(int context, CDDObject* item)
-{
-    return procedures::runMethodSequence(*this, context, item, std_LoadinPC);
-}
 
 int CAttributeCalculation::exec_std_LoadinPC(int context, CDDObject* method, int hostArgument, bool continueOnError)
 {
@@ -178,15 +148,10 @@ int CAttributeCalculation::run_std_LoadinPC(int context, CDDObject* method, int 
 }
 
 // ID 794.
-constexpr MethodData std_Funktionsleiste{
+constexpr MethodData item_data::std_Funktionsleiste {
     .label = "&Toolbar  |de|&Funktionsleiste  |fr|Barre d'o&utils  |it|&Barra degli strumenti  "
              "|es|Barra de &herramientas",
 };
-
-CDDObject* CAttributeCalculation::calc_std_Funktionsleiste(int context, CDDObject* item)
-{
-    return procedures::runMethodSequence(*this, context, item, std_Funktionsleiste);
-}
 
 int CAttributeCalculation::exec_std_Funktionsleiste(int context, CDDObject* method, int hostArgument,
                                                     bool continueOnError)
@@ -201,14 +166,9 @@ int CAttributeCalculation::run_std_Funktionsleiste(int context, CDDObject* metho
 }
 
 // ID 795.
-constexpr MethodData std_Statuszeile{
+constexpr MethodData item_data::std_Statuszeile {
     .label = "&Status Bar  |de|&Statuszeile  |fr|Ba&rre d'état  |it|Barra di st&ato  |es|Barra de &estado",
 };
-
-CDDObject* CAttributeCalculation::calc_std_Statuszeile(int context, CDDObject* item)
-{
-    return procedures::runMethodSequence(*this, context, item, std_Statuszeile);
-}
 
 int CAttributeCalculation::exec_std_Statuszeile(int context, CDDObject* method, int hostArgument, bool continueOnError)
 {
@@ -222,14 +182,9 @@ int CAttributeCalculation::run_std_Statuszeile(int context, CDDObject* method, i
 }
 
 // ID 796; the tabs and ampersands are the host's menu marks.
-constexpr MethodData std_Update{
+constexpr MethodData item_data::std_Update {
     .label = "&Update\tF5  |de|A&ktualisieren\tF5  |fr|A&ctualiser\tF5  |it|&Aggiorna\tF5  |es|A&ctualizar\tF5",
 };
-
-CDDObject* CAttributeCalculation::calc_std_Update(int context, CDDObject* item)
-{
-    return procedures::runMethodSequence(*this, context, item, std_Update);
-}
 
 int CAttributeCalculation::exec_std_Update(int context, CDDObject* method, int hostArgument, bool continueOnError)
 {
@@ -243,12 +198,7 @@ int CAttributeCalculation::run_std_Update(int context, CDDObject* method, int ho
 }
 
 // ID 847, named by no item.
-constexpr MethodData meth_invisible{};
-
-CDDObject* CAttributeCalculation::calc_meth_invisible(int context, CDDObject* item)
-{
-    return procedures::runMethodSequence(*this, context, item, meth_invisible);
-}
+constexpr MethodData item_data::meth_invisible {};
 
 int CAttributeCalculation::exec_meth_invisible(int context, CDDObject* method, int hostArgument, bool continueOnError)
 {
@@ -262,17 +212,12 @@ int CAttributeCalculation::run_meth_invisible(int context, CDDObject* method, in
 }
 
 // ID 893, named by no item.
-constexpr MethodData method_set{
+constexpr MethodData item_data::method_set {
     .label = procedures::kTransferLabel,
     .help = "Transfer: Transfers the inputs to the field device  |de|Übertragen: Überträgt Eingaben zum Feldgerät.  "
             "|fr|Transférer : transfère les entrées à l'appareil de terrain.  |it|Trasferisci: Trasferisce dati "
             "all'apparecchio di campo.  |es|Transferir: transfiere entradas al aparato de campo.",
 };
-
-CDDObject* CAttributeCalculation::calc_method_set(int context, CDDObject* item)
-{
-    return procedures::runMethodSequence(*this, context, item, method_set);
-}
 
 int CAttributeCalculation::exec_method_set(int context, CDDObject* method, int hostArgument, bool continueOnError)
 {

@@ -38,12 +38,7 @@ void copyLong(MethodRun& run, DDLong source, DDLong target)
 
 // Offline: the output unit follows the transducer's, the output range the
 // input range, in the host's data set only.
-constexpr MethodData set_unit_to_bus_offline_post_edit{.label = procedures::kSetUnitToBusLabel};
-
-CDDObject* CAttributeCalculation::calc_set_unit_to_bus_offline_post_edit(int context, CDDObject* item)
-{
-    return procedures::runMethodSequence(*this, context, item, set_unit_to_bus_offline_post_edit);
-}
+constexpr MethodData item_data::set_unit_to_bus_offline_post_edit {.label = procedures::kSetUnitToBusLabel};
 
 int CAttributeCalculation::exec_set_unit_to_bus_offline_post_edit(int context, CDDObject* method, int hostArgument,
                                                                   bool continueOnError)
@@ -73,15 +68,10 @@ int CAttributeCalculation::run_set_unit_to_bus_offline_post_edit(int context, CD
 // ---------------------------------------------------------------- ID 173
 
 // Online: the device sets its output unit and range itself; both are read back.
-constexpr MethodData set_unit_to_bus_online_post_edit{
+constexpr MethodData item_data::set_unit_to_bus_online_post_edit {
     .access = DDAccessOnline,
     .label = procedures::kSetUnitToBusLabel,
 };
-
-CDDObject* CAttributeCalculation::calc_set_unit_to_bus_online_post_edit(int context, CDDObject* item)
-{
-    return procedures::runMethodSequence(*this, context, item, set_unit_to_bus_online_post_edit);
-}
 
 int CAttributeCalculation::exec_set_unit_to_bus_online_post_edit(int context, CDDObject* method, int hostArgument,
                                                                  bool continueOnError)
@@ -101,12 +91,7 @@ int CAttributeCalculation::run_set_unit_to_bus_online_post_edit(int context, CDD
 
 // ---------------------------------------------------------------- ID 343
 
-constexpr const MethodData& meth_trans1_sensor_unit__has_changed = kUnitCopyMethod;
-
-CDDObject* CAttributeCalculation::calc_meth_trans1_sensor_unit__has_changed(int context, CDDObject* item)
-{
-    return procedures::runMethodSequence(*this, context, item, meth_trans1_sensor_unit__has_changed);
-}
+constexpr MethodData item_data::meth_trans1_sensor_unit__has_changed = kUnitCopyMethod;
 
 int CAttributeCalculation::exec_meth_trans1_sensor_unit__has_changed(int context, CDDObject* method, int hostArgument,
                                                                      bool continueOnError)
@@ -125,12 +110,7 @@ int CAttributeCalculation::run_meth_trans1_sensor_unit__has_changed(int context,
 
 // ---------------------------------------------------------------- ID 344
 
-constexpr const MethodData& meth_trans1_secondary_value_1_unit__has_changed = kUnitCopyMethod;
-
-CDDObject* CAttributeCalculation::calc_meth_trans1_secondary_value_1_unit__has_changed(int context, CDDObject* item)
-{
-    return procedures::runMethodSequence(*this, context, item, meth_trans1_secondary_value_1_unit__has_changed);
-}
+constexpr MethodData item_data::meth_trans1_secondary_value_1_unit__has_changed = kUnitCopyMethod;
 
 int CAttributeCalculation::exec_meth_trans1_secondary_value_1_unit__has_changed(int context, CDDObject* method,
                                                                                 int hostArgument, bool continueOnError)
@@ -150,14 +130,7 @@ int CAttributeCalculation::run_meth_trans1_secondary_value_1_unit__has_changed(i
 // ---------------------------------------------------------------- ID 345
 
 // Copies towards the output scale, as 550 does, whatever the name says.
-constexpr const MethodData& meth_assign_trans1_scale_out_lower_value_to_trans1_displ_lin_beg = kCopyMethod;
-
-CDDObject* CAttributeCalculation::calc_meth_assign_trans1_scale_out_lower_value_to_trans1_displ_lin_beg(
-    int context, CDDObject* item)
-{
-    return procedures::runMethodSequence(*this, context, item,
-                                         meth_assign_trans1_scale_out_lower_value_to_trans1_displ_lin_beg);
-}
+constexpr MethodData item_data::meth_assign_trans1_scale_out_lower_value_to_trans1_displ_lin_beg = kCopyMethod;
 
 int CAttributeCalculation::exec_meth_assign_trans1_scale_out_lower_value_to_trans1_displ_lin_beg(
     int context, CDDObject* method, int hostArgument, bool continueOnError)
@@ -177,14 +150,7 @@ int CAttributeCalculation::run_meth_assign_trans1_scale_out_lower_value_to_trans
 // ---------------------------------------------------------------- ID 347
 
 // Copies towards the output scale, as 552 does, whatever the name says.
-constexpr const MethodData& meth_assign_trans1_scale_out_upper_value_to_trans1_displ_lin_end = kCopyMethod;
-
-CDDObject* CAttributeCalculation::calc_meth_assign_trans1_scale_out_upper_value_to_trans1_displ_lin_end(
-    int context, CDDObject* item)
-{
-    return procedures::runMethodSequence(*this, context, item,
-                                         meth_assign_trans1_scale_out_upper_value_to_trans1_displ_lin_end);
-}
+constexpr MethodData item_data::meth_assign_trans1_scale_out_upper_value_to_trans1_displ_lin_end = kCopyMethod;
 
 int CAttributeCalculation::exec_meth_assign_trans1_scale_out_upper_value_to_trans1_displ_lin_end(
     int context, CDDObject* method, int hostArgument, bool continueOnError)
@@ -205,12 +171,7 @@ int CAttributeCalculation::run_meth_assign_trans1_scale_out_upper_value_to_trans
 
 // The characterisation type is written back as it is; every level or root
 // type gives the primary value the unit percent.
-constexpr MethodData meth_post_trans1_lin_type{.classBit = DDMethodClassBit2};
-
-CDDObject* CAttributeCalculation::calc_meth_post_trans1_lin_type(int context, CDDObject* item)
-{
-    return procedures::runMethodSequence(*this, context, item, meth_post_trans1_lin_type);
-}
+constexpr MethodData item_data::meth_post_trans1_lin_type {.classBit = DDMethodClassBit2};
 
 int CAttributeCalculation::exec_meth_post_trans1_lin_type(int context, CDDObject* method, int hostArgument,
                                                           bool continueOnError)
@@ -246,10 +207,7 @@ int CAttributeCalculation::run_meth_post_trans1_lin_type(int context, CDDObject*
 // parameter, which the bodies do not use.
 constexpr MethodData kTableLimitMethod{};
 
-CDDObject* CAttributeCalculation::calc_method_calc_tab_max(int context, CDDObject* item)
-{
-    return procedures::runMethodSequence(*this, context, item, kTableLimitMethod);
-}
+constexpr MethodData item_data::method_calc_tab_max = kTableLimitMethod;
 
 int CAttributeCalculation::exec_method_calc_tab_max(int context, CDDObject* method, int hostArgument,
                                                     bool continueOnError)
@@ -267,10 +225,7 @@ int CAttributeCalculation::run_method_calc_tab_max(int, int context, CDDObject* 
     });
 }
 
-CDDObject* CAttributeCalculation::calc_method_calc_tab_min(int context, CDDObject* item)
-{
-    return procedures::runMethodSequence(*this, context, item, kTableLimitMethod);
-}
+constexpr MethodData item_data::method_calc_tab_min = kTableLimitMethod;
 
 int CAttributeCalculation::exec_method_calc_tab_min(int context, CDDObject* method, int hostArgument,
                                                     bool continueOnError)
@@ -292,14 +247,7 @@ int CAttributeCalculation::run_method_calc_tab_min(int, int context, CDDObject* 
 
 // The measuring range into the input scale, the display levels into the
 // output scale.
-constexpr const MethodData& meth_assign_trans1_meas_begin_to_trans1_scale_in_lower_value = kCopyMethod;
-
-CDDObject* CAttributeCalculation::calc_meth_assign_trans1_meas_begin_to_trans1_scale_in_lower_value(int context,
-                                                                                                   CDDObject* item)
-{
-    return procedures::runMethodSequence(*this, context, item,
-                                         meth_assign_trans1_meas_begin_to_trans1_scale_in_lower_value);
-}
+constexpr MethodData item_data::meth_assign_trans1_meas_begin_to_trans1_scale_in_lower_value = kCopyMethod;
 
 int CAttributeCalculation::exec_meth_assign_trans1_meas_begin_to_trans1_scale_in_lower_value(int context,
                                                                                              CDDObject* method,
@@ -318,14 +266,7 @@ int CAttributeCalculation::run_meth_assign_trans1_meas_begin_to_trans1_scale_in_
     });
 }
 
-constexpr const MethodData& meth_assign_trans1_meas_end_to_trans1_scale_in_upper_value = kCopyMethod;
-
-CDDObject* CAttributeCalculation::calc_meth_assign_trans1_meas_end_to_trans1_scale_in_upper_value(int context,
-                                                                                                 CDDObject* item)
-{
-    return procedures::runMethodSequence(*this, context, item,
-                                         meth_assign_trans1_meas_end_to_trans1_scale_in_upper_value);
-}
+constexpr MethodData item_data::meth_assign_trans1_meas_end_to_trans1_scale_in_upper_value = kCopyMethod;
 
 int CAttributeCalculation::exec_meth_assign_trans1_meas_end_to_trans1_scale_in_upper_value(int context,
                                                                                            CDDObject* method,
@@ -344,14 +285,7 @@ int CAttributeCalculation::run_meth_assign_trans1_meas_end_to_trans1_scale_in_up
     });
 }
 
-constexpr const MethodData& meth_assign_trans1_displ_lin_beg_to_trans1_scale_out_lower_value = kCopyMethod;
-
-CDDObject* CAttributeCalculation::calc_meth_assign_trans1_displ_lin_beg_to_trans1_scale_out_lower_value(
-    int context, CDDObject* item)
-{
-    return procedures::runMethodSequence(*this, context, item,
-                                         meth_assign_trans1_displ_lin_beg_to_trans1_scale_out_lower_value);
-}
+constexpr MethodData item_data::meth_assign_trans1_displ_lin_beg_to_trans1_scale_out_lower_value = kCopyMethod;
 
 int CAttributeCalculation::exec_meth_assign_trans1_displ_lin_beg_to_trans1_scale_out_lower_value(
     int context, CDDObject* method, int hostArgument, bool continueOnError)
@@ -368,14 +302,7 @@ int CAttributeCalculation::run_meth_assign_trans1_displ_lin_beg_to_trans1_scale_
     });
 }
 
-constexpr const MethodData& meth_assign_trans1_displ_lin_end_to_trans1_scale_out_upper_value = kCopyMethod;
-
-CDDObject* CAttributeCalculation::calc_meth_assign_trans1_displ_lin_end_to_trans1_scale_out_upper_value(
-    int context, CDDObject* item)
-{
-    return procedures::runMethodSequence(*this, context, item,
-                                         meth_assign_trans1_displ_lin_end_to_trans1_scale_out_upper_value);
-}
+constexpr MethodData item_data::meth_assign_trans1_displ_lin_end_to_trans1_scale_out_upper_value = kCopyMethod;
 
 int CAttributeCalculation::exec_meth_assign_trans1_displ_lin_end_to_trans1_scale_out_upper_value(
     int context, CDDObject* method, int hostArgument, bool continueOnError)

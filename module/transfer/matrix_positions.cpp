@@ -49,212 +49,92 @@ constexpr VariableData matrixPosition(const char* label, std::span<const Enumera
 }  // namespace
 
 // ID 861.
-constexpr VariableData std_V0H0 = matrixPosition(label::std_V0H0, kSeeDisplay);
-
-CDDObject* CAttributeCalculation::calc_std_V0H0(int context, CDDObject* item)
-{
-    return runItem(context, item, std_V0H0);
-}
+constexpr VariableData item_data::std_V0H0 = matrixPosition(label::std_V0H0, kSeeDisplay);
 
 // ID 862.
-constexpr VariableData std_V0H3 = matrixPosition(label::std_V0H3, kSeeLowerUpperValue);
-
-CDDObject* CAttributeCalculation::calc_std_V0H3(int context, CDDObject* item)
-{
-    return runItem(context, item, std_V0H3);
-}
+constexpr VariableData item_data::std_V0H3 = matrixPosition(label::std_V0H3, kSeeLowerUpperValue);
 
 // ID 863.
-constexpr VariableData std_V0H4 = matrixPosition(label::std_V0H4, kSeeLowerUpperValue);
-
-CDDObject* CAttributeCalculation::calc_std_V0H4(int context, CDDObject* item)
-{
-    return runItem(context, item, std_V0H4);
-}
+constexpr VariableData item_data::std_V0H4 = matrixPosition(label::std_V0H4, kSeeLowerUpperValue);
 
 // ID 864.
-constexpr VariableData std_V0H6 = matrixPosition(label::std_V0H6, kSeeBiasPressure);
-
-CDDObject* CAttributeCalculation::calc_std_V0H6(int context, CDDObject* item)
-{
-    return runItem(context, item, std_V0H6);
-}
+constexpr VariableData item_data::std_V0H6 = matrixPosition(label::std_V0H6, kSeeBiasPressure);
 
 // ID 871.
-constexpr VariableData std_V2H3 = matrixPosition(label::std_V2H3, kSeePointers);
-
-CDDObject* CAttributeCalculation::calc_std_V2H3(int context, CDDObject* item)
-{
-    return runItem(context, item, std_V2H3);
-}
+constexpr VariableData item_data::std_V2H3 = matrixPosition(label::std_V2H3, kSeePointers);
 
 // ID 872.
-constexpr VariableData std_V2H4 = matrixPosition(label::std_V2H4, kSeePointers);
-
-CDDObject* CAttributeCalculation::calc_std_V2H4(int context, CDDObject* item)
-{
-    return runItem(context, item, std_V2H4);
-}
+constexpr VariableData item_data::std_V2H4 = matrixPosition(label::std_V2H4, kSeePointers);
 
 // ID 873.
-constexpr VariableData std_V2H7 = matrixPosition(label::std_V2H7, kSeePointers);
-
-CDDObject* CAttributeCalculation::calc_std_V2H7(int context, CDDObject* item)
-{
-    return runItem(context, item, std_V2H7);
-}
+constexpr VariableData item_data::std_V2H7 = matrixPosition(label::std_V2H7, kSeePointers);
 
 // ID 874.
-constexpr VariableData std_V2H8 = matrixPosition(label::std_V2H8, kSeePointers);
-
-CDDObject* CAttributeCalculation::calc_std_V2H8(int context, CDDObject* item)
-{
-    return runItem(context, item, std_V2H8);
-}
+constexpr VariableData item_data::std_V2H8 = matrixPosition(label::std_V2H8, kSeePointers);
 
 // ID 875.
-constexpr VariableData std_V2H6 = matrixPosition(label::std_V2H6, kSeeDisplay);
-
-CDDObject* CAttributeCalculation::calc_std_V2H6(int context, CDDObject* item)
-{
-    return runItem(context, item, std_V2H6);
-}
+constexpr VariableData item_data::std_V2H6 = matrixPosition(label::std_V2H6, kSeeDisplay);
 
 // ID 876.
-constexpr VariableData std_V2H9 = matrixPosition(label::std_V2H9, kSeeReset);
-
-CDDObject* CAttributeCalculation::calc_std_V2H9(int context, CDDObject* item)
-{
-    return runItem(context, item, std_V2H9);
-}
+constexpr VariableData item_data::std_V2H9 = matrixPosition(label::std_V2H9, kSeeReset);
 
 // ID 877.
-constexpr VariableData std_V3H6 = matrixPosition(label::std_V3H6, kSeeLinearization);
-
-CDDObject* CAttributeCalculation::calc_std_V3H6(int context, CDDObject* item)
-{
-    return runItem(context, item, std_V3H6);
-}
+constexpr VariableData item_data::std_V3H6 = matrixPosition(label::std_V3H6, kSeeLinearization);
 
 // ID 878.
-constexpr VariableData std_V3H7 = matrixPosition(label::std_V3H7, kSeeLinearization);
-
-CDDObject* CAttributeCalculation::calc_std_V3H7(int context, CDDObject* item)
-{
-    return runItem(context, item, std_V3H7);
-}
+constexpr VariableData item_data::std_V3H7 = matrixPosition(label::std_V3H7, kSeeLinearization);
 
 // ID 879.
-constexpr VariableData std_V3H8 = matrixPosition(label::std_V3H8, kSeeLinearization);
-
-CDDObject* CAttributeCalculation::calc_std_V3H8(int context, CDDObject* item)
-{
-    return runItem(context, item, std_V3H8);
-}
+constexpr VariableData item_data::std_V3H8 = matrixPosition(label::std_V3H8, kSeeLinearization);
 
 // ID 880.
-constexpr VariableData std_V3H9 = matrixPosition(label::std_V3H9, kSeeLinearization);
-
-CDDObject* CAttributeCalculation::calc_std_V3H9(int context, CDDObject* item)
-{
-    return runItem(context, item, std_V3H9);
-}
+constexpr VariableData item_data::std_V3H9 = matrixPosition(label::std_V3H9, kSeeLinearization);
 
 // ID 881.
-constexpr VariableData std_V5H0 = matrixPosition(label::std_V5H0, kSeeDisplay);
-
-CDDObject* CAttributeCalculation::calc_std_V5H0(int context, CDDObject* item)
-{
-    return runItem(context, item, std_V5H0);
-}
+constexpr VariableData item_data::std_V5H0 = matrixPosition(label::std_V5H0, kSeeDisplay);
 
 // ID 882, the one matrix-position variable that may also be written.
-constexpr VariableData std_V6H1 = [] {
+constexpr VariableData item_data::std_V6H1 = [] {
     VariableData data = matrixPosition(label::std_V6H1, kSeeUnitToBus);
     data.handling = Handling::ReadWrite;
     return data;
 }();
 
-CDDObject* CAttributeCalculation::calc_std_V6H1(int context, CDDObject* item)
-{
-    return runItem(context, item, std_V6H1);
-}
-
 // ID 883.
-constexpr VariableData std_V6H2 = matrixPosition(label::std_V6H2, kSeeDisplay);
-
-CDDObject* CAttributeCalculation::calc_std_V6H2(int context, CDDObject* item)
-{
-    return runItem(context, item, std_V6H2);
-}
+constexpr VariableData item_data::std_V6H2 = matrixPosition(label::std_V6H2, kSeeDisplay);
 
 // ID 884.
-constexpr VariableData std_V6H3 = matrixPosition(label::std_V6H3, kSeeDisplay);
-
-CDDObject* CAttributeCalculation::calc_std_V6H3(int context, CDDObject* item)
-{
-    return runItem(context, item, std_V6H3);
-}
+constexpr VariableData item_data::std_V6H3 = matrixPosition(label::std_V6H3, kSeeDisplay);
 
 // ID 885.
-constexpr VariableData std_V6H6 = matrixPosition(label::std_V6H6, kSeeDisplay);
-
-CDDObject* CAttributeCalculation::calc_std_V6H6(int context, CDDObject* item)
-{
-    return runItem(context, item, std_V6H6);
-}
+constexpr VariableData item_data::std_V6H6 = matrixPosition(label::std_V6H6, kSeeDisplay);
 
 // ID 886.
-constexpr VariableData std_V7H4 = matrixPosition(
+constexpr VariableData item_data::std_V7H4 = matrixPosition(
     label::std_V7H4, kSeeSensorCalibration,
     "The minimum adjustment of the sensor.  |de|Die minimale Verstellung des Sensors.  "
     "|fr|Réglage minimum du capteur.  |it|Lo scostamento minimo del trasduttore  |es|El ajuste mínimo del sensor.");
 
-CDDObject* CAttributeCalculation::calc_std_V7H4(int context, CDDObject* item)
-{
-    return runItem(context, item, std_V7H4);
-}
-
 // ID 887.
-constexpr VariableData std_V7H5 = matrixPosition(
+constexpr VariableData item_data::std_V7H5 = matrixPosition(
     label::std_V7H5, kSeeSensorCalibration,
     "The maximum adjustment of the sensor.  |de|Die maximale Verstellung des Sensors.  "
     "|fr|Réglage maximum du capteur.  |it|Lo scostamento massimo del trasduttore  |es|Dl ajuste máximo del sensor.");
 
-CDDObject* CAttributeCalculation::calc_std_V7H5(int context, CDDObject* item)
-{
-    return runItem(context, item, std_V7H5);
-}
-
 // ID 888.
-constexpr VariableData std_V7H8 = matrixPosition(label::std_V7H8, kSeeDisplay);
-
-CDDObject* CAttributeCalculation::calc_std_V7H8(int context, CDDObject* item)
-{
-    return runItem(context, item, std_V7H8);
-}
+constexpr VariableData item_data::std_V7H8 = matrixPosition(label::std_V7H8, kSeeDisplay);
 
 // ID 889: an empty help.
-constexpr VariableData std_V9H5 = matrixPosition(label::std_V9H5, kSeeZeroCorrection, "");
-
-CDDObject* CAttributeCalculation::calc_std_V9H5(int context, CDDObject* item)
-{
-    return runItem(context, item, std_V9H5);
-}
+constexpr VariableData item_data::std_V9H5 = matrixPosition(label::std_V9H5, kSeeZeroCorrection, "");
 
 // ID 890: two bytes wide, and the security-locking default although its one
 // value is 0.
-constexpr VariableData std_V9H9 = [] {
+constexpr VariableData item_data::std_V9H9 = [] {
     VariableData data = matrixPosition(label::std_V9H9, kSeeWriteLocking, physical_block_text::kWriteLockingHelp);
     data.size = 2;
     data.defaultValue = intValue(transfer_text::kSecurityLockingDefault);
     return data;
 }();
-
-CDDObject* CAttributeCalculation::calc_std_V9H9(int context, CDDObject* item)
-{
-    return runItem(context, item, std_V9H9);
-}
 
 // ID 860: the device variants; no help and no handling rights, the default
 // after the values.
@@ -263,7 +143,7 @@ constexpr Enumerator kDeviceVariants[] = {
     {1, "KALMORA S"},
     {2, "KALMORA M"},
 };
-constexpr VariableData loc_device_id{
+constexpr VariableData item_data::loc_device_id {
     .label = "loc_device_id",
     .classBits = kClassLocal,
     .type = DDTypeEnumerated,
@@ -274,14 +154,9 @@ constexpr VariableData loc_device_id{
     .defaultAfterEnumerators = true,
 };
 
-CDDObject* CAttributeCalculation::calc_loc_device_id(int context, CDDObject* item)
-{
-    return runItem(context, item, loc_device_id);
-}
-
 // ID 891: the write-locking parameter (Physical Block, relative index 18)
 // under its matrix position.
-constexpr VariableData sensor_abgleich_code{
+constexpr VariableData item_data::sensor_abgleich_code {
     .label = label::std_V9H9,
     .help = physical_block_text::kWriteLockingHelp,
     .classBits = kClassParameter,
@@ -290,8 +165,3 @@ constexpr VariableData sensor_abgleich_code{
     .defaultValue = intValue(transfer_text::kSecurityLockingDefault),
     .handling = Handling::ReadWrite,
 };
-
-CDDObject* CAttributeCalculation::calc_sensor_abgleich_code(int context, CDDObject* item)
-{
-    return runItem(context, item, sensor_abgleich_code);
-}

@@ -67,9 +67,4 @@ constexpr CollectionMember kMatrixPositions[] = {
 };
 
 // ID 892.
-constexpr CollectionData profil_par{.members = kMatrixPositions};
-
-CDDObject* CAttributeCalculation::calc_profil_par(int context, CDDObject* item)
-{
-    return runItem(context, item, profil_par);
-}
+constexpr CollectionData item_data::profil_par {.members = kMatrixPositions};

@@ -1,11 +1,11 @@
 // The shared sequence of a refresh relation: when a variable of its changed
 // set has been changed, the host reads every variable of its re-read set
-// again. A relation is data next to its calc_X:
+// again. A relation is data that its generated calc_X runs:
 //
 //     constexpr items::RefreshEntry kChanged[] = {items::refreshVariable(item_id::trans1_lin_type)};
 //     constexpr items::RefreshEntry kReread[] = {items::refreshMember(profil_par_member::std_V0H1), ...};
-//     constexpr items::RefreshRelationData relation{.reread = kReread, .changed = kChanged};
-//     ... return items::runRefreshRelation(*this, context, item, relation);
+//     constexpr items::RefreshRelationData item_data::trans1_tab_entry_trans1_lin_table{.reread = kReread,
+//                                                                                       .changed = kChanged};
 #pragma once
 
 #include <span>

@@ -42,21 +42,11 @@ constexpr RereadEntry kSensorUnitValues[] = {
     rereadMember(profil_par_member::std_V9H7),
     rereadVariable(item_id::trans1_biased_pressure),
 };
-constexpr UnitRelationData TB_SENSOR_UNIT_OV{.unit = item_id::trans1_sensor_unit, .reread = kSensorUnitValues};
-
-CDDObject* CAttributeCalculation::calc_TB_SENSOR_UNIT_OV(int context, CDDObject* item)
-{
-    return runUnitRelation(*this, context, item, TB_SENSOR_UNIT_OV);
-}
+constexpr UnitRelationData item_data::TB_SENSOR_UNIT_OV {.unit = item_id::trans1_sensor_unit, .reread = kSensorUnitValues};
 
 // ID 896.
 constexpr RereadEntry kPrimaryValue[] = {rereadVariable(item_id::trans1_primary_value)};
-constexpr UnitRelationData AI_PV_SCALE_UNIT{.chooseUnit = unitByCharacterisation, .reread = kPrimaryValue};
-
-CDDObject* CAttributeCalculation::calc_AI_PV_SCALE_UNIT(int context, CDDObject* item)
-{
-    return runUnitRelation(*this, context, item, AI_PV_SCALE_UNIT);
-}
+constexpr UnitRelationData item_data::AI_PV_SCALE_UNIT {.chooseUnit = unitByCharacterisation, .reread = kPrimaryValue};
 
 // ID 897.
 constexpr RereadEntry kPrimaryUnitValues[] = {
@@ -65,12 +55,7 @@ constexpr RereadEntry kPrimaryUnitValues[] = {
     rereadVariable(item_id::trans1_displ_lin_beg),
     rereadVariable(item_id::trans1_displ_lin_end),
 };
-constexpr UnitRelationData TB_PRIMARY_UNIT{.unit = item_id::trans1_primary_value_unit, .reread = kPrimaryUnitValues};
-
-CDDObject* CAttributeCalculation::calc_TB_PRIMARY_UNIT(int context, CDDObject* item)
-{
-    return runUnitRelation(*this, context, item, TB_PRIMARY_UNIT);
-}
+constexpr UnitRelationData item_data::TB_PRIMARY_UNIT {.unit = item_id::trans1_primary_value_unit, .reread = kPrimaryUnitValues};
 
 // ID 898.
 constexpr RereadEntry kChannelUnitValues[] = {
@@ -78,12 +63,7 @@ constexpr RereadEntry kChannelUnitValues[] = {
     rereadVariable(item_id::func1_AI_pv_lower_range_value),
     rereadVariable(item_id::func1_AI_simulate_value),
 };
-constexpr UnitRelationData AI_UNIT_BY_CHANNEL{.chooseUnit = unitByChannel, .reread = kChannelUnitValues};
-
-CDDObject* CAttributeCalculation::calc_AI_UNIT_BY_CHANNEL(int context, CDDObject* item)
-{
-    return runUnitRelation(*this, context, item, AI_UNIT_BY_CHANNEL);
-}
+constexpr UnitRelationData item_data::AI_UNIT_BY_CHANNEL {.chooseUnit = unitByChannel, .reread = kChannelUnitValues};
 
 // ---------------------------------------------------------------- refresh relations
 
@@ -93,12 +73,7 @@ constexpr RefreshEntry kTablePoint[] = {
     refreshVariable(item_id::trans1_lin_table_x),
     refreshVariable(item_id::trans1_lin_table_y),
 };
-constexpr RefreshRelationData trans1_tab_entry_trans1_lin_table{.reread = kTablePoint, .changed = kTableEntry};
-
-CDDObject* CAttributeCalculation::calc_trans1_tab_entry_trans1_lin_table(int context, CDDObject* item)
-{
-    return runRefreshRelation(*this, context, item, trans1_tab_entry_trans1_lin_table);
-}
+constexpr RefreshRelationData item_data::trans1_tab_entry_trans1_lin_table {.reread = kTablePoint, .changed = kTableEntry};
 
 // ID 1035.
 constexpr RefreshEntry kTableEditMode[] = {refreshVariable(item_id::trans1_lin_tab_edit_mode)};
@@ -107,13 +82,8 @@ constexpr RefreshEntry kTableEntryAndPoint[] = {
     refreshVariable(item_id::trans1_lin_table_x),
     refreshVariable(item_id::trans1_lin_table_y),
 };
-constexpr RefreshRelationData trans1_lin_tab_edit_mode_trans1{.reread = kTableEntryAndPoint,
+constexpr RefreshRelationData item_data::trans1_lin_tab_edit_mode_trans1 {.reread = kTableEntryAndPoint,
                                                               .changed = kTableEditMode};
-
-CDDObject* CAttributeCalculation::calc_trans1_lin_tab_edit_mode_trans1(int context, CDDObject* item)
-{
-    return runRefreshRelation(*this, context, item, trans1_lin_tab_edit_mode_trans1);
-}
 
 // ID 1036.
 constexpr RefreshEntry kSetUnitToBus[] = {refreshVariable(item_id::phys_pa_set_unit_to_bus)};
@@ -124,13 +94,8 @@ constexpr RefreshEntry kFunctionBlockRanges[] = {
     refreshVariable(item_id::func1_AI_out_upper_range_value),
     refreshVariable(item_id::func1_AI_out_unit),
 };
-constexpr RefreshRelationData phys_pa_set_unit_to_bus_func1{.reread = kFunctionBlockRanges,
+constexpr RefreshRelationData item_data::phys_pa_set_unit_to_bus_func1 {.reread = kFunctionBlockRanges,
                                                             .changed = kSetUnitToBus};
-
-CDDObject* CAttributeCalculation::calc_phys_pa_set_unit_to_bus_func1(int context, CDDObject* item)
-{
-    return runRefreshRelation(*this, context, item, phys_pa_set_unit_to_bus_func1);
-}
 
 // ID 1039.
 constexpr RefreshEntry kCalibrations[] = {
@@ -143,28 +108,13 @@ constexpr RefreshEntry kRangeAndBias[] = {
     refreshMember(profil_par_member::std_V0H2),
     refreshVariable(item_id::trans1_bias_press),
 };
-constexpr RefreshRelationData calibration_refresh{.reread = kRangeAndBias, .changed = kCalibrations};
-
-CDDObject* CAttributeCalculation::calc_calibration_refresh(int context, CDDObject* item)
-{
-    return runRefreshRelation(*this, context, item, calibration_refresh);
-}
+constexpr RefreshRelationData item_data::calibration_refresh {.reread = kRangeAndBias, .changed = kCalibrations};
 
 // IDs 1040 and 1041: each end of the range re-reads the other.
 constexpr RefreshEntry kLowerRangeValue[] = {refreshMember(profil_par_member::std_V0H1)};
 constexpr RefreshEntry kUpperRangeValue[] = {refreshMember(profil_par_member::std_V0H2)};
-constexpr RefreshRelationData trans1_meas_end_refresh{.reread = kLowerRangeValue, .changed = kUpperRangeValue};
-constexpr RefreshRelationData trans1_meas_begin_refresh{.reread = kUpperRangeValue, .changed = kLowerRangeValue};
-
-CDDObject* CAttributeCalculation::calc_trans1_meas_end_refresh(int context, CDDObject* item)
-{
-    return runRefreshRelation(*this, context, item, trans1_meas_end_refresh);
-}
-
-CDDObject* CAttributeCalculation::calc_trans1_meas_begin_refresh(int context, CDDObject* item)
-{
-    return runRefreshRelation(*this, context, item, trans1_meas_begin_refresh);
-}
+constexpr RefreshRelationData item_data::trans1_meas_end_refresh {.reread = kLowerRangeValue, .changed = kUpperRangeValue};
+constexpr RefreshRelationData item_data::trans1_meas_begin_refresh {.reread = kUpperRangeValue, .changed = kLowerRangeValue};
 
 // ID 1042.
 constexpr RefreshEntry kBiasPressure[] = {refreshVariable(item_id::trans1_bias_press)};
@@ -172,12 +122,7 @@ constexpr RefreshEntry kRange[] = {
     refreshMember(profil_par_member::std_V0H1),
     refreshMember(profil_par_member::std_V0H2),
 };
-constexpr RefreshRelationData trans1_bias_press_refresh{.reread = kRange, .changed = kBiasPressure};
-
-CDDObject* CAttributeCalculation::calc_trans1_bias_press_refresh(int context, CDDObject* item)
-{
-    return runRefreshRelation(*this, context, item, trans1_bias_press_refresh);
-}
+constexpr RefreshRelationData item_data::trans1_bias_press_refresh {.reread = kRange, .changed = kBiasPressure};
 
 // ID 1043.
 constexpr RefreshEntry kCharacterisationType[] = {refreshVariable(item_id::trans1_lin_type)};
@@ -187,9 +132,4 @@ constexpr RefreshEntry kTableValueAndUnit[] = {
     refreshVariable(item_id::trans1_tab_y_value),
     refreshVariable(item_id::trans1_primary_value_unit),
 };
-constexpr RefreshRelationData trans1_lin_type_refresh{.reread = kTableValueAndUnit, .changed = kCharacterisationType};
-
-CDDObject* CAttributeCalculation::calc_trans1_lin_type_refresh(int context, CDDObject* item)
-{
-    return runRefreshRelation(*this, context, item, trans1_lin_type_refresh);
-}
+constexpr RefreshRelationData item_data::trans1_lin_type_refresh {.reread = kTableValueAndUnit, .changed = kCharacterisationType};

@@ -31,7 +31,7 @@ bool level(ItemCall& call)
 
 // ID 899: set by the abort method, cleared by the read list's preparation.
 // Its class comes ahead of its label; no handling rights.
-constexpr VariableData local_abort{
+constexpr VariableData item_data::local_abort {
     .label = "ABORT",
     .classBits = kClassLocal,
     .type = DDTypeInteger,
@@ -39,11 +39,6 @@ constexpr VariableData local_abort{
     .defaultValue = intValue(0),
     .classBeforeLabel = true,
 };
-
-CDDObject* CAttributeCalculation::calc_local_abort(int context, CDDObject* item)
-{
-    return runItem(context, item, local_abort);
-}
 
 // ID 901, the read list. It carries the "Upload" label.
 constexpr Action kReadListActions[] = {
@@ -156,17 +151,12 @@ constexpr MenuEntry kReadListEntries[] = {
     entry(item_id::func1_AI_out_decimal_point),
     endIf(),
 };
-constexpr MenuData download_variables{
+constexpr MenuData item_data::download_variables {
     .access = DDAccessOnline,
     .label = "&Upload Menu  |de|&Uploadmenü  |fr|Menu &Upload  |it|Menu Cari&ca  |es|&Menú Cargar",
     .actions = kReadListActions,
     .entries = kReadListEntries,
 };
-
-CDDObject* CAttributeCalculation::calc_download_variables(int context, CDDObject* item)
-{
-    return runItem(context, item, download_variables);
-}
 
 // ID 904, the write list. It carries the "Download" label; the
 // characterisation type comes ahead of the items that depend on it.
@@ -241,14 +231,9 @@ constexpr MenuEntry kWriteListEntries[] = {
     entry(item_id::func1_AI_batch_operation),
     entry(item_id::func1_AI_batch_phase),
 };
-constexpr MenuData upload_variables{
+constexpr MenuData item_data::upload_variables {
     .access = DDAccessOnline,
     .label = "&Download Menu  |de|&Downloadmenü  |fr|Menu &Download  |it|Menu Scar&ica  |es|&Menú Descargar",
     .actions = kWriteListActions,
     .entries = kWriteListEntries,
 };
-
-CDDObject* CAttributeCalculation::calc_upload_variables(int context, CDDObject* item)
-{
-    return runItem(context, item, upload_variables);
-}

@@ -26,20 +26,10 @@ constexpr VariableData writeLockingView(std::uint32_t classBits)
 }  // namespace
 
 // ID 1048: local, no command carries it.
-constexpr VariableData phys_write_locking_BACKUP = writeLockingView(kClassLocal);
-
-CDDObject* CAttributeCalculation::calc_phys_write_locking_BACKUP(int context, CDDObject* item)
-{
-    return runItem(context, item, phys_write_locking_BACKUP);
-}
+constexpr VariableData item_data::phys_write_locking_BACKUP = writeLockingView(kClassLocal);
 
 // ID 1049.
-constexpr VariableData phys_write_locking_DIAGNOSTIC = writeLockingView(kClassDiagnostic);
-
-CDDObject* CAttributeCalculation::calc_phys_write_locking_DIAGNOSTIC(int context, CDDObject* item)
-{
-    return runItem(context, item, phys_write_locking_DIAGNOSTIC);
-}
+constexpr VariableData item_data::phys_write_locking_DIAGNOSTIC = writeLockingView(kClassDiagnostic);
 
 // ID 1050.
 constexpr DataItem kWriteLockingDiagnosticReply[] = {ref(item_id::phys_write_locking_DIAGNOSTIC)};
@@ -50,13 +40,8 @@ constexpr CommandData command_data::read_phys_write_locking_DIAGNOSTIC{
     .items = kWriteLockingDiagnosticReply,
 };
 
-CDDObject* CAttributeCalculation::calc_read_phys_write_locking_DIAGNOSTIC(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_phys_write_locking_DIAGNOSTIC));
-}
-
 // ID 1051, DEVICE_ID (relative index 11).
-constexpr VariableData phys_device_id{
+constexpr VariableData item_data::phys_device_id {
     .label = "Product designation  |de|Produktname  |fr|Nom de l'appareil  |it|Nome prodotto  "
              "|es|Nombre del aparato",
     .help = "References the type of Field Device, usually an advertised model   number, that is unique to a single "
@@ -75,8 +60,3 @@ constexpr VariableData phys_device_id{
     .defaultValue = textValue("KALMORA S"),
     .handling = Handling::Read,
 };
-
-CDDObject* CAttributeCalculation::calc_phys_device_id(int context, CDDObject* item)
-{
-    return runItem(context, item, phys_device_id);
-}

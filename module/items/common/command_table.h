@@ -1,7 +1,7 @@
 // The data of every command, reachable by item ID. Each command's data is
-// written once, beside its calc_X in its own subsystem, as
-// `command_data::<command name>`; the command item reads it back through the
-// table, and the command relations are drawn from the same entries.
+// written once in its own subsystem, as `command_data::<command name>`; the
+// command's generated calc_X runs it as item_data::<command name>, and the
+// command relations are drawn from the same entries through the table.
 #pragma once
 
 #include <array>
@@ -32,8 +32,5 @@ namespace items {
 
 // Indexed by item ID: the command's data, null for an item of another kind.
 extern const std::array<const CommandData*, kItemTableSize> g_commandTable;
-
-// The data of a command; id must be a command's.
-inline const CommandData& commandData(DDLong id) { return *g_commandTable[id]; }
 
 }  // namespace items

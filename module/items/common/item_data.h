@@ -1,8 +1,8 @@
 // Constant per-item data read by the shared item sequences, and the call
 // scope that an item's conditions and computed values see.
 //
-// An item is a constexpr block of data next to its calc_X, which stays one
-// line: `return runItem(context, item, kItemData);`. Whatever depends on the
+// An item is a constexpr block of data, `item_data::<item name>`, that its
+// generated calc_X runs (item_data_names.h). Whatever depends on the
 // host's current values is a small captureless lambda in that block, reading
 // through ItemCall, for example
 //
@@ -270,10 +270,3 @@ CDDObject* runSequence(CAttributeCalculation& calculation, int context, CDDObjec
                        const CollectionData& data);
 
 }  // namespace items
-
-// Declared with the item functions (items/physical_block/functions.def).
-template <class ItemData>
-CDDObject* CAttributeCalculation::runItem(int context, CDDObject* item, const ItemData& data)
-{
-    return items::runSequence(*this, context, item, data);
-}

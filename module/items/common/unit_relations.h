@@ -1,10 +1,9 @@
 // The shared sequence of a unit relation: the unit variable that governs a
 // group of values, and the values the host reads again when that unit
-// changes. A relation is data next to its calc_X:
+// changes. A relation is data that its generated calc_X runs:
 //
 //     constexpr items::RereadEntry kSensorValues[] = {items::rereadVariable(item_id::trans1_sensor_value), ...};
-//     constexpr items::UnitRelationData TB_SENSOR_UNIT{item_id::trans1_sensor_unit, nullptr, kSensorValues};
-//     ... return items::runUnitRelation(*this, context, item, TB_SENSOR_UNIT);
+//     constexpr items::UnitRelationData item_data::TB_SENSOR_UNIT{item_id::trans1_sensor_unit, nullptr, kSensorValues};
 #pragma once
 
 #include <span>

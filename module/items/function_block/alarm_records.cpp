@@ -205,128 +205,36 @@ constexpr AlarmRecordTexts kLowerAlarm{
 
 // ---------------------------------------------------------------- HI_HI_ALM, IDs 264 to 268
 
-constexpr VariableData func1_AI_hi_hi_alm_unacknowledged = unacknowledged(kUpperAlarm);
-constexpr VariableData func1_AI_hi_hi_alm_state = state(kUpperAlarm);
-constexpr VariableData func1_AI_hi_hi_alm_subcode = subcode(kUpperAlarm);
-constexpr VariableData func1_AI_hi_hi_alm_value = value(kUpperAlarm);
+constexpr VariableData item_data::func1_AI_hi_hi_alm_unacknowledged = unacknowledged(kUpperAlarm);
+constexpr VariableData item_data::func1_AI_hi_hi_alm_state = state(kUpperAlarm);
+constexpr VariableData item_data::func1_AI_hi_hi_alm_subcode = subcode(kUpperAlarm);
+constexpr VariableData item_data::func1_AI_hi_hi_alm_value = value(kUpperAlarm);
 
-CDDObject* CAttributeCalculation::calc_func1_AI_hi_hi_alm_unacknowledged(int context, CDDObject* item)
-{
-    return runItem(context, item, func1_AI_hi_hi_alm_unacknowledged);
-}
-
-CDDObject* CAttributeCalculation::calc_func1_AI_hi_hi_alm_state(int context, CDDObject* item)
-{
-    return runItem(context, item, func1_AI_hi_hi_alm_state);
-}
-
-CDDObject* CAttributeCalculation::calc_func1_AI_hi_hi_alm_time_stamp(int context, CDDObject* item)
-{
-    return runItem(context, item, kTimeStamp);
-}
-
-CDDObject* CAttributeCalculation::calc_func1_AI_hi_hi_alm_subcode(int context, CDDObject* item)
-{
-    return runItem(context, item, func1_AI_hi_hi_alm_subcode);
-}
-
-CDDObject* CAttributeCalculation::calc_func1_AI_hi_hi_alm_value(int context, CDDObject* item)
-{
-    return runItem(context, item, func1_AI_hi_hi_alm_value);
-}
+constexpr VariableData item_data::func1_AI_hi_hi_alm_time_stamp = kTimeStamp;
 
 // ---------------------------------------------------------------- HI_ALM, IDs 269 to 273
 
-constexpr VariableData func1_AI_hi_alm_unacknowledged = unacknowledged(kUpperWarning);
-constexpr VariableData func1_AI_hi_alm_state = state(kUpperWarning);
-constexpr VariableData func1_AI_hi_alm_subcode = subcode(kUpperWarning);
-constexpr VariableData func1_AI_hi_alm_value = value(kUpperWarning);
+constexpr VariableData item_data::func1_AI_hi_alm_unacknowledged = unacknowledged(kUpperWarning);
+constexpr VariableData item_data::func1_AI_hi_alm_state = state(kUpperWarning);
+constexpr VariableData item_data::func1_AI_hi_alm_subcode = subcode(kUpperWarning);
+constexpr VariableData item_data::func1_AI_hi_alm_value = value(kUpperWarning);
 
-CDDObject* CAttributeCalculation::calc_func1_AI_hi_alm_unacknowledged(int context, CDDObject* item)
-{
-    return runItem(context, item, func1_AI_hi_alm_unacknowledged);
-}
-
-CDDObject* CAttributeCalculation::calc_func1_AI_hi_alm_state(int context, CDDObject* item)
-{
-    return runItem(context, item, func1_AI_hi_alm_state);
-}
-
-CDDObject* CAttributeCalculation::calc_func1_AI_hi_alm_time_stamp(int context, CDDObject* item)
-{
-    return runItem(context, item, kTimeStamp);
-}
-
-CDDObject* CAttributeCalculation::calc_func1_AI_hi_alm_subcode(int context, CDDObject* item)
-{
-    return runItem(context, item, func1_AI_hi_alm_subcode);
-}
-
-CDDObject* CAttributeCalculation::calc_func1_AI_hi_alm_value(int context, CDDObject* item)
-{
-    return runItem(context, item, func1_AI_hi_alm_value);
-}
+constexpr VariableData item_data::func1_AI_hi_alm_time_stamp = kTimeStamp;
 
 // ---------------------------------------------------------------- LO_ALM, IDs 274 to 278
 
-constexpr VariableData func1_AI_lo_alm_unacknowledged = unacknowledged(kLowerWarning);
-constexpr VariableData func1_AI_lo_alm_state = state(kLowerWarning);
-constexpr VariableData func1_AI_lo_alm_subcode = subcode(kLowerWarning);
-constexpr VariableData func1_AI_lo_alm_value = value(kLowerWarning);
+constexpr VariableData item_data::func1_AI_lo_alm_unacknowledged = unacknowledged(kLowerWarning);
+constexpr VariableData item_data::func1_AI_lo_alm_state = state(kLowerWarning);
+constexpr VariableData item_data::func1_AI_lo_alm_subcode = subcode(kLowerWarning);
+constexpr VariableData item_data::func1_AI_lo_alm_value = value(kLowerWarning);
 
-CDDObject* CAttributeCalculation::calc_func1_AI_lo_alm_unacknowledged(int context, CDDObject* item)
-{
-    return runItem(context, item, func1_AI_lo_alm_unacknowledged);
-}
-
-CDDObject* CAttributeCalculation::calc_func1_AI_lo_alm_state(int context, CDDObject* item)
-{
-    return runItem(context, item, func1_AI_lo_alm_state);
-}
-
-CDDObject* CAttributeCalculation::calc_func1_AI_lo_alm_time_stamp(int context, CDDObject* item)
-{
-    return runItem(context, item, kTimeStamp);
-}
-
-CDDObject* CAttributeCalculation::calc_func1_AI_lo_alm_subcode(int context, CDDObject* item)
-{
-    return runItem(context, item, func1_AI_lo_alm_subcode);
-}
-
-CDDObject* CAttributeCalculation::calc_func1_AI_lo_alm_value(int context, CDDObject* item)
-{
-    return runItem(context, item, func1_AI_lo_alm_value);
-}
+constexpr VariableData item_data::func1_AI_lo_alm_time_stamp = kTimeStamp;
 
 // ---------------------------------------------------------------- LO_LO_ALM, IDs 279 to 283
 
-constexpr VariableData func1_AI_lo_lo_alm_unacknowledged = unacknowledged(kLowerAlarm);
-constexpr VariableData func1_AI_lo_lo_alm_state = state(kLowerAlarm);
-constexpr VariableData func1_AI_lo_lo_alm_subcode = subcode(kLowerAlarm);
-constexpr VariableData func1_AI_lo_lo_alm_value = value(kLowerAlarm);
+constexpr VariableData item_data::func1_AI_lo_lo_alm_unacknowledged = unacknowledged(kLowerAlarm);
+constexpr VariableData item_data::func1_AI_lo_lo_alm_state = state(kLowerAlarm);
+constexpr VariableData item_data::func1_AI_lo_lo_alm_subcode = subcode(kLowerAlarm);
+constexpr VariableData item_data::func1_AI_lo_lo_alm_value = value(kLowerAlarm);
 
-CDDObject* CAttributeCalculation::calc_func1_AI_lo_lo_alm_unacknowledged(int context, CDDObject* item)
-{
-    return runItem(context, item, func1_AI_lo_lo_alm_unacknowledged);
-}
-
-CDDObject* CAttributeCalculation::calc_func1_AI_lo_lo_alm_state(int context, CDDObject* item)
-{
-    return runItem(context, item, func1_AI_lo_lo_alm_state);
-}
-
-CDDObject* CAttributeCalculation::calc_func1_AI_lo_lo_alm_time_stamp(int context, CDDObject* item)
-{
-    return runItem(context, item, kTimeStamp);
-}
-
-CDDObject* CAttributeCalculation::calc_func1_AI_lo_lo_alm_subcode(int context, CDDObject* item)
-{
-    return runItem(context, item, func1_AI_lo_lo_alm_subcode);
-}
-
-CDDObject* CAttributeCalculation::calc_func1_AI_lo_lo_alm_value(int context, CDDObject* item)
-{
-    return runItem(context, item, func1_AI_lo_lo_alm_value);
-}
+constexpr VariableData item_data::func1_AI_lo_lo_alm_time_stamp = kTimeStamp;

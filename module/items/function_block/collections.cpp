@@ -15,23 +15,13 @@ constexpr CollectionMember kFunc1Members[] = {
     {member_name::out, item_id::func1_AI_out_value, text::kBlockTitle},
     {member_name::simulate_value, item_id::func1_AI_simulate_value, text::kBlockTitle},
 };
-constexpr CollectionData func1{.members = kFunc1Members};
-
-CDDObject* CAttributeCalculation::calc_func1(int context, CDDObject* item)
-{
-    return runItem(context, item, func1);
-}
+constexpr CollectionData item_data::func1 {.members = kFunc1Members};
 
 // ID 188.
 constexpr CollectionMember kFunc1ShortMembers[] = {
     {member_name::alarm_sum, item_id::func1_AI_current_state_alarm_sum, text::kAlarmSummary},
 };
-constexpr CollectionData func1_short{.members = kFunc1ShortMembers};
-
-CDDObject* CAttributeCalculation::calc_func1_short(int context, CDDObject* item)
-{
-    return runItem(context, item, func1_short);
-}
+constexpr CollectionData item_data::func1_short {.members = kFunc1ShortMembers};
 
 // ID 189: the four alarm states and the four alarm values each run from the
 // lower alarm up to the upper alarm.
@@ -57,9 +47,4 @@ constexpr CollectionMember kFunc1BlankMembers[] = {
      "Output Value Upper Alarm  |de|Ausgangswert Alarm Oben  |fr|Valeur de sortie d'alarme supérieure  "
      "|it|Valore di uscita superiore allarme  |es|Valor de salida superior de la alarma"},
 };
-constexpr CollectionData func1_blank{.members = kFunc1BlankMembers};
-
-CDDObject* CAttributeCalculation::calc_func1_blank(int context, CDDObject* item)
-{
-    return runItem(context, item, func1_blank);
-}
+constexpr CollectionData item_data::func1_blank {.members = kFunc1BlankMembers};

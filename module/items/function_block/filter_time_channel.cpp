@@ -9,7 +9,7 @@ using namespace items;
 
 // ID 235, in seconds, 0 to 300.
 constexpr RangeLimit kFilterTimeRange[] = {minimum(doubleValue(0.0)), maximum(intValue(300))};
-constexpr VariableData func1_AI_pv_ftime{
+constexpr VariableData item_data::func1_AI_pv_ftime {
     .label = "Filter Time Const  |de|Filterzeitkonstante  |fr|Constante de temps du filtre  "
              "|it|Costante di tempo del filtro  |es|Constante de tiempo del filtro",
     .help = "This parameter contains the time constant for the rise time of the   output up to a value of 63.21% "
@@ -33,11 +33,6 @@ constexpr VariableData func1_AI_pv_ftime{
     .handling = Handling::ReadWrite,
 };
 
-CDDObject* CAttributeCalculation::calc_func1_AI_pv_ftime(int context, CDDObject* item)
-{
-    return runItem(context, item, func1_AI_pv_ftime);
-}
-
 constexpr DataItem kFilterTimeItems[] = {ref(item_id::func1_AI_pv_ftime)};
 
 // ID 233.
@@ -48,11 +43,6 @@ constexpr CommandData command_data::read_func1_AI_pv_ftime{
     .items = kFilterTimeItems,
 };
 
-CDDObject* CAttributeCalculation::calc_read_func1_AI_pv_ftime(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_func1_AI_pv_ftime));
-}
-
 // ID 234.
 constexpr CommandData command_data::write_func1_AI_pv_ftime{
     .block = item_id::function_block_1,
@@ -61,18 +51,13 @@ constexpr CommandData command_data::write_func1_AI_pv_ftime{
     .items = kFilterTimeItems,
 };
 
-CDDObject* CAttributeCalculation::calc_write_func1_AI_pv_ftime(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::write_func1_AI_pv_ftime));
-}
-
 // ---------------------------------------------------------------- CHANNEL (relative index 14)
 
 // ID 238: the one channel, the primary value of the transducer block.
 constexpr Enumerator kChannels[] = {
     {273, "pv"},
 };
-constexpr VariableData func1_AI_channel{
+constexpr VariableData item_data::func1_AI_channel {
     .label = "Channel  |de|Kanal  |fr|Voie  |it|Canale  |es|Canal",
     .help = "The number of the channel that is connected to this function   block. It defines the associated "
             "transducer block.  "
@@ -90,11 +75,6 @@ constexpr VariableData func1_AI_channel{
     .handling = Handling::ReadWrite,
 };
 
-CDDObject* CAttributeCalculation::calc_func1_AI_channel(int context, CDDObject* item)
-{
-    return runItem(context, item, func1_AI_channel);
-}
-
 constexpr DataItem kChannelItems[] = {ref(item_id::func1_AI_channel)};
 
 // ID 236.
@@ -105,11 +85,6 @@ constexpr CommandData command_data::read_func1_AI_channel{
     .items = kChannelItems,
 };
 
-CDDObject* CAttributeCalculation::calc_read_func1_AI_channel(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_func1_AI_channel));
-}
-
 // ID 237.
 constexpr CommandData command_data::write_func1_AI_channel{
     .block = item_id::function_block_1,
@@ -117,8 +92,3 @@ constexpr CommandData command_data::write_func1_AI_channel{
     .operation = DDOperationWrite,
     .items = kChannelItems,
 };
-
-CDDObject* CAttributeCalculation::calc_write_func1_AI_channel(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::write_func1_AI_channel));
-}

@@ -31,60 +31,20 @@ constexpr DataItem kLinType[] = {ref(item_id::func1_AI_lin_type)};
 constexpr CommandData command_data::read_func1_AI_lin_type = readAt(kLinTypeIndex, kLinType);
 constexpr CommandData command_data::write_func1_AI_lin_type = writeAt(kLinTypeIndex, kLinType);
 
-CDDObject* CAttributeCalculation::calc_read_func1_AI_lin_type(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_func1_AI_lin_type));
-}
-
-CDDObject* CAttributeCalculation::calc_write_func1_AI_lin_type(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::write_func1_AI_lin_type));
-}
-
 // IDs 315 and 316, FSAFE_TYPE (relative index 17).
 constexpr DataItem kFSafeType[] = {ref(item_id::func1_AI_FSafeType)};
 constexpr CommandData command_data::read_func1_AI_FSafeType = readAt(kFSafeTypeIndex, kFSafeType);
 constexpr CommandData command_data::write_func1_AI_FSafeType = writeAt(kFSafeTypeIndex, kFSafeType);
-
-CDDObject* CAttributeCalculation::calc_read_func1_AI_FSafeType(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_func1_AI_FSafeType));
-}
-
-CDDObject* CAttributeCalculation::calc_write_func1_AI_FSafeType(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::write_func1_AI_FSafeType));
-}
 
 // IDs 317 and 318, FSAFE_VALUE (relative index 18).
 constexpr DataItem kFSafeValue[] = {ref(item_id::func1_AI_FSafeValue)};
 constexpr CommandData command_data::read_func1_AI_FSafeValue = readAt(kFSafeValueIndex, kFSafeValue);
 constexpr CommandData command_data::write_func1_AI_FSafeValue = writeAt(kFSafeValueIndex, kFSafeValue);
 
-CDDObject* CAttributeCalculation::calc_read_func1_AI_FSafeValue(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_func1_AI_FSafeValue));
-}
-
-CDDObject* CAttributeCalculation::calc_write_func1_AI_FSafeValue(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::write_func1_AI_FSafeValue));
-}
-
 // IDs 319 and 320, ALARM_HYS (relative index 19).
 constexpr DataItem kAlarmHys[] = {ref(item_id::func1_AI_alarm_hys)};
 constexpr CommandData command_data::read_func1_AI_alarm_hys = readAt(kAlarmHysIndex, kAlarmHys);
 constexpr CommandData command_data::write_func1_AI_alarm_hys = writeAt(kAlarmHysIndex, kAlarmHys);
-
-CDDObject* CAttributeCalculation::calc_read_func1_AI_alarm_hys(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_func1_AI_alarm_hys));
-}
-
-CDDObject* CAttributeCalculation::calc_write_func1_AI_alarm_hys(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::write_func1_AI_alarm_hys));
-}
 
 // ---------------------------------------------------------------- limits, one float each
 
@@ -93,60 +53,20 @@ constexpr DataItem kHiHiLim[] = {ref(item_id::func1_AI_hi_hi_lim)};
 constexpr CommandData command_data::read_func1_AI_hi_hi_lim = readAt(kHiHiLimIndex, kHiHiLim);
 constexpr CommandData command_data::write_func1_AI_hi_hi_lim = writeAt(kHiHiLimIndex, kHiHiLim);
 
-CDDObject* CAttributeCalculation::calc_read_func1_AI_hi_hi_lim(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_func1_AI_hi_hi_lim));
-}
-
-CDDObject* CAttributeCalculation::calc_write_func1_AI_hi_hi_lim(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::write_func1_AI_hi_hi_lim));
-}
-
 // IDs 323 and 324, HI_LIM (relative index 23).
 constexpr DataItem kHiLim[] = {ref(item_id::func1_AI_hi_lim)};
 constexpr CommandData command_data::read_func1_AI_hi_lim = readAt(kHiLimIndex, kHiLim);
 constexpr CommandData command_data::write_func1_AI_hi_lim = writeAt(kHiLimIndex, kHiLim);
-
-CDDObject* CAttributeCalculation::calc_read_func1_AI_hi_lim(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_func1_AI_hi_lim));
-}
-
-CDDObject* CAttributeCalculation::calc_write_func1_AI_hi_lim(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::write_func1_AI_hi_lim));
-}
 
 // IDs 325 and 326, LO_LIM (relative index 25).
 constexpr DataItem kLoLim[] = {ref(item_id::func1_AI_lo_lim)};
 constexpr CommandData command_data::read_func1_AI_lo_lim = readAt(kLoLimIndex, kLoLim);
 constexpr CommandData command_data::write_func1_AI_lo_lim = writeAt(kLoLimIndex, kLoLim);
 
-CDDObject* CAttributeCalculation::calc_read_func1_AI_lo_lim(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_func1_AI_lo_lim));
-}
-
-CDDObject* CAttributeCalculation::calc_write_func1_AI_lo_lim(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::write_func1_AI_lo_lim));
-}
-
 // IDs 327 and 328, LO_LO_LIM (relative index 27).
 constexpr DataItem kLoLoLim[] = {ref(item_id::func1_AI_lo_lo_lim)};
 constexpr CommandData command_data::read_func1_AI_lo_lo_lim = readAt(kLoLoLimIndex, kLoLoLim);
 constexpr CommandData command_data::write_func1_AI_lo_lo_lim = writeAt(kLoLoLimIndex, kLoLoLim);
-
-CDDObject* CAttributeCalculation::calc_read_func1_AI_lo_lo_lim(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_func1_AI_lo_lo_lim));
-}
-
-CDDObject* CAttributeCalculation::calc_write_func1_AI_lo_lo_lim(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::write_func1_AI_lo_lo_lim));
-}
 
 // ---------------------------------------------------------------- alarm records, read only
 
@@ -157,21 +77,11 @@ constexpr AlarmRecord kHiHiAlm =
                 item_id::func1_AI_hi_hi_alm_value);
 constexpr CommandData command_data::read_func1_AI_hi_hi_alm = readAt(kHiHiAlmIndex, kHiHiAlm);
 
-CDDObject* CAttributeCalculation::calc_read_func1_AI_hi_hi_alm(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_func1_AI_hi_hi_alm));
-}
-
 // ID 330, HI_ALM (relative index 31).
 constexpr AlarmRecord kHiAlm =
     alarmRecord(item_id::func1_AI_hi_alm_unacknowledged, item_id::func1_AI_hi_alm_state,
                 item_id::func1_AI_hi_alm_time_stamp, item_id::func1_AI_hi_alm_subcode, item_id::func1_AI_hi_alm_value);
 constexpr CommandData command_data::read_func1_AI_hi_alm = readAt(kHiAlmIndex, kHiAlm);
-
-CDDObject* CAttributeCalculation::calc_read_func1_AI_hi_alm(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_func1_AI_hi_alm));
-}
 
 // ID 331, LO_ALM (relative index 32).
 constexpr AlarmRecord kLoAlm =
@@ -179,22 +89,12 @@ constexpr AlarmRecord kLoAlm =
                 item_id::func1_AI_lo_alm_time_stamp, item_id::func1_AI_lo_alm_subcode, item_id::func1_AI_lo_alm_value);
 constexpr CommandData command_data::read_func1_AI_lo_alm = readAt(kLoAlmIndex, kLoAlm);
 
-CDDObject* CAttributeCalculation::calc_read_func1_AI_lo_alm(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_func1_AI_lo_alm));
-}
-
 // ID 332, LO_LO_ALM (relative index 33).
 constexpr AlarmRecord kLoLoAlm =
     alarmRecord(item_id::func1_AI_lo_lo_alm_unacknowledged, item_id::func1_AI_lo_lo_alm_state,
                 item_id::func1_AI_lo_lo_alm_time_stamp, item_id::func1_AI_lo_lo_alm_subcode,
                 item_id::func1_AI_lo_lo_alm_value);
 constexpr CommandData command_data::read_func1_AI_lo_lo_alm = readAt(kLoLoAlmIndex, kLoLoAlm);
-
-CDDObject* CAttributeCalculation::calc_read_func1_AI_lo_lo_alm(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_func1_AI_lo_lo_alm));
-}
 
 // ---------------------------------------------------------------- SIMULATE (relative index 34)
 
@@ -208,27 +108,7 @@ constexpr DataItem kSimulate[] = {
 constexpr CommandData command_data::read_func1_AI_simulate = readAt(kSimulateIndex, kSimulate);
 constexpr CommandData command_data::write_func1_AI_simulate = writeAt(kSimulateIndex, kSimulate);
 
-CDDObject* CAttributeCalculation::calc_read_func1_AI_simulate(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_func1_AI_simulate));
-}
-
-CDDObject* CAttributeCalculation::calc_write_func1_AI_simulate(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::write_func1_AI_simulate));
-}
-
 // IDs 335 and 336, OUT_UNIT_TEXT (relative index 35).
 constexpr DataItem kOutUnitText[] = {ref(item_id::func1_AI_out_unit_text)};
 constexpr CommandData command_data::read_func1_AI_out_unit_text = readAt(kOutUnitTextIndex, kOutUnitText);
 constexpr CommandData command_data::write_func1_AI_out_unit_text = writeAt(kOutUnitTextIndex, kOutUnitText);
-
-CDDObject* CAttributeCalculation::calc_read_func1_AI_out_unit_text(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_func1_AI_out_unit_text));
-}
-
-CDDObject* CAttributeCalculation::calc_write_func1_AI_out_unit_text(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::write_func1_AI_out_unit_text));
-}

@@ -89,7 +89,7 @@ std::optional<CDDCommonVariant> hysteresisDefault(ItemCall& call)
 // ---------------------------------------------------------------- ALARM_HYS (relative index 19)
 
 // ID 228.
-constexpr VariableData func1_AI_alarm_hys{
+constexpr VariableData item_data::func1_AI_alarm_hys {
     .label = "Limit Hysteresis  |de|Grenzwerthysterese  |fr|Hystérésis des limites  |it|Isteresi dei valori limite  "
              "|es|Histéresis de los límites",
     .help = "Hysteresis expressed in the engineering units of the output value   scale. An alarm occurs when a "
@@ -120,16 +120,11 @@ constexpr VariableData func1_AI_alarm_hys{
     .actions = kCheckHysteresisAfterEdit,
 };
 
-CDDObject* CAttributeCalculation::calc_func1_AI_alarm_hys(int context, CDDObject* item)
-{
-    return runItem(context, item, func1_AI_alarm_hys);
-}
-
 // ---------------------------------------------------------------- limits (relative indices 21 to 27)
 
 // ID 229: from the upper warning limit up.
 constexpr RangeLimit kHiHiRange[] = {minimumFrom(item_id::func1_AI_hi_lim), maximum(doubleValue(kLimitBound))};
-constexpr VariableData func1_AI_hi_hi_lim =
+constexpr VariableData item_data::func1_AI_hi_hi_lim =
     limit(text::kUpperLimitAlarm,
           "The setting for the upper alarm limit in engineering units  "
           "|de|Einstellung des oberen Alarmgrenzwerts in physikalischen Einheiten  "
@@ -138,14 +133,9 @@ constexpr VariableData func1_AI_hi_hi_lim =
           "|es|Ajuste del valor límite superior de la alarma en unidades físicas",
           kLimitBound, decimalPointFormat<item_id::func1_AI_hi_hi_lim>, kHiHiRange);
 
-CDDObject* CAttributeCalculation::calc_func1_AI_hi_hi_lim(int context, CDDObject* item)
-{
-    return runItem(context, item, func1_AI_hi_hi_lim);
-}
-
 // ID 230: between the lower warning and the upper alarm limit, maximum first.
 constexpr RangeLimit kHiRange[] = {maximumFrom(item_id::func1_AI_hi_hi_lim), minimumFrom(item_id::func1_AI_lo_lim)};
-constexpr VariableData func1_AI_hi_lim =
+constexpr VariableData item_data::func1_AI_hi_lim =
     limit(text::kUpperLimitWarning,
           "The setting for the upper warning limit in engineering units  "
           "|de|Einstellung des oberen Warngrenzwerts in physikalischen Einheiten  "
@@ -154,14 +144,9 @@ constexpr VariableData func1_AI_hi_lim =
           "|es|Ajuste del valor límite superior de advertencia en unidades físicas",
           kLimitBound, decimalPointFormat<item_id::func1_AI_hi_lim>, kHiRange);
 
-CDDObject* CAttributeCalculation::calc_func1_AI_hi_lim(int context, CDDObject* item)
-{
-    return runItem(context, item, func1_AI_hi_lim);
-}
-
 // ID 231: between the lower alarm and the upper warning limit, maximum first.
 constexpr RangeLimit kLoRange[] = {maximumFrom(item_id::func1_AI_hi_lim), minimumFrom(item_id::func1_AI_lo_lo_lim)};
-constexpr VariableData func1_AI_lo_lim =
+constexpr VariableData item_data::func1_AI_lo_lim =
     limit(text::kLowerLimitWarning,
           "The setting for the lower warning limit in engineering units  "
           "|de|Einstellung des unteren Warngrenzwerts in physikalischen Einheiten  "
@@ -170,14 +155,9 @@ constexpr VariableData func1_AI_lo_lim =
           "|es|Ajuste del valor límite inferior de advertencia en unidades físicas",
           -kLimitBound, decimalPointFormat<item_id::func1_AI_lo_lim>, kLoRange);
 
-CDDObject* CAttributeCalculation::calc_func1_AI_lo_lim(int context, CDDObject* item)
-{
-    return runItem(context, item, func1_AI_lo_lim);
-}
-
 // ID 232: up to the lower warning limit.
 constexpr RangeLimit kLoLoRange[] = {minimum(doubleValue(-kLimitBound)), maximumFrom(item_id::func1_AI_lo_lim)};
-constexpr VariableData func1_AI_lo_lo_lim =
+constexpr VariableData item_data::func1_AI_lo_lo_lim =
     limit(text::kLowerLimitAlarm,
           "The setting for the lower alarm limit in engineering units  "
           "|de|Einstellung des unteren Alarmgrenzwerts in physikalischen Einheiten  "
@@ -186,15 +166,10 @@ constexpr VariableData func1_AI_lo_lo_lim =
           "|es|Ajuste del valor límite inferior de la alarma en unidades físicas",
           -kLimitBound, decimalPointFormat<item_id::func1_AI_lo_lo_lim>, kLoLoRange);
 
-CDDObject* CAttributeCalculation::calc_func1_AI_lo_lo_lim(int context, CDDObject* item)
-{
-    return runItem(context, item, func1_AI_lo_lo_lim);
-}
-
 // ---------------------------------------------------------------- OUT (relative index 10)
 
 // ID 251, the block output; its status pair lives beside it.
-constexpr VariableData func1_AI_out_value{
+constexpr VariableData item_data::func1_AI_out_value {
     .label = text::kOutputValue,
     .help = text::kOutputValueHelp,
     .classBits = kClassDynamic | kClassOutput,
@@ -204,8 +179,3 @@ constexpr VariableData func1_AI_out_value{
     .handling = Handling::Conditional,
     .writable = inManualMode,
 };
-
-CDDObject* CAttributeCalculation::calc_func1_AI_out_value(int context, CDDObject* item)
-{
-    return runItem(context, item, func1_AI_out_value);
-}

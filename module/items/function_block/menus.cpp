@@ -25,12 +25,7 @@ constexpr MenuData menu(const char* label, std::span<const MenuEntry> entries, c
 constexpr MenuEntry kValOutDisplayEntries[] = {
     entry(item_id::func1_AI_out_value),
 };
-constexpr MenuData Val_func1_out_display = menu(text::kBlockTitle, kValOutDisplayEntries, text::kOutputValueHelp);
-
-CDDObject* CAttributeCalculation::calc_Val_func1_out_display(int context, CDDObject* item)
-{
-    return runItem(context, item, Val_func1_out_display);
-}
+constexpr MenuData item_data::Val_func1_out_display = menu(text::kBlockTitle, kValOutDisplayEntries, text::kOutputValueHelp);
 
 // ID 191: the value within its output scale.
 constexpr MenuEntry kBarValOutDisplayEntries[] = {
@@ -38,13 +33,8 @@ constexpr MenuEntry kBarValOutDisplayEntries[] = {
     readOnlyEntry(item_id::func1_AI_out_lower_range_value),
     readOnlyEntry(item_id::func1_AI_out_upper_range_value),
 };
-constexpr MenuData BarVal_out_display_func1 =
+constexpr MenuData item_data::BarVal_out_display_func1 =
     menu(text::kOutputValue, kBarValOutDisplayEntries, text::kOutputValueHelp);
-
-CDDObject* CAttributeCalculation::calc_BarVal_out_display_func1(int context, CDDObject* item)
-{
-    return runItem(context, item, BarVal_out_display_func1);
-}
 
 // ID 201.
 constexpr MenuEntry kPageDisplayEntries[] = {
@@ -52,12 +42,7 @@ constexpr MenuEntry kPageDisplayEntries[] = {
     entry(item_id::Group_display_func1_out),
     entry(item_id::Group_display_func1_in),
 };
-constexpr MenuData Page_display_func1 = menu(text::kBlockTitle, kPageDisplayEntries);
-
-CDDObject* CAttributeCalculation::calc_Page_display_func1(int context, CDDObject* item)
-{
-    return runItem(context, item, Page_display_func1);
-}
+constexpr MenuData item_data::Page_display_func1 = menu(text::kBlockTitle, kPageDisplayEntries);
 
 // ID 202.
 constexpr MenuEntry kGroupDisplayEntries[] = {
@@ -65,12 +50,7 @@ constexpr MenuEntry kGroupDisplayEntries[] = {
     readOnlyEntry(item_id::func1_AI_out_status_quality),
     readOnlyEntry(item_id::func1_AI_out_status_limit),
 };
-constexpr MenuData Group_display_func1 = menu(text::kBlockTitle, kGroupDisplayEntries);
-
-CDDObject* CAttributeCalculation::calc_Group_display_func1(int context, CDDObject* item)
-{
-    return runItem(context, item, Group_display_func1);
-}
+constexpr MenuData item_data::Group_display_func1 = menu(text::kBlockTitle, kGroupDisplayEntries);
 
 // ID 203: the output's mode and status, and the alarm summary as func1_short names it.
 constexpr MenuEntry kGroupDisplayOutEntries[] = {
@@ -79,25 +59,15 @@ constexpr MenuEntry kGroupDisplayOutEntries[] = {
     readOnlyEntry(item_id::func1_AI_out_status_limit),
     member(item_id::func1_short, member_name::alarm_sum),
 };
-constexpr MenuData Group_display_func1_out =
+constexpr MenuData item_data::Group_display_func1_out =
     menu("Output  |de|Ausgang  |fr|Sortie  |it|Uscita  |es|Salida", kGroupDisplayOutEntries);
-
-CDDObject* CAttributeCalculation::calc_Group_display_func1_out(int context, CDDObject* item)
-{
-    return runItem(context, item, Group_display_func1_out);
-}
 
 // ID 204.
 constexpr MenuEntry kGroupDisplayInEntries[] = {
     readOnlyEntry(item_id::func1_AI_simulation_enabled),
 };
-constexpr MenuData Group_display_func1_in =
+constexpr MenuData item_data::Group_display_func1_in =
     menu("Input  |de|Eingang  |fr|Entrée  |it|Ingresso  |es|Entrada", kGroupDisplayInEntries);
-
-CDDObject* CAttributeCalculation::calc_Group_display_func1_in(int context, CDDObject* item)
-{
-    return runItem(context, item, Group_display_func1_in);
-}
 
 // ---------------------------------------------------------------- diagnosis
 
@@ -114,12 +84,7 @@ constexpr MenuEntry kPageDiagnosisEntries[] = {
     entry(item_id::func1_AI_actual_mode),
     readOnlyEntry(item_id::func1_AI_simulation_enabled),
 };
-constexpr MenuData Page_diagnosis_func1 = menu(text::kBlockTitle, kPageDiagnosisEntries);
-
-CDDObject* CAttributeCalculation::calc_Page_diagnosis_func1(int context, CDDObject* item)
-{
-    return runItem(context, item, Page_diagnosis_func1);
-}
+constexpr MenuData item_data::Page_diagnosis_func1 = menu(text::kBlockTitle, kPageDiagnosisEntries);
 
 // ---------------------------------------------------------------- alarms
 
@@ -129,18 +94,8 @@ constexpr MenuEntry kAlarmWindowEntries[] = {
     entry(item_id::Page_alarm_hi_hi_alm_func1), entry(item_id::Page_alarm_hi_alm_func1),
     entry(item_id::Page_alarm_lo_alm_func1),    entry(item_id::Page_alarm_lo_lo_alm_func1),
 };
-constexpr MenuData OnlineWindow_S_alarm_func1 = menu(text::kBlockTitle, kAlarmWindowEntries);
-constexpr MenuData OnlineWindow_M_alarm_func1 = menu(text::kBlockTitle, kAlarmWindowEntries);
-
-CDDObject* CAttributeCalculation::calc_OnlineWindow_S_alarm_func1(int context, CDDObject* item)
-{
-    return runItem(context, item, OnlineWindow_S_alarm_func1);
-}
-
-CDDObject* CAttributeCalculation::calc_OnlineWindow_M_alarm_func1(int context, CDDObject* item)
-{
-    return runItem(context, item, OnlineWindow_M_alarm_func1);
-}
+constexpr MenuData item_data::OnlineWindow_S_alarm_func1 = menu(text::kBlockTitle, kAlarmWindowEntries);
+constexpr MenuData item_data::OnlineWindow_M_alarm_func1 = menu(text::kBlockTitle, kAlarmWindowEntries);
 
 // ID 195: column by column (limits, states, values), each from the upper
 // alarm down to the lower alarm; states and values as func1_blank names them.
@@ -158,13 +113,8 @@ constexpr MenuEntry kAlarmOverviewEntries[] = {
     member(item_id::func1_blank, member_name::lo_alm_value),
     member(item_id::func1_blank, member_name::lo_lo_alm_value),
 };
-constexpr MenuData Page_alarm_overview_func1 =
+constexpr MenuData item_data::Page_alarm_overview_func1 =
     menu(text::kAlarmOverview, kAlarmOverviewEntries, text::kAlarmOverviewHelp);
-
-CDDObject* CAttributeCalculation::calc_Page_alarm_overview_func1(int context, CDDObject* item)
-{
-    return runItem(context, item, Page_alarm_overview_func1);
-}
 
 namespace {
 
@@ -184,45 +134,25 @@ constexpr LimitPageEntries limitPage(DDLong unacknowledged, DDLong state, DDLong
 constexpr LimitPageEntries kHiHiAlarmEntries =
     limitPage(item_id::func1_AI_hi_hi_alm_unacknowledged, item_id::func1_AI_hi_hi_alm_state,
               item_id::func1_AI_hi_hi_alm_subcode, item_id::func1_AI_hi_hi_lim, item_id::func1_AI_hi_hi_alm_value);
-constexpr MenuData Page_alarm_hi_hi_alm_func1 = menu(text::kUpperLimitAlarmPage, kHiHiAlarmEntries);
-
-CDDObject* CAttributeCalculation::calc_Page_alarm_hi_hi_alm_func1(int context, CDDObject* item)
-{
-    return runItem(context, item, Page_alarm_hi_hi_alm_func1);
-}
+constexpr MenuData item_data::Page_alarm_hi_hi_alm_func1 = menu(text::kUpperLimitAlarmPage, kHiHiAlarmEntries);
 
 // ID 197.
 constexpr LimitPageEntries kHiAlarmEntries =
     limitPage(item_id::func1_AI_hi_alm_unacknowledged, item_id::func1_AI_hi_alm_state,
               item_id::func1_AI_hi_alm_subcode, item_id::func1_AI_hi_lim, item_id::func1_AI_hi_alm_value);
-constexpr MenuData Page_alarm_hi_alm_func1 = menu(text::kUpperLimitWarningPage, kHiAlarmEntries);
-
-CDDObject* CAttributeCalculation::calc_Page_alarm_hi_alm_func1(int context, CDDObject* item)
-{
-    return runItem(context, item, Page_alarm_hi_alm_func1);
-}
+constexpr MenuData item_data::Page_alarm_hi_alm_func1 = menu(text::kUpperLimitWarningPage, kHiAlarmEntries);
 
 // ID 198.
 constexpr LimitPageEntries kLoAlarmEntries =
     limitPage(item_id::func1_AI_lo_alm_unacknowledged, item_id::func1_AI_lo_alm_state,
               item_id::func1_AI_lo_alm_subcode, item_id::func1_AI_lo_lim, item_id::func1_AI_lo_alm_value);
-constexpr MenuData Page_alarm_lo_alm_func1 = menu(text::kLowerLimitWarningPage, kLoAlarmEntries);
-
-CDDObject* CAttributeCalculation::calc_Page_alarm_lo_alm_func1(int context, CDDObject* item)
-{
-    return runItem(context, item, Page_alarm_lo_alm_func1);
-}
+constexpr MenuData item_data::Page_alarm_lo_alm_func1 = menu(text::kLowerLimitWarningPage, kLoAlarmEntries);
 
 // ID 199.
 constexpr LimitPageEntries kLoLoAlarmEntries =
     limitPage(item_id::func1_AI_lo_lo_alm_unacknowledged, item_id::func1_AI_lo_lo_alm_state,
               item_id::func1_AI_lo_lo_alm_subcode, item_id::func1_AI_lo_lo_lim, item_id::func1_AI_lo_lo_alm_value);
-constexpr MenuData Page_alarm_lo_lo_alm_func1 = menu(text::kLowerLimitAlarmPage, kLoLoAlarmEntries);
-
-CDDObject* CAttributeCalculation::calc_Page_alarm_lo_lo_alm_func1(int context, CDDObject* item)
-{
-    return runItem(context, item, Page_alarm_lo_lo_alm_func1);
-}
+constexpr MenuData item_data::Page_alarm_lo_lo_alm_func1 = menu(text::kLowerLimitAlarmPage, kLoLoAlarmEntries);
 
 // ID 200.
 constexpr MenuEntry kAlarmSumEntries[] = {
@@ -231,12 +161,7 @@ constexpr MenuEntry kAlarmSumEntries[] = {
     entry(item_id::func1_AI_unreported_state_alarm_sum),
     entry(item_id::func1_AI_disabled_state_alarm_sum),
 };
-constexpr MenuData Page_alarm_sum_func1 = menu(text::kAlarmSummary, kAlarmSumEntries);
-
-CDDObject* CAttributeCalculation::calc_Page_alarm_sum_func1(int context, CDDObject* item)
-{
-    return runItem(context, item, Page_alarm_sum_func1);
-}
+constexpr MenuData item_data::Page_alarm_sum_func1 = menu(text::kAlarmSummary, kAlarmSumEntries);
 
 // ---------------------------------------------------------------- simulation
 
@@ -245,25 +170,15 @@ constexpr MenuEntry kSimulationDialogEntries[] = {
     entry(item_id::Page_simulation_input_func1),
     entry(item_id::Page_simulation_output_func1),
 };
-constexpr MenuData OnlineDialog_simulation_func1 = menu(text::kBlockTitle, kSimulationDialogEntries);
-
-CDDObject* CAttributeCalculation::calc_OnlineDialog_simulation_func1(int context, CDDObject* item)
-{
-    return runItem(context, item, OnlineDialog_simulation_func1);
-}
+constexpr MenuData item_data::OnlineDialog_simulation_func1 = menu(text::kBlockTitle, kSimulationDialogEntries);
 
 // ID 206.
 constexpr MenuEntry kSimulationInputEntries[] = {
     entry(item_id::func1_AI_simulation_enabled),
     entry(item_id::Group_simulate_input_func1),
 };
-constexpr MenuData Page_simulation_input_func1 =
+constexpr MenuData item_data::Page_simulation_input_func1 =
     menu(text::kSimulationMeasuredValue, kSimulationInputEntries);
-
-CDDObject* CAttributeCalculation::calc_Page_simulation_input_func1(int context, CDDObject* item)
-{
-    return runItem(context, item, Page_simulation_input_func1);
-}
 
 // ID 207.
 constexpr MenuEntry kSimulateInputEntries[] = {
@@ -271,15 +186,10 @@ constexpr MenuEntry kSimulateInputEntries[] = {
     entry(item_id::func1_AI_simulate_status_quality),
     entry(item_id::func1_AI_simulate_status_limit),
 };
-constexpr MenuData Group_simulate_input_func1 =
+constexpr MenuData item_data::Group_simulate_input_func1 =
     menu("Simulation Value  |de|Simulationswert  |fr|Valeur de simulation  |it|Valore di simulazione  "
          "|es|Valor de simulación",
          kSimulateInputEntries);
-
-CDDObject* CAttributeCalculation::calc_Group_simulate_input_func1(int context, CDDObject* item)
-{
-    return runItem(context, item, Group_simulate_input_func1);
-}
 
 // ID 208.
 constexpr MenuEntry kSimulationOutputEntries[] = {
@@ -287,13 +197,8 @@ constexpr MenuEntry kSimulationOutputEntries[] = {
     entry(item_id::func1_AI_actual_mode),
     entry(item_id::Group_simulate_output_func1),
 };
-constexpr MenuData Page_simulation_output_func1 =
+constexpr MenuData item_data::Page_simulation_output_func1 =
     menu(text::kSimulationOutput, kSimulationOutputEntries);
-
-CDDObject* CAttributeCalculation::calc_Page_simulation_output_func1(int context, CDDObject* item)
-{
-    return runItem(context, item, Page_simulation_output_func1);
-}
 
 // ID 209.
 constexpr MenuEntry kSimulateOutputEntries[] = {
@@ -301,12 +206,7 @@ constexpr MenuEntry kSimulateOutputEntries[] = {
     entry(item_id::func1_AI_out_status_quality),
     entry(item_id::func1_AI_out_status_limit),
 };
-constexpr MenuData Group_simulate_output_func1 = menu(text::kOutputValue, kSimulateOutputEntries);
-
-CDDObject* CAttributeCalculation::calc_Group_simulate_output_func1(int context, CDDObject* item)
-{
-    return runItem(context, item, Group_simulate_output_func1);
-}
+constexpr MenuData item_data::Group_simulate_output_func1 = menu(text::kOutputValue, kSimulateOutputEntries);
 
 // ---------------------------------------------------------------- set-up tabs and their twins
 
@@ -374,18 +274,8 @@ constexpr MenuEntry kTabFunc1Entries[] = {
     entry(item_id::Tab_s_func1_interface),
 };
 constexpr auto kTabFunc1TwinEntries = readOnlyTwin(kTabFunc1Entries);
-constexpr MenuData Tab_s_func1 = menu(text::kBlockTitle, kTabFunc1Entries);
-constexpr MenuData Tab_m_func1 = menu(text::kBlockTitle, kTabFunc1TwinEntries);
-
-CDDObject* CAttributeCalculation::calc_Tab_s_func1(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_s_func1);
-}
-
-CDDObject* CAttributeCalculation::calc_Tab_m_func1(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_m_func1);
-}
+constexpr MenuData item_data::Tab_s_func1 = menu(text::kBlockTitle, kTabFunc1Entries);
+constexpr MenuData item_data::Tab_m_func1 = menu(text::kBlockTitle, kTabFunc1TwinEntries);
 
 // ID 212, no twin.
 constexpr MenuEntry kTabBatchEntries[] = {
@@ -394,13 +284,8 @@ constexpr MenuEntry kTabBatchEntries[] = {
     entry(item_id::func1_AI_batch_operation),
     entry(item_id::func1_AI_batch_phase),
 };
-constexpr MenuData Tab_s_func1_batch =
+constexpr MenuData item_data::Tab_s_func1_batch =
     menu(text::kBatchInformation, kTabBatchEntries);
-
-CDDObject* CAttributeCalculation::calc_Tab_s_func1_batch(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_s_func1_batch);
-}
 
 // IDs 213 and 216: lower value first.
 constexpr MenuEntry kTabPvRangeEntries[] = {
@@ -408,18 +293,8 @@ constexpr MenuEntry kTabPvRangeEntries[] = {
     entry(item_id::func1_AI_pv_upper_range_value),
 };
 constexpr auto kTabPvRangeTwinEntries = readOnlyTwin(kTabPvRangeEntries);
-constexpr MenuData Tab_s_func1_pv_range = menu(text::kProcessValueScale, kTabPvRangeEntries);
-constexpr MenuData Tab_m_func1_pv_range = menu(text::kProcessValueScale, kTabPvRangeTwinEntries);
-
-CDDObject* CAttributeCalculation::calc_Tab_s_func1_pv_range(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_s_func1_pv_range);
-}
-
-CDDObject* CAttributeCalculation::calc_Tab_m_func1_pv_range(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_m_func1_pv_range);
-}
+constexpr MenuData item_data::Tab_s_func1_pv_range = menu(text::kProcessValueScale, kTabPvRangeEntries);
+constexpr MenuData item_data::Tab_m_func1_pv_range = menu(text::kProcessValueScale, kTabPvRangeTwinEntries);
 
 // IDs 214 and 217: lower value first.
 constexpr MenuEntry kTabOutscaleEntries[] = {
@@ -427,18 +302,8 @@ constexpr MenuEntry kTabOutscaleEntries[] = {
     entry(item_id::func1_AI_out_upper_range_value),
 };
 constexpr auto kTabOutscaleTwinEntries = readOnlyTwin(kTabOutscaleEntries);
-constexpr MenuData Tab_s_func1_outscale = menu(text::kOutputScale, kTabOutscaleEntries);
-constexpr MenuData Tab_m_func1_outscale = menu(text::kOutputScale, kTabOutscaleTwinEntries);
-
-CDDObject* CAttributeCalculation::calc_Tab_s_func1_outscale(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_s_func1_outscale);
-}
-
-CDDObject* CAttributeCalculation::calc_Tab_m_func1_outscale(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_m_func1_outscale);
-}
+constexpr MenuData item_data::Tab_s_func1_outscale = menu(text::kOutputScale, kTabOutscaleEntries);
+constexpr MenuData item_data::Tab_m_func1_outscale = menu(text::kOutputScale, kTabOutscaleTwinEntries);
 
 // IDs 215 and 218.
 constexpr MenuEntry kTabFailSafeEntries[] = {
@@ -446,18 +311,8 @@ constexpr MenuEntry kTabFailSafeEntries[] = {
     entry(item_id::func1_AI_FSafeValue),
 };
 constexpr auto kTabFailSafeTwinEntries = readOnlyTwin(kTabFailSafeEntries);
-constexpr MenuData Tab_s_func1_FSafe = menu(text::kFailSafeMode, kTabFailSafeEntries);
-constexpr MenuData Tab_m_func1_FSafe = menu(text::kFailSafeMode, kTabFailSafeTwinEntries);
-
-CDDObject* CAttributeCalculation::calc_Tab_s_func1_FSafe(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_s_func1_FSafe);
-}
-
-CDDObject* CAttributeCalculation::calc_Tab_m_func1_FSafe(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_m_func1_FSafe);
-}
+constexpr MenuData item_data::Tab_s_func1_FSafe = menu(text::kFailSafeMode, kTabFailSafeEntries);
+constexpr MenuData item_data::Tab_m_func1_FSafe = menu(text::kFailSafeMode, kTabFailSafeTwinEntries);
 
 // IDs 219 and 220: from the lower alarm up to the upper alarm, then the hysteresis.
 constexpr MenuEntry kTabLimitsEntries[] = {
@@ -465,27 +320,12 @@ constexpr MenuEntry kTabLimitsEntries[] = {
     entry(item_id::func1_AI_hi_hi_lim), entry(item_id::func1_AI_alarm_hys),
 };
 constexpr auto kTabLimitsTwinEntries = readOnlyTwin(kTabLimitsEntries);
-constexpr MenuData Tab_s_func1_limits = menu(text::kOutputLimits, kTabLimitsEntries);
-constexpr MenuData Tab_m_func1_limits = menu(text::kOutputLimits, kTabLimitsTwinEntries);
-
-CDDObject* CAttributeCalculation::calc_Tab_s_func1_limits(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_s_func1_limits);
-}
-
-CDDObject* CAttributeCalculation::calc_Tab_m_func1_limits(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_m_func1_limits);
-}
+constexpr MenuData item_data::Tab_s_func1_limits = menu(text::kOutputLimits, kTabLimitsEntries);
+constexpr MenuData item_data::Tab_m_func1_limits = menu(text::kOutputLimits, kTabLimitsTwinEntries);
 
 // ID 221, no twin.
 constexpr MenuEntry kTabInterfaceEntries[] = {
     entry(item_id::func1_AI_out_decimal_point),
 };
-constexpr MenuData Tab_s_func1_interface =
+constexpr MenuData item_data::Tab_s_func1_interface =
     menu(text::kHumanInterface, kTabInterfaceEntries);
-
-CDDObject* CAttributeCalculation::calc_Tab_s_func1_interface(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_s_func1_interface);
-}

@@ -8,36 +8,16 @@ using namespace items;
 // ---------------------------------------------------------------- modes (relative indices 5 and 6)
 
 // ID 239, TARGET_MODE.
-constexpr VariableData func1_AI_target_mode = paTargetModeVariable(PABlock::Function);
-
-CDDObject* CAttributeCalculation::calc_func1_AI_target_mode(int context, CDDObject* item)
-{
-    return runItem(context, item, func1_AI_target_mode);
-}
+constexpr VariableData item_data::func1_AI_target_mode = paTargetModeVariable(PABlock::Function);
 
 // ID 240, actual mode, set by the block itself.
-constexpr VariableData func1_AI_actual_mode = paActualModeVariable(PABlock::Function);
-
-CDDObject* CAttributeCalculation::calc_func1_AI_actual_mode(int context, CDDObject* item)
-{
-    return runItem(context, item, func1_AI_actual_mode);
-}
+constexpr VariableData item_data::func1_AI_actual_mode = paActualModeVariable(PABlock::Function);
 
 // ID 241, permitted mode: the same modes, one bit each.
-constexpr VariableData func1_AI_permitted_mode = paPermittedModeVariable(PABlock::Function);
-
-CDDObject* CAttributeCalculation::calc_func1_AI_permitted_mode(int context, CDDObject* item)
-{
-    return runItem(context, item, func1_AI_permitted_mode);
-}
+constexpr VariableData item_data::func1_AI_permitted_mode = paPermittedModeVariable(PABlock::Function);
 
 // ID 242, normal mode.
-constexpr VariableData func1_AI_normal_mode = paNormalModeVariable(PABlock::Function);
-
-CDDObject* CAttributeCalculation::calc_func1_AI_normal_mode(int context, CDDObject* item)
-{
-    return runItem(context, item, func1_AI_normal_mode);
-}
+constexpr VariableData item_data::func1_AI_normal_mode = paNormalModeVariable(PABlock::Function);
 
 // ---------------------------------------------------------------- ALARM_SUM (relative index 7)
 
@@ -64,34 +44,14 @@ constexpr VariableData alarmSum(const char* label, const char* help)
 }  // namespace
 
 // IDs 243 to 246.
-constexpr VariableData func1_AI_current_state_alarm_sum =
+constexpr VariableData item_data::func1_AI_current_state_alarm_sum =
     alarmSum(pa_text::kCurrentAlarmSumLabel, pa_text::kCurrentAlarmSumHelp);
-constexpr VariableData func1_AI_unacknowledged_state_alarm_sum =
+constexpr VariableData item_data::func1_AI_unacknowledged_state_alarm_sum =
     alarmSum(pa_text::kUnacknowledgedAlarmSumLabel, pa_text::kUnacknowledgedAlarmSumHelp);
-constexpr VariableData func1_AI_unreported_state_alarm_sum =
+constexpr VariableData item_data::func1_AI_unreported_state_alarm_sum =
     alarmSum(pa_text::kUnreportedAlarmSumLabel, pa_text::kUnreportedAlarmSumHelp);
-constexpr VariableData func1_AI_disabled_state_alarm_sum =
+constexpr VariableData item_data::func1_AI_disabled_state_alarm_sum =
     alarmSum(pa_text::kDisabledAlarmSumLabel, pa_text::kDisabledAlarmSumHelp);
-
-CDDObject* CAttributeCalculation::calc_func1_AI_current_state_alarm_sum(int context, CDDObject* item)
-{
-    return runItem(context, item, func1_AI_current_state_alarm_sum);
-}
-
-CDDObject* CAttributeCalculation::calc_func1_AI_unacknowledged_state_alarm_sum(int context, CDDObject* item)
-{
-    return runItem(context, item, func1_AI_unacknowledged_state_alarm_sum);
-}
-
-CDDObject* CAttributeCalculation::calc_func1_AI_unreported_state_alarm_sum(int context, CDDObject* item)
-{
-    return runItem(context, item, func1_AI_unreported_state_alarm_sum);
-}
-
-CDDObject* CAttributeCalculation::calc_func1_AI_disabled_state_alarm_sum(int context, CDDObject* item)
-{
-    return runItem(context, item, func1_AI_disabled_state_alarm_sum);
-}
 
 // ---------------------------------------------------------------- BATCH (relative index 8)
 
@@ -114,7 +74,7 @@ constexpr VariableData batchField(const char* label, const char* help, int size)
 }  // namespace
 
 // ID 247.
-constexpr VariableData func1_AI_batch_id = batchField(
+constexpr VariableData item_data::func1_AI_batch_id = batchField(
     "Batch ID  |fr|ID de lot  |it|ID batch  |es|ID de lote",
     "Identifies a certain batch to allow assignment of equipment-related   information (e.g. faults, alarms "
     "...) to the batch.  "
@@ -128,13 +88,8 @@ constexpr VariableData func1_AI_batch_id = batchField(
     "fallos, alarmas ...).",
     4);
 
-CDDObject* CAttributeCalculation::calc_func1_AI_batch_id(int context, CDDObject* item)
-{
-    return runItem(context, item, func1_AI_batch_id);
-}
-
 // ID 248.
-constexpr VariableData func1_AI_batch_unit = batchField(
+constexpr VariableData item_data::func1_AI_batch_unit = batchField(
     "Batch Unit  |fr|Unité de lot  |it|Unità batch  |es|Unidad de lote",
     "Identifies the active Control Recipe Unit Procedure or the related   Unit (e.g. reactor, centrifuge, "
     "drier).  "
@@ -148,13 +103,8 @@ constexpr VariableData func1_AI_batch_unit = batchField(
     "(p. ej. reactor, centrífuga, secador).",
     2);
 
-CDDObject* CAttributeCalculation::calc_func1_AI_batch_unit(int context, CDDObject* item)
-{
-    return runItem(context, item, func1_AI_batch_unit);
-}
-
 // ID 249.
-constexpr VariableData func1_AI_batch_operation = batchField(
+constexpr VariableData item_data::func1_AI_batch_operation = batchField(
     "Batch Operation  |fr|Opération de lot  |it|Operazione batch  |es|Operación de lote",
     "Identifies the active Control Recipe Operation.  "
     "|de|Kennzeichnet die aktive Grundoperation des Steuerrezepts.  "
@@ -163,13 +113,8 @@ constexpr VariableData func1_AI_batch_operation = batchField(
     "|es|Identifica la operación activa de la receta de control.",
     2);
 
-CDDObject* CAttributeCalculation::calc_func1_AI_batch_operation(int context, CDDObject* item)
-{
-    return runItem(context, item, func1_AI_batch_operation);
-}
-
 // ID 250.
-constexpr VariableData func1_AI_batch_phase = batchField(
+constexpr VariableData item_data::func1_AI_batch_phase = batchField(
     "Batch Phase  |fr|Phase de lot  |it|Fase batch  |es|Fase de lote",
     "Identifies the active Control Recipe Phase.  "
     "|de|Kennzeichnet die aktive Phase des Steuerrezepts.  "
@@ -177,8 +122,3 @@ constexpr VariableData func1_AI_batch_phase = batchField(
     "|it|Identifica la fase attiva della ricetta di controllo.  "
     "|es|Identifica la fase activa de la receta de control.",
     2);
-
-CDDObject* CAttributeCalculation::calc_func1_AI_batch_phase(int context, CDDObject* item)
-{
-    return runItem(context, item, func1_AI_batch_phase);
-}

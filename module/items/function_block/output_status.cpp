@@ -151,18 +151,8 @@ constexpr VariableData outputStatus(const char* label, int maxIndex, Value defau
 }  // namespace
 
 // ID 252, bad by default.
-constexpr VariableData func1_AI_out_status_quality =
+constexpr VariableData item_data::func1_AI_out_status_quality =
     outputStatus(pa_text::kQualityLabel, 0, intValue(0), qualitiesForMode);
 
-CDDObject* CAttributeCalculation::calc_func1_AI_out_status_quality(int context, CDDObject* item)
-{
-    return runItem(context, item, func1_AI_out_status_quality);
-}
-
 // ID 253, no default.
-constexpr VariableData func1_AI_out_status_limit = outputStatus(pa_text::kLimitLabel, 3, {}, limitsForQuality);
-
-CDDObject* CAttributeCalculation::calc_func1_AI_out_status_limit(int context, CDDObject* item)
-{
-    return runItem(context, item, func1_AI_out_status_limit);
-}
+constexpr VariableData item_data::func1_AI_out_status_limit = outputStatus(pa_text::kLimitLabel, 3, {}, limitsForQuality);

@@ -33,16 +33,6 @@ constexpr DataItem kBatch[] = {
 constexpr CommandData command_data::read_func1_AI_batch_information = readAt(kBatchIndex, kBatch);
 constexpr CommandData command_data::write_func1_AI_batch_information = writeAt(kBatchIndex, kBatch);
 
-CDDObject* CAttributeCalculation::calc_read_func1_AI_batch_information(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_func1_AI_batch_information));
-}
-
-CDDObject* CAttributeCalculation::calc_write_func1_AI_batch_information(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::write_func1_AI_batch_information));
-}
-
 // IDs 303 and 304, OUT (relative index 10): the value, then its status byte.
 constexpr DataItem kOut[] = {
     ref(item_id::func1_AI_out_value),
@@ -52,16 +42,6 @@ constexpr DataItem kOut[] = {
 constexpr CommandData command_data::read_func1_AI_out = readAt(kOutIndex, kOut);
 constexpr CommandData command_data::write_func1_AI_out = writeAt(kOutIndex, kOut);
 
-CDDObject* CAttributeCalculation::calc_read_func1_AI_out(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_func1_AI_out));
-}
-
-CDDObject* CAttributeCalculation::calc_write_func1_AI_out(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::write_func1_AI_out));
-}
-
 // IDs 305 and 306, PV_SCALE (relative index 11): upper value first.
 constexpr DataItem kPvScale[] = {
     ref(item_id::func1_AI_pv_upper_range_value),
@@ -70,38 +50,13 @@ constexpr DataItem kPvScale[] = {
 constexpr CommandData command_data::read_func1_AI_pv = readAt(kPvScaleIndex, kPvScale);
 constexpr CommandData command_data::write_func1_AI_pv = writeAt(kPvScaleIndex, kPvScale);
 
-CDDObject* CAttributeCalculation::calc_read_func1_AI_pv(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_func1_AI_pv));
-}
-
-CDDObject* CAttributeCalculation::calc_write_func1_AI_pv(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::write_func1_AI_pv));
-}
-
 // ---------------------------------------------------------------- OUT_SCALE (relative index 12)
 
 // IDs 307, 308 and 310: the unit, the decimal point and a range value, each
 // taken over into nothing.
-constexpr VariableData dummy_2bytes_value = placeholder(DDTypeUnsigned, 2);
-constexpr VariableData dummy_1byte_value = placeholder(DDTypeUnsigned, 1);
-constexpr VariableData dummy_float_value = placeholder(DDTypeFloat, 0);
-
-CDDObject* CAttributeCalculation::calc_dummy_2bytes_value(int context, CDDObject* item)
-{
-    return runItem(context, item, dummy_2bytes_value);
-}
-
-CDDObject* CAttributeCalculation::calc_dummy_1byte_value(int context, CDDObject* item)
-{
-    return runItem(context, item, dummy_1byte_value);
-}
-
-CDDObject* CAttributeCalculation::calc_dummy_float_value(int context, CDDObject* item)
-{
-    return runItem(context, item, dummy_float_value);
-}
+constexpr VariableData item_data::dummy_2bytes_value = placeholder(DDTypeUnsigned, 2);
+constexpr VariableData item_data::dummy_1byte_value = placeholder(DDTypeUnsigned, 1);
+constexpr VariableData item_data::dummy_float_value = placeholder(DDTypeFloat, 0);
 
 // The whole record, 11 bytes: upper and lower value, unit, decimal point.
 constexpr DataItem kOutScale[] = {
@@ -120,11 +75,6 @@ constexpr DataItem kOutScaleRange[] = {
 };
 constexpr CommandData command_data::read_func1_AI_out_scale = readAt(kOutScaleIndex, kOutScaleRange);
 
-CDDObject* CAttributeCalculation::calc_read_func1_AI_out_scale(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_func1_AI_out_scale));
-}
-
 // ID 311: unit and decimal point only.
 constexpr DataItem kOutScaleUnit[] = {
     ref(item_id::dummy_float_value),
@@ -134,15 +84,5 @@ constexpr DataItem kOutScaleUnit[] = {
 };
 constexpr CommandData command_data::read_func1_AI_out_scale_2 = readAt(kOutScaleIndex, kOutScaleUnit);
 
-CDDObject* CAttributeCalculation::calc_read_func1_AI_out_scale_2(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_func1_AI_out_scale_2));
-}
-
 // ID 312.
 constexpr CommandData command_data::write_func1_AI_out_scale = writeAt(kOutScaleIndex, kOutScale);
-
-CDDObject* CAttributeCalculation::calc_write_func1_AI_out_scale(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::write_func1_AI_out_scale));
-}

@@ -52,7 +52,7 @@ constexpr VariableData selection(const char* label, const char* help, int defaul
 }  // namespace
 
 // ID 254, PV_SCALE upper value.
-constexpr VariableData func1_AI_pv_upper_range_value = rangeValue(
+constexpr VariableData item_data::func1_AI_pv_upper_range_value = rangeValue(
     kUpperValueLabel,
     "Defines the operational upper range value of the input value (100%)   in engineering units.  "
     "|de|Legt den oberen Betriebsbereichswert des Eingangswertes (100%) in physikalischen Einheiten fest.  "
@@ -63,13 +63,8 @@ constexpr VariableData func1_AI_pv_upper_range_value = rangeValue(
     "|es|Define el valor superior del rango operativo del valor de entrada (100%) en unidades físicas.",
     1.0);
 
-CDDObject* CAttributeCalculation::calc_func1_AI_pv_upper_range_value(int context, CDDObject* item)
-{
-    return runItem(context, item, func1_AI_pv_upper_range_value);
-}
-
 // ID 255, PV_SCALE lower value.
-constexpr VariableData func1_AI_pv_lower_range_value = rangeValue(
+constexpr VariableData item_data::func1_AI_pv_lower_range_value = rangeValue(
     kLowerValueLabel,
     "Defines the operational lower range value of the input value (0%)   in engineering units.  "
     "|de|Legt den unteren Betriebsbereichswert des Eingangswertes (0%) in physikalischen Einheiten fest.  "
@@ -80,13 +75,8 @@ constexpr VariableData func1_AI_pv_lower_range_value = rangeValue(
     "|es|Define el valor inferior del rango operativo del valor de entrada (0%) en unidades físicas.",
     0.0);
 
-CDDObject* CAttributeCalculation::calc_func1_AI_pv_lower_range_value(int context, CDDObject* item)
-{
-    return runItem(context, item, func1_AI_pv_lower_range_value);
-}
-
 // ID 256, OUT_SCALE upper value.
-constexpr VariableData func1_AI_out_upper_range_value = rangeValue(
+constexpr VariableData item_data::func1_AI_out_upper_range_value = rangeValue(
     kUpperValueLabel,
     "Upper Value (Output Signal Range): Upper range value of the process   variable (100%) in engineering "
     "units.  "
@@ -100,13 +90,8 @@ constexpr VariableData func1_AI_out_upper_range_value = rangeValue(
     "en unidades físicas.",
     1.0);
 
-CDDObject* CAttributeCalculation::calc_func1_AI_out_upper_range_value(int context, CDDObject* item)
-{
-    return runItem(context, item, func1_AI_out_upper_range_value);
-}
-
 // ID 257, OUT_SCALE lower value.
-constexpr VariableData func1_AI_out_lower_range_value = rangeValue(
+constexpr VariableData item_data::func1_AI_out_lower_range_value = rangeValue(
     kLowerValueLabel,
     "Lower Value (Output Signal Range): Lower range value of the process   variable (0%) in engineering "
     "units.  "
@@ -119,11 +104,6 @@ constexpr VariableData func1_AI_out_lower_range_value = rangeValue(
     "|es|Valor inicial (rango de la señal de salida): valor inferior del rango de la variable de proceso (0%) "
     "en unidades físicas.",
     0.0);
-
-CDDObject* CAttributeCalculation::calc_func1_AI_out_lower_range_value(int context, CDDObject* item)
-{
-    return runItem(context, item, func1_AI_out_lower_range_value);
-}
 
 // ID 259: the values of the block in the output unit, read anew when it changes.
 constexpr RereadEntry kOutScaleUnitReread[] = {
@@ -141,18 +121,13 @@ constexpr RereadEntry kOutScaleUnitReread[] = {
     rereadVariable(item_id::func1_AI_lo_lo_alm_value),
     rereadVariable(item_id::func1_AI_FSafeValue),
 };
-constexpr UnitRelationData AI_1_OUT_SCALE_UNIT{item_id::func1_AI_out_unit, nullptr, kOutScaleUnitReread};
-
-CDDObject* CAttributeCalculation::calc_AI_1_OUT_SCALE_UNIT(int context, CDDObject* item)
-{
-    return runUnitRelation(*this, context, item, AI_1_OUT_SCALE_UNIT);
-}
+constexpr UnitRelationData item_data::AI_1_OUT_SCALE_UNIT {item_id::func1_AI_out_unit, nullptr, kOutScaleUnitReread};
 
 // ID 260, the digits behind the decimal point of the output's display.
 constexpr Enumerator kDecimalPlaces[] = {
     {0, "0"}, {1, "1"}, {2, "2"}, {3, "3"}, {4, "4"}, {5, "5"}, {6, "6"}, {7, "7"},
 };
-constexpr VariableData func1_AI_out_decimal_point = selection(
+constexpr VariableData item_data::func1_AI_out_decimal_point = selection(
     "Decimal Point  |de|Dezimalpunkt  |fr|Point décimal  |it|Punto decimale  |es|Punto decimal",
     "The number of digits to the right of the decimal point.  "
     "|de|Die Anzahl der Stellen rechts vom Dezimalpunkt.  "
@@ -161,22 +136,12 @@ constexpr VariableData func1_AI_out_decimal_point = selection(
     "|es|El número de dígitos a la derecha del punto decimal.",
     2, kDecimalPlaces);
 
-CDDObject* CAttributeCalculation::calc_func1_AI_out_decimal_point(int context, CDDObject* item)
-{
-    return runItem(context, item, func1_AI_out_decimal_point);
-}
-
 // ID 261, LIN_TYPE: the block itself offers no linearisation.
 constexpr Enumerator kCharacterizationTypes[] = {
     {0, pa_text::kLinearCharacteristic},
 };
-constexpr VariableData func1_AI_lin_type =
+constexpr VariableData item_data::func1_AI_lin_type =
     selection(pa_text::kCharacterizationTypeLabel, pa_text::kCharacterizationTypeHelp, 0, kCharacterizationTypes);
-
-CDDObject* CAttributeCalculation::calc_func1_AI_lin_type(int context, CDDObject* item)
-{
-    return runItem(context, item, func1_AI_lin_type);
-}
 
 // ID 262, FSAFE_TYPE.
 constexpr Enumerator kFailSafeModes[] = {
@@ -191,7 +156,7 @@ constexpr Enumerator kFailSafeModes[] = {
         "|fr|La valeur de sortie est incorrecte  |it|Il valore di misura applicato all'uscita è errato  "
         "|es|La salida tiene aplicado un valor de medida incorrecto."},
 };
-constexpr VariableData func1_AI_FSafeType = selection(
+constexpr VariableData item_data::func1_AI_FSafeType = selection(
     analog_input::text::kFailSafeMode,
     "Fail safe mode: Defines reaction of device if failure of the actual   used setpoint is still detected "
     "after 'Fail safe time' or if the   status of the actual used setpoint is 'Initiate fail safe'.  "
@@ -209,14 +174,9 @@ constexpr VariableData func1_AI_FSafeType = selection(
     "utilizado es 'Pasa a autoprotección'.",
     1, kFailSafeModes);
 
-CDDObject* CAttributeCalculation::calc_func1_AI_FSafeType(int context, CDDObject* item)
-{
-    return runItem(context, item, func1_AI_FSafeType);
-}
-
 // ID 263, FSAFE_VALUE, in the output unit. Its default is the integer 0 and
 // its help has no Spanish part.
-constexpr VariableData func1_AI_FSafeValue{
+constexpr VariableData item_data::func1_AI_FSafeValue {
     .label = "Fail Safe Default Value  |de|Sicherheits-Vorgabewert  |fr|Valeur de sécurité par défaut  "
              "|it|Valore di sicurezza prefissato  |es|Valor predeterminado de autoprotección",
     .help = "Default value for the OUT parameter, if sensor or sensor electronic   fault is detected. The unit "
@@ -232,8 +192,3 @@ constexpr VariableData func1_AI_FSafeValue{
     .defaultValue = intValue(0),
     .handling = Handling::ReadWrite,
 };
-
-CDDObject* CAttributeCalculation::calc_func1_AI_FSafeValue(int context, CDDObject* item)
-{
-    return runItem(context, item, func1_AI_FSafeValue);
-}

@@ -45,7 +45,7 @@ std::span<const Enumerator> simulatedLimits(ItemCall& call)
 }  // namespace
 
 // ID 284, the value that replaces the input.
-constexpr VariableData func1_AI_simulate_value{
+constexpr VariableData item_data::func1_AI_simulate_value {
     .label = "Simulation Value  |de|Simulationswert  |fr|Valeur de simulation  |it|Valore di simulazione  "
              "|es|Valor de simulación",
     .help = "Simulation Value: Instead of the transmitter output value, the simulation   value is used as the "
@@ -64,13 +64,8 @@ constexpr VariableData func1_AI_simulate_value{
     .handling = Handling::ReadWrite,
 };
 
-CDDObject* CAttributeCalculation::calc_func1_AI_simulate_value(int context, CDDObject* item)
-{
-    return runItem(context, item, func1_AI_simulate_value);
-}
-
 // ID 285, the quality bits of the simulated status.
-constexpr VariableData func1_AI_simulate_status_quality{
+constexpr VariableData item_data::func1_AI_simulate_status_quality {
     .label = pa_text::kQualityLabel,
     .help = pa_text::kStatusHelp,
     .classBits = kClassBit11 | kClassParameter,
@@ -84,13 +79,8 @@ constexpr VariableData func1_AI_simulate_status_quality{
     .actionsBeforeHandling = true,
 };
 
-CDDObject* CAttributeCalculation::calc_func1_AI_simulate_status_quality(int context, CDDObject* item)
-{
-    return runItem(context, item, func1_AI_simulate_status_quality);
-}
-
 // ID 286, the limit bits of the simulated status; no default.
-constexpr VariableData func1_AI_simulate_status_limit{
+constexpr VariableData item_data::func1_AI_simulate_status_limit {
     .label = pa_text::kLimitLabel,
     .help = pa_text::kStatusHelp,
     .classBits = kClassBit11 | kClassParameter,
@@ -103,13 +93,8 @@ constexpr VariableData func1_AI_simulate_status_limit{
     .actionsBeforeHandling = true,
 };
 
-CDDObject* CAttributeCalculation::calc_func1_AI_simulate_status_limit(int context, CDDObject* item)
-{
-    return runItem(context, item, func1_AI_simulate_status_limit);
-}
-
 // ID 287, the simulation switch.
-constexpr VariableData func1_AI_simulation_enabled{
+constexpr VariableData item_data::func1_AI_simulation_enabled {
     .label = "Simulation  |de|Simulation  |fr|Simulation  |it|Simulazione  |es|Simulación",
     .help = "Enable or disable of the Simulation  |de|Freigabe oder Sperre der Simulation  "
             "|fr|Validation ou inhibition de la simulation  |it|Abilitazione o disabilitazione della simulazione  "
@@ -123,13 +108,8 @@ constexpr VariableData func1_AI_simulation_enabled{
     .handling = Handling::ReadWrite,
 };
 
-CDDObject* CAttributeCalculation::calc_func1_AI_simulation_enabled(int context, CDDObject* item)
-{
-    return runItem(context, item, func1_AI_simulation_enabled);
-}
-
 // ID 288, OUT_UNIT_TEXT: 16 characters, no default.
-constexpr VariableData func1_AI_out_unit_text{
+constexpr VariableData item_data::func1_AI_out_unit_text {
     .label = "Out unit text  |de|Benutzerspezifische Einheit  |fr|Unité spécifique à l'utilisateur  "
              "|it|Unità specificata dall'utente  |es|Unidad personalizada",
     .help = "If a specific unit of OUT parameter is not in the code list (see   General Requirement) the user "
@@ -152,8 +132,3 @@ constexpr VariableData func1_AI_out_unit_text{
     .size = 16,
     .handling = Handling::ReadWrite,
 };
-
-CDDObject* CAttributeCalculation::calc_func1_AI_out_unit_text(int context, CDDObject* item)
-{
-    return runItem(context, item, func1_AI_out_unit_text);
-}

@@ -25,79 +25,29 @@ constexpr DataItem kBlockObject[] = {
 };
 constexpr CommandData command_data::read_func1_AI_blk = readAt(kPABlockObjectIndex, kBlockObject);
 
-CDDObject* CAttributeCalculation::calc_read_func1_AI_blk(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_func1_AI_blk));
-}
-
 // ID 290, ST_REV (relative index 1).
 constexpr DataItem kStRev[] = {ref(item_id::func1_AI_st_rev)};
 constexpr CommandData command_data::read_func1_AI_st_rev = readAt(kPAStRevIndex, kStRev);
-
-CDDObject* CAttributeCalculation::calc_read_func1_AI_st_rev(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_func1_AI_st_rev));
-}
 
 // IDs 291 and 292, TAG_DESC (relative index 2).
 constexpr DataItem kTagDesc[] = {ref(item_id::func1_AI_tag_desc)};
 constexpr CommandData command_data::read_func1_AI_tag_desc = readAt(kPATagDescIndex, kTagDesc);
 constexpr CommandData command_data::write_func1_AI_tag_desc = writeAt(kPATagDescIndex, kTagDesc);
 
-CDDObject* CAttributeCalculation::calc_read_func1_AI_tag_desc(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_func1_AI_tag_desc));
-}
-
-CDDObject* CAttributeCalculation::calc_write_func1_AI_tag_desc(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::write_func1_AI_tag_desc));
-}
-
 // IDs 293 and 294, STRATEGY (relative index 3).
 constexpr DataItem kStrategy[] = {ref(item_id::func1_AI_strategy)};
 constexpr CommandData command_data::read_func1_AI_strategy = readAt(kPAStrategyIndex, kStrategy);
 constexpr CommandData command_data::write_func1_AI_strategy = writeAt(kPAStrategyIndex, kStrategy);
-
-CDDObject* CAttributeCalculation::calc_read_func1_AI_strategy(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_func1_AI_strategy));
-}
-
-CDDObject* CAttributeCalculation::calc_write_func1_AI_strategy(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::write_func1_AI_strategy));
-}
 
 // IDs 295 and 296, ALERT_KEY (relative index 4).
 constexpr DataItem kAlertKey[] = {ref(item_id::func1_AI_alert_key)};
 constexpr CommandData command_data::read_func1_AI_alert_key = readAt(kPAAlertKeyIndex, kAlertKey);
 constexpr CommandData command_data::write_func1_AI_alert_key = writeAt(kPAAlertKeyIndex, kAlertKey);
 
-CDDObject* CAttributeCalculation::calc_read_func1_AI_alert_key(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_func1_AI_alert_key));
-}
-
-CDDObject* CAttributeCalculation::calc_write_func1_AI_alert_key(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::write_func1_AI_alert_key));
-}
-
 // IDs 297 and 298, TARGET_MODE (relative index 5).
 constexpr DataItem kTargetMode[] = {ref(item_id::func1_AI_target_mode)};
 constexpr CommandData command_data::read_func1_AI_target_mode = readAt(kPATargetModeIndex, kTargetMode);
 constexpr CommandData command_data::write_func1_AI_target_mode = writeAt(kPATargetModeIndex, kTargetMode);
-
-CDDObject* CAttributeCalculation::calc_read_func1_AI_target_mode(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_func1_AI_target_mode));
-}
-
-CDDObject* CAttributeCalculation::calc_write_func1_AI_target_mode(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::write_func1_AI_target_mode));
-}
 
 // ID 299, MODE_BLK (relative index 6): actual, permitted (bits), normal.
 constexpr DataItem kModeBlock[] = {
@@ -107,11 +57,6 @@ constexpr DataItem kModeBlock[] = {
 };
 constexpr CommandData command_data::read_func1_AI_mode = readAt(kPAModeBlockIndex, kModeBlock);
 
-CDDObject* CAttributeCalculation::calc_read_func1_AI_mode(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_func1_AI_mode));
-}
-
 // ID 300, ALARM_SUM (relative index 7).
 constexpr DataItem kAlarmSum[] = {
     ref(item_id::func1_AI_current_state_alarm_sum),
@@ -120,8 +65,3 @@ constexpr DataItem kAlarmSum[] = {
     ref(item_id::func1_AI_disabled_state_alarm_sum),
 };
 constexpr CommandData command_data::read_func1_AI_alarm = readAt(kPAAlarmSumIndex, kAlarmSum);
-
-CDDObject* CAttributeCalculation::calc_read_func1_AI_alarm(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_func1_AI_alarm));
-}

@@ -20,17 +20,12 @@ constexpr MenuEntry kChannelModuleSetupEntries[] = {
     entry(item_id::_TVQGSD_ChannelSetup03),
     entry(item_id::_TVQGSD_ChannelSetup04),
 };
-constexpr MenuData _TVQGSD_channel_module_setup{
+constexpr MenuData item_data::_TVQGSD_channel_module_setup {
     .access = DDAccessOffline,
     .accessPlace = AccessPlace::AfterLabel,
     .label = "Channel Module Setup",
     .entries = kChannelModuleSetupEntries,
 };
-
-CDDObject* CAttributeCalculation::calc__TVQGSD_channel_module_setup(int context, CDDObject* item)
-{
-    return runItem(context, item, _TVQGSD_channel_module_setup);
-}
 
 // ID 39: measured value, sensor pressure and sensor temperature under their
 // matrix positions, then the output value.
@@ -40,16 +35,11 @@ constexpr MenuEntry kObserveEntries[] = {
     member(item_id::profil_par, profil_par_member::std_V2H6),
     entry(item_id::func1_AI_out_value),
 };
-constexpr MenuData __menu_Observe{
+constexpr MenuData item_data::__menu_Observe {
     .access = DDAccessOnline,
     .label = menu_text::kObserve,
     .entries = kObserveEntries,
 };
-
-CDDObject* CAttributeCalculation::calc___menu_Observe(int context, CDDObject* item)
-{
-    return runItem(context, item, __menu_Observe);
-}
 
 // ID 40.
 constexpr MenuEntry kDiagnosisPhysBlockEntries[] = {
@@ -63,16 +53,11 @@ constexpr MenuEntry kDiagnosisPhysBlockEntries[] = {
     entry(item_id::phys_st_rev),
     entry(item_id::phys_actual_mode),
 };
-constexpr MenuData Page_diagnosis_phys_block{
+constexpr MenuData item_data::Page_diagnosis_phys_block {
     .access = DDAccessOffline,
     .label = pa_text::kPhysicalBlockName,
     .entries = kDiagnosisPhysBlockEntries,
 };
-
-CDDObject* CAttributeCalculation::calc_Page_diagnosis_phys_block(int context, CDDObject* item)
-{
-    return runItem(context, item, Page_diagnosis_phys_block);
-}
 
 // ID 41: the diagnosis value and the four resets.
 constexpr MenuEntry kResetEntries[] = {
@@ -82,17 +67,12 @@ constexpr MenuEntry kResetEntries[] = {
     entry(item_id::method_phys_factory_reset_address),
     entry(item_id::method_phys_factory_reset_device_specific),
 };
-constexpr MenuData Page_reset{
+constexpr MenuData item_data::Page_reset {
     .access = DDAccessOffline,
     .label = menu_text::kMasterReset,
     .help = menu_text::kMasterResetHelp,
     .entries = kResetEntries,
 };
-
-CDDObject* CAttributeCalculation::calc_Page_reset(int context, CDDObject* item)
-{
-    return runItem(context, item, Page_reset);
-}
 
 // The identification tabs: the specialist's pages and their maintenance
 // twins share their labels.
@@ -105,16 +85,11 @@ constexpr MenuEntry kIdentEntries[] = {
     entry(item_id::Tab_s_ident_opunit),
     entry(item_id::Tab_s_ident_device),
 };
-constexpr MenuData Tab_s_ident{
+constexpr MenuData item_data::Tab_s_ident {
     .access = DDAccessOffline,
     .label = kIdentification,
     .entries = kIdentEntries,
 };
-
-CDDObject* CAttributeCalculation::calc_Tab_s_ident(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_s_ident);
-}
 
 // ID 47.
 constexpr MenuEntry kIdentOpunitEntries[] = {
@@ -122,32 +97,22 @@ constexpr MenuEntry kIdentOpunitEntries[] = {
     entry(item_id::phys_descriptor),
     entry(item_id::phys_message),
 };
-constexpr MenuData Tab_s_ident_opunit{
+constexpr MenuData item_data::Tab_s_ident_opunit {
     .access = DDAccessOffline,
     .label = kOperationUnit,
     .entries = kIdentOpunitEntries,
 };
-
-CDDObject* CAttributeCalculation::calc_Tab_s_ident_opunit(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_s_ident_opunit);
-}
 
 // ID 48.
 constexpr MenuEntry kMaintenanceIdentEntries[] = {
     entry(item_id::Tab_m_ident_opunit),
     entry(item_id::Tab_m_ident_device),
 };
-constexpr MenuData Tab_m_ident{
+constexpr MenuData item_data::Tab_m_ident {
     .access = DDAccessOffline,
     .label = kIdentification,
     .entries = kMaintenanceIdentEntries,
 };
-
-CDDObject* CAttributeCalculation::calc_Tab_m_ident(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_m_ident);
-}
 
 // ID 49: the tag is read-only here.
 constexpr MenuEntry kMaintenanceIdentOpunitEntries[] = {
@@ -155,16 +120,11 @@ constexpr MenuEntry kMaintenanceIdentOpunitEntries[] = {
     entry(item_id::phys_descriptor),
     entry(item_id::phys_message),
 };
-constexpr MenuData Tab_m_ident_opunit{
+constexpr MenuData item_data::Tab_m_ident_opunit {
     .access = DDAccessOffline,
     .label = kOperationUnit,
     .entries = kMaintenanceIdentOpunitEntries,
 };
-
-CDDObject* CAttributeCalculation::calc_Tab_m_ident_opunit(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_m_ident_opunit);
-}
 
 // ID 60.
 constexpr MenuEntry kIdentDeviceEntries[] = {
@@ -180,16 +140,11 @@ constexpr MenuEntry kIdentDeviceEntries[] = {
     entry(item_id::trans1_sensor_type),
     entry(item_id::trans1_sensor_ser_num),
 };
-constexpr MenuData Tab_s_ident_device{
+constexpr MenuData item_data::Tab_s_ident_device {
     .access = DDAccessOffline,
     .label = kDevice,
     .entries = kIdentDeviceEntries,
 };
-
-CDDObject* CAttributeCalculation::calc_Tab_s_ident_device(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_s_ident_device);
-}
 
 // ID 61: the entries of ID 60 without the two sensor entries; ident number
 // and installation date read-only.
@@ -204,16 +159,11 @@ constexpr std::array<MenuEntry, std::size(kIdentDeviceEntries) - 2> maintenanceI
 constexpr auto kMaintenanceIdentDeviceEntries = maintenanceIdentDeviceEntries();
 static_assert(kMaintenanceIdentDeviceEntries[7].item == item_id::phys_ident_number &&
               kMaintenanceIdentDeviceEntries[8].item == item_id::phys_install_date);
-constexpr MenuData Tab_m_ident_device{
+constexpr MenuData item_data::Tab_m_ident_device {
     .access = DDAccessOffline,
     .label = kDevice,
     .entries = kMaintenanceIdentDeviceEntries,
 };
-
-CDDObject* CAttributeCalculation::calc_Tab_m_ident_device(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_m_ident_device);
-}
 
 // ID 154: the maker's parameters of the block, two matrix positions among them.
 constexpr MenuEntry kMakerParameterEntries[] = {
@@ -227,13 +177,8 @@ constexpr MenuEntry kMakerParameterEntries[] = {
     entry(item_id::phys_pa_profile_rev),
     entry(item_id::phys_bus_address),
 };
-constexpr MenuData Tab_spec_parameter{
+constexpr MenuData item_data::Tab_spec_parameter {
     .access = DDAccessOffline,
     .label = "Manufacturer Specific Parameter  |de|Herstellerspezifische Parameter",
     .entries = kMakerParameterEntries,
 };
-
-CDDObject* CAttributeCalculation::calc_Tab_spec_parameter(int context, CDDObject* item)
-{
-    return runItem(context, item, Tab_spec_parameter);
-}

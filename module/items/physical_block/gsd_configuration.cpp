@@ -18,7 +18,7 @@ constexpr const char* kOutputModule = "82840805";
 constexpr Enumerator kFreePlace{5, "Free Place", "00"};
 
 // ID 17.
-constexpr VariableData _TVQGSD_SIFlag{
+constexpr VariableData item_data::_TVQGSD_SIFlag {
     .label = "SIFlag",
     .classBits = kClassLocal,
     .type = DDTypeInteger,
@@ -26,13 +26,8 @@ constexpr VariableData _TVQGSD_SIFlag{
     .defaultValue = intValue(0),
 };
 
-CDDObject* CAttributeCalculation::calc__TVQGSD_SIFlag(int context, CDDObject* item)
-{
-    return runItem(context, item, _TVQGSD_SIFlag);
-}
-
 // ID 18.
-constexpr VariableData _TVQGSD_SlaveType{
+constexpr VariableData item_data::_TVQGSD_SlaveType {
     .label = "Slave Type",
     .classBits = kClassLocal,
     .type = DDTypeInteger,
@@ -40,13 +35,8 @@ constexpr VariableData _TVQGSD_SlaveType{
     .defaultValue = intValue(0),
 };
 
-CDDObject* CAttributeCalculation::calc__TVQGSD_SlaveType(int context, CDDObject* item)
-{
-    return runItem(context, item, _TVQGSD_SlaveType);
-}
-
 // ID 19, 24 characters "0".
-constexpr VariableData _TVQGSD_OctetReserved{
+constexpr VariableData item_data::_TVQGSD_OctetReserved {
     .label = "Reserved",
     .classBits = kClassLocal,
     .type = DDTypeString,
@@ -54,13 +44,8 @@ constexpr VariableData _TVQGSD_OctetReserved{
     .defaultValue = textValue("000000000000000000000000"),
 };
 
-CDDObject* CAttributeCalculation::calc__TVQGSD_OctetReserved(int context, CDDObject* item)
-{
-    return runItem(context, item, _TVQGSD_OctetReserved);
-}
-
 // ID 20.
-constexpr VariableData _TVQGSD_AddTab{
+constexpr VariableData item_data::_TVQGSD_AddTab {
     .label = "AddTab",
     .classBits = kClassLocal,
     .type = DDTypeString,
@@ -68,13 +53,8 @@ constexpr VariableData _TVQGSD_AddTab{
     .defaultValue = textValue("050000000000"),
 };
 
-CDDObject* CAttributeCalculation::calc__TVQGSD_AddTab(int context, CDDObject* item)
-{
-    return runItem(context, item, _TVQGSD_AddTab);
-}
-
 // ID 21.
-constexpr VariableData _TVQGSD_SlaveUserData{
+constexpr VariableData item_data::_TVQGSD_SlaveUserData {
     .label = "SlaveUserData",
     .classBits = kClassLocal,
     .type = DDTypeString,
@@ -82,13 +62,8 @@ constexpr VariableData _TVQGSD_SlaveUserData{
     .defaultValue = textValue(""),
 };
 
-CDDObject* CAttributeCalculation::calc__TVQGSD_SlaveUserData(int context, CDDObject* item)
-{
-    return runItem(context, item, _TVQGSD_SlaveUserData);
-}
-
 // ID 22.
-constexpr VariableData _TVQGSD_ParamFlags{
+constexpr VariableData item_data::_TVQGSD_ParamFlags {
     .label = "ParamFlags",
     .classBits = kClassLocal,
     .type = DDTypeInteger,
@@ -96,13 +71,8 @@ constexpr VariableData _TVQGSD_ParamFlags{
     .defaultValue = intValue(8),
 };
 
-CDDObject* CAttributeCalculation::calc__TVQGSD_ParamFlags(int context, CDDObject* item)
-{
-    return runItem(context, item, _TVQGSD_ParamFlags);
-}
-
 // ID 23.
-constexpr VariableData _TVQGSD_WatchDogZeit{
+constexpr VariableData item_data::_TVQGSD_WatchDogZeit {
     .label = "WatchDogZeit",
     .classBits = kClassLocal,
     .type = DDTypeInteger,
@@ -110,13 +80,8 @@ constexpr VariableData _TVQGSD_WatchDogZeit{
     .defaultValue = intValue(29697),
 };
 
-CDDObject* CAttributeCalculation::calc__TVQGSD_WatchDogZeit(int context, CDDObject* item)
-{
-    return runItem(context, item, _TVQGSD_WatchDogZeit);
-}
-
 // ID 24.
-constexpr VariableData _TVQGSD_minTsdr{
+constexpr VariableData item_data::_TVQGSD_minTsdr {
     .label = "minTsdr",
     .classBits = kClassLocal,
     .type = DDTypeInteger,
@@ -124,13 +89,8 @@ constexpr VariableData _TVQGSD_minTsdr{
     .defaultValue = intValue(11),
 };
 
-CDDObject* CAttributeCalculation::calc__TVQGSD_minTsdr(int context, CDDObject* item)
-{
-    return runItem(context, item, _TVQGSD_minTsdr);
-}
-
 // ID 25.
-constexpr VariableData _TVQGSD_groupIdent{
+constexpr VariableData item_data::_TVQGSD_groupIdent {
     .label = "groupIdent",
     .classBits = kClassLocal,
     .type = DDTypeInteger,
@@ -138,13 +98,8 @@ constexpr VariableData _TVQGSD_groupIdent{
     .defaultValue = intValue(0),
 };
 
-CDDObject* CAttributeCalculation::calc__TVQGSD_groupIdent(int context, CDDObject* item)
-{
-    return runItem(context, item, _TVQGSD_groupIdent);
-}
-
 // ID 26, a three-byte integer.
-constexpr VariableData _TVQGSD_userPrm{
+constexpr VariableData item_data::_TVQGSD_userPrm {
     .label = "userPrm",
     .classBits = kClassLocal,
     .type = DDTypeInteger,
@@ -152,13 +107,8 @@ constexpr VariableData _TVQGSD_userPrm{
     .defaultValue = intValue(0),
 };
 
-CDDObject* CAttributeCalculation::calc__TVQGSD_userPrm(int context, CDDObject* item)
-{
-    return runItem(context, item, _TVQGSD_userPrm);
-}
-
 // ID 27, the device's PROFIBUS ident number.
-constexpr VariableData _TVQGSD_identNumber{
+constexpr VariableData item_data::_TVQGSD_identNumber {
     .label = "identNumber",
     .classBits = kClassLocal,
     .type = DDTypeInteger,
@@ -166,13 +116,8 @@ constexpr VariableData _TVQGSD_identNumber{
     .defaultValue = intValue(module_resources::kIdentNumber),
 };
 
-CDDObject* CAttributeCalculation::calc__TVQGSD_identNumber(int context, CDDObject* item)
-{
-    return runItem(context, item, _TVQGSD_identNumber);
-}
-
 // ID 28.
-constexpr VariableData _TVQGSD_Modular_Station{
+constexpr VariableData item_data::_TVQGSD_Modular_Station {
     .label = "Modular Station",
     .classBits = kClassLocal,
     .type = DDTypeInteger,
@@ -180,13 +125,8 @@ constexpr VariableData _TVQGSD_Modular_Station{
     .defaultValue = intValue(1),
 };
 
-CDDObject* CAttributeCalculation::calc__TVQGSD_Modular_Station(int context, CDDObject* item)
-{
-    return runItem(context, item, _TVQGSD_Modular_Station);
-}
-
 // ID 29.
-constexpr VariableData _TVQGSD_MaxModule{
+constexpr VariableData item_data::_TVQGSD_MaxModule {
     .label = "Max Module",
     .classBits = kClassLocal,
     .type = DDTypeInteger,
@@ -194,15 +134,10 @@ constexpr VariableData _TVQGSD_MaxModule{
     .defaultValue = intValue(4),
 };
 
-CDDObject* CAttributeCalculation::calc__TVQGSD_MaxModule(int context, CDDObject* item)
-{
-    return runItem(context, item, _TVQGSD_MaxModule);
-}
-
 // ID 30, slot 1; writable while its protection holds 0. The default follows
 // the enumerators.
 constexpr Enumerator kSlot01Modules[] = {{1, kMainProcessValue, kInputModule}, kFreePlace};
-constexpr VariableData _TVQGSD_ChannelSetup01{
+constexpr VariableData item_data::_TVQGSD_ChannelSetup01 {
     .label = kMainProcessValue,
     .classBits = kClassLocal,
     .type = DDTypeEnumerated,
@@ -215,13 +150,8 @@ constexpr VariableData _TVQGSD_ChannelSetup01{
     .defaultAfterEnumerators = true,
 };
 
-CDDObject* CAttributeCalculation::calc__TVQGSD_ChannelSetup01(int context, CDDObject* item)
-{
-    return runItem(context, item, _TVQGSD_ChannelSetup01);
-}
-
 // ID 31.
-constexpr VariableData _TVQGSD_ChannelProtectionSlot01{
+constexpr VariableData item_data::_TVQGSD_ChannelProtectionSlot01 {
     .label = "Protection 01",
     .classBits = kClassLocal,
     .type = DDTypeInteger,
@@ -229,14 +159,9 @@ constexpr VariableData _TVQGSD_ChannelProtectionSlot01{
     .defaultValue = intValue(0),
 };
 
-CDDObject* CAttributeCalculation::calc__TVQGSD_ChannelProtectionSlot01(int context, CDDObject* item)
-{
-    return runItem(context, item, _TVQGSD_ChannelProtectionSlot01);
-}
-
 // ID 32, slot 2.
 constexpr Enumerator kSlot02Modules[] = {{2, kSecondCyclicValue, kInputModule}, kFreePlace};
-constexpr VariableData _TVQGSD_ChannelSetup02{
+constexpr VariableData item_data::_TVQGSD_ChannelSetup02 {
     .label = kSecondCyclicValue,
     .classBits = kClassLocal,
     .type = DDTypeEnumerated,
@@ -249,13 +174,8 @@ constexpr VariableData _TVQGSD_ChannelSetup02{
     .defaultAfterEnumerators = true,
 };
 
-CDDObject* CAttributeCalculation::calc__TVQGSD_ChannelSetup02(int context, CDDObject* item)
-{
-    return runItem(context, item, _TVQGSD_ChannelSetup02);
-}
-
 // ID 33.
-constexpr VariableData _TVQGSD_ChannelProtectionSlot02{
+constexpr VariableData item_data::_TVQGSD_ChannelProtectionSlot02 {
     .label = "Protection 02",
     .classBits = kClassLocal,
     .type = DDTypeInteger,
@@ -263,14 +183,9 @@ constexpr VariableData _TVQGSD_ChannelProtectionSlot02{
     .defaultValue = intValue(0),
 };
 
-CDDObject* CAttributeCalculation::calc__TVQGSD_ChannelProtectionSlot02(int context, CDDObject* item)
-{
-    return runItem(context, item, _TVQGSD_ChannelProtectionSlot02);
-}
-
 // ID 34, slot 3.
 constexpr Enumerator kSlot03Modules[] = {{3, kThirdCyclicValue, kInputModule}, kFreePlace};
-constexpr VariableData _TVQGSD_ChannelSetup03{
+constexpr VariableData item_data::_TVQGSD_ChannelSetup03 {
     .label = kThirdCyclicValue,
     .classBits = kClassLocal,
     .type = DDTypeEnumerated,
@@ -283,13 +198,8 @@ constexpr VariableData _TVQGSD_ChannelSetup03{
     .defaultAfterEnumerators = true,
 };
 
-CDDObject* CAttributeCalculation::calc__TVQGSD_ChannelSetup03(int context, CDDObject* item)
-{
-    return runItem(context, item, _TVQGSD_ChannelSetup03);
-}
-
 // ID 35.
-constexpr VariableData _TVQGSD_ChannelProtectionSlot03{
+constexpr VariableData item_data::_TVQGSD_ChannelProtectionSlot03 {
     .label = "Protection 03",
     .classBits = kClassLocal,
     .type = DDTypeInteger,
@@ -297,14 +207,9 @@ constexpr VariableData _TVQGSD_ChannelProtectionSlot03{
     .defaultValue = intValue(0),
 };
 
-CDDObject* CAttributeCalculation::calc__TVQGSD_ChannelProtectionSlot03(int context, CDDObject* item)
-{
-    return runItem(context, item, _TVQGSD_ChannelProtectionSlot03);
-}
-
 // ID 36, slot 4, the output module.
 constexpr Enumerator kSlot04Modules[] = {{4, kDisplayValue, kOutputModule}, kFreePlace};
-constexpr VariableData _TVQGSD_ChannelSetup04{
+constexpr VariableData item_data::_TVQGSD_ChannelSetup04 {
     .label = kDisplayValue,
     .classBits = kClassLocal,
     .type = DDTypeEnumerated,
@@ -317,21 +222,11 @@ constexpr VariableData _TVQGSD_ChannelSetup04{
     .defaultAfterEnumerators = true,
 };
 
-CDDObject* CAttributeCalculation::calc__TVQGSD_ChannelSetup04(int context, CDDObject* item)
-{
-    return runItem(context, item, _TVQGSD_ChannelSetup04);
-}
-
 // ID 37.
-constexpr VariableData _TVQGSD_ChannelProtectionSlot04{
+constexpr VariableData item_data::_TVQGSD_ChannelProtectionSlot04 {
     .label = "Protection 04",
     .classBits = kClassLocal,
     .type = DDTypeInteger,
     .size = 1,
     .defaultValue = intValue(0),
 };
-
-CDDObject* CAttributeCalculation::calc__TVQGSD_ChannelProtectionSlot04(int context, CDDObject* item)
-{
-    return runItem(context, item, _TVQGSD_ChannelProtectionSlot04);
-}

@@ -8,7 +8,7 @@
 using namespace items;
 
 // ID 89, DEVICE_MAN_ID (10); the default is this device's maker.
-constexpr VariableData phys_device_man_id{
+constexpr VariableData item_data::phys_device_man_id {
     .label = "Manufacturer  |de|Hersteller  |fr|Constructeur  |it|Costruttore  |es|Fabricante",
     .help = "References a specific manufacturer, which is usually a company name,   that is responsible for the "
             "manufacture of this Field Device.  "
@@ -29,13 +29,8 @@ constexpr VariableData phys_device_man_id{
     .handling = Handling::Read,
 };
 
-CDDObject* CAttributeCalculation::calc_phys_device_man_id(int context, CDDObject* item)
-{
-    return runItem(context, item, phys_device_man_id);
-}
-
 // ID 90, DEVICE_SER_NUM (12).
-constexpr VariableData phys_device_ser_num{
+constexpr VariableData item_data::phys_device_ser_num {
     .label = "Device Serial Num  |de|Geräte-Seriennummer  |fr|Numéro de série de l'appareil  "
              "|it|Numero di serie dell'apparecchio  |es|Número de serie del aparato",
     .help = "Uniquely identifies the Field Device. Therefore, this variable cannot   be modified by the Host.  "
@@ -53,13 +48,8 @@ constexpr VariableData phys_device_ser_num{
     .handling = Handling::Read,
 };
 
-CDDObject* CAttributeCalculation::calc_phys_device_ser_num(int context, CDDObject* item)
-{
-    return runItem(context, item, phys_device_ser_num);
-}
-
 // ID 91, DIAGNOSIS (13): "Status OK" for 0 and the DIAGNOSIS bits.
-constexpr VariableData phys_diagnosis{
+constexpr VariableData item_data::phys_diagnosis {
     .label = "Diagnosis  |de|Diagnose  |fr|Diagnostic de l'appareil   |it|Stato del dispositivo  "
              "|es|Estado del aparato",
     .help = "Detailed status information about the field device's operating condition.   Health of device (not "
@@ -81,13 +71,8 @@ constexpr VariableData phys_diagnosis{
     .handling = Handling::Read,
 };
 
-CDDObject* CAttributeCalculation::calc_phys_diagnosis(int context, CDDObject* item)
-{
-    return runItem(context, item, phys_diagnosis);
-}
-
 // ID 92, DIAGNOSIS_MASK (15): the supported bits, no default.
-constexpr VariableData phys_diagnosis_mask{
+constexpr VariableData item_data::phys_diagnosis_mask {
     .label = "Diagnosis Mask   |de|Diagnosemaske  |fr|Masque de diagnostic  |it|Maschera di diagnostica  "
              "|es|Máscara de diagnóstico",
     .help = "Diagnosis Mask: Definition of supported Diagnosis information bits.   0 = not supported, 1 = "
@@ -108,13 +93,8 @@ constexpr VariableData phys_diagnosis_mask{
     .handling = Handling::Read,
 };
 
-CDDObject* CAttributeCalculation::calc_phys_diagnosis_mask(int context, CDDObject* item)
-{
-    return runItem(context, item, phys_diagnosis_mask);
-}
-
 // ID 93, DIAGNOSIS_EXTENSION (14); its maker-specific bits are not broken down.
-constexpr VariableData phys_diagnosis_extension{
+constexpr VariableData item_data::phys_diagnosis_extension {
     .label = "Diagnosis Extension  |de|Erweiterter Diagnose  |fr|Diagnostic étendu  "
              "|it|Ulteriori comunicazioni di errore  |es|Estado detallado del aparato",
     .help = "additional manufacturer-specific information of the device, coded   bit-by-bit. More than one message "
@@ -133,13 +113,8 @@ constexpr VariableData phys_diagnosis_extension{
     .handling = Handling::Read,
 };
 
-CDDObject* CAttributeCalculation::calc_phys_diagnosis_extension(int context, CDDObject* item)
-{
-    return runItem(context, item, phys_diagnosis_extension);
-}
-
 // ID 94, DIAGNOSIS_MASK_EXTENSION (16).
-constexpr VariableData phys_diagnosis_extension_mask{
+constexpr VariableData item_data::phys_diagnosis_extension_mask {
     .label = "Extended Diagnosis Mask  |de|Erweiterte Diagnosemaske  |fr|Masque de diagnostic étendu  "
              "|it|Maschera dettagliata di diagnostica   |es|Máscara detallada de diagnóstico",
     .help = "Definition of supported Diagnosis extension bits.  "
@@ -153,13 +128,8 @@ constexpr VariableData phys_diagnosis_extension_mask{
     .handling = Handling::Read,
 };
 
-CDDObject* CAttributeCalculation::calc_phys_diagnosis_extension_mask(int context, CDDObject* item)
-{
-    return runItem(context, item, phys_diagnosis_extension_mask);
-}
-
 // ID 95, DEVICE_CERTIFICATION (17).
-constexpr VariableData phys_device_certification{
+constexpr VariableData item_data::phys_device_certification {
     .label = "Device Certification  |de|Zertifikation Gerät  |fr|Certification appareil  "
              "|it|Certificato apparecchio  |es|Certificación del aparato",
     .help = "Certification of the device.  |de|Zertifikation des Gerätes.  |fr|Certification de l'appareil.  "
@@ -171,13 +141,8 @@ constexpr VariableData phys_device_certification{
     .handling = Handling::Read,
 };
 
-CDDObject* CAttributeCalculation::calc_phys_device_certification(int context, CDDObject* item)
-{
-    return runItem(context, item, phys_device_certification);
-}
-
 // ID 96, WRITE_LOCKING (18); not locked by default.
-constexpr VariableData phys_write_locking{
+constexpr VariableData item_data::phys_write_locking {
     .label = physical_block_text::kWriteLockingLabel,
     .help = physical_block_text::kWriteLockingHelp,
     .classBits = kClassParameter,
@@ -187,13 +152,8 @@ constexpr VariableData phys_write_locking{
     .handling = Handling::ReadWrite,
 };
 
-CDDObject* CAttributeCalculation::calc_phys_write_locking(int context, CDDObject* item)
-{
-    return runItem(context, item, phys_write_locking);
-}
-
 // ID 97, FACTORY_RESET (19): whatever reset code is written into it.
-constexpr VariableData phys_factory_reset{
+constexpr VariableData item_data::phys_factory_reset {
     .label = "Factory Reset  |de|Rücksetzen in Auslieferzustand  |fr|Remise à l'état de livraison  "
              "|it|Reset allo stato d fornitura  |es|Reposición al estado original de suministro",
     .help = "Command for setting device for default value.  "
@@ -208,13 +168,8 @@ constexpr VariableData phys_factory_reset{
     .handling = Handling::ReadWrite,
 };
 
-CDDObject* CAttributeCalculation::calc_phys_factory_reset(int context, CDDObject* item)
-{
-    return runItem(context, item, phys_factory_reset);
-}
-
 // ID 98, DESCRIPTOR (20).
-constexpr VariableData phys_descriptor{
+constexpr VariableData item_data::phys_descriptor {
     .label = "Descriptor  |de|Beschreibung  |fr|Description  |it|Descrizione  |es|Descripción",
     .help = "Text that is associated with the Field Device. This text can be used   by the user in any way. There "
             "is no specific recommended use.  "
@@ -233,13 +188,8 @@ constexpr VariableData phys_descriptor{
     .handling = Handling::ReadWrite,
 };
 
-CDDObject* CAttributeCalculation::calc_phys_descriptor(int context, CDDObject* item)
-{
-    return runItem(context, item, phys_descriptor);
-}
-
 // ID 99, DEVICE_MESSAGE (21).
-constexpr VariableData phys_message{
+constexpr VariableData item_data::phys_message {
     .label = "Message  |de|Nachricht  |fr|Message  |it|Messaggio  |es|Mensaje",
     .help = "Text that is associated with the Field Device. This text can be used   by the user in any way. There "
             "is no recommended use.  "
@@ -258,13 +208,8 @@ constexpr VariableData phys_message{
     .handling = Handling::ReadWrite,
 };
 
-CDDObject* CAttributeCalculation::calc_phys_message(int context, CDDObject* item)
-{
-    return runItem(context, item, phys_message);
-}
-
 // ID 100, DEVICE_INSTALL_DATE (22).
-constexpr VariableData phys_install_date{
+constexpr VariableData item_data::phys_install_date {
     .label = "Installation Date  |de|Einbaudatum  |fr|Date d'installation  |it|Data di installazione  "
              "|es|Fecha de montaje",
     .help = "Date, on which the device was installed.  |de|Datum, an dem das Gerät eingebaut wurde.  "
@@ -277,13 +222,8 @@ constexpr VariableData phys_install_date{
     .handling = Handling::ReadWrite,
 };
 
-CDDObject* CAttributeCalculation::calc_phys_install_date(int context, CDDObject* item)
-{
-    return runItem(context, item, phys_install_date);
-}
-
 // ID 101, LOCAL_OP_ENA (23).
-constexpr VariableData phys_local_operation_enable{
+constexpr VariableData item_data::phys_local_operation_enable {
     .label = "Local Operation  |de|Lokale Bedienung  |fr|Commande locale  |it|Comando locale  |es|Manejo local",
     .help = "If communication fails for a time greater 30 sec, local operation   will be enabled automatically.  "
             "|de|Fällt die Kommunikation länger als 30 s aus, wird die lokale Bedienung automatisch freigegeben.  "
@@ -301,11 +241,6 @@ constexpr VariableData phys_local_operation_enable{
     .handling = Handling::ReadWrite,
 };
 
-CDDObject* CAttributeCalculation::calc_phys_local_operation_enable(int context, CDDObject* item)
-{
-    return runItem(context, item, phys_local_operation_enable);
-}
-
 // ID 102, IDENT_NUMBER_SELECTOR (24).
 constexpr Enumerator kIdentNumberSelections[] = {
     {0, "Profile specific  |de|Profil-spezifisch  |fr|Spécifique au profil  |it|Specifico del profilo  "
@@ -313,7 +248,7 @@ constexpr Enumerator kIdentNumberSelections[] = {
     {1, "Manufacturer specific  |de|Hersteller-spezifisch  |fr|Spécifique au constructeur  "
         "|it|Specifico del costruttore  |es|Específico del fabricante"},
 };
-constexpr VariableData phys_ident_number{
+constexpr VariableData item_data::phys_ident_number {
     .label = "PROFIBUS Ident Number  |fr|Numéro d'indentification PROFIBUS  |it|Numero di identificazione PROFIBUS  "
              "|es|Nº de identificación PROFIBUS",
     .help = "Each PROFIBUS-DP /EN50170/ device shall have an Ident_Number provided   by the PNO. There are profile "
@@ -342,17 +277,12 @@ constexpr VariableData phys_ident_number{
     .handling = Handling::ReadWrite,
 };
 
-CDDObject* CAttributeCalculation::calc_phys_ident_number(int context, CDDObject* item)
-{
-    return runItem(context, item, phys_ident_number);
-}
-
 // ID 103, HW_WRITE_PROTECTION (25): "On" comes first.
 constexpr Enumerator kHardwareWriteProtection[] = {
     {1, "On  |de|Ein  |fr|Activé  |it|Attivato"},
     {0, "Off  |de|Aus  |fr|Désactiver  |it|Disattivato  |es|Off"},
 };
-constexpr VariableData phys_hw_write_protection{
+constexpr VariableData item_data::phys_hw_write_protection {
     .label = "HW Write Protection  |de|Hardware-Schreibschutz  |fr|Protection en écriture matérielle  "
              "|it|Protezione scrittura hardware  |es|Protección contra escritura del hardware",
     .help = "Indicates the position of a hardware jumper which protects all writeable   parameters of the device.  "
@@ -372,8 +302,3 @@ constexpr VariableData phys_hw_write_protection{
     .enumerators = kHardwareWriteProtection,
     .handling = Handling::Read,
 };
-
-CDDObject* CAttributeCalculation::calc_phys_hw_write_protection(int context, CDDObject* item)
-{
-    return runItem(context, item, phys_hw_write_protection);
-}

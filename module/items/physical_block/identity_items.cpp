@@ -11,17 +11,12 @@ using module_resources::kIdentNumber;
 using module_resources::kManufacturerId;
 
 // ID 1, DEVICE_MAN_ID (relative index 10) as the device answers it.
-constexpr VariableData __TVQ__phys_device_man_id{
+constexpr VariableData item_data::__TVQ__phys_device_man_id {
     .classBits = kClassParameter,
     .type = DDTypeInteger,
     .size = 2,
     .handling = Handling::Read,
 };
-
-CDDObject* CAttributeCalculation::calc___TVQ__phys_device_man_id(int context, CDDObject* item)
-{
-    return runItem(context, item, __TVQ__phys_device_man_id);
-}
 
 // ID 2.
 constexpr DataItem kDeviceManIdReply[] = {ref(item_id::__TVQ__phys_device_man_id)};
@@ -32,36 +27,21 @@ constexpr CommandData command_data::read__TVQ__phys_device_man_id{
     .items = kDeviceManIdReply,
 };
 
-CDDObject* CAttributeCalculation::calc_read__TVQ__phys_device_man_id(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read__TVQ__phys_device_man_id));
-}
-
 // ID 3, the expected manufacturer.
-constexpr VariableData __TVQ__device_man_id{
+constexpr VariableData item_data::__TVQ__device_man_id {
     .classBits = kClassLocal,
     .type = DDTypeInteger,
     .size = 2,
     .defaultValue = intValue(kManufacturerId),
 };
 
-CDDObject* CAttributeCalculation::calc___TVQ__device_man_id(int context, CDDObject* item)
-{
-    return runItem(context, item, __TVQ__device_man_id);
-}
-
 // ID 4, DEVICE_ID (relative index 11) as the device answers it.
-constexpr VariableData __TVQ__phys_device_id{
+constexpr VariableData item_data::__TVQ__phys_device_id {
     .classBits = kClassParameter,
     .type = DDTypeString,
     .size = 16,
     .handling = Handling::Read,
 };
-
-CDDObject* CAttributeCalculation::calc___TVQ__phys_device_id(int context, CDDObject* item)
-{
-    return runItem(context, item, __TVQ__phys_device_id);
-}
 
 // ID 5.
 constexpr DataItem kDeviceIdReply[] = {ref(item_id::__TVQ__phys_device_id)};
@@ -72,16 +52,11 @@ constexpr CommandData command_data::read__TVQ__phys_device_id{
     .items = kDeviceIdReply,
 };
 
-CDDObject* CAttributeCalculation::calc_read__TVQ__phys_device_id(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read__TVQ__phys_device_id));
-}
-
 // ID 6, the expected device ID, blank-filled to the 16 characters of DEVICE_ID.
 constexpr Enumerator kExpectedDeviceIds[] = {
     {0, "KALMORA S       "},
 };
-constexpr VariableData __TVQ__DD_device_id{
+constexpr VariableData item_data::__TVQ__DD_device_id {
     .classBits = kClassLocal,
     .type = DDTypeEnumerated,
     .size = 1,
@@ -89,23 +64,13 @@ constexpr VariableData __TVQ__DD_device_id{
     .enumerators = kExpectedDeviceIds,
 };
 
-CDDObject* CAttributeCalculation::calc___TVQ__DD_device_id(int context, CDDObject* item)
-{
-    return runItem(context, item, __TVQ__DD_device_id);
-}
-
 // ID 7, SOFTWARE_REVISION (relative index 8) as the device answers it.
-constexpr VariableData __TVQ__phys_software_rev{
+constexpr VariableData item_data::__TVQ__phys_software_rev {
     .classBits = kClassParameter,
     .type = DDTypeString,
     .size = 16,
     .handling = Handling::Read,
 };
-
-CDDObject* CAttributeCalculation::calc___TVQ__phys_software_rev(int context, CDDObject* item)
-{
-    return runItem(context, item, __TVQ__phys_software_rev);
-}
 
 // ID 8.
 constexpr DataItem kSoftwareRevReply[] = {ref(item_id::__TVQ__phys_software_rev)};
@@ -116,18 +81,13 @@ constexpr CommandData command_data::read__TVQ__software_rev{
     .items = kSoftwareRevReply,
 };
 
-CDDObject* CAttributeCalculation::calc_read__TVQ__software_rev(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read__TVQ__software_rev));
-}
-
 // ID 9, the accepted software revisions, blank-filled to 16 characters.
 constexpr Enumerator kAcceptedSoftwareRevisions[] = {
     {0, "2.0             "},
     {1, "2.1             "},
     {2, "2.2             "},
 };
-constexpr VariableData __TVQ__software_rev{
+constexpr VariableData item_data::__TVQ__software_rev {
     .classBits = kClassLocal,
     .type = DDTypeEnumerated,
     .size = 1,
@@ -135,58 +95,33 @@ constexpr VariableData __TVQ__software_rev{
     .enumerators = kAcceptedSoftwareRevisions,
 };
 
-CDDObject* CAttributeCalculation::calc___TVQ__software_rev(int context, CDDObject* item)
-{
-    return runItem(context, item, __TVQ__software_rev);
-}
-
 // IDs 10 to 12: placeholders for the block-object fields of one, two and
 // four bytes that nothing else uses.
-constexpr VariableData __TVQ__dummy__8bit{
+constexpr VariableData item_data::__TVQ__dummy__8bit {
     .classBits = kClassParameter,
     .type = DDTypeUnsigned,
     .size = 1,
 };
 
-CDDObject* CAttributeCalculation::calc___TVQ__dummy__8bit(int context, CDDObject* item)
-{
-    return runItem(context, item, __TVQ__dummy__8bit);
-}
-
-constexpr VariableData __TVQ__dummy__16bit{
+constexpr VariableData item_data::__TVQ__dummy__16bit {
     .classBits = kClassParameter,
     .type = DDTypeUnsigned,
     .size = 2,
 };
 
-CDDObject* CAttributeCalculation::calc___TVQ__dummy__16bit(int context, CDDObject* item)
-{
-    return runItem(context, item, __TVQ__dummy__16bit);
-}
-
-constexpr VariableData __TVQ__dummy__32bit{
+constexpr VariableData item_data::__TVQ__dummy__32bit {
     .classBits = kClassParameter,
     .type = DDTypeUnsigned,
     .size = 4,
 };
 
-CDDObject* CAttributeCalculation::calc___TVQ__dummy__32bit(int context, CDDObject* item)
-{
-    return runItem(context, item, __TVQ__dummy__32bit);
-}
-
 // ID 13, the profile revision field of the block object.
-constexpr VariableData __TVQ__phys_profile_rev{
+constexpr VariableData item_data::__TVQ__phys_profile_rev {
     .classBits = kClassParameter,
     .type = DDTypeInteger,
     .size = 2,
     .handling = Handling::Read,
 };
-
-CDDObject* CAttributeCalculation::calc___TVQ__phys_profile_rev(int context, CDDObject* item)
-{
-    return runItem(context, item, __TVQ__phys_profile_rev);
-}
 
 // ID 14: the whole 20-byte block object at relative index 0, field by field.
 constexpr DataItem kBlockObjectReply[] = {
@@ -210,27 +145,17 @@ constexpr CommandData command_data::read__TVQ__profile_rev{
     .items = kBlockObjectReply,
 };
 
-CDDObject* CAttributeCalculation::calc_read__TVQ__profile_rev(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read__TVQ__profile_rev));
-}
-
 // ID 15, the expected profile revision 3.0.
 constexpr Enumerator kExpectedProfileRevisions[] = {
     {0x0300, "3.0"},
 };
-constexpr VariableData __TVQ__profile_rev{
+constexpr VariableData item_data::__TVQ__profile_rev {
     .classBits = kClassLocal,
     .type = DDTypeEnumerated,
     .size = 2,
     .maxIndex = 0x0300,
     .enumerators = kExpectedProfileRevisions,
 };
-
-CDDObject* CAttributeCalculation::calc___TVQ__profile_rev(int context, CDDObject* item)
-{
-    return runItem(context, item, __TVQ__profile_rev);
-}
 
 // ID 16, the expected ident number, named with the device name that the
 // information object answers (built at load, so taken on first use).
@@ -239,15 +164,10 @@ static std::span<const Enumerator> expectedIdentNumbers(ItemCall&)
     static const Enumerator list[] = {{kIdentNumber, g_deviceName.ptr()}};
     return list;
 }
-constexpr VariableData __TVQ__ident_number{
+constexpr VariableData item_data::__TVQ__ident_number {
     .classBits = kClassLocal,
     .type = DDTypeEnumerated,
     .size = 2,
     .maxIndex = kIdentNumber,
     .chooseEnumerators = expectedIdentNumbers,
 };
-
-CDDObject* CAttributeCalculation::calc___TVQ__ident_number(int context, CDDObject* item)
-{
-    return runItem(context, item, __TVQ__ident_number);
-}

@@ -36,102 +36,32 @@ constexpr DataItem kSetUnitToBusTrigger[] = {constantInt(1)};
 // ID 155.
 constexpr CommandData command_data::read_phys_matrix_error_code = readCommand(38, kMatrixErrorCode);
 
-CDDObject* CAttributeCalculation::calc_read_phys_matrix_error_code(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_phys_matrix_error_code));
-}
-
 // IDs 156 and 157.
 constexpr CommandData command_data::read_phys_matrix_last_error_code = readCommand(39, kMatrixLastErrorCode);
 constexpr CommandData command_data::write_phys_matrix_last_error_code = writeCommand(39, kMatrixLastErrorCode);
 
-CDDObject* CAttributeCalculation::calc_read_phys_matrix_last_error_code(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_phys_matrix_last_error_code));
-}
-
-CDDObject* CAttributeCalculation::calc_write_phys_matrix_last_error_code(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::write_phys_matrix_last_error_code));
-}
-
 // ID 158.
 constexpr CommandData command_data::read_phys_bus_address = readCommand(43, kBusAddress);
 
-CDDObject* CAttributeCalculation::calc_read_phys_bus_address(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_phys_bus_address));
-}
-
 // ID 159.
 constexpr CommandData command_data::read_phys_matrix_device_software_nr = readCommand(44, kSoftwareNumber);
-
-CDDObject* CAttributeCalculation::calc_read_phys_matrix_device_software_nr(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_phys_matrix_device_software_nr));
-}
 
 // IDs 161 and 162.
 constexpr CommandData command_data::read_phys_pa_select_v0h0 = readCommand(47, kSelectV0H0);
 constexpr CommandData command_data::write_phys_pa_select_v0h0 = writeCommand(47, kSelectV0H0);
 
-CDDObject* CAttributeCalculation::calc_read_phys_pa_select_v0h0(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_phys_pa_select_v0h0));
-}
-
-CDDObject* CAttributeCalculation::calc_write_phys_pa_select_v0h0(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::write_phys_pa_select_v0h0));
-}
-
 // ID 163.
 constexpr CommandData command_data::read_phys_pa_profile_rev = readCommand(48, kProfileRevision);
-
-CDDObject* CAttributeCalculation::calc_read_phys_pa_profile_rev(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_phys_pa_profile_rev));
-}
 
 // IDs 164 and 165.
 constexpr CommandData command_data::read_phys_pa_select_second_cyc_val = readCommand(54, kSecondCyclicValue);
 constexpr CommandData command_data::write_phys_pa_select_second_cyc_val = writeCommand(54, kSecondCyclicValue);
-
-CDDObject* CAttributeCalculation::calc_read_phys_pa_select_second_cyc_val(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_phys_pa_select_second_cyc_val));
-}
-
-CDDObject* CAttributeCalculation::calc_write_phys_pa_select_second_cyc_val(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::write_phys_pa_select_second_cyc_val));
-}
 
 // IDs 166 and 167: WRITE_LOCKING (18) a second time, into the sensor
 // adjustment code.
 constexpr CommandData command_data::read_sensor_abgleich_code = readCommand(18, kSensorAdjustmentCode);
 constexpr CommandData command_data::write_sensor_abgleich_code = writeCommand(18, kSensorAdjustmentCode);
 
-CDDObject* CAttributeCalculation::calc_read_sensor_abgleich_code(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_sensor_abgleich_code));
-}
-
-CDDObject* CAttributeCalculation::calc_write_sensor_abgleich_code(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::write_sensor_abgleich_code));
-}
-
 // IDs 169 and 170.
 constexpr CommandData command_data::read_phys_pa_set_unit_to_bus = readCommand(45, kSetUnitToBus);
 constexpr CommandData command_data::write_phys_pa_set_unit_to_bus = writeCommand(45, kSetUnitToBusTrigger);
-
-CDDObject* CAttributeCalculation::calc_read_phys_pa_set_unit_to_bus(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_phys_pa_set_unit_to_bus));
-}
-
-CDDObject* CAttributeCalculation::calc_write_phys_pa_set_unit_to_bus(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::write_phys_pa_set_unit_to_bus));
-}

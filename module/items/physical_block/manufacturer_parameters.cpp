@@ -30,7 +30,7 @@ constexpr Enumerator kSensorTypes[] = {
           "|it|Pressione differenziale PN 315"},
     pa::kCodeSpecial,
 };
-constexpr VariableData trans1_sensor_type{
+constexpr VariableData item_data::trans1_sensor_type {
     .label = "Sensor Type  |de|Sensor Typ  |fr|Type de transmetteur  |it|Tipo di traduttore  |es|Tipo de sensor",
     .help = "Sensor Type: Type of measurement application this Field Device is   intended to be used with (Diff, "
             "Gage, Absolute, Liquidlevel).  "
@@ -50,13 +50,8 @@ constexpr VariableData trans1_sensor_type{
     .handling = Handling::Read,
 };
 
-CDDObject* CAttributeCalculation::calc_trans1_sensor_type(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_sensor_type);
-}
-
 // ID 142, the sensor serial number (Transducer Block, relative index 17).
-constexpr VariableData trans1_sensor_ser_num{
+constexpr VariableData item_data::trans1_sensor_ser_num {
     .label = "Sensor Serial Number  |de|Sensor-Seriennummer  |fr|Numéro de série du capteur  "
              "|it|Numero di serie del trasduttore  |es|Número de serie del sensor",
     .help = "Number that uniquely identifies the sensor.  "
@@ -71,13 +66,8 @@ constexpr VariableData trans1_sensor_ser_num{
     .handling = Handling::Read,
 };
 
-CDDObject* CAttributeCalculation::calc_trans1_sensor_ser_num(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_sensor_ser_num);
-}
-
 // ID 143, the current diagnostic code (38), as the device reports it.
-constexpr VariableData phys_matrix_error_code{
+constexpr VariableData item_data::phys_matrix_error_code {
     .label = matrixLabel<"V2H0", "Diagnostic Code", "Diagnose Code">,
     .help = matrix::kMatrixErrorCodeHelp,
     .classBits = kClassDynamic | kClassDiagnostic,
@@ -89,13 +79,8 @@ constexpr VariableData phys_matrix_error_code{
     .handling = Handling::Read,
 };
 
-CDDObject* CAttributeCalculation::calc_phys_matrix_error_code(int context, CDDObject* item)
-{
-    return runItem(context, item, phys_matrix_error_code);
-}
-
 // ID 144, the last diagnostic code (39), which the user may clear.
-constexpr VariableData phys_matrix_last_error_code{
+constexpr VariableData item_data::phys_matrix_last_error_code {
     .label = matrixLabel<"V2H1", "Last Diagnostic Code", "Letzter Diagnose Code">,
     .help = matrix::kMatrixErrorCodeHelp,
     .classBits = kClassParameter,
@@ -107,13 +92,8 @@ constexpr VariableData phys_matrix_last_error_code{
     .handling = Handling::ReadWrite,
 };
 
-CDDObject* CAttributeCalculation::calc_phys_matrix_last_error_code(int context, CDDObject* item)
-{
-    return runItem(context, item, phys_matrix_last_error_code);
-}
-
 // ID 145, the bus address (43).
-constexpr VariableData phys_bus_address{
+constexpr VariableData item_data::phys_bus_address {
     .label = matrixLabel<"V9H4", "Instrument Address", "Geräteadresse">,
     .help = "",
     .classBits = kClassParameter,
@@ -123,13 +103,8 @@ constexpr VariableData phys_bus_address{
     .handling = Handling::Read,
 };
 
-CDDObject* CAttributeCalculation::calc_phys_bus_address(int context, CDDObject* item)
-{
-    return runItem(context, item, phys_bus_address);
-}
-
 // ID 146, the software number (44).
-constexpr VariableData phys_matrix_device_software_nr{
+constexpr VariableData item_data::phys_matrix_device_software_nr {
     .label = matrixLabel<"V2H2", "Software No.", "Software Nummer">,
     .help = "",
     .classBits = kClassParameter,
@@ -139,17 +114,12 @@ constexpr VariableData phys_matrix_device_software_nr{
     .handling = Handling::Read,
 };
 
-CDDObject* CAttributeCalculation::calc_phys_matrix_device_software_nr(int context, CDDObject* item)
-{
-    return runItem(context, item, phys_matrix_device_software_nr);
-}
-
 // ID 151, the value shown at V0H0 (47); 1 selects the input value.
 constexpr Enumerator kV0H0Selections[] = {
     {0, "Measured Value  |de|Hauptmeßwert"},
     {1, "Display Value  |de|Eingelesener Wert"},
 };
-constexpr VariableData phys_pa_select_v0h0{
+constexpr VariableData item_data::phys_pa_select_v0h0 {
     .label = matrixLabel<"V6H5", "Select V0H0", "Zuordnung Anzeige">,
     .help = "",
     .classBits = kClassParameter,
@@ -161,13 +131,8 @@ constexpr VariableData phys_pa_select_v0h0{
     .handling = Handling::ReadWrite,
 };
 
-CDDObject* CAttributeCalculation::calc_phys_pa_select_v0h0(int context, CDDObject* item)
-{
-    return runItem(context, item, phys_pa_select_v0h0);
-}
-
 // ID 152, the profile version text (48).
-constexpr VariableData phys_pa_profile_rev{
+constexpr VariableData item_data::phys_pa_profile_rev {
     .label = matrixLabel<"V6H7", "Profile Version", "Profil Revision">,
     .help = "",
     .classBits = kClassParameter,
@@ -177,11 +142,6 @@ constexpr VariableData phys_pa_profile_rev{
     .handling = Handling::Read,
 };
 
-CDDObject* CAttributeCalculation::calc_phys_pa_profile_rev(int context, CDDObject* item)
-{
-    return runItem(context, item, phys_pa_profile_rev);
-}
-
 // ID 153, the second cyclic value (54).
 constexpr Enumerator kSecondCyclicValues[] = {
     {0, "Temperature  |de|Temperatur"},
@@ -189,7 +149,7 @@ constexpr Enumerator kSecondCyclicValues[] = {
     {2, "Trimmed Value  |de|Abgeglichener Wert"},
     {3, "Pressure bias correction  |de|Druck Biaskorrektur"},
 };
-constexpr VariableData phys_pa_select_second_cyc_val{
+constexpr VariableData item_data::phys_pa_select_second_cyc_val {
     .label = matrixLabel<"V6H4", "2nd Cyclic Value", "2. zyklischer Wert">,
     .help = "",
     .classBits = kClassParameter,
@@ -201,18 +161,13 @@ constexpr VariableData phys_pa_select_second_cyc_val{
     .handling = Handling::ReadWrite,
 };
 
-CDDObject* CAttributeCalculation::calc_phys_pa_select_second_cyc_val(int context, CDDObject* item)
-{
-    return runItem(context, item, phys_pa_select_second_cyc_val);
-}
-
 // ID 168, the set-unit-to-bus trigger (45) as the device reports it; the
 // write command sends a constant instead.
 constexpr Enumerator kSetUnitToBusStates[] = {
     {0, "0"},
     {1, "1"},
 };
-constexpr VariableData phys_pa_set_unit_to_bus{
+constexpr VariableData item_data::phys_pa_set_unit_to_bus {
     .classBits = kClassParameter,
     .type = DDTypeEnumerated,
     .size = 1,
@@ -220,11 +175,6 @@ constexpr VariableData phys_pa_set_unit_to_bus{
     .enumerators = kSetUnitToBusStates,
     .handling = Handling::Read,
 };
-
-CDDObject* CAttributeCalculation::calc_phys_pa_set_unit_to_bus(int context, CDDObject* item)
-{
-    return runItem(context, item, phys_pa_set_unit_to_bus);
-}
 
 // IDs 172 and 174: the user confirms the unit transfer, and the post-edit
 // method carries it out offline (in the host's data set) or online (through
@@ -235,7 +185,7 @@ constexpr Enumerator kConfirmation[] = {
 };
 
 constexpr Action kSetUnitToBusOffline[] = {{ActionKind::PostEdit, item_id::set_unit_to_bus_offline_post_edit}};
-constexpr VariableData phys_pa_set_unit_to_bus_offline{
+constexpr VariableData item_data::phys_pa_set_unit_to_bus_offline {
     .label = kSetUnitToBusLabel,
     .help = "",
     .classBits = kClassLocal,
@@ -247,13 +197,8 @@ constexpr VariableData phys_pa_set_unit_to_bus_offline{
     .actions = kSetUnitToBusOffline,
 };
 
-CDDObject* CAttributeCalculation::calc_phys_pa_set_unit_to_bus_offline(int context, CDDObject* item)
-{
-    return runItem(context, item, phys_pa_set_unit_to_bus_offline);
-}
-
 constexpr Action kSetUnitToBusOnline[] = {{ActionKind::PostEdit, item_id::set_unit_to_bus_online_post_edit}};
-constexpr VariableData phys_pa_set_unit_to_bus_online{
+constexpr VariableData item_data::phys_pa_set_unit_to_bus_online {
     .label = kSetUnitToBusLabel,
     .help = "",
     .classBits = kClassLocal,
@@ -264,8 +209,3 @@ constexpr VariableData phys_pa_set_unit_to_bus_online{
     .handling = Handling::ReadWrite,
     .actions = kSetUnitToBusOnline,
 };
-
-CDDObject* CAttributeCalculation::calc_phys_pa_set_unit_to_bus_online(int context, CDDObject* item)
-{
-    return runItem(context, item, phys_pa_set_unit_to_bus_online);
-}

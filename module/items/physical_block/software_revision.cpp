@@ -12,7 +12,7 @@ using namespace items;
 using physical_block_text::kSoftwareRevisionLabel;
 
 // ID 50, the number the method stores.
-constexpr VariableData phys_software_rev_numeric{
+constexpr VariableData item_data::phys_software_rev_numeric {
     .label = kSoftwareRevisionLabel,
     .classBits = kClassLocal,
     .type = DDTypeUnsigned,
@@ -20,11 +20,6 @@ constexpr VariableData phys_software_rev_numeric{
     .defaultValue = intValue(0),
     .handling = Handling::Read,
 };
-
-CDDObject* CAttributeCalculation::calc_phys_software_rev_numeric(int context, CDDObject* item)
-{
-    return runItem(context, item, phys_software_rev_numeric);
-}
 
 // IDs 51 to 56: the characters at offsets 0 to 5, each held as its code.
 constexpr VariableData kRevisionCharacter{
@@ -35,49 +30,26 @@ constexpr VariableData kRevisionCharacter{
     .handling = Handling::Read,
 };
 
-CDDObject* CAttributeCalculation::calc_phys_software_rev_000(int context, CDDObject* item)
-{
-    return runItem(context, item, kRevisionCharacter);
-}
+constexpr VariableData item_data::phys_software_rev_000 = kRevisionCharacter;
 
-CDDObject* CAttributeCalculation::calc_phys_software_rev_001(int context, CDDObject* item)
-{
-    return runItem(context, item, kRevisionCharacter);
-}
+constexpr VariableData item_data::phys_software_rev_001 = kRevisionCharacter;
 
-CDDObject* CAttributeCalculation::calc_phys_software_rev_002(int context, CDDObject* item)
-{
-    return runItem(context, item, kRevisionCharacter);
-}
+constexpr VariableData item_data::phys_software_rev_002 = kRevisionCharacter;
 
-CDDObject* CAttributeCalculation::calc_phys_software_rev_003(int context, CDDObject* item)
-{
-    return runItem(context, item, kRevisionCharacter);
-}
+constexpr VariableData item_data::phys_software_rev_003 = kRevisionCharacter;
 
-CDDObject* CAttributeCalculation::calc_phys_software_rev_004(int context, CDDObject* item)
-{
-    return runItem(context, item, kRevisionCharacter);
-}
+constexpr VariableData item_data::phys_software_rev_004 = kRevisionCharacter;
 
-CDDObject* CAttributeCalculation::calc_phys_software_rev_005(int context, CDDObject* item)
-{
-    return runItem(context, item, kRevisionCharacter);
-}
+constexpr VariableData item_data::phys_software_rev_005 = kRevisionCharacter;
 
 // ID 57, the characters at offsets 6 to 15.
-constexpr VariableData phys_software_rev_rest{
+constexpr VariableData item_data::phys_software_rev_rest {
     .label = kSoftwareRevisionLabel,
     .classBits = kClassParameter,
     .type = DDTypeString,
     .size = 10,
     .handling = Handling::Read,
 };
-
-CDDObject* CAttributeCalculation::calc_phys_software_rev_rest(int context, CDDObject* item)
-{
-    return runItem(context, item, phys_software_rev_rest);
-}
 
 // ID 58: SOFTWARE_REVISION split into the six characters and the rest.
 constexpr DataItem kSplitRevisionReply[] = {
@@ -91,8 +63,3 @@ constexpr CommandData command_data::read_phys_software_rev_numeric{
     .operation = DDOperationRead,
     .items = kSplitRevisionReply,
 };
-
-CDDObject* CAttributeCalculation::calc_read_phys_software_rev_numeric(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_phys_software_rev_numeric));
-}

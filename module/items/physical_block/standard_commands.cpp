@@ -39,79 +39,29 @@ constexpr DataItem kBlockObject[] = {
 };
 constexpr CommandData command_data::read_phys_blk = readAt(kPABlockObjectIndex, kBlockObject);
 
-CDDObject* CAttributeCalculation::calc_read_phys_blk(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_phys_blk));
-}
-
 // ID 105, ST_REV (relative index 1).
 constexpr DataItem kStRev[] = {ref(item_id::phys_st_rev)};
 constexpr CommandData command_data::read_phys_st_rev = readAt(kPAStRevIndex, kStRev);
-
-CDDObject* CAttributeCalculation::calc_read_phys_st_rev(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_phys_st_rev));
-}
 
 // IDs 106 and 107, TAG_DESC (relative index 2).
 constexpr DataItem kTagDesc[] = {ref(item_id::phys_tag_desc)};
 constexpr CommandData command_data::read_phys_tag_desc = readAt(kPATagDescIndex, kTagDesc);
 constexpr CommandData command_data::write_phys_tag_desc = writeAt(kPATagDescIndex, kTagDesc);
 
-CDDObject* CAttributeCalculation::calc_read_phys_tag_desc(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_phys_tag_desc));
-}
-
-CDDObject* CAttributeCalculation::calc_write_phys_tag_desc(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::write_phys_tag_desc));
-}
-
 // IDs 108 and 109, STRATEGY (relative index 3).
 constexpr DataItem kStrategy[] = {ref(item_id::phys_strategy)};
 constexpr CommandData command_data::read_phys_strategy = readAt(kPAStrategyIndex, kStrategy);
 constexpr CommandData command_data::write_phys_strategy = writeAt(kPAStrategyIndex, kStrategy);
-
-CDDObject* CAttributeCalculation::calc_read_phys_strategy(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_phys_strategy));
-}
-
-CDDObject* CAttributeCalculation::calc_write_phys_strategy(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::write_phys_strategy));
-}
 
 // IDs 110 and 111, ALERT_KEY (relative index 4).
 constexpr DataItem kAlertKey[] = {ref(item_id::phys_alert_key)};
 constexpr CommandData command_data::read_phys_alert_key = readAt(kPAAlertKeyIndex, kAlertKey);
 constexpr CommandData command_data::write_phys_alert_key = writeAt(kPAAlertKeyIndex, kAlertKey);
 
-CDDObject* CAttributeCalculation::calc_read_phys_alert_key(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_phys_alert_key));
-}
-
-CDDObject* CAttributeCalculation::calc_write_phys_alert_key(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::write_phys_alert_key));
-}
-
 // IDs 112 and 113, TARGET_MODE (relative index 5).
 constexpr DataItem kTargetMode[] = {ref(item_id::phys_target_mode)};
 constexpr CommandData command_data::read_phys_target_mode = readAt(kPATargetModeIndex, kTargetMode);
 constexpr CommandData command_data::write_phys_target_mode = writeAt(kPATargetModeIndex, kTargetMode);
-
-CDDObject* CAttributeCalculation::calc_read_phys_target_mode(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_phys_target_mode));
-}
-
-CDDObject* CAttributeCalculation::calc_write_phys_target_mode(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::write_phys_target_mode));
-}
 
 // ID 114, MODE_BLK (relative index 6).
 constexpr DataItem kModeBlock[] = {
@@ -120,11 +70,6 @@ constexpr DataItem kModeBlock[] = {
     ref(item_id::phys_normal_mode),
 };
 constexpr CommandData command_data::read_phys_mode = readAt(kPAModeBlockIndex, kModeBlock);
-
-CDDObject* CAttributeCalculation::calc_read_phys_mode(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_phys_mode));
-}
 
 // ID 115, ALARM_SUM (relative index 7).
 constexpr DataItem kAlarmSum[] = {
@@ -135,211 +80,81 @@ constexpr DataItem kAlarmSum[] = {
 };
 constexpr CommandData command_data::read_phys_alarm = readAt(kPAAlarmSumIndex, kAlarmSum);
 
-CDDObject* CAttributeCalculation::calc_read_phys_alarm(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_phys_alarm));
-}
-
 // ID 116, SOFTWARE_REVISION (relative index 8).
 constexpr DataItem kSoftwareRevision[] = {ref(item_id::phys_software_rev)};
 constexpr CommandData command_data::read_phys_software_rev = readAt(8, kSoftwareRevision);
-
-CDDObject* CAttributeCalculation::calc_read_phys_software_rev(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_phys_software_rev));
-}
 
 // ID 117, HARDWARE_REVISION (relative index 9).
 constexpr DataItem kHardwareRevision[] = {ref(item_id::phys_hardware_rev)};
 constexpr CommandData command_data::read_phys_hardware_rev = readAt(9, kHardwareRevision);
 
-CDDObject* CAttributeCalculation::calc_read_phys_hardware_rev(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_phys_hardware_rev));
-}
-
 // ID 118, DEVICE_MAN_ID (relative index 10).
 constexpr DataItem kDeviceManId[] = {ref(item_id::phys_device_man_id)};
 constexpr CommandData command_data::read_phys_device_man_id = readAt(10, kDeviceManId);
-
-CDDObject* CAttributeCalculation::calc_read_phys_device_man_id(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_phys_device_man_id));
-}
 
 // ID 119, DEVICE_ID (relative index 11).
 constexpr DataItem kDeviceId[] = {ref(item_id::phys_device_id)};
 constexpr CommandData command_data::read_phys_device_id = readAt(11, kDeviceId);
 
-CDDObject* CAttributeCalculation::calc_read_phys_device_id(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_phys_device_id));
-}
-
 // ID 120, DEVICE_SER_NUM (relative index 12).
 constexpr DataItem kDeviceSerNum[] = {ref(item_id::phys_device_ser_num)};
 constexpr CommandData command_data::read_phys_device_ser_num = readAt(12, kDeviceSerNum);
-
-CDDObject* CAttributeCalculation::calc_read_phys_device_ser_num(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_phys_device_ser_num));
-}
 
 // ID 121, DIAGNOSIS (relative index 13).
 constexpr DataItem kDiagnosis[] = {ref(item_id::phys_diagnosis)};
 constexpr CommandData command_data::read_phys_diagnosis = readAt(13, kDiagnosis);
 
-CDDObject* CAttributeCalculation::calc_read_phys_diagnosis(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_phys_diagnosis));
-}
-
 // ID 122, DIAGNOSIS_EXTENSION (relative index 14).
 constexpr DataItem kDiagnosisExtension[] = {ref(item_id::phys_diagnosis_extension)};
 constexpr CommandData command_data::read_phys_diagnosis_extension = readAt(14, kDiagnosisExtension);
-
-CDDObject* CAttributeCalculation::calc_read_phys_diagnosis_extension(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_phys_diagnosis_extension));
-}
 
 // ID 123, DIAGNOSIS_MASK (relative index 15).
 constexpr DataItem kDiagnosisMask[] = {ref(item_id::phys_diagnosis_mask)};
 constexpr CommandData command_data::read_phys_diagnosis_mask = readAt(15, kDiagnosisMask);
 
-CDDObject* CAttributeCalculation::calc_read_phys_diagnosis_mask(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_phys_diagnosis_mask));
-}
-
 // ID 124, DIAGNOSIS_MASK_EXTENSION (relative index 16).
 constexpr DataItem kDiagnosisMaskExtension[] = {ref(item_id::phys_diagnosis_extension_mask)};
 constexpr CommandData command_data::read_phys_diagnosis_extension_mask = readAt(16, kDiagnosisMaskExtension);
 
-CDDObject* CAttributeCalculation::calc_read_phys_diagnosis_extension_mask(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_phys_diagnosis_extension_mask));
-}
-
 // ID 125, DEVICE_CERTIFICATION (relative index 17).
 constexpr DataItem kDeviceCertification[] = {ref(item_id::phys_device_certification)};
 constexpr CommandData command_data::read_phys_device_certification = readAt(17, kDeviceCertification);
-
-CDDObject* CAttributeCalculation::calc_read_phys_device_certification(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_phys_device_certification));
-}
 
 // IDs 126 and 127, WRITE_LOCKING (relative index 18).
 constexpr DataItem kWriteLocking[] = {ref(item_id::phys_write_locking)};
 constexpr CommandData command_data::read_phys_write_locking = readAt(18, kWriteLocking);
 constexpr CommandData command_data::write_phys_write_locking = writeAt(18, kWriteLocking);
 
-CDDObject* CAttributeCalculation::calc_read_phys_write_locking(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_phys_write_locking));
-}
-
-CDDObject* CAttributeCalculation::calc_write_phys_write_locking(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::write_phys_write_locking));
-}
-
 // IDs 128 and 129, FACTORY_RESET (relative index 19).
 constexpr DataItem kFactoryReset[] = {ref(item_id::phys_factory_reset)};
 constexpr CommandData command_data::read_phys_factory_reset = readAt(19, kFactoryReset);
 constexpr CommandData command_data::write_phys_factory_reset = writeAt(19, kFactoryReset);
-
-CDDObject* CAttributeCalculation::calc_read_phys_factory_reset(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_phys_factory_reset));
-}
-
-CDDObject* CAttributeCalculation::calc_write_phys_factory_reset(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::write_phys_factory_reset));
-}
 
 // IDs 130 and 131, DESCRIPTOR (relative index 20).
 constexpr DataItem kDescriptor[] = {ref(item_id::phys_descriptor)};
 constexpr CommandData command_data::read_phys_descriptor = readAt(20, kDescriptor);
 constexpr CommandData command_data::write_phys_descriptor = writeAt(20, kDescriptor);
 
-CDDObject* CAttributeCalculation::calc_read_phys_descriptor(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_phys_descriptor));
-}
-
-CDDObject* CAttributeCalculation::calc_write_phys_descriptor(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::write_phys_descriptor));
-}
-
 // IDs 132 and 133, DEVICE_MESSAGE (relative index 21).
 constexpr DataItem kDeviceMessage[] = {ref(item_id::phys_message)};
 constexpr CommandData command_data::read_phys_message = readAt(21, kDeviceMessage);
 constexpr CommandData command_data::write_phys_message = writeAt(21, kDeviceMessage);
-
-CDDObject* CAttributeCalculation::calc_read_phys_message(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_phys_message));
-}
-
-CDDObject* CAttributeCalculation::calc_write_phys_message(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::write_phys_message));
-}
 
 // IDs 134 and 135, DEVICE_INSTALL_DATE (relative index 22).
 constexpr DataItem kDeviceInstallDate[] = {ref(item_id::phys_install_date)};
 constexpr CommandData command_data::read_phys_install_date = readAt(22, kDeviceInstallDate);
 constexpr CommandData command_data::write_phys_install_date = writeAt(22, kDeviceInstallDate);
 
-CDDObject* CAttributeCalculation::calc_read_phys_install_date(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_phys_install_date));
-}
-
-CDDObject* CAttributeCalculation::calc_write_phys_install_date(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::write_phys_install_date));
-}
-
 // IDs 136 and 137, LOCAL_OP_ENA (relative index 23).
 constexpr DataItem kLocalOpEnable[] = {ref(item_id::phys_local_operation_enable)};
 constexpr CommandData command_data::read_phys_local_operation_enable = readAt(23, kLocalOpEnable);
 constexpr CommandData command_data::write_phys_local_operation_enable = writeAt(23, kLocalOpEnable);
-
-CDDObject* CAttributeCalculation::calc_read_phys_local_operation_enable(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_phys_local_operation_enable));
-}
-
-CDDObject* CAttributeCalculation::calc_write_phys_local_operation_enable(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::write_phys_local_operation_enable));
-}
 
 // IDs 138 and 139, IDENT_NUMBER_SELECTOR (relative index 24).
 constexpr DataItem kIdentNumberSelector[] = {ref(item_id::phys_ident_number)};
 constexpr CommandData command_data::read_phys_ident_number = readAt(24, kIdentNumberSelector);
 constexpr CommandData command_data::write_phys_ident_number = writeAt(24, kIdentNumberSelector);
 
-CDDObject* CAttributeCalculation::calc_read_phys_ident_number(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_phys_ident_number));
-}
-
-CDDObject* CAttributeCalculation::calc_write_phys_ident_number(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::write_phys_ident_number));
-}
-
 // ID 140, HW_WRITE_PROTECTION (relative index 25).
 constexpr DataItem kHwWriteProtection[] = {ref(item_id::phys_hw_write_protection)};
 constexpr CommandData command_data::read_phys_hw_write_protection = readAt(25, kHwWriteProtection);
-
-CDDObject* CAttributeCalculation::calc_read_phys_hw_write_protection(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_phys_hw_write_protection));
-}

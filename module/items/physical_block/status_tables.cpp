@@ -9,7 +9,7 @@
 using namespace items;
 
 // ID 147, the value.
-constexpr VariableData phys_pa_input_value{
+constexpr VariableData item_data::phys_pa_input_value {
     .label = matrix_position_label::std_V6H6,
     .help = "",
     .classBits = kClassDynamic | kClassParameter,
@@ -18,29 +18,14 @@ constexpr VariableData phys_pa_input_value{
     .handling = Handling::Read,
 };
 
-CDDObject* CAttributeCalculation::calc_phys_pa_input_value(int context, CDDObject* item)
-{
-    return runItem(context, item, phys_pa_input_value);
-}
-
 // ID 148, the quality half of the status byte.
-constexpr VariableData phys_pa_input_value_ui1 = kPAStatusQualityVariable;
-
-CDDObject* CAttributeCalculation::calc_phys_pa_input_value_ui1(int context, CDDObject* item)
-{
-    return runItem(context, item, phys_pa_input_value_ui1);
-}
+constexpr VariableData item_data::phys_pa_input_value_ui1 = kPAStatusQualityVariable;
 
 // ID 149, the limit half of the status byte.
-constexpr VariableData phys_pa_input_value_ui1_limit = kPAStatusLimitVariable;
-
-CDDObject* CAttributeCalculation::calc_phys_pa_input_value_ui1_limit(int context, CDDObject* item)
-{
-    return runItem(context, item, phys_pa_input_value_ui1_limit);
-}
+constexpr VariableData item_data::phys_pa_input_value_ui1_limit = kPAStatusLimitVariable;
 
 // ID 150, the byte after the status.
-constexpr VariableData phys_pa_input_value_ui2{
+constexpr VariableData item_data::phys_pa_input_value_ui2 {
     .label = "pa_input_value_ui2",
     .help = "",
     .classBits = kClassDynamic | kClassParameter,
@@ -49,11 +34,6 @@ constexpr VariableData phys_pa_input_value_ui2{
     .defaultValue = intValue(0),
     .handling = Handling::Read,
 };
-
-CDDObject* CAttributeCalculation::calc_phys_pa_input_value_ui2(int context, CDDObject* item)
-{
-    return runItem(context, item, phys_pa_input_value_ui2);
-}
 
 // ID 160.
 constexpr DataItem kInputValueReply[] = {
@@ -68,8 +48,3 @@ constexpr CommandData command_data::read_phys_pa_input_value{
     .operation = DDOperationRead,
     .items = kInputValueReply,
 };
-
-CDDObject* CAttributeCalculation::calc_read_phys_pa_input_value(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_phys_pa_input_value));
-}

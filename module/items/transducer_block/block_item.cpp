@@ -5,7 +5,4 @@
 using namespace items;
 
 // ID 349.
-CDDObject* CAttributeCalculation::calc_transducer_block_1(int context, CDDObject* item)
-{
-    return runBlock(*this, context, item, kTransducerBlockData);
-}
+constexpr BlockData item_data::transducer_block_1 = kTransducerBlockData;

@@ -13,11 +13,6 @@ constexpr ValueWithStatus kPrimaryValue = valueWithStatus(item_id::trans1_primar
                                                           item_id::trans1_primary_value_status_limit);
 constexpr CommandData command_data::read_trans1_primary = readAt(18, kPrimaryValue);
 
-CDDObject* CAttributeCalculation::calc_read_trans1_primary(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_trans1_primary));
-}
-
 // IDs 480 and 481, the primary value's unit (relative index 19). Both are built
 // the same whatever trans1_lin_type holds; only the variable's write right
 // follows it.
@@ -25,45 +20,15 @@ constexpr DataItem kPrimaryValueUnit[] = {ref(item_id::trans1_primary_value_unit
 constexpr CommandData command_data::read_trans1_primary_value_unit = readAt(19, kPrimaryValueUnit);
 constexpr CommandData command_data::write_trans1_primary_value_unit = writeAt(19, kPrimaryValueUnit);
 
-CDDObject* CAttributeCalculation::calc_read_trans1_primary_value_unit(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_trans1_primary_value_unit));
-}
-
-CDDObject* CAttributeCalculation::calc_write_trans1_primary_value_unit(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::write_trans1_primary_value_unit));
-}
-
 // IDs 482 and 483, the primary value's type (relative index 20).
 constexpr DataItem kPrimaryValueType[] = {ref(item_id::trans1_primary_value_type)};
 constexpr CommandData command_data::read_trans1_primary_value_type = readAt(20, kPrimaryValueType);
 constexpr CommandData command_data::write_trans1_primary_value_type = writeAt(20, kPrimaryValueType);
 
-CDDObject* CAttributeCalculation::calc_read_trans1_primary_value_type(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_trans1_primary_value_type));
-}
-
-CDDObject* CAttributeCalculation::calc_write_trans1_primary_value_type(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::write_trans1_primary_value_type));
-}
-
 // IDs 484 and 485, the diaphragm material (relative index 21).
 constexpr DataItem kDiaphragmMat[] = {ref(item_id::trans1_diaphragm_mat)};
 constexpr CommandData command_data::read_trans1_diaphragm_mat = readAt(21, kDiaphragmMat);
 constexpr CommandData command_data::write_trans1_diaphragm_mat = writeAt(21, kDiaphragmMat);
-
-CDDObject* CAttributeCalculation::calc_read_trans1_diaphragm_mat(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_trans1_diaphragm_mat));
-}
-
-CDDObject* CAttributeCalculation::calc_write_trans1_diaphragm_mat(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::write_trans1_diaphragm_mat));
-}
 
 // IDs 486 and 487, the fill fluid (relative index 22). No command addresses
 // relative index 23.
@@ -71,60 +36,20 @@ constexpr DataItem kSensFillFluid[] = {ref(item_id::trans1_sens_fill_fluid)};
 constexpr CommandData command_data::read_trans1_sens_fill_fluid = readAt(22, kSensFillFluid);
 constexpr CommandData command_data::write_trans1_sens_fill_fluid = writeAt(22, kSensFillFluid);
 
-CDDObject* CAttributeCalculation::calc_read_trans1_sens_fill_fluid(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_trans1_sens_fill_fluid));
-}
-
-CDDObject* CAttributeCalculation::calc_write_trans1_sens_fill_fluid(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::write_trans1_sens_fill_fluid));
-}
-
 // IDs 488 and 489, the O-ring material (relative index 24).
 constexpr DataItem kSensorORingMat[] = {ref(item_id::trans1_sensor_o_ring_mat)};
 constexpr CommandData command_data::read_trans1_sensor_o_ring_mat = readAt(24, kSensorORingMat);
 constexpr CommandData command_data::write_trans1_sensor_o_ring_mat = writeAt(24, kSensorORingMat);
-
-CDDObject* CAttributeCalculation::calc_read_trans1_sensor_o_ring_mat(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_trans1_sensor_o_ring_mat));
-}
-
-CDDObject* CAttributeCalculation::calc_write_trans1_sensor_o_ring_mat(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::write_trans1_sensor_o_ring_mat));
-}
 
 // IDs 490 and 491, the process-connection type (relative index 25).
 constexpr DataItem kProcConnType[] = {ref(item_id::trans1_proc_conn_type)};
 constexpr CommandData command_data::read_trans1_proc_conn_type = readAt(25, kProcConnType);
 constexpr CommandData command_data::write_trans1_proc_conn_type = writeAt(25, kProcConnType);
 
-CDDObject* CAttributeCalculation::calc_read_trans1_proc_conn_type(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_trans1_proc_conn_type));
-}
-
-CDDObject* CAttributeCalculation::calc_write_trans1_proc_conn_type(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::write_trans1_proc_conn_type));
-}
-
 // IDs 492 and 493, the process-connection material (relative index 26).
 constexpr DataItem kProcConnMat[] = {ref(item_id::trans1_proc_conn_mat)};
 constexpr CommandData command_data::read_trans1_proc_conn_mat = readAt(26, kProcConnMat);
 constexpr CommandData command_data::write_trans1_proc_conn_mat = writeAt(26, kProcConnMat);
-
-CDDObject* CAttributeCalculation::calc_read_trans1_proc_conn_mat(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_trans1_proc_conn_mat));
-}
-
-CDDObject* CAttributeCalculation::calc_write_trans1_proc_conn_mat(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::write_trans1_proc_conn_mat));
-}
 
 // ID 494, the sensor temperature with its status (relative index 27).
 constexpr ValueWithStatus kTemperature = valueWithStatus(item_id::trans1_temperature_value,
@@ -132,25 +57,10 @@ constexpr ValueWithStatus kTemperature = valueWithStatus(item_id::trans1_tempera
                                                          item_id::trans1_temperature_status_limit);
 constexpr CommandData command_data::read_trans1_temperature = readAt(27, kTemperature);
 
-CDDObject* CAttributeCalculation::calc_read_trans1_temperature(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_trans1_temperature));
-}
-
 // IDs 495 and 496, the temperature unit (relative index 28).
 constexpr DataItem kTemperatureUnit[] = {ref(item_id::trans1_temperature_unit)};
 constexpr CommandData command_data::read_trans1_temperature_unit = readAt(28, kTemperatureUnit);
 constexpr CommandData command_data::write_trans1_temperature_unit = writeAt(28, kTemperatureUnit);
-
-CDDObject* CAttributeCalculation::calc_read_trans1_temperature_unit(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_trans1_temperature_unit));
-}
-
-CDDObject* CAttributeCalculation::calc_write_trans1_temperature_unit(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::write_trans1_temperature_unit));
-}
 
 // ID 497, secondary value 1 with its status (relative index 29).
 constexpr ValueWithStatus kSecondaryValue1 = valueWithStatus(item_id::trans1_secondary_value_1_value,
@@ -158,25 +68,10 @@ constexpr ValueWithStatus kSecondaryValue1 = valueWithStatus(item_id::trans1_sec
                                                              item_id::trans1_secondary_value_1_status_limit);
 constexpr CommandData command_data::read_trans1_secondary_value_1 = readAt(29, kSecondaryValue1);
 
-CDDObject* CAttributeCalculation::calc_read_trans1_secondary_value_1(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_trans1_secondary_value_1));
-}
-
 // IDs 498 and 499, the unit of secondary value 1 (relative index 30).
 constexpr DataItem kSecondaryValue1Unit[] = {ref(item_id::trans1_secondary_value_1_unit)};
 constexpr CommandData command_data::read_trans1_secondary_value_1_unit = readAt(30, kSecondaryValue1Unit);
 constexpr CommandData command_data::write_trans1_secondary_value_1_unit = writeAt(30, kSecondaryValue1Unit);
-
-CDDObject* CAttributeCalculation::calc_read_trans1_secondary_value_1_unit(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_trans1_secondary_value_1_unit));
-}
-
-CDDObject* CAttributeCalculation::calc_write_trans1_secondary_value_1_unit(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::write_trans1_secondary_value_1_unit));
-}
 
 // ID 500, secondary value 2 with its status (relative index 31).
 constexpr ValueWithStatus kSecondaryValue2 = valueWithStatus(item_id::trans1_secondary_value_2_value,
@@ -184,22 +79,7 @@ constexpr ValueWithStatus kSecondaryValue2 = valueWithStatus(item_id::trans1_sec
                                                              item_id::trans1_secondary_value_2_status_limit);
 constexpr CommandData command_data::read_trans1_secondary_value_2 = readAt(31, kSecondaryValue2);
 
-CDDObject* CAttributeCalculation::calc_read_trans1_secondary_value_2(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_trans1_secondary_value_2));
-}
-
 // IDs 501 and 502, the unit of secondary value 2 (relative index 32).
 constexpr DataItem kSecondaryValue2Unit[] = {ref(item_id::trans1_secondary_value_2_unit)};
 constexpr CommandData command_data::read_trans1_secondary_value_2_unit = readAt(32, kSecondaryValue2Unit);
 constexpr CommandData command_data::write_trans1_secondary_value_2_unit = writeAt(32, kSecondaryValue2Unit);
-
-CDDObject* CAttributeCalculation::calc_read_trans1_secondary_value_2_unit(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_trans1_secondary_value_2_unit));
-}
-
-CDDObject* CAttributeCalculation::calc_write_trans1_secondary_value_2_unit(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::write_trans1_secondary_value_2_unit));
-}

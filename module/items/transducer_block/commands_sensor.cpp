@@ -10,108 +10,43 @@ using namespace items::transducer_commands;
 constexpr DataItem kSensorValue[] = {ref(item_id::trans1_sensor_value)};
 constexpr CommandData command_data::read_trans1_sensor_value = readAt(8, kSensorValue);
 
-CDDObject* CAttributeCalculation::calc_read_trans1_sensor_value(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_trans1_sensor_value));
-}
-
 // ID 467, the sensor's upper limit (relative index 9).
 constexpr DataItem kSensorHighLimit[] = {ref(item_id::trans1_sensor_high_limit)};
 constexpr CommandData command_data::read_trans1_sensor_high_limit = readAt(9, kSensorHighLimit);
 
-CDDObject* CAttributeCalculation::calc_read_trans1_sensor_high_limit(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_trans1_sensor_high_limit));
-}
-
 // ID 468, the sensor's lower limit (relative index 10).
 constexpr DataItem kSensorLowLimit[] = {ref(item_id::trans1_sensor_low_limit)};
 constexpr CommandData command_data::read_trans1_sensor_low_limit = readAt(10, kSensorLowLimit);
-
-CDDObject* CAttributeCalculation::calc_read_trans1_sensor_low_limit(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_trans1_sensor_low_limit));
-}
 
 // IDs 469 and 470, the upper calibration point (relative index 11).
 constexpr DataItem kCalPointHi[] = {ref(item_id::trans1_cal_point_hi)};
 constexpr CommandData command_data::read_trans1_cal_point_hi = readAt(11, kCalPointHi);
 constexpr CommandData command_data::write_trans1_cal_point_hi = writeAt(11, kCalPointHi);
 
-CDDObject* CAttributeCalculation::calc_read_trans1_cal_point_hi(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_trans1_cal_point_hi));
-}
-
-CDDObject* CAttributeCalculation::calc_write_trans1_cal_point_hi(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::write_trans1_cal_point_hi));
-}
-
 // IDs 471 and 472, the lower calibration point (relative index 12).
 constexpr DataItem kCalPointLo[] = {ref(item_id::trans1_cal_point_lo)};
 constexpr CommandData command_data::read_trans1_cal_point_lo = readAt(12, kCalPointLo);
 constexpr CommandData command_data::write_trans1_cal_point_lo = writeAt(12, kCalPointLo);
 
-CDDObject* CAttributeCalculation::calc_read_trans1_cal_point_lo(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_trans1_cal_point_lo));
-}
-
-CDDObject* CAttributeCalculation::calc_write_trans1_cal_point_lo(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::write_trans1_cal_point_lo));
-}
-
 // ID 473, the smallest calibration span (relative index 13).
 constexpr DataItem kCalMinSpan[] = {ref(item_id::trans1_cal_min_span)};
 constexpr CommandData command_data::read_trans1_cal_min_span = readAt(13, kCalMinSpan);
-
-CDDObject* CAttributeCalculation::calc_read_trans1_cal_min_span(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_trans1_cal_min_span));
-}
 
 // IDs 474 and 475, the sensor unit (relative index 14).
 constexpr DataItem kSensorUnit[] = {ref(item_id::trans1_sensor_unit)};
 constexpr CommandData command_data::read_trans1_sensor_unit = readAt(14, kSensorUnit);
 constexpr CommandData command_data::write_trans1_sensor_unit = writeAt(14, kSensorUnit);
 
-CDDObject* CAttributeCalculation::calc_read_trans1_sensor_unit(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_trans1_sensor_unit));
-}
-
-CDDObject* CAttributeCalculation::calc_write_trans1_sensor_unit(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::write_trans1_sensor_unit));
-}
-
 // ID 476, the trimmed value with its status (relative index 15).
 constexpr ValueWithStatus kTrimmedValue = valueWithStatus(
     item_id::trans1_trimmed_value, item_id::trans1_trimmed_status_quality, item_id::trans1_trimmed_status_limit);
 constexpr CommandData command_data::read_trans1_trimmed_value = readAt(15, kTrimmedValue);
-
-CDDObject* CAttributeCalculation::calc_read_trans1_trimmed_value(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_trans1_trimmed_value));
-}
 
 // ID 477, the sensor type (relative index 16); the variable is defined among
 // the Physical Block's items.
 constexpr DataItem kSensorType[] = {ref(item_id::trans1_sensor_type)};
 constexpr CommandData command_data::read_trans1_sensor_type = readAt(16, kSensorType);
 
-CDDObject* CAttributeCalculation::calc_read_trans1_sensor_type(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_trans1_sensor_type));
-}
-
 // ID 478, the sensor serial number (relative index 17), likewise.
 constexpr DataItem kSensorSerNum[] = {ref(item_id::trans1_sensor_ser_num)};
 constexpr CommandData command_data::read_trans1_sensor_ser_num = readAt(17, kSensorSerNum);
-
-CDDObject* CAttributeCalculation::calc_read_trans1_sensor_ser_num(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_trans1_sensor_ser_num));
-}

@@ -24,79 +24,29 @@ constexpr DataItem kBlockObject[] = {
 };
 constexpr CommandData command_data::read_trans1_blk = readAt(kPABlockObjectIndex, kBlockObject);
 
-CDDObject* CAttributeCalculation::calc_read_trans1_blk(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_trans1_blk));
-}
-
 // ID 455, ST_REV (relative index 1).
 constexpr DataItem kStRev[] = {ref(item_id::trans1_st_rev)};
 constexpr CommandData command_data::read_trans1_st_rev = readAt(kPAStRevIndex, kStRev);
-
-CDDObject* CAttributeCalculation::calc_read_trans1_st_rev(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_trans1_st_rev));
-}
 
 // IDs 456 and 457, TAG_DESC (relative index 2).
 constexpr DataItem kTagDesc[] = {ref(item_id::trans1_tag_desc)};
 constexpr CommandData command_data::read_trans1_tag_desc = readAt(kPATagDescIndex, kTagDesc);
 constexpr CommandData command_data::write_trans1_tag_desc = writeAt(kPATagDescIndex, kTagDesc);
 
-CDDObject* CAttributeCalculation::calc_read_trans1_tag_desc(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_trans1_tag_desc));
-}
-
-CDDObject* CAttributeCalculation::calc_write_trans1_tag_desc(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::write_trans1_tag_desc));
-}
-
 // IDs 458 and 459, STRATEGY (relative index 3).
 constexpr DataItem kStrategy[] = {ref(item_id::trans1_strategy)};
 constexpr CommandData command_data::read_trans1_strategy = readAt(kPAStrategyIndex, kStrategy);
 constexpr CommandData command_data::write_trans1_strategy = writeAt(kPAStrategyIndex, kStrategy);
-
-CDDObject* CAttributeCalculation::calc_read_trans1_strategy(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_trans1_strategy));
-}
-
-CDDObject* CAttributeCalculation::calc_write_trans1_strategy(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::write_trans1_strategy));
-}
 
 // IDs 460 and 461, ALERT_KEY (relative index 4).
 constexpr DataItem kAlertKey[] = {ref(item_id::trans1_alert_key)};
 constexpr CommandData command_data::read_trans1_alert_key = readAt(kPAAlertKeyIndex, kAlertKey);
 constexpr CommandData command_data::write_trans1_alert_key = writeAt(kPAAlertKeyIndex, kAlertKey);
 
-CDDObject* CAttributeCalculation::calc_read_trans1_alert_key(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_trans1_alert_key));
-}
-
-CDDObject* CAttributeCalculation::calc_write_trans1_alert_key(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::write_trans1_alert_key));
-}
-
 // IDs 462 and 463, TARGET_MODE (relative index 5).
 constexpr DataItem kTargetMode[] = {ref(item_id::trans1_target_mode)};
 constexpr CommandData command_data::read_trans1_target_mode = readAt(kPATargetModeIndex, kTargetMode);
 constexpr CommandData command_data::write_trans1_target_mode = writeAt(kPATargetModeIndex, kTargetMode);
-
-CDDObject* CAttributeCalculation::calc_read_trans1_target_mode(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_trans1_target_mode));
-}
-
-CDDObject* CAttributeCalculation::calc_write_trans1_target_mode(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::write_trans1_target_mode));
-}
 
 // ID 464, MODE_BLK (relative index 6): actual, permitted (bits) and normal mode.
 constexpr DataItem kModeBlock[] = {
@@ -105,11 +55,6 @@ constexpr DataItem kModeBlock[] = {
     ref(item_id::trans1_normal_mode),
 };
 constexpr CommandData command_data::read_trans1_mode = readAt(kPAModeBlockIndex, kModeBlock);
-
-CDDObject* CAttributeCalculation::calc_read_trans1_mode(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_trans1_mode));
-}
 
 // ID 465, ALARM_SUM (relative index 7): current, unacknowledged, unreported
 // and disabled state.
@@ -120,8 +65,3 @@ constexpr DataItem kAlarmSum[] = {
     ref(item_id::trans1_disabled_state_alarm_sum),
 };
 constexpr CommandData command_data::read_trans1_alarm = readAt(kPAAlarmSumIndex, kAlarmSum);
-
-CDDObject* CAttributeCalculation::calc_read_trans1_alarm(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_trans1_alarm));
-}

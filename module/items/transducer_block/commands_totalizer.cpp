@@ -14,100 +14,35 @@ constexpr ValueWithStatus kTotalizerValue = valueWithStatus(item_id::trans1_tota
 constexpr CommandData command_data::read_trans1_totalizer_value = readAt(73, kTotalizerValue);
 constexpr CommandData command_data::write_trans1_totalizer_value = writeAt(73, std::span(kTotalizerValue).first(1));
 
-CDDObject* CAttributeCalculation::calc_read_trans1_totalizer_value(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_trans1_totalizer_value));
-}
-
-CDDObject* CAttributeCalculation::calc_write_trans1_totalizer_value(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::write_trans1_totalizer_value));
-}
-
 // IDs 604 and 605, the totalizer's display selector (relative index 74).
 constexpr DataItem kTotalizerDisplaySelect[] = {ref(item_id::trans1_totalizer_display_select)};
 constexpr CommandData command_data::read_trans1_totalizer_display_select = readAt(74, kTotalizerDisplaySelect);
 constexpr CommandData command_data::write_trans1_totalizer_display_select = writeAt(74, kTotalizerDisplaySelect);
-
-CDDObject* CAttributeCalculation::calc_read_trans1_totalizer_display_select(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_trans1_totalizer_display_select));
-}
-
-CDDObject* CAttributeCalculation::calc_write_trans1_totalizer_display_select(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::write_trans1_totalizer_display_select));
-}
 
 // IDs 606 and 607, the totalizer's operating mode (relative index 75).
 constexpr DataItem kTotalizerOpMode[] = {ref(item_id::trans1_totalizer_op_mode)};
 constexpr CommandData command_data::read_trans1_totalizer_op_mode = readAt(75, kTotalizerOpMode);
 constexpr CommandData command_data::write_trans1_totalizer_op_mode = writeAt(75, kTotalizerOpMode);
 
-CDDObject* CAttributeCalculation::calc_read_trans1_totalizer_op_mode(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_trans1_totalizer_op_mode));
-}
-
-CDDObject* CAttributeCalculation::calc_write_trans1_totalizer_op_mode(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::write_trans1_totalizer_op_mode));
-}
-
 // IDs 608 and 609, the totalizer's conversion factor (relative index 76).
 constexpr DataItem kTotalizerConvFactor[] = {ref(item_id::trans1_totalizer_conv_factor)};
 constexpr CommandData command_data::read_trans1_totalizer_conv_factor = readAt(76, kTotalizerConvFactor);
 constexpr CommandData command_data::write_trans1_totalizer_conv_factor = writeAt(76, kTotalizerConvFactor);
-
-CDDObject* CAttributeCalculation::calc_read_trans1_totalizer_conv_factor(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_trans1_totalizer_conv_factor));
-}
-
-CDDObject* CAttributeCalculation::calc_write_trans1_totalizer_conv_factor(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::write_trans1_totalizer_conv_factor));
-}
 
 // IDs 610 and 611, the counter unit (relative index 77).
 constexpr DataItem kTotalizerUnit[] = {ref(item_id::trans1_totalizer_unit)};
 constexpr CommandData command_data::read_trans1_totalizer_unit = readAt(77, kTotalizerUnit);
 constexpr CommandData command_data::write_trans1_totalizer_unit = writeAt(77, kTotalizerUnit);
 
-CDDObject* CAttributeCalculation::calc_read_trans1_totalizer_unit(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_trans1_totalizer_unit));
-}
-
-CDDObject* CAttributeCalculation::calc_write_trans1_totalizer_unit(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::write_trans1_totalizer_unit));
-}
-
 // IDs 612 and 613, the zero correction (relative index 78).
 constexpr DataItem kSensorTrimOff[] = {ref(item_id::trans1_sensor_trim_off)};
 constexpr CommandData command_data::read_trans1_sensor_trim_off = readAt(78, kSensorTrimOff);
 constexpr CommandData command_data::write_trans1_sensor_trim_off = writeAt(78, kSensorTrimOff);
 
-CDDObject* CAttributeCalculation::calc_read_trans1_sensor_trim_off(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_trans1_sensor_trim_off));
-}
-
-CDDObject* CAttributeCalculation::calc_write_trans1_sensor_trim_off(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::write_trans1_sensor_trim_off));
-}
-
 // IDs 614 and 620, the sensor data index: written at relative index 66, read
 // back at 81.
 constexpr DataItem kSensorTabIndex[] = {ref(item_id::trans1_sensor_tab_index)};
 constexpr CommandData command_data::write_trans1_sensor_tab_index = writeAt(66, kSensorTabIndex);
-
-CDDObject* CAttributeCalculation::calc_write_trans1_sensor_tab_index(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::write_trans1_sensor_tab_index));
-}
 
 // IDs 615 and 616, the sensor data value (relative index 67); the write is
 // built the same whatever sensor_abgleich_code holds.
@@ -115,33 +50,13 @@ constexpr DataItem kSensorTabValue[] = {ref(item_id::trans1_sensor_tab_value)};
 constexpr CommandData command_data::read_trans1_sensor_tab_value = readAt(67, kSensorTabValue);
 constexpr CommandData command_data::write_trans1_sensor_tab_value = writeAt(67, kSensorTabValue);
 
-CDDObject* CAttributeCalculation::calc_read_trans1_sensor_tab_value(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_trans1_sensor_tab_value));
-}
-
-CDDObject* CAttributeCalculation::calc_write_trans1_sensor_tab_value(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::write_trans1_sensor_tab_value));
-}
-
 // ID 617, the value of the zero correction (relative index 79).
 constexpr DataItem kSensorTrimOffValue[] = {ref(item_id::trans1_sensor_trim_off_value)};
 constexpr CommandData command_data::read_trans1_sensor_trim_off_value = readAt(79, kSensorTrimOffValue);
 
-CDDObject* CAttributeCalculation::calc_read_trans1_sensor_trim_off_value(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_trans1_sensor_trim_off_value));
-}
-
 // ID 618, the pressure after bias correction (relative index 80).
 constexpr DataItem kBiasedPressure[] = {ref(item_id::trans1_biased_pressure)};
 constexpr CommandData command_data::read_trans1_biased_pressure = readAt(80, kBiasedPressure);
-
-CDDObject* CAttributeCalculation::calc_read_trans1_biased_pressure(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_trans1_biased_pressure));
-}
 
 // IDs 619, 620 and 621 at relative index 81: the process-connection material
 // and the read of the sensor data index.
@@ -149,18 +64,3 @@ constexpr DataItem kProcessConM[] = {ref(item_id::trans1_process_con_m)};
 constexpr CommandData command_data::read_trans1_process_con_m = readAt(81, kProcessConM);
 constexpr CommandData command_data::read_trans1_sensor_tab_index = readAt(81, kSensorTabIndex);
 constexpr CommandData command_data::write_trans1_process_con_m = writeAt(81, kProcessConM);
-
-CDDObject* CAttributeCalculation::calc_read_trans1_process_con_m(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_trans1_process_con_m));
-}
-
-CDDObject* CAttributeCalculation::calc_read_trans1_sensor_tab_index(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::read_trans1_sensor_tab_index));
-}
-
-CDDObject* CAttributeCalculation::calc_write_trans1_process_con_m(int context, CDDObject* item)
-{
-    return runItem(context, item, commandData(item_id::write_trans1_process_con_m));
-}

@@ -65,7 +65,7 @@ constexpr VariableData tableNumber(const char* label, const char* help, Value de
 // stands ahead of the handling.
 constexpr Action kAfterTypeEdit[] = {{ActionKind::PostEdit, item_id::meth_post_trans1_lin_type}};
 
-constexpr VariableData trans1_lin_type{
+constexpr VariableData item_data::trans1_lin_type {
     .label = pa_text::kCharacterizationTypeLabel,
     .help = pa_text::kCharacterizationTypeHelp,
     .classBits = kClassParameter,
@@ -79,15 +79,10 @@ constexpr VariableData trans1_lin_type{
     .actionsBeforeHandling = true,
 };
 
-CDDObject* CAttributeCalculation::calc_trans1_lin_type(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_lin_type);
-}
-
 // ---------------------------------------------------------------- square root (indices 36 and 37)
 
 // ID 338: writable for the square root alone.
-constexpr VariableData trans1_low_flow_cut_off{
+constexpr VariableData item_data::trans1_low_flow_cut_off {
     .label = "Low Flow Cut Off  |de|Schleichmengenunterdrückung  |fr|Suppression des débits de fuite  "
              "|it|Soppressione portata minima  |es|Supresión de caudal mínimo",
     .help = "Low flow threshold value underneath which the transmitter indicates   zero flow.  "
@@ -103,13 +98,8 @@ constexpr VariableData trans1_low_flow_cut_off{
     .writable = [](ItemCall& call) { return call.equals(item_id::trans1_lin_type, kLinTypeSquareRoot); },
 };
 
-CDDObject* CAttributeCalculation::calc_trans1_low_flow_cut_off(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_low_flow_cut_off);
-}
-
 // ID 406.
-constexpr VariableData trans1_flow_lin_sqrt_point{
+constexpr VariableData item_data::trans1_flow_lin_sqrt_point {
     .label = "Start Point Square Root Function  |de|Startpunkt Radizierfunktion  "
              "|fr|Point de départ de la fonction racine carrée  |it|Punto iniziale funzione radice quadrata",
     .help = "Determines the transition from linear to square root (Transfer Function).   The input is in percent "
@@ -127,15 +117,10 @@ constexpr VariableData trans1_flow_lin_sqrt_point{
     .handling = Handling::ReadWrite,
 };
 
-CDDObject* CAttributeCalculation::calc_trans1_flow_lin_sqrt_point(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_flow_lin_sqrt_point);
-}
-
 // ---------------------------------------------------------------- scaling (indices 35, 59 and 60)
 
 // ID 346, first value of the output scale.
-constexpr VariableData trans1_scale_out_lower_value = scaleValue(
+constexpr VariableData item_data::trans1_scale_out_lower_value = scaleValue(
     kLowerValueLabel,
     "Lower Value: Lower range value (0%) of the working range of thelinearisated   Pressure Value. The related "
     "unit is the PRIMARY_VALUE_UNIT.  "
@@ -147,13 +132,8 @@ constexpr VariableData trans1_scale_out_lower_value = scaleValue(
     "L'unità associata è PRIMARY_VALUE_UNIT.",
     doubleValue(0.0));
 
-CDDObject* CAttributeCalculation::calc_trans1_scale_out_lower_value(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_scale_out_lower_value);
-}
-
 // ID 348, second value of the output scale: the integer 100 by default.
-constexpr VariableData trans1_scale_out_upper_value = scaleValue(
+constexpr VariableData item_data::trans1_scale_out_upper_value = scaleValue(
     kUpperValueLabel,
     "Upper Value: Upper range value (100%) of the working range of the   linearisated Pressure Value. The "
     "related unit is the PRIMARY_VALUE_UNIT.  "
@@ -165,13 +145,8 @@ constexpr VariableData trans1_scale_out_upper_value = scaleValue(
     "L'unità associata è PRIMARY_VALUE_UNIT.",
     intValue(100));
 
-CDDObject* CAttributeCalculation::calc_trans1_scale_out_upper_value(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_scale_out_upper_value);
-}
-
 // ID 404, the input scale into SECONDARY_VALUE_2.
-constexpr VariableData trans1_scale_in_lower_value = scaleValue(
+constexpr VariableData item_data::trans1_scale_in_lower_value = scaleValue(
     kLowerValueLabel,
     "Lower Value: Lower range value (0%) of the input conversion of the   Pressure Value to be stored into "
     "SECONDARY_VALUE_2. The related unit   is the SECONDARY_VALUE_1_UNIT.  "
@@ -183,13 +158,8 @@ constexpr VariableData trans1_scale_in_lower_value = scaleValue(
     "memorizzare in SECONDARY_VALUE_2. L'unità associata è SECONDARY_VALUE_1_UNIT.",
     doubleValue(0.0));
 
-CDDObject* CAttributeCalculation::calc_trans1_scale_in_lower_value(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_scale_in_lower_value);
-}
-
 // ID 405.
-constexpr VariableData trans1_scale_in_upper_value = scaleValue(
+constexpr VariableData item_data::trans1_scale_in_upper_value = scaleValue(
     kUpperValueLabel,
     "Upper Value: Upper range value (100%) of the input conversion of   the Pressure Value to be stored into "
     "SECONDARY_VALUE_2. The related   unit is the SECONDARY_VALUE_1_UNIT.  "
@@ -201,17 +171,12 @@ constexpr VariableData trans1_scale_in_upper_value = scaleValue(
     "memorizzare in SECONDARY_VALUE_2. L'unità associata è SECONDARY_VALUE_1_UNIT.",
     doubleValue(1.0));
 
-CDDObject* CAttributeCalculation::calc_trans1_scale_in_upper_value(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_scale_in_upper_value);
-}
-
 // ---------------------------------------------------------------- user characteristic (indices 38 to 44)
 
 // ID 407: the count of used coordinates is taken over after each read.
 constexpr Action kAfterCountRead[] = {{ActionKind::PostRead, item_id::method_get_actual_number}};
 
-constexpr VariableData trans1_tab_actual_number = tableNumber(
+constexpr VariableData item_data::trans1_tab_actual_number = tableNumber(
     "Number of Coordinates  |de|Anzahl Stützstellen  |fr|Nombre de noeuds d'interpolation  |it|Numero di punti  "
     "|es|Número de puntos",
     "The actual number of coordinates stored in the device.  "
@@ -221,15 +186,10 @@ constexpr VariableData trans1_tab_actual_number = tableNumber(
     "|es|El número actual de puntos almacenados en el aparato.",
     intValue(2), Handling::Read, kAfterCountRead);
 
-CDDObject* CAttributeCalculation::calc_trans1_tab_actual_number(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_tab_actual_number);
-}
-
 // ID 408: points 1 to 21, no default.
 constexpr RangeLimit kTableEntryRange[] = {minimum(intValue(1)), maximum(intValue(21))};
 
-constexpr VariableData trans1_tab_entry{
+constexpr VariableData item_data::trans1_tab_entry {
     .label = "Coordinate No.  |de|Stützstellen-Nr.  |fr|No de noeud d'interpolation  |it|Punto d'intersezione.  "
              "|es|Índice coordinado",
     .help = "Defines the index to specify one point of the curve (user-defined   characteristic).  "
@@ -244,18 +204,13 @@ constexpr VariableData trans1_tab_entry{
     .handling = Handling::ReadWrite,
 };
 
-CDDObject* CAttributeCalculation::calc_trans1_tab_entry(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_tab_entry);
-}
-
 // ID 409: read only, its methods set 31 around an edit.
 constexpr Action kMaximumCount[] = {
     {ActionKind::PreEdit, item_id::method_calc_tab_max},
     {ActionKind::PostEdit, item_id::method_calc_tab_max},
 };
 
-constexpr VariableData trans1_tab_max_number = tableNumber(
+constexpr VariableData item_data::trans1_tab_max_number = tableNumber(
     "Max Number of Coordinates  |de|Max. Anzahl Stützstellen  |fr|Nombre max. de noeuds d'interpolation  "
     "|it|Numero max. di punti  |es|Número máx. de puntos",
     "Defines the max. number of coordinates supported by the device.  "
@@ -265,18 +220,13 @@ constexpr VariableData trans1_tab_max_number = tableNumber(
     "|es|Define el número máx. de puntos admitidos por el aparato.",
     intValue(30), Handling::Read, kMaximumCount);
 
-CDDObject* CAttributeCalculation::calc_trans1_tab_max_number(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_tab_max_number);
-}
-
 // ID 411: read only, its methods set 2 around an edit.
 constexpr Action kMinimumCount[] = {
     {ActionKind::PreEdit, item_id::method_calc_tab_min},
     {ActionKind::PostEdit, item_id::method_calc_tab_min},
 };
 
-constexpr VariableData trans1_tab_min_number = tableNumber(
+constexpr VariableData item_data::trans1_tab_min_number = tableNumber(
     "Min Number of Coordinates  |de|Min. Anzahl Stützstellen  |fr|Nombre min. de noeuds d'interpolation  "
     "|it|Numero min. di punti  |es|Número mín. de puntos",
     "Defines the min. number of coordinates supported by the device.  "
@@ -286,13 +236,8 @@ constexpr VariableData trans1_tab_min_number = tableNumber(
     "|es|Define el número mín. de puntos admitidos por el aparato.",
     intValue(2), Handling::Read, kMinimumCount);
 
-CDDObject* CAttributeCalculation::calc_trans1_tab_min_number(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_tab_min_number);
-}
-
 // ID 413: a plain number (1 starts a transfer, 3 ends it).
-constexpr VariableData trans1_tab_op_code{
+constexpr VariableData item_data::trans1_tab_op_code {
     .label = "Operation Mode  |de|Betriebsart  |fr|Mode de fonctionnement  |it|Modo operativo  "
              "|es|Modo de operación",
     .help = "",
@@ -301,11 +246,6 @@ constexpr VariableData trans1_tab_op_code{
     .size = 1,
     .handling = Handling::ReadWrite,
 };
-
-CDDObject* CAttributeCalculation::calc_trans1_tab_op_code(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_tab_op_code);
-}
 
 // ID 414: the device's verdict on the transferred table.
 constexpr Enumerator kTableStates[] = {
@@ -325,7 +265,7 @@ constexpr Enumerator kTableStates[] = {
         "|it|Pendenza del fianco troppo elevata  |es|Pendiente del flanco demasiado elevada"},
 };
 
-constexpr VariableData trans1_tab_status{
+constexpr VariableData item_data::trans1_tab_status {
     .label = "Status (Characterization)  |de|Status (Kennlinie)  |fr|Etat (caractéristique)  "
              "|it|Stato (caratteristica)  |es|Estado (característica)",
     .help = "Current status of the transmitted configuration table.  "
@@ -341,11 +281,6 @@ constexpr VariableData trans1_tab_status{
     .handling = Handling::Read,
 };
 
-CDDObject* CAttributeCalculation::calc_trans1_tab_status(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_tab_status);
-}
-
 // IDs 415 and 416: one point of the table, x then y.
 constexpr VariableData kTableCoordinate = dynamicFloat(
     "X Y value couple  |de|X-Y-Wertepaar  |fr|Couple de valeurs X Y  |it|Coppia di valori X Y",
@@ -354,20 +289,14 @@ constexpr VariableData kTableCoordinate = dynamicFloat(
     "|fr|Le paramètre X_Y_VALUE contient un couple de valeurs du tableau  "
     "|it|Il parametro X_Y_VALUE contiene una coppia di valori della tabella");
 
-CDDObject* CAttributeCalculation::calc_trans1_tab_x_value(int context, CDDObject* item)
-{
-    return runItem(context, item, kTableCoordinate);
-}
+constexpr VariableData item_data::trans1_tab_x_value = kTableCoordinate;
 
-CDDObject* CAttributeCalculation::calc_trans1_tab_y_value(int context, CDDObject* item)
-{
-    return runItem(context, item, kTableCoordinate);
-}
+constexpr VariableData item_data::trans1_tab_y_value = kTableCoordinate;
 
 // ---------------------------------------------------------------- pointers (indices 45 to 48)
 
 // ID 417.
-constexpr VariableData trans1_max_sensor_value = dynamicFloat(
+constexpr VariableData item_data::trans1_max_sensor_value = dynamicFloat(
     "Pressure Value Max  |de|Druckwert max.  |fr|Valeur de pression max.  |it|Valore pressione max.",
     "Holds the maximum process SENSOR_VALUE. A write access to this parameter   resets to the momentous value. "
     "The unit is defined in SENSOR_UNIT.  "
@@ -378,13 +307,8 @@ constexpr VariableData trans1_max_sensor_value = dynamicFloat(
     "|it|Contiene il valore di processo SENSOR_VALUE massimo. Una scrittura di questo parametro lo riporta al "
     "valore istantaneo. L'unità è definita in SENSOR_UNIT.");
 
-CDDObject* CAttributeCalculation::calc_trans1_max_sensor_value(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_max_sensor_value);
-}
-
 // ID 418.
-constexpr VariableData trans1_min_sensor_value = dynamicFloat(
+constexpr VariableData item_data::trans1_min_sensor_value = dynamicFloat(
     "Pressure Value Min  |de|Druckwert min.  |fr|Valeur de pression min.  |it|Valore pressione min.",
     "Holds the minimum process SENSOR_VALUE. A write access to this parameter   resets to the momentous value. "
     "The unit is defined in SENSOR_UNIT.  "
@@ -395,31 +319,16 @@ constexpr VariableData trans1_min_sensor_value = dynamicFloat(
     "|it|Contiene il valore di processo SENSOR_VALUE minimo. Una scrittura di questo parametro lo riporta al "
     "valore istantaneo. L'unità è definita in SENSOR_UNIT.");
 
-CDDObject* CAttributeCalculation::calc_trans1_min_sensor_value(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_min_sensor_value);
-}
-
 // ID 419.
-constexpr VariableData trans1_max_temperature = dynamicFloat(
+constexpr VariableData item_data::trans1_max_temperature = dynamicFloat(
     "Sensor Temperature Max  |de|Sensortemperatur max.  |fr|Température capteur max.  "
     "|it|Temperatura sensore max.",
     "Holds the maximum temperature.  |de|Enthält die maximale Temperatur.  |fr|Contient la température maximale.  "
     "|it|Contiene la temperatura massima.");
 
-CDDObject* CAttributeCalculation::calc_trans1_max_temperature(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_max_temperature);
-}
-
 // ID 420.
-constexpr VariableData trans1_min_temperature = dynamicFloat(
+constexpr VariableData item_data::trans1_min_temperature = dynamicFloat(
     "Sensor Temperature Min  |de|Sensortemperatur min.  |fr|Température capteur min.  "
     "|it|Temperatura sensore min.",
     "Holds the minimum temperature.  |de|Enthält die minimale Temperatur.  |fr|Contient la température minimale.  "
     "|it|Contiene la temperatura minima.");
-
-CDDObject* CAttributeCalculation::calc_trans1_min_temperature(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_min_temperature);
-}

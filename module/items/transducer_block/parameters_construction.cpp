@@ -70,7 +70,7 @@ constexpr int kTantalum = 5;
 }  // namespace
 
 // ID 386, relative index 20: no default.
-constexpr VariableData trans1_primary_value_type{
+constexpr VariableData item_data::trans1_primary_value_type {
     .label = "Transmitter Type  |de|Meßumformertyp  |fr|Type de transmetteur  |it|Tipo di trasmettitore  "
              "|es|Tipo de transmisor",
     .help = "Type of measurement application this Field Device is intended to   be used with (Diff, Gage, "
@@ -91,13 +91,8 @@ constexpr VariableData trans1_primary_value_type{
     .handling = Handling::ReadWrite,
 };
 
-CDDObject* CAttributeCalculation::calc_trans1_primary_value_type(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_primary_value_type);
-}
-
 // ID 387, relative index 21: tantalum by default.
-constexpr VariableData trans1_diaphragm_mat = construction(
+constexpr VariableData item_data::trans1_diaphragm_mat = construction(
     "Isolator Material  |de|Werkstoff Trennmembran  |fr|Matériau de la membrane de séparation  "
     "|it|Materiale membrana di separazione  |es|Material de la membrana separadora",
     "Wetted material part of measuring cell.  |de|Medienberührter Werkstoff der Meßzelle.  "
@@ -106,13 +101,8 @@ constexpr VariableData trans1_diaphragm_mat = construction(
     "|es|Material de la célula de medida en contacto con el fluido.",
     intValue(kTantalum), kDiaphragmMaterials);
 
-CDDObject* CAttributeCalculation::calc_trans1_diaphragm_mat(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_diaphragm_mat);
-}
-
 // ID 388, relative index 22: silicone oil by default.
-constexpr VariableData trans1_sens_fill_fluid = construction(
+constexpr VariableData item_data::trans1_sens_fill_fluid = construction(
     "Module Fill Fluid  |de|Füllflüssigkeit Modul  |fr|Liquide de remplissage du module  "
     "|it|Liquido di riempimento modulo  |es|Líquido de relleno del módulo",
     "Fluid with which the sensor module is filled.  |de|Flüssigkeit, mit der das Sensormodul gefüllt ist.  "
@@ -120,13 +110,8 @@ constexpr VariableData trans1_sens_fill_fluid = construction(
     "|es|Líquido con el que está relleno el módulo sensor.",
     intValue(kSiliconeOil), kFillFluids);
 
-CDDObject* CAttributeCalculation::calc_trans1_sens_fill_fluid(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_sens_fill_fluid);
-}
-
 // ID 389, relative index 24: "Special" by default.
-constexpr VariableData trans1_sensor_o_ring_mat = construction(
+constexpr VariableData item_data::trans1_sensor_o_ring_mat = construction(
     "O Ring Material  |de|Werkstoff O-Ring  |fr|Matériau du joint torique  |it|Materiale O-ring  "
     "|es|Material de la junta tórica",
     "O-Ring Material: The material of the seal between the sensor module   and the process connection.  "
@@ -136,13 +121,8 @@ constexpr VariableData trans1_sensor_o_ring_mat = construction(
     "|es|Material de la junta tórica: el material de la junta entre el módulo sensor y la conexión a proceso.",
     intValue(pa::kCodeSpecial.value), kORingMaterials);
 
-CDDObject* CAttributeCalculation::calc_trans1_sensor_o_ring_mat(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_sensor_o_ring_mat);
-}
-
 // ID 390, relative index 25: "None" by default.
-constexpr VariableData trans1_proc_conn_type = construction(
+constexpr VariableData item_data::trans1_proc_conn_type = construction(
     "Process Connection Type  |de|Prozeßanschluß Typ  |fr|Type de raccord process  "
     "|it|Tipo di attacco al processo  |es|Tipo de conexión a proceso",
     "Hardware, adjacent to the sensor, that physically connects the process   to the sensor.  "
@@ -152,13 +132,8 @@ constexpr VariableData trans1_proc_conn_type = construction(
     "|es|Pieza contigua al sensor que une físicamente el proceso con el sensor.",
     intValue(pa::kCodeNone.value), kConnectionTypes);
 
-CDDObject* CAttributeCalculation::calc_trans1_proc_conn_type(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_proc_conn_type);
-}
-
 // ID 391, relative index 26: "Special" by default.
-constexpr VariableData trans1_proc_conn_mat = construction(
+constexpr VariableData item_data::trans1_proc_conn_mat = construction(
     "Process Connection Material  |de|Prozeßanschluß Material  |fr|Matériau du raccord process  "
     "|it|Materiale attacco al processo  |es|Material de la conexión a proceso",
     "The material of wetted material parts.  |de|Der Werkstoff der medienberührten Teile.  "
@@ -167,17 +142,7 @@ constexpr VariableData trans1_proc_conn_mat = construction(
     "|es|El material de las piezas en contacto con el fluido.",
     intValue(pa::kCodeSpecial.value), kProcessConnectionMaterials);
 
-CDDObject* CAttributeCalculation::calc_trans1_proc_conn_mat(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_proc_conn_mat);
-}
-
 // ID 570, relative index 81: the same material, among the maker's parameters.
-constexpr VariableData trans1_process_con_m =
+constexpr VariableData item_data::trans1_process_con_m =
     construction("Process Connection Material  |de|Prozeßanschluß Material", "", intValue(pa::kCodeSpecial.value),
                  kProcessConnectionMaterials);
-
-CDDObject* CAttributeCalculation::calc_trans1_process_con_m(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_process_con_m);
-}

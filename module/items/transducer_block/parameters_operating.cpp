@@ -135,79 +135,39 @@ bool serviceAccess(ItemCall& call)
 // ---------------------------------------------------------------- range and bias (indices 59 to 65)
 
 // ID 541, at the index of the lower input scale.
-constexpr VariableData trans1_meas_begin = rangeValue(matrix_position_label::std_V0H1, 0.0, ".2f");
-
-CDDObject* CAttributeCalculation::calc_trans1_meas_begin(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_meas_begin);
-}
+constexpr VariableData item_data::trans1_meas_begin = rangeValue(matrix_position_label::std_V0H1, 0.0, ".2f");
 
 // ID 543, at the index of the upper input scale.
-constexpr VariableData trans1_meas_end = rangeValue(matrix_position_label::std_V0H2, 1.0, ".2f");
-
-CDDObject* CAttributeCalculation::calc_trans1_meas_end(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_meas_end);
-}
+constexpr VariableData item_data::trans1_meas_end = rangeValue(matrix_position_label::std_V0H2, 1.0, ".2f");
 
 // ID 544.
-constexpr VariableData trans1_auto_meas_begin =
+constexpr VariableData item_data::trans1_auto_meas_begin =
     makerEnumeration(matrix_position_label::std_V0H3, kClassParameter, 1, kConfirm);
 
-CDDObject* CAttributeCalculation::calc_trans1_auto_meas_begin(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_auto_meas_begin);
-}
-
 // ID 545.
-constexpr VariableData trans1_auto_meas_end =
+constexpr VariableData item_data::trans1_auto_meas_end =
     makerEnumeration(matrix_position_label::std_V0H4, kClassParameter, 1, kConfirm);
 
-CDDObject* CAttributeCalculation::calc_trans1_auto_meas_end(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_auto_meas_end);
-}
-
 // ID 546.
-constexpr VariableData trans1_bias_press =
+constexpr VariableData item_data::trans1_bias_press =
     rangeValue(matrixLabel<"V0H5", "Set Bias Pressure", "Setze Bias Druck">, 0.0, ".1f");
 
-CDDObject* CAttributeCalculation::calc_trans1_bias_press(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_bias_press);
-}
-
 // ID 547.
-constexpr VariableData trans1_auto_bias_press =
+constexpr VariableData item_data::trans1_auto_bias_press =
     makerEnumeration(matrix_position_label::std_V0H6, kClassParameter, 1, kConfirm);
 
-CDDObject* CAttributeCalculation::calc_trans1_auto_bias_press(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_auto_bias_press);
-}
-
 // ID 548, in seconds.
-constexpr VariableData trans1_damping = [] {
+constexpr VariableData item_data::trans1_damping = [] {
     VariableData data = makerFloat(matrixLabel<"V0H7", "Set Output Damping", "Dämpfung Ausgang">, 0.0,
                                    Handling::ReadWrite);
     data.unit = "s";
     return data;
 }();
 
-CDDObject* CAttributeCalculation::calc_trans1_damping(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_damping);
-}
-
 // ID 549.
-constexpr VariableData trans1_max_press_event =
+constexpr VariableData item_data::trans1_max_press_event =
     makerUnsigned(matrix_position_label::std_V2H5, kClassParameter, 1,
                   Handling::ReadWrite);
-
-CDDObject* CAttributeCalculation::calc_trans1_max_press_event(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_max_press_event);
-}
 
 // ---------------------------------------------------------------- level characteristics (indices 67 to 72)
 
@@ -219,80 +179,39 @@ constexpr Action kCopyToUpperOutputScale[] = {
     {ActionKind::PostEdit, item_id::meth_assign_trans1_displ_lin_end_to_trans1_scale_out_upper_value},
 };
 
-constexpr VariableData trans1_displ_lin_beg = conditionalFloat(
+constexpr VariableData item_data::trans1_displ_lin_beg = conditionalFloat(
     matrixLabel<"V3H1", "Start Point", "Meßanfang">, kClassParameter, 0.0, nullptr, characterised,
     kCopyToLowerOutputScale);
 
-CDDObject* CAttributeCalculation::calc_trans1_displ_lin_beg(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_displ_lin_beg);
-}
-
-constexpr VariableData trans1_displ_lin_end = conditionalFloat(
+constexpr VariableData item_data::trans1_displ_lin_end = conditionalFloat(
     matrixLabel<"V3H2", "Full Scale", "Meßende">, kClassParameter, 100.0, nullptr, characterised,
     kCopyToUpperOutputScale);
 
-CDDObject* CAttributeCalculation::calc_trans1_displ_lin_end(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_displ_lin_end);
-}
-
 // ID 554.
-constexpr VariableData trans1_density = conditionalFloat(
+constexpr VariableData item_data::trans1_density = conditionalFloat(
     matrixLabel<"V3H4", "Density Factor", "Dichtefaktor">, kClassParameter, 1.0, nullptr, levelCharacteristic, {});
 
-CDDObject* CAttributeCalculation::calc_trans1_density(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_density);
-}
-
 // ID 555: how the level table is entered.
-constexpr VariableData trans1_lin_tab_edit_mode =
+constexpr VariableData item_data::trans1_lin_tab_edit_mode =
     makerEnumeration(matrix_position_label::std_V3H6, kClassDynamic | kClassParameter,
                      kEditModeActivate, kLevelTableEditModes);
 
-CDDObject* CAttributeCalculation::calc_trans1_lin_tab_edit_mode(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_lin_tab_edit_mode);
-}
-
 // IDs 556 and 557: the point selected by trans1_tab_entry.
-constexpr VariableData trans1_lin_table_x =
+constexpr VariableData item_data::trans1_lin_table_x =
     conditionalFloat(matrix_position_label::std_V3H8, kClassDynamic | kClassParameter, 0.0,
                      "%", levelEnteredByHand, {});
 
-CDDObject* CAttributeCalculation::calc_trans1_lin_table_x(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_lin_table_x);
-}
-
-constexpr VariableData trans1_lin_table_y = conditionalFloat(
+constexpr VariableData item_data::trans1_lin_table_y = conditionalFloat(
     matrix_position_label::std_V3H9, kClassParameter, 0.0, "%", volumeEnteredByHand, {});
-
-CDDObject* CAttributeCalculation::calc_trans1_lin_table_y(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_lin_table_y);
-}
 
 // ---------------------------------------------------------------- totalizer (indices 73 to 76)
 
 // IDs 558 to 560: the counter with its status.
-constexpr VariableData trans1_totalizer_value = processValue(matrix_position_label::std_V5H0, "");
+constexpr VariableData item_data::trans1_totalizer_value = processValue(matrix_position_label::std_V5H0, "");
 
-CDDObject* CAttributeCalculation::calc_trans1_totalizer_value(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_totalizer_value);
-}
+constexpr VariableData item_data::trans1_totalizer_value_status_quality = kPAStatusQualityVariable;
 
-CDDObject* CAttributeCalculation::calc_trans1_totalizer_value_status_quality(int context, CDDObject* item)
-{
-    return runItem(context, item, kPAStatusQualityVariable);
-}
-
-CDDObject* CAttributeCalculation::calc_trans1_totalizer_value_status_limit(int context, CDDObject* item)
-{
-    return runItem(context, item, kPAStatusLimitVariable);
-}
+constexpr VariableData item_data::trans1_totalizer_value_status_limit = kPAStatusLimitVariable;
 
 // ID 561.
 constexpr Enumerator kTotalizerDisplays[] = {
@@ -300,13 +219,8 @@ constexpr Enumerator kTotalizerDisplays[] = {
     {1, "Counter  |de|Zähler"},
 };
 
-constexpr VariableData trans1_totalizer_display_select = makerEnumeration(
+constexpr VariableData item_data::trans1_totalizer_display_select = makerEnumeration(
     matrixLabel<"V5H1", "Display Selector", "Anzeigeauswahl">, kClassParameter, 0, kTotalizerDisplays);
-
-CDDObject* CAttributeCalculation::calc_trans1_totalizer_display_select(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_totalizer_display_select);
-}
 
 // ID 562: what a negative flow does to the counter.
 constexpr Enumerator kTotalizerModes[] = {
@@ -316,88 +230,43 @@ constexpr Enumerator kTotalizerModes[] = {
     {3, "neg. flow: Incr.  |de|neg. Durchfluß: Aufwärts"},
 };
 
-constexpr VariableData trans1_totalizer_op_mode = makerEnumeration(
+constexpr VariableData item_data::trans1_totalizer_op_mode = makerEnumeration(
     matrixLabel<"V5H2", "Totalizer Operation Mode", "Betriebsart Zähler">, kClassParameter, 0, kTotalizerModes);
 
-CDDObject* CAttributeCalculation::calc_trans1_totalizer_op_mode(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_totalizer_op_mode);
-}
-
 // ID 563.
-constexpr VariableData trans1_totalizer_conv_factor =
+constexpr VariableData item_data::trans1_totalizer_conv_factor =
     makerFloat(matrixLabel<"V5H3", "Conversation Factor", "Umrechnungsfaktor">, 1.0, Handling::ReadWrite);
-
-CDDObject* CAttributeCalculation::calc_trans1_totalizer_conv_factor(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_totalizer_conv_factor);
-}
 
 // ---------------------------------------------------------------- zero correction (indices 78 to 80)
 
 // ID 565.
-constexpr VariableData trans1_sensor_trim_off =
+constexpr VariableData item_data::trans1_sensor_trim_off =
     makerFloat(matrix_position_label::std_V9H5, 0.0, Handling::ReadWrite);
 
-CDDObject* CAttributeCalculation::calc_trans1_sensor_trim_off(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_sensor_trim_off);
-}
-
 // ID 566.
-constexpr VariableData trans1_sensor_trim_off_value =
+constexpr VariableData item_data::trans1_sensor_trim_off_value =
     makerFloat(matrixLabel<"V9H6", "Zero Correction Value", "Wert Nullpunkt-Korrektur">, 0.0, Handling::Read);
 
-CDDObject* CAttributeCalculation::calc_trans1_sensor_trim_off_value(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_sensor_trim_off_value);
-}
-
 // ID 569.
-constexpr VariableData trans1_biased_pressure =
+constexpr VariableData item_data::trans1_biased_pressure =
     makerFloat(matrixLabel<"V9H8", "Biased Pressure", "Druck nach Biaskorrektur">, 0.0, Handling::Read);
-
-CDDObject* CAttributeCalculation::calc_trans1_biased_pressure(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_biased_pressure);
-}
 
 // ---------------------------------------------------------------- sensor data (indices 66, 67 and 81)
 
 // ID 567.
-constexpr VariableData trans1_sensor_tab_index =
+constexpr VariableData item_data::trans1_sensor_tab_index =
     makerUnsigned(matrixLabel<"V2H7", "Sensor Tab Index", "Sensor Daten Index">, kClassParameter, 1,
                   Handling::ReadWrite);
 
-CDDObject* CAttributeCalculation::calc_trans1_sensor_tab_index(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_sensor_tab_index);
-}
-
 // ID 568: writable while the security locking holds the service access code.
-constexpr VariableData trans1_sensor_tab_value =
+constexpr VariableData item_data::trans1_sensor_tab_value =
     makerUnsigned(matrixLabel<"V2H8", "Sensor Tab Value", "Sensor Daten Wert">, kClassDynamic | kClassParameter, 2,
                   Handling::Conditional, serviceAccess);
-
-CDDObject* CAttributeCalculation::calc_trans1_sensor_tab_value(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_sensor_tab_value);
-}
 
 // ---------------------------------------------------------------- procedure values
 
 // ID 534: the span between the range values.
-constexpr VariableData span = localValue("SPAN");
-
-CDDObject* CAttributeCalculation::calc_span(int context, CDDObject* item)
-{
-    return runItem(context, item, span);
-}
+constexpr VariableData item_data::span = localValue("SPAN");
 
 // ID 535: the bias pressure before the last change.
-constexpr VariableData trans1_bias_press_last = localValue("Last Bias");
-
-CDDObject* CAttributeCalculation::calc_trans1_bias_press_last(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_bias_press_last);
-}
+constexpr VariableData item_data::trans1_bias_press_last = localValue("Last Bias");

@@ -28,7 +28,7 @@ constexpr VariableData sensorFloat(const char* label, const char* help, Handling
 // ---------------------------------------------------------------- sensor and calibration (indices 8 to 13)
 
 // ID 374.
-constexpr VariableData trans1_sensor_value{
+constexpr VariableData item_data::trans1_sensor_value {
     .label = "Pressure Raw Value  |de|Druck Rohwert  |fr|Valeur brute de pression  |it|Valore grezzo pressione  "
              "|es|Valor bruto de presión",
     .help = "The raw process pressure value in engineering units.  "
@@ -42,13 +42,8 @@ constexpr VariableData trans1_sensor_value{
     .handling = Handling::Read,
 };
 
-CDDObject* CAttributeCalculation::calc_trans1_sensor_value(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_sensor_value);
-}
-
 // ID 375.
-constexpr VariableData trans1_sensor_high_limit = sensorFloat(
+constexpr VariableData item_data::trans1_sensor_high_limit = sensorFloat(
     "Upper Value Max  |de|Oberer Wert max.  |fr|Valeur supérieure max.  |it|Valore superiore max.  "
     "|es|Valor superior máx.",
     "Defines the maximum usable value for the measuring range (sensor).  "
@@ -58,13 +53,8 @@ constexpr VariableData trans1_sensor_high_limit = sensorFloat(
     "|es|Define el valor máximo utilizable del rango de medida (sensor).",
     Handling::Read);
 
-CDDObject* CAttributeCalculation::calc_trans1_sensor_high_limit(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_sensor_high_limit);
-}
-
 // ID 376.
-constexpr VariableData trans1_sensor_low_limit = sensorFloat(
+constexpr VariableData item_data::trans1_sensor_low_limit = sensorFloat(
     "Lower Value Min  |de|Unterer Wert min.  |fr|Valeur inférieure min.  |it|Valore inferiore min.  "
     "|es|Valor inferior mín.",
     "Defines the minimum usable value for the measuring range (sensor).  "
@@ -74,13 +64,8 @@ constexpr VariableData trans1_sensor_low_limit = sensorFloat(
     "|es|Define el valor mínimo utilizable del rango de medida (sensor).",
     Handling::Read);
 
-CDDObject* CAttributeCalculation::calc_trans1_sensor_low_limit(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_sensor_low_limit);
-}
-
 // ID 377.
-constexpr VariableData trans1_cal_point_hi = sensorFloat(
+constexpr VariableData item_data::trans1_cal_point_hi = sensorFloat(
     "Upper Calibration Point  |de|Oberer Abgleichpunkt  |fr|Point d'étalonnage supérieur  "
     "|it|Punto di taratura superiore  |es|Punto de calibración superior",
     "The maximum adjustment of the sensor.  |de|Der maximale Abgleich des Sensors.  "
@@ -88,13 +73,8 @@ constexpr VariableData trans1_cal_point_hi = sensorFloat(
     "|es|La calibración máxima del sensor.",
     Handling::ReadWrite);
 
-CDDObject* CAttributeCalculation::calc_trans1_cal_point_hi(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_cal_point_hi);
-}
-
 // ID 378.
-constexpr VariableData trans1_cal_point_lo = sensorFloat(
+constexpr VariableData item_data::trans1_cal_point_lo = sensorFloat(
     "Lower Calibration Point  |de|Unterer Abgleichpunkt  |fr|Point d'étalonnage inférieur  "
     "|it|Punto di taratura inferiore  |es|Punto de calibración inferior",
     "The minimum adjustment of the sensor.  |de|Der minimale Abgleich des Sensors.  "
@@ -102,13 +82,8 @@ constexpr VariableData trans1_cal_point_lo = sensorFloat(
     "|es|La calibración mínima del sensor.",
     Handling::ReadWrite);
 
-CDDObject* CAttributeCalculation::calc_trans1_cal_point_lo(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_cal_point_lo);
-}
-
 // ID 379, without default.
-constexpr VariableData trans1_cal_min_span{
+constexpr VariableData item_data::trans1_cal_min_span {
     .label = "Calibration Span Min  |de|Min. Abgleichspanne  |fr|Ecart d'étalonnage min.  "
              "|it|Campo di taratura min.  |es|Margen de calibración mín.",
     .help = "Defines the smallest allowable difference between the upper and lower   calibration points.  "
@@ -121,15 +96,10 @@ constexpr VariableData trans1_cal_min_span{
     .handling = Handling::Read,
 };
 
-CDDObject* CAttributeCalculation::calc_trans1_cal_min_span(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_cal_min_span);
-}
-
 // ---------------------------------------------------------------- values with status
 
 // IDs 380 to 382, relative index 15.
-constexpr VariableData trans1_trimmed_value = processValue(
+constexpr VariableData item_data::trans1_trimmed_value = processValue(
     "Pressure Trimmed Value  |de|Druck abgeglichener Wert  |fr|Valeur de pression ajustée  "
     "|it|Valore pressione compensato  |es|Valor de presión ajustado",
     "The trimmed process value in engineering units.  "
@@ -138,23 +108,12 @@ constexpr VariableData trans1_trimmed_value = processValue(
     "|it|Il valore di processo compensato in unità ingegneristiche.  "
     "|es|El valor de proceso ajustado en unidades físicas.");
 
-CDDObject* CAttributeCalculation::calc_trans1_trimmed_value(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_trimmed_value);
-}
+constexpr VariableData item_data::trans1_trimmed_status_quality = kPAStatusQualityVariable;
 
-CDDObject* CAttributeCalculation::calc_trans1_trimmed_status_quality(int context, CDDObject* item)
-{
-    return runItem(context, item, kPAStatusQualityVariable);
-}
-
-CDDObject* CAttributeCalculation::calc_trans1_trimmed_status_limit(int context, CDDObject* item)
-{
-    return runItem(context, item, kPAStatusLimitVariable);
-}
+constexpr VariableData item_data::trans1_trimmed_status_limit = kPAStatusLimitVariable;
 
 // IDs 383 to 385, relative index 18.
-constexpr VariableData trans1_primary_value = processValue(
+constexpr VariableData item_data::trans1_primary_value = processValue(
     "Measured Value  |de|Meßwert  |fr|Valeur mesurée  |it|Valore misurato  |es|Valor medido",
     "Measured Value: The measured, corrected and trimmed pressure value   at the transmitter output. The "
     "measured value is processed further   in the function block.  "
@@ -167,23 +126,12 @@ constexpr VariableData trans1_primary_value = processValue(
     "|es|Valor medido: el valor de presión medido, corregido y ajustado en la salida del transmisor. El valor "
     "medido se sigue procesando en el bloque de función.");
 
-CDDObject* CAttributeCalculation::calc_trans1_primary_value(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_primary_value);
-}
+constexpr VariableData item_data::trans1_primary_value_status_quality = kPAStatusQualityVariable;
 
-CDDObject* CAttributeCalculation::calc_trans1_primary_value_status_quality(int context, CDDObject* item)
-{
-    return runItem(context, item, kPAStatusQualityVariable);
-}
-
-CDDObject* CAttributeCalculation::calc_trans1_primary_value_status_limit(int context, CDDObject* item)
-{
-    return runItem(context, item, kPAStatusLimitVariable);
-}
+constexpr VariableData item_data::trans1_primary_value_status_limit = kPAStatusLimitVariable;
 
 // IDs 392 to 394, relative index 27.
-constexpr VariableData trans1_temperature_value = processValue(
+constexpr VariableData item_data::trans1_temperature_value = processValue(
     "Sensor Temperature  |de|Sensortemperatur  |fr|Température du capteur  |it|Temperatura sensore  "
     "|es|Temperatura del sensor",
     "Temperature of the sensor that is making the process measurement.  "
@@ -192,46 +140,24 @@ constexpr VariableData trans1_temperature_value = processValue(
     "|it|Temperatura del sensore che esegue la misura di processo.  "
     "|es|Temperatura del sensor que realiza la medición del proceso.");
 
-CDDObject* CAttributeCalculation::calc_trans1_temperature_value(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_temperature_value);
-}
+constexpr VariableData item_data::trans1_temperature_status_quality = kPAStatusQualityVariable;
 
-CDDObject* CAttributeCalculation::calc_trans1_temperature_status_quality(int context, CDDObject* item)
-{
-    return runItem(context, item, kPAStatusQualityVariable);
-}
-
-CDDObject* CAttributeCalculation::calc_trans1_temperature_status_limit(int context, CDDObject* item)
-{
-    return runItem(context, item, kPAStatusLimitVariable);
-}
+constexpr VariableData item_data::trans1_temperature_status_limit = kPAStatusLimitVariable;
 
 // IDs 395 to 397, relative index 29; no Spanish parts.
-constexpr VariableData trans1_secondary_value_1_value = processValue(
+constexpr VariableData item_data::trans1_secondary_value_1_value = processValue(
     transducer::kSecondaryValue1Label,
     "This parameter contains the Pressure value and status available to   the Function Block.  "
     "|de|Dieser Parameter enthält den Druckwert und den Status, die dem Funktionsblock zur Verfügung stehen.  "
     "|fr|Ce paramètre contient la valeur de pression et l'état mis à disposition du bloc fonctionnel.  "
     "|it|Questo parametro contiene il valore di pressione e lo stato disponibili per il blocco funzionale.");
 
-CDDObject* CAttributeCalculation::calc_trans1_secondary_value_1_value(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_secondary_value_1_value);
-}
+constexpr VariableData item_data::trans1_secondary_value_1_status_quality = kPAStatusQualityVariable;
 
-CDDObject* CAttributeCalculation::calc_trans1_secondary_value_1_status_quality(int context, CDDObject* item)
-{
-    return runItem(context, item, kPAStatusQualityVariable);
-}
-
-CDDObject* CAttributeCalculation::calc_trans1_secondary_value_1_status_limit(int context, CDDObject* item)
-{
-    return runItem(context, item, kPAStatusLimitVariable);
-}
+constexpr VariableData item_data::trans1_secondary_value_1_status_limit = kPAStatusLimitVariable;
 
 // IDs 398 to 400, relative index 31; no Spanish parts.
-constexpr VariableData trans1_secondary_value_2_value = processValue(
+constexpr VariableData item_data::trans1_secondary_value_2_value = processValue(
     transducer::kSecondaryValue2Label,
     "This parameter contains the measured value after input scaling and   status available to the Function "
     "Block. The related unit is the SECONDARY_VALUE_UNIT_2.  "
@@ -242,17 +168,6 @@ constexpr VariableData trans1_secondary_value_2_value = processValue(
     "|it|Questo parametro contiene il valore misurato dopo la scalatura d'ingresso e lo stato disponibili per "
     "il blocco funzionale. L'unità associata è SECONDARY_VALUE_UNIT_2.");
 
-CDDObject* CAttributeCalculation::calc_trans1_secondary_value_2_value(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_secondary_value_2_value);
-}
+constexpr VariableData item_data::trans1_secondary_value_2_status_quality = kPAStatusQualityVariable;
 
-CDDObject* CAttributeCalculation::calc_trans1_secondary_value_2_status_quality(int context, CDDObject* item)
-{
-    return runItem(context, item, kPAStatusQualityVariable);
-}
-
-CDDObject* CAttributeCalculation::calc_trans1_secondary_value_2_status_limit(int context, CDDObject* item)
-{
-    return runItem(context, item, kPAStatusLimitVariable);
-}
+constexpr VariableData item_data::trans1_secondary_value_2_status_limit = kPAStatusLimitVariable;

@@ -29,23 +29,13 @@ constexpr VariableData mode(const char* label, const char* help, Handling handli
 // ---------------------------------------------------------------- BLOCK_OBJECT (relative index 0)
 
 // ID 350.
-constexpr VariableData trans1_blk_reserve = paBlockObjectField(pa_text::kReserveLabel, pa_text::kReserveHelp, 1);
-
-CDDObject* CAttributeCalculation::calc_trans1_blk_reserve(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_blk_reserve);
-}
+constexpr VariableData item_data::trans1_blk_reserve = paBlockObjectField(pa_text::kReserveLabel, pa_text::kReserveHelp, 1);
 
 // ID 351: "Transducer Block" only.
-constexpr VariableData trans1_blk_object = paBlockObjectVariable(PABlock::Transducer);
-
-CDDObject* CAttributeCalculation::calc_trans1_blk_object(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_blk_object);
-}
+constexpr VariableData item_data::trans1_blk_object = paBlockObjectVariable(PABlock::Transducer);
 
 // ID 352: "Pressure" only.
-constexpr VariableData trans1_blk_parent_class = paBlockObjectEnumeration(
+constexpr VariableData item_data::trans1_blk_parent_class = paBlockObjectEnumeration(
     pa_text::kParentClassLabel,
     "Parent Class: Defines the transducer block parent class (Pressure,   Temperature, Flow etc.).  "
     "|de|Hauptklasse: Legt die Hauptklasse des Transducer Block fest (Druck, Temperatur, Durchfluß usw.).  "
@@ -57,13 +47,8 @@ constexpr VariableData trans1_blk_parent_class = paBlockObjectEnumeration(
     "etc.).",
     1, intValue(1), 0, paParentClass(PABlock::Transducer));
 
-CDDObject* CAttributeCalculation::calc_trans1_blk_parent_class(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_blk_parent_class);
-}
-
 // ID 353: "Pressure Level Flow" by default.
-constexpr VariableData trans1_blk_class = paBlockObjectEnumeration(
+constexpr VariableData item_data::trans1_blk_class = paBlockObjectEnumeration(
     pa_text::kClassLabel,
     "Class: Defines the transducer block class (Differential, Absolute, Gage).  "
     "|de|Klasse: Legt die Klasse des Transducer Block fest (Differenzdruck, Absolutdruck, Überdruck).  "
@@ -72,136 +57,61 @@ constexpr VariableData trans1_blk_class = paBlockObjectEnumeration(
     "|es|Clase: define la clase del bloque transductor (presión diferencial, absoluta, relativa).",
     1, intValue(4), 0, paBlockClass(PABlock::Transducer));
 
-CDDObject* CAttributeCalculation::calc_trans1_blk_class(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_blk_class);
-}
-
 // ID 354.
-constexpr VariableData trans1_blk_dd_reference =
+constexpr VariableData item_data::trans1_blk_dd_reference =
     paBlockObjectField(pa_text::kDdReferenceLabel, pa_text::kDdReferenceHelp, 4);
 
-CDDObject* CAttributeCalculation::calc_trans1_blk_dd_reference(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_blk_dd_reference);
-}
-
 // ID 355.
-constexpr VariableData trans1_blk_dd_rev = paBlockObjectField(pa_text::kDdRevisionLabel, pa_text::kDdRevisionHelp, 2);
-
-CDDObject* CAttributeCalculation::calc_trans1_blk_dd_rev(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_blk_dd_rev);
-}
+constexpr VariableData item_data::trans1_blk_dd_rev = paBlockObjectField(pa_text::kDdRevisionLabel, pa_text::kDdRevisionHelp, 2);
 
 // ID 356: Compact Class A by default.
-constexpr VariableData trans1_blk_profile =
+constexpr VariableData item_data::trans1_blk_profile =
     paBlockObjectEnumeration(pa_text::kProfileLabel, pa_text::kProfileHelp, 2, intValue(16385), 0, kPAProfileCode);
 
-CDDObject* CAttributeCalculation::calc_trans1_blk_profile(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_blk_profile);
-}
-
 // ID 357: 3.0 by default.
-constexpr VariableData trans1_blk_profile_rev = kPAProfileRevisionVariable;
-
-CDDObject* CAttributeCalculation::calc_trans1_blk_profile_rev(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_blk_profile_rev);
-}
+constexpr VariableData item_data::trans1_blk_profile_rev = kPAProfileRevisionVariable;
 
 // ID 358.
-constexpr VariableData trans1_blk_execution_time =
+constexpr VariableData item_data::trans1_blk_execution_time =
     paBlockObjectField(pa_text::kExecutionTimeLabel, pa_text::kExecutionTimeHelp, 1);
 
-CDDObject* CAttributeCalculation::calc_trans1_blk_execution_time(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_blk_execution_time);
-}
-
 // ID 359.
-constexpr VariableData trans1_blk_num_parameters =
+constexpr VariableData item_data::trans1_blk_num_parameters =
     paBlockObjectField(pa_text::kNumParametersLabel, pa_text::kNumParametersHelp, 2);
 
-CDDObject* CAttributeCalculation::calc_trans1_blk_num_parameters(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_blk_num_parameters);
-}
-
 // ID 360.
-constexpr VariableData trans1_blk_index_view_1 =
+constexpr VariableData item_data::trans1_blk_index_view_1 =
     paBlockObjectField(pa_text::kIndexView1Label, pa_text::kIndexView1Help, 2);
 
-CDDObject* CAttributeCalculation::calc_trans1_blk_index_view_1(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_blk_index_view_1);
-}
-
 // ID 361.
-constexpr VariableData trans1_blk_num_view_lists =
+constexpr VariableData item_data::trans1_blk_num_view_lists =
     paBlockObjectField(pa_text::kNumViewListsLabel, pa_text::kNumViewListsHelp, 1);
-
-CDDObject* CAttributeCalculation::calc_trans1_blk_num_view_lists(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_blk_num_view_lists);
-}
 
 // ---------------------------------------------------------------- relative indices 1 to 5
 
 // ID 362.
-constexpr VariableData trans1_st_rev = kPAStRevVariable;
-
-CDDObject* CAttributeCalculation::calc_trans1_st_rev(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_st_rev);
-}
+constexpr VariableData item_data::trans1_st_rev = kPAStRevVariable;
 
 // ID 363.
-constexpr VariableData trans1_tag_desc = kPATagDescVariable;
-
-CDDObject* CAttributeCalculation::calc_trans1_tag_desc(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_tag_desc);
-}
+constexpr VariableData item_data::trans1_tag_desc = kPATagDescVariable;
 
 // ID 364.
-constexpr VariableData trans1_strategy = paStrategyVariable({});
-
-CDDObject* CAttributeCalculation::calc_trans1_strategy(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_strategy);
-}
+constexpr VariableData item_data::trans1_strategy = paStrategyVariable({});
 
 // ID 365.
-constexpr VariableData trans1_alert_key = paAlertKeyVariable({});
-
-CDDObject* CAttributeCalculation::calc_trans1_alert_key(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_alert_key);
-}
+constexpr VariableData item_data::trans1_alert_key = paAlertKeyVariable({});
 
 // ID 366.
-constexpr VariableData trans1_target_mode =
+constexpr VariableData item_data::trans1_target_mode =
     mode(pa_text::kTargetModeLabel, pa_text::kTargetModeHelp, Handling::ReadWrite);
-
-CDDObject* CAttributeCalculation::calc_trans1_target_mode(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_target_mode);
-}
 
 // ---------------------------------------------------------------- MODE_BLK (relative index 6)
 
 // ID 367, set by the block itself.
-constexpr VariableData trans1_actual_mode = paActualModeVariable(PABlock::Transducer);
-
-CDDObject* CAttributeCalculation::calc_trans1_actual_mode(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_actual_mode);
-}
+constexpr VariableData item_data::trans1_actual_mode = paActualModeVariable(PABlock::Transducer);
 
 // ID 368: the allowed modes, one bit each.
-constexpr VariableData trans1_permitted_mode{
+constexpr VariableData item_data::trans1_permitted_mode {
     .label = pa_text::kPermittedModeLabel,
     .help = pa_text::kPermittedModeHelp,
     .classBits = kClassParameter,
@@ -212,48 +122,18 @@ constexpr VariableData trans1_permitted_mode{
     .handling = Handling::Read,
 };
 
-CDDObject* CAttributeCalculation::calc_trans1_permitted_mode(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_permitted_mode);
-}
-
 // ID 369.
-constexpr VariableData trans1_normal_mode = mode(pa_text::kNormalModeLabel, pa_text::kNormalModeHelp, Handling::Read);
-
-CDDObject* CAttributeCalculation::calc_trans1_normal_mode(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_normal_mode);
-}
+constexpr VariableData item_data::trans1_normal_mode = mode(pa_text::kNormalModeLabel, pa_text::kNormalModeHelp, Handling::Read);
 
 // ---------------------------------------------------------------- ALARM_SUM (relative index 7)
 
 // IDs 370 to 373.
-constexpr VariableData trans1_current_state_alarm_sum =
+constexpr VariableData item_data::trans1_current_state_alarm_sum =
     paAlarmSumVariable(PABlock::Transducer, pa_text::kCurrentAlarmSumLabel, pa_text::kCurrentAlarmSumHelp);
-constexpr VariableData trans1_unacknowledged_state_alarm_sum =
+constexpr VariableData item_data::trans1_unacknowledged_state_alarm_sum =
     paAlarmSumVariable(PABlock::Transducer, pa_text::kUnacknowledgedAlarmSumLabel,
                        pa_text::kUnacknowledgedAlarmSumHelp);
-constexpr VariableData trans1_unreported_state_alarm_sum =
+constexpr VariableData item_data::trans1_unreported_state_alarm_sum =
     paAlarmSumVariable(PABlock::Transducer, pa_text::kUnreportedAlarmSumLabel, pa_text::kUnreportedAlarmSumHelp);
-constexpr VariableData trans1_disabled_state_alarm_sum =
+constexpr VariableData item_data::trans1_disabled_state_alarm_sum =
     paAlarmSumVariable(PABlock::Transducer, pa_text::kDisabledAlarmSumLabel, pa_text::kDisabledAlarmSumHelp);
-
-CDDObject* CAttributeCalculation::calc_trans1_current_state_alarm_sum(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_current_state_alarm_sum);
-}
-
-CDDObject* CAttributeCalculation::calc_trans1_unacknowledged_state_alarm_sum(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_unacknowledged_state_alarm_sum);
-}
-
-CDDObject* CAttributeCalculation::calc_trans1_unreported_state_alarm_sum(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_unreported_state_alarm_sum);
-}
-
-CDDObject* CAttributeCalculation::calc_trans1_disabled_state_alarm_sum(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_disabled_state_alarm_sum);
-}

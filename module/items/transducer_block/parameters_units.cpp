@@ -60,7 +60,7 @@ constexpr VariableData pressureUnit(const char* label, const char* help, std::sp
 // ---------------------------------------------------------------- unit variables
 
 // ID 339: the unit after the characterisation, writable for every type but "Pressure".
-constexpr VariableData trans1_primary_value_unit{
+constexpr VariableData item_data::trans1_primary_value_unit {
     .label = units::kUnitLabel,
     .help = "Measuring Range Unit: The engineering unit of the pressure transmitter   after a possible signal "
             "characterization (e.g. SQRT).  "
@@ -82,13 +82,8 @@ constexpr VariableData trans1_primary_value_unit{
     .writable = [](ItemCall& call) { return call.greater(item_id::trans1_lin_type, kLinTypePressure); },
 };
 
-CDDObject* CAttributeCalculation::calc_trans1_primary_value_unit(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_primary_value_unit);
-}
-
 // ID 340, °C by default.
-constexpr VariableData trans1_temperature_unit{
+constexpr VariableData item_data::trans1_temperature_unit {
     .label = "Temperature Unit  |de|Temperatureinheit  |fr|Unité de température  |it|Unità di temperatura  "
              "|es|Unidad de temperatura",
     .help = "Engineering unit to be displayed with the value representing temperature.  "
@@ -105,17 +100,12 @@ constexpr VariableData trans1_temperature_unit{
     .handling = Handling::ReadWrite,
 };
 
-CDDObject* CAttributeCalculation::calc_trans1_temperature_unit(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_temperature_unit);
-}
-
 // ID 341, copied into the unit of secondary value 1 after an edit.
 constexpr Action kCopyToSecondaryValue1Unit[] = {
     {ActionKind::PostEdit, item_id::meth_trans1_sensor_unit__has_changed},
 };
 
-constexpr VariableData trans1_sensor_unit = pressureUnit(
+constexpr VariableData item_data::trans1_sensor_unit = pressureUnit(
     "Unit Pressure Raw Value  |de|Einheit Druck Rohwert  |fr|Unité valeur brute de pression  "
     "|it|Unità valore grezzo pressione  |es|Unidad valor bruto de presión",
     "Defines the engineering unit for the pressure raw value  "
@@ -124,17 +114,12 @@ constexpr VariableData trans1_sensor_unit = pressureUnit(
     "|it|Definisce l'unità ingegneristica del valore grezzo di pressione",
     kCopyToSecondaryValue1Unit);
 
-CDDObject* CAttributeCalculation::calc_trans1_sensor_unit(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_sensor_unit);
-}
-
 // ID 342, copied into the sensor unit after an edit.
 constexpr Action kCopyToSensorUnit[] = {
     {ActionKind::PostEdit, item_id::meth_trans1_secondary_value_1_unit__has_changed},
 };
 
-constexpr VariableData trans1_secondary_value_1_unit = pressureUnit(
+constexpr VariableData item_data::trans1_secondary_value_1_unit = pressureUnit(
     "Unit (Secondary Value 1)  |de|Einheit (Sekundärvariable 1)  |fr|Unité (variable secondaire 1)  "
     "|it|Unità (variabile secondaria 1)  |es|Unidad (variable secundaria 1)",
     "This parameter is the unit of the SECONDARY_VALUE_1.  "
@@ -143,13 +128,8 @@ constexpr VariableData trans1_secondary_value_1_unit = pressureUnit(
     "|it|Questo parametro è l'unità di SECONDARY_VALUE_1.",
     kCopyToSensorUnit);
 
-CDDObject* CAttributeCalculation::calc_trans1_secondary_value_1_unit(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_secondary_value_1_unit);
-}
-
 // ID 401: "None" only.
-constexpr VariableData trans1_secondary_value_2_unit{
+constexpr VariableData item_data::trans1_secondary_value_2_unit {
     .label = "Unit (Secondary Value 2)  |de|Einheit (Sekundärvariable 2)  |fr|Unité (variable secondaire 2)  "
              "|it|Unità (variabile secondaria 2)",
     .help = "This parameter contains the units of the SECONDARY_VALUE_2 defined   by the manufacturer.  "
@@ -165,13 +145,8 @@ constexpr VariableData trans1_secondary_value_2_unit{
     .handling = Handling::ReadWrite,
 };
 
-CDDObject* CAttributeCalculation::calc_trans1_secondary_value_2_unit(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_secondary_value_2_unit);
-}
-
 // ID 564, "%" by default.
-constexpr VariableData trans1_totalizer_unit{
+constexpr VariableData item_data::trans1_totalizer_unit {
     .label = matrix::matrixLabel<"V5H4", "Counter Unit", "Einheit Zähler">,
     .help = "",
     .classBits = kClassParameter,
@@ -183,11 +158,6 @@ constexpr VariableData trans1_totalizer_unit{
     .handling = Handling::ReadWrite,
 };
 
-CDDObject* CAttributeCalculation::calc_trans1_totalizer_unit(int context, CDDObject* item)
-{
-    return runItem(context, item, trans1_totalizer_unit);
-}
-
 // ---------------------------------------------------------------- unit relations
 
 // ID 421: the pressure values, each pointer pair minimum first.
@@ -198,12 +168,7 @@ constexpr RereadEntry kSensorUnitValues[] = {
     rereadVariable(item_id::trans1_trimmed_value),    rereadVariable(item_id::trans1_min_sensor_value),
     rereadVariable(item_id::trans1_max_sensor_value),
 };
-constexpr UnitRelationData TB_SENSOR_UNIT{item_id::trans1_sensor_unit, nullptr, kSensorUnitValues};
-
-CDDObject* CAttributeCalculation::calc_TB_SENSOR_UNIT(int context, CDDObject* item)
-{
-    return runUnitRelation(*this, context, item, TB_SENSOR_UNIT);
-}
+constexpr UnitRelationData item_data::TB_SENSOR_UNIT {item_id::trans1_sensor_unit, nullptr, kSensorUnitValues};
 
 // ID 422: the temperature values.
 constexpr RereadEntry kTemperatureUnitValues[] = {
@@ -211,12 +176,7 @@ constexpr RereadEntry kTemperatureUnitValues[] = {
     rereadVariable(item_id::trans1_min_temperature),
     rereadVariable(item_id::trans1_max_temperature),
 };
-constexpr UnitRelationData TB_TEMPERATURE_UNIT{item_id::trans1_temperature_unit, nullptr, kTemperatureUnitValues};
-
-CDDObject* CAttributeCalculation::calc_TB_TEMPERATURE_UNIT(int context, CDDObject* item)
-{
-    return runUnitRelation(*this, context, item, TB_TEMPERATURE_UNIT);
-}
+constexpr UnitRelationData item_data::TB_TEMPERATURE_UNIT {item_id::trans1_temperature_unit, nullptr, kTemperatureUnitValues};
 
 // ID 423: the input scale and secondary value 1.
 constexpr RereadEntry kSecondaryValue1UnitValues[] = {
@@ -224,21 +184,11 @@ constexpr RereadEntry kSecondaryValue1UnitValues[] = {
     rereadVariable(item_id::trans1_scale_in_upper_value),
     rereadVariable(item_id::trans1_secondary_value_1_value),
 };
-constexpr UnitRelationData TB_SECONDARY_VALUE_1_UNIT{item_id::trans1_secondary_value_1_unit, nullptr,
+constexpr UnitRelationData item_data::TB_SECONDARY_VALUE_1_UNIT {item_id::trans1_secondary_value_1_unit, nullptr,
                                                      kSecondaryValue1UnitValues};
-
-CDDObject* CAttributeCalculation::calc_TB_SECONDARY_VALUE_1_UNIT(int context, CDDObject* item)
-{
-    return runUnitRelation(*this, context, item, TB_SECONDARY_VALUE_1_UNIT);
-}
 
 // ID 573: the counter.
 constexpr RereadEntry kTotalizerUnitValues[] = {
     rereadVariable(item_id::trans1_totalizer_value),
 };
-constexpr UnitRelationData TB_TOTALIZER_UNIT_OV{item_id::trans1_totalizer_unit, nullptr, kTotalizerUnitValues};
-
-CDDObject* CAttributeCalculation::calc_TB_TOTALIZER_UNIT_OV(int context, CDDObject* item)
-{
-    return runUnitRelation(*this, context, item, TB_TOTALIZER_UNIT_OV);
-}
+constexpr UnitRelationData item_data::TB_TOTALIZER_UNIT_OV {item_id::trans1_totalizer_unit, nullptr, kTotalizerUnitValues};

@@ -14,7 +14,7 @@ static_assert(units::g_unitCodeTable[342].value == kPercent);  // "%", row 343
 }  // namespace
 
 // ID 258.
-constexpr VariableData func1_AI_out_unit{
+constexpr VariableData item_data::func1_AI_out_unit {
     .label = units::kUnitLabel,
     .help =
         "Engineering unit to be displayed with the Digital Value representation,   Minimum Span, Upper Range "
@@ -36,8 +36,3 @@ constexpr VariableData func1_AI_out_unit{
     .enumerators = units::g_unitCodeTable,
     .handling = Handling::ReadWrite,
 };
-
-CDDObject* CAttributeCalculation::calc_func1_AI_out_unit(int context, CDDObject* item)
-{
-    return runItem(context, item, func1_AI_out_unit);
-}
