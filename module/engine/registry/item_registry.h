@@ -30,14 +30,6 @@ enum : DDLong {
 #define DD_REFRESH(id, name) name = id,
 #define DD_BLOCK(id, name) name = id,
 #include "engine/registry/items.def"
-#undef DD_VARIABLE
-#undef DD_COMMAND
-#undef DD_MENU
-#undef DD_METHOD
-#undef DD_COLLECTION
-#undef DD_UNIT
-#undef DD_REFRESH
-#undef DD_BLOCK
 };
 }  // namespace item_id
 
@@ -54,15 +46,7 @@ inline constexpr ItemRecord g_itemRegistry[kItemTableSize] = {
 #define DD_REFRESH(id, name) DD_ITEM(id, name, DDKindRefresh)
 #define DD_BLOCK(id, name) DD_ITEM(id, name, DDKindBlock)
 #include "engine/registry/items.def"
-#undef DD_VARIABLE
 #undef DD_ITEM
-#undef DD_COMMAND
-#undef DD_MENU
-#undef DD_METHOD
-#undef DD_COLLECTION
-#undef DD_UNIT
-#undef DD_REFRESH
-#undef DD_BLOCK
 };
 
 // The record of an ID, or null for an ID outside 1 to 1051.

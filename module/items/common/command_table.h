@@ -9,23 +9,8 @@
 #include "items/common/item_data.h"
 
 namespace command_data {
-#define DD_VARIABLE(id, name, type, flags)
 #define DD_COMMAND(id, name) extern const items::CommandData name;
-#define DD_MENU(id, name)
-#define DD_METHOD(id, name)
-#define DD_COLLECTION(id, name)
-#define DD_UNIT(id, name)
-#define DD_REFRESH(id, name)
-#define DD_BLOCK(id, name)
 #include "engine/registry/items.def"
-#undef DD_VARIABLE
-#undef DD_COMMAND
-#undef DD_MENU
-#undef DD_METHOD
-#undef DD_COLLECTION
-#undef DD_UNIT
-#undef DD_REFRESH
-#undef DD_BLOCK
 }  // namespace command_data
 
 namespace items {

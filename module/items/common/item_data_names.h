@@ -26,7 +26,6 @@ namespace command_data {
 namespace item_data {
 using namespace command_data;
 #define DD_VARIABLE(id, name, type, flags) extern const items::VariableData name;
-#define DD_COMMAND(id, name)
 #define DD_MENU(id, name) extern const items::MenuData name;
 #define DD_METHOD(id, name) extern const procedures::MethodData name;
 #define DD_COLLECTION(id, name) extern const items::CollectionData name;
@@ -34,12 +33,4 @@ using namespace command_data;
 #define DD_REFRESH(id, name) extern const items::RefreshRelationData name;
 #define DD_BLOCK(id, name) extern const items::BlockData name;
 #include "engine/registry/items.def"
-#undef DD_VARIABLE
-#undef DD_COMMAND
-#undef DD_MENU
-#undef DD_METHOD
-#undef DD_COLLECTION
-#undef DD_UNIT
-#undef DD_REFRESH
-#undef DD_BLOCK
 }  // namespace item_data
