@@ -7,7 +7,9 @@
 
 #include <array>
 #include <cstddef>
+#include <initializer_list>
 #include <span>
+#include <string_view>
 
 #include "items/common/item_data.h"
 #include "items/common/menu_texts.h"
@@ -162,6 +164,57 @@ template <std::size_t N>
 constexpr Run<N> replacing(Run<N> entries, std::size_t index, MenuEntry replacement)
 {
     entries[index] = replacement;
+    return entries;
+}
+
+// An entry of a run by what it shows: a plain item, or a member of
+// profil_par.
+struct EntryName {
+    constexpr EntryName(DDLong item) : kind(MenuEntry::Kind::Item), item(item) {}
+    constexpr EntryName(items::ProfilParMember name)
+        : kind(MenuEntry::Kind::Member), item(item_id::profil_par), member(name.name)
+    {
+    }
+
+    constexpr bool names(const MenuEntry& entry) const
+    {
+        if (entry.kind != kind || entry.item != item) return false;
+        return kind != MenuEntry::Kind::Member || std::string_view(entry.member) == member;
+    }
+
+    MenuEntry::Kind kind;
+    DDLong item;
+    std::string_view member;
+};
+
+// The index of the named entry in a run; a name not in the run does not
+// compile.
+template <std::size_t N>
+consteval std::size_t indexOf(const Run<N>& entries, EntryName name)
+{
+    for (std::size_t i = 0; i < N; ++i)
+        if (name.names(entries[i])) return i;
+    throw "the run has no such entry";
+}
+
+// The same run with the named entries marked read-only.
+template <std::size_t N>
+consteval Run<N> readOnly(Run<N> entries, std::initializer_list<EntryName> names)
+{
+    for (const EntryName& name : names) {
+        MenuEntry& marked = entries[indexOf(entries, name)];
+        if (marked.readOnly) throw "the entry is read-only already";
+        marked.readOnly = true;
+    }
+    return entries;
+}
+
+// The same run with the named entry replaced. Not an overload of replacing:
+// an item ID would convert to an index.
+template <std::size_t N>
+consteval Run<N> replacingEntry(Run<N> entries, EntryName name, MenuEntry replacement)
+{
+    entries[indexOf(entries, name)] = replacement;
     return entries;
 }
 
