@@ -103,9 +103,10 @@ public:
 #define DD_CALC(name) CDDObject* calc_##name(int context, CDDObject* item);
 #define DD_DATA(name) CDDObject* calc_##name(int context, CDDObject* item);
 #define DD_VALID(name) bool valid_##name(int context, CDDObject* item);
-#define DD_EXEC(name)                                                                       \
-    int exec_##name(int context, CDDObject* method, int hostArgument, bool continueOnError); \
-    int run_##name(int context, CDDObject* method, int hostArgument, bool continueOnError,  \
+#define DD_ENTRY(name) int exec_##name(int context, CDDObject* method, int hostArgument, bool continueOnError);
+#define DD_EXEC(name)                                                                      \
+    DD_ENTRY(name)                                                                         \
+    int run_##name(int context, CDDObject* method, int hostArgument, bool continueOnError, \
                    IAttributeCalculationHost* host);
 #define DD_DECLARE(...) __VA_ARGS__;
 // A member defined in DD_DECLARE ends with the macro's own ";" as well.
@@ -117,6 +118,7 @@ public:
 #undef DD_DATA
 #undef DD_VALID
 #undef DD_EXEC
+#undef DD_ENTRY
 #undef DD_DECLARE
 
     // Fields.

@@ -23,12 +23,14 @@ constexpr CalcEntry kCalcEntries[] = {
 #define DD_DATA(name) {item_id::name, &CAttributeCalculation::calc_##name},
 #define DD_VALID(name)
 #define DD_EXEC(name)
+#define DD_ENTRY(name)
 #define DD_DECLARE(...)
 #include "engine/item_functions.inc"
 #undef DD_CALC
 #undef DD_DATA
 #undef DD_VALID
 #undef DD_EXEC
+#undef DD_ENTRY
 #undef DD_DECLARE
 };
 
@@ -38,12 +40,14 @@ constexpr ValidEntry kValidEntries[] = {
 #define DD_DATA(name)
 #define DD_VALID(name) {item_id::name, &CAttributeCalculation::valid_##name},
 #define DD_EXEC(name)
+#define DD_ENTRY(name)
 #define DD_DECLARE(...)
 #include "engine/item_functions.inc"
 #undef DD_CALC
 #undef DD_DATA
 #undef DD_VALID
 #undef DD_EXEC
+#undef DD_ENTRY
 #undef DD_DECLARE
 };
 
@@ -52,13 +56,15 @@ constexpr ExecEntry kExecEntries[] = {
 #define DD_CALC(name)
 #define DD_DATA(name)
 #define DD_VALID(name)
-#define DD_EXEC(name) {item_id::name, &CAttributeCalculation::exec_##name},
+#define DD_ENTRY(name) {item_id::name, &CAttributeCalculation::exec_##name},
+#define DD_EXEC(name) DD_ENTRY(name)
 #define DD_DECLARE(...)
 #include "engine/item_functions.inc"
 #undef DD_CALC
 #undef DD_DATA
 #undef DD_VALID
 #undef DD_EXEC
+#undef DD_ENTRY
 #undef DD_DECLARE
 };
 

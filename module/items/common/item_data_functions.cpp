@@ -44,10 +44,12 @@ CDDObject* runSequence(CAttributeCalculation& calculation, int context, CDDObjec
     }
 #define DD_VALID(name)
 #define DD_EXEC(name)
+#define DD_ENTRY(name)
 #define DD_DECLARE(...)
 #include "engine/item_functions.inc"
 #undef DD_CALC
 #undef DD_DATA
 #undef DD_VALID
 #undef DD_EXEC
+#undef DD_ENTRY
 #undef DD_DECLARE
