@@ -8,7 +8,7 @@
 #include <array>
 #include <span>
 
-#include "items/common/command_table.h"
+#include "items/common/block_commands.h"
 #include "items/common/item_data.h"
 #include "items/common/pa_tables.h"
 
@@ -152,15 +152,8 @@ inline bool inManualMode(ItemCall& call) { return call.equals(item_id::func1_AI_
 
 // ---------------------------------------------------------------- parameter commands
 
-constexpr CommandData readAt(DDLong index, std::span<const DataItem> reply)
-{
-    return {item_id::function_block_1, index, DDOperationRead, reply};
-}
-
-constexpr CommandData writeAt(DDLong index, std::span<const DataItem> request)
-{
-    return {item_id::function_block_1, index, DDOperationWrite, request};
-}
+inline constexpr BlockCommand readAt = blockRead(item_id::function_block_1);
+inline constexpr BlockCommand writeAt = blockWrite(item_id::function_block_1);
 
 // PAAlarmRecord: unacknowledged (1 byte), state (1 byte), time stamp (the
 // library's width), subcode (2 bytes), value (float). The record is only
