@@ -1,14 +1,15 @@
 // What several items of the Analog Input block share: texts that stand on
 // more than one item, the member names of the block's collections, the
-// manual-mode test that gates the block output, and what the block's
-// parameter commands have in common: every one addresses function_block_1 by
-// a relative index, and the block's records travel field by field.
+// manual-mode test that gates the block output, the qualities and limits a
+// status set by hand may take, and what the block's parameter commands have
+// in common: every one addresses function_block_1 by a relative index, and
+// the block's records travel field by field.
 #pragma once
 
 #include <array>
 #include <span>
 
-#include "items/common/command_table.h"
+#include "items/common/block_commands.h"
 #include "items/common/item_data.h"
 #include "items/common/pa_tables.h"
 
@@ -150,17 +151,42 @@ inline constexpr int kManualMode = 16;
 // One fresh read of the target mode.
 inline bool inManualMode(ItemCall& call) { return call.equals(item_id::func1_AI_target_mode, kManualMode); }
 
+// ---------------------------------------------------------------- statuses set by hand
+
+// A status the user sets, the output's in manual mode or the simulated one:
+// its quality may be anything but "Bad: not connected" (2) and "Bad: last
+// usable value (no comm.)" (5), and under good (32) or good (cascade) (48)
+// its limit is only "OK" or "Value constant".
+inline constexpr DDLong kQualitiesNotSetByHand[] = {2, 5};
+inline constexpr int kGoodQuality = 32;
+inline constexpr int kGoodCascadeQuality = 48;
+
+constexpr bool settableByHand(DDLong quality)
+{
+    for (DDLong excluded : kQualitiesNotSetByHand)
+        if (quality == excluded) return false;
+    return true;
+}
+
+// Reads the quality afresh for each of the two codes.
+inline bool goodQuality(ItemCall& call, DDLong qualityVariable)
+{
+    return call.equals(qualityVariable, kGoodQuality) || call.equals(qualityVariable, kGoodCascadeQuality);
+}
+
+// The limits offered under the quality variable's current value.
+template <DDLong QualityVariable>
+std::span<const Enumerator> limitsUnderQuality(ItemCall& call)
+{
+    static const std::array<Enumerator, 2> okOrConstant{kPAStatusLimit[0], kPAStatusLimit[3]};
+    if (goodQuality(call, QualityVariable)) return okOrConstant;
+    return kPAStatusLimit;
+}
+
 // ---------------------------------------------------------------- parameter commands
 
-constexpr CommandData readAt(DDLong index, std::span<const DataItem> reply)
-{
-    return {item_id::function_block_1, index, DDOperationRead, reply};
-}
-
-constexpr CommandData writeAt(DDLong index, std::span<const DataItem> request)
-{
-    return {item_id::function_block_1, index, DDOperationWrite, request};
-}
+inline constexpr BlockCommand readAt = blockRead(item_id::function_block_1);
+inline constexpr BlockCommand writeAt = blockWrite(item_id::function_block_1);
 
 // PAAlarmRecord: unacknowledged (1 byte), state (1 byte), time stamp (the
 // library's width), subcode (2 bytes), value (float). The record is only

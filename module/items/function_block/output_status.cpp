@@ -41,16 +41,6 @@ constexpr DDLong kQualityOrder[] = {
     0,  1,  2,  3,  4,  5,  6,  7,       // bad
 };
 
-// Not offered in manual mode: "Bad: not connected" and "Bad: last usable value (no comm.)".
-constexpr DDLong kNotSetByHand[] = {2, 5};
-
-constexpr bool settableByHand(DDLong quality)
-{
-    for (DDLong excluded : kNotSetByHand)
-        if (quality == excluded) return false;
-    return true;
-}
-
 constexpr std::size_t kManualQualityCount = [] {
     std::size_t count = 0;
     for (DDLong quality : kQualityOrder) count += settableByHand(quality) ? 1 : 0;
@@ -98,33 +88,11 @@ std::span<const Enumerator> qualitiesForMode(ItemCall& call)
     return allQualities();
 }
 
-// ---------------------------------------------------------------- limit
-
-// While the quality is good (32) or good (cascade) (48) the limit can only be
-// "OK" or "Value constant"; the method after an edit resets it to "OK".
-constexpr int kGood = 32;
-constexpr int kGoodCascade = 48;
-
-using ShortLimits = std::array<Enumerator, 2>;
-
-const ShortLimits& limitsForGoodQuality()
-{
-    static const ShortLimits list{kPAStatusLimit[0], kPAStatusLimit[3]};
-    return list;
-}
-
-std::span<const Enumerator> limitsForQuality(ItemCall& call)
-{
-    if (call.equals(item_id::func1_AI_out_status_quality, kGood) ||
-        call.equals(item_id::func1_AI_out_status_quality, kGoodCascade))
-        return limitsForGoodQuality();
-    return kPAStatusLimit;
-}
-
 // ---------------------------------------------------------------- both
 
-// In manual mode an edit runs the status-limit method; otherwise the list
-// stays empty but is handed over all the same. It stands before the handling.
+// In manual mode an edit runs the status-limit method (under a good quality
+// it resets the limit to "OK"); otherwise the list stays empty but is handed
+// over all the same. It stands before the handling.
 constexpr Action kSetStatusLimitInManualMode[] = {
     {ActionKind::PostEdit, item_id::method_set_status_limit_1, inManualMode},
 };
@@ -155,4 +123,5 @@ constexpr VariableData item_data::func1_AI_out_status_quality =
     outputStatus(pa_text::kQualityLabel, 0, intValue(0), qualitiesForMode);
 
 // ID 253, no default.
-constexpr VariableData item_data::func1_AI_out_status_limit = outputStatus(pa_text::kLimitLabel, 3, {}, limitsForQuality);
+constexpr VariableData item_data::func1_AI_out_status_limit =
+    outputStatus(pa_text::kLimitLabel, 3, {}, limitsUnderQuality<item_id::func1_AI_out_status_quality>);

@@ -2,44 +2,33 @@
 // choice in place of the input, and its switch) and the free text of an
 // output unit that the unit codes lack.
 #include <algorithm>
-#include <array>
 #include <iterator>
 #include <vector>
 
 #include "items/common/item_data.h"
 #include "items/common/pa_identification.h"
 #include "items/common/pa_tables.h"
+#include "items/function_block/function_block.h"
 
 using namespace items;
+using namespace items::analog_input;
 
 namespace {
 
 // Both halves of the simulated status have the limit corrected after an edit.
 constexpr Action kCorrectLimitAfterEdit[] = {{ActionKind::PostEdit, item_id::method_set_status_limit_1}};
 
-// The qualities a simulation may take: all but "not connected" (2) and
-// "last usable value (no comm.)" (5), in the table's order.
+// The qualities a simulation may take: those settable by hand, in the
+// table's order.
 std::span<const Enumerator> simulatedQualities(ItemCall&)
 {
     static const std::vector<Enumerator> list = [] {
         std::vector<Enumerator> kept;
         std::copy_if(kPAStatusQuality.begin(), kPAStatusQuality.end(), std::back_inserter(kept),
-                     [](const Enumerator& quality) { return quality.value != 2 && quality.value != 5; });
+                     [](const Enumerator& quality) { return settableByHand(quality.value); });
         return kept;
     }();
     return list;
-}
-
-// Under the two "good, OK" qualities 32 and 48 a limit is either OK or
-// constant; under any other quality all four limits are offered. Each
-// quality is asked for on its own.
-std::span<const Enumerator> simulatedLimits(ItemCall& call)
-{
-    static const std::array<Enumerator, 2> okOrConstant{kPAStatusLimit[0], kPAStatusLimit[3]};
-    if (call.equals(item_id::func1_AI_simulate_status_quality, 32) ||
-        call.equals(item_id::func1_AI_simulate_status_quality, 48))
-        return okOrConstant;
-    return kPAStatusLimit;
 }
 
 }  // namespace
@@ -87,7 +76,7 @@ constexpr VariableData item_data::func1_AI_simulate_status_limit {
     .type = DDTypeEnumerated,
     .size = 1,
     .maxIndex = 3,
-    .chooseEnumerators = simulatedLimits,
+    .chooseEnumerators = limitsUnderQuality<item_id::func1_AI_simulate_status_quality>,
     .handling = Handling::ReadWrite,
     .actions = kCorrectLimitAfterEdit,
     .actionsBeforeHandling = true,

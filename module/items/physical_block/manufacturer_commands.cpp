@@ -1,22 +1,14 @@
 // The commands that read and write the maker's own Physical Block parameters,
 // each carrying its one variable with mask 0; relative index 45 is written
 // with a constant.
-#include "items/common/command_table.h"
-#include "items/common/item_data.h"
+#include "items/common/block_commands.h"
 
 using namespace items;
 
 namespace {
 
-constexpr CommandData readCommand(DDLong index, std::span<const DataItem> reply)
-{
-    return {item_id::physical_block, index, DDOperationRead, reply};
-}
-
-constexpr CommandData writeCommand(DDLong index, std::span<const DataItem> request)
-{
-    return {item_id::physical_block, index, DDOperationWrite, request};
-}
+constexpr BlockCommand readAt = blockRead(item_id::physical_block);
+constexpr BlockCommand writeAt = blockWrite(item_id::physical_block);
 
 constexpr DataItem kMatrixErrorCode[] = {ref(item_id::phys_matrix_error_code)};
 constexpr DataItem kMatrixLastErrorCode[] = {ref(item_id::phys_matrix_last_error_code)};
@@ -34,34 +26,34 @@ constexpr DataItem kSetUnitToBusTrigger[] = {constantInt(1)};
 }  // namespace
 
 // ID 155.
-constexpr CommandData command_data::read_phys_matrix_error_code = readCommand(38, kMatrixErrorCode);
+constexpr CommandData command_data::read_phys_matrix_error_code = readAt(38, kMatrixErrorCode);
 
 // IDs 156 and 157.
-constexpr CommandData command_data::read_phys_matrix_last_error_code = readCommand(39, kMatrixLastErrorCode);
-constexpr CommandData command_data::write_phys_matrix_last_error_code = writeCommand(39, kMatrixLastErrorCode);
+constexpr CommandData command_data::read_phys_matrix_last_error_code = readAt(39, kMatrixLastErrorCode);
+constexpr CommandData command_data::write_phys_matrix_last_error_code = writeAt(39, kMatrixLastErrorCode);
 
 // ID 158.
-constexpr CommandData command_data::read_phys_bus_address = readCommand(43, kBusAddress);
+constexpr CommandData command_data::read_phys_bus_address = readAt(43, kBusAddress);
 
 // ID 159.
-constexpr CommandData command_data::read_phys_matrix_device_software_nr = readCommand(44, kSoftwareNumber);
+constexpr CommandData command_data::read_phys_matrix_device_software_nr = readAt(44, kSoftwareNumber);
 
 // IDs 161 and 162.
-constexpr CommandData command_data::read_phys_pa_select_v0h0 = readCommand(47, kSelectV0H0);
-constexpr CommandData command_data::write_phys_pa_select_v0h0 = writeCommand(47, kSelectV0H0);
+constexpr CommandData command_data::read_phys_pa_select_v0h0 = readAt(47, kSelectV0H0);
+constexpr CommandData command_data::write_phys_pa_select_v0h0 = writeAt(47, kSelectV0H0);
 
 // ID 163.
-constexpr CommandData command_data::read_phys_pa_profile_rev = readCommand(48, kProfileRevision);
+constexpr CommandData command_data::read_phys_pa_profile_rev = readAt(48, kProfileRevision);
 
 // IDs 164 and 165.
-constexpr CommandData command_data::read_phys_pa_select_second_cyc_val = readCommand(54, kSecondCyclicValue);
-constexpr CommandData command_data::write_phys_pa_select_second_cyc_val = writeCommand(54, kSecondCyclicValue);
+constexpr CommandData command_data::read_phys_pa_select_second_cyc_val = readAt(54, kSecondCyclicValue);
+constexpr CommandData command_data::write_phys_pa_select_second_cyc_val = writeAt(54, kSecondCyclicValue);
 
 // IDs 166 and 167: WRITE_LOCKING (18) a second time, into the sensor
 // adjustment code.
-constexpr CommandData command_data::read_sensor_abgleich_code = readCommand(18, kSensorAdjustmentCode);
-constexpr CommandData command_data::write_sensor_abgleich_code = writeCommand(18, kSensorAdjustmentCode);
+constexpr CommandData command_data::read_sensor_abgleich_code = readAt(18, kSensorAdjustmentCode);
+constexpr CommandData command_data::write_sensor_abgleich_code = writeAt(18, kSensorAdjustmentCode);
 
 // IDs 169 and 170.
-constexpr CommandData command_data::read_phys_pa_set_unit_to_bus = readCommand(45, kSetUnitToBus);
-constexpr CommandData command_data::write_phys_pa_set_unit_to_bus = writeCommand(45, kSetUnitToBusTrigger);
+constexpr CommandData command_data::read_phys_pa_set_unit_to_bus = readAt(45, kSetUnitToBus);
+constexpr CommandData command_data::write_phys_pa_set_unit_to_bus = writeAt(45, kSetUnitToBusTrigger);

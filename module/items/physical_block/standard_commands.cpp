@@ -2,83 +2,19 @@
 // indices 0 to 25: one read command per parameter, and a write command for
 // each parameter a user may set. A parameter's data items are listed once
 // and serve both of its commands.
-#include "items/common/command_table.h"
-#include "items/common/item_data.h"
-#include "items/common/pa_tables.h"
+#include "items/common/block_commands.h"
 
 using namespace items;
 
+// The standard block parameters (relative indices 0 to 7), commands 104 to 115.
+#define STANDARD_BLOCK item_id::physical_block
+#define STANDARD_PREFIX phys_
+#include "items/common/standard_block_commands.inc"
+
 namespace {
-
-constexpr CommandData readAt(DDLong index, std::span<const DataItem> items)
-{
-    return {item_id::physical_block, index, DDOperationRead, items};
-}
-
-constexpr CommandData writeAt(DDLong index, std::span<const DataItem> items)
-{
-    return {item_id::physical_block, index, DDOperationWrite, items};
-}
-
+constexpr BlockCommand readAt = blockRead(item_id::physical_block);
+constexpr BlockCommand writeAt = blockWrite(item_id::physical_block);
 }  // namespace
-
-// ID 104, BLOCK_OBJECT (relative index 0).
-constexpr DataItem kBlockObject[] = {
-    ref(item_id::phys_blk_reserve),
-    ref(item_id::phys_blk_object),
-    ref(item_id::phys_blk_parent_class),
-    ref(item_id::phys_blk_class),
-    ref(item_id::phys_blk_dd_reference),
-    ref(item_id::phys_blk_dd_rev),
-    ref(item_id::phys_blk_profile),
-    ref(item_id::phys_blk_profile_rev),
-    ref(item_id::phys_blk_execution_time),
-    ref(item_id::phys_blk_num_parameters),
-    ref(item_id::phys_blk_index_view_1),
-    ref(item_id::phys_blk_num_view_lists),
-};
-constexpr CommandData command_data::read_phys_blk = readAt(kPABlockObjectIndex, kBlockObject);
-
-// ID 105, ST_REV (relative index 1).
-constexpr DataItem kStRev[] = {ref(item_id::phys_st_rev)};
-constexpr CommandData command_data::read_phys_st_rev = readAt(kPAStRevIndex, kStRev);
-
-// IDs 106 and 107, TAG_DESC (relative index 2).
-constexpr DataItem kTagDesc[] = {ref(item_id::phys_tag_desc)};
-constexpr CommandData command_data::read_phys_tag_desc = readAt(kPATagDescIndex, kTagDesc);
-constexpr CommandData command_data::write_phys_tag_desc = writeAt(kPATagDescIndex, kTagDesc);
-
-// IDs 108 and 109, STRATEGY (relative index 3).
-constexpr DataItem kStrategy[] = {ref(item_id::phys_strategy)};
-constexpr CommandData command_data::read_phys_strategy = readAt(kPAStrategyIndex, kStrategy);
-constexpr CommandData command_data::write_phys_strategy = writeAt(kPAStrategyIndex, kStrategy);
-
-// IDs 110 and 111, ALERT_KEY (relative index 4).
-constexpr DataItem kAlertKey[] = {ref(item_id::phys_alert_key)};
-constexpr CommandData command_data::read_phys_alert_key = readAt(kPAAlertKeyIndex, kAlertKey);
-constexpr CommandData command_data::write_phys_alert_key = writeAt(kPAAlertKeyIndex, kAlertKey);
-
-// IDs 112 and 113, TARGET_MODE (relative index 5).
-constexpr DataItem kTargetMode[] = {ref(item_id::phys_target_mode)};
-constexpr CommandData command_data::read_phys_target_mode = readAt(kPATargetModeIndex, kTargetMode);
-constexpr CommandData command_data::write_phys_target_mode = writeAt(kPATargetModeIndex, kTargetMode);
-
-// ID 114, MODE_BLK (relative index 6).
-constexpr DataItem kModeBlock[] = {
-    ref(item_id::phys_actual_mode),
-    ref(item_id::phys_permitted_mode),
-    ref(item_id::phys_normal_mode),
-};
-constexpr CommandData command_data::read_phys_mode = readAt(kPAModeBlockIndex, kModeBlock);
-
-// ID 115, ALARM_SUM (relative index 7).
-constexpr DataItem kAlarmSum[] = {
-    ref(item_id::phys_current_state_alarm_sum),
-    ref(item_id::phys_unacknowledged_state_alarm_sum),
-    ref(item_id::phys_unreported_state_alarm_sum),
-    ref(item_id::phys_disabled_state_alarm_sum),
-};
-constexpr CommandData command_data::read_phys_alarm = readAt(kPAAlarmSumIndex, kAlarmSum);
 
 // ID 116, SOFTWARE_REVISION (relative index 8).
 constexpr DataItem kSoftwareRevision[] = {ref(item_id::phys_software_rev)};

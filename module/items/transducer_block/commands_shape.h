@@ -4,23 +4,15 @@
 #pragma once
 
 #include <array>
-#include <span>
 
-#include "items/common/command_table.h"
+#include "items/common/block_commands.h"
 #include "items/common/item_data.h"
 #include "items/common/pa_tables.h"
 
 namespace items::transducer_commands {
 
-constexpr CommandData readAt(DDLong index, std::span<const DataItem> reply)
-{
-    return {item_id::transducer_block_1, index, DDOperationRead, reply};
-}
-
-constexpr CommandData writeAt(DDLong index, std::span<const DataItem> request)
-{
-    return {item_id::transducer_block_1, index, DDOperationWrite, request};
-}
+inline constexpr BlockCommand readAt = blockRead(item_id::transducer_block_1);
+inline constexpr BlockCommand writeAt = blockWrite(item_id::transducer_block_1);
 
 // PAValueStatusRecord, 5 bytes: the value whole (mask 0), then the status
 // byte named twice, quality (0xFC) directly before limit (0x03).
