@@ -5,16 +5,7 @@
 #pragma once
 
 #include "items/common/item_data.h"
-
-namespace items {
-
-// A member name of profil_par: one of the constants below.
-struct ProfilParMember {
-    const char* name;
-    constexpr operator const char*() const { return name; }
-};
-
-}  // namespace items
+#include "items/common/relation_entries.h"  // items::ProfilParMember
 
 namespace profil_par_member {
 

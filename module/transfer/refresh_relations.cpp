@@ -2,21 +2,6 @@
 #include "transfer/refresh_relations.h"
 
 namespace items {
-namespace {
-
-// The definition an entry stands for at this request; null where the host
-// resolves nothing.
-const CDDDefinition* entryDefinition(ItemCall& call, const RefreshEntry& entry)
-{
-    CAttributeCalculation& calculation = call.calculation();
-    if (entry.profilParMember == nullptr) return calculation.definition(entry.variable);
-    const CStrPP name(entry.profilParMember);
-    CDDCollection* collection = calculation.fetchCollection(call.pool(), call.context(), item_id::profil_par);
-    CDDObject* object = calculation.resolveCollectionMember(call.pool(), call.context(), collection, name);
-    return object != nullptr ? object->getDefinition() : nullptr;
-}
-
-}  // namespace
 
 CDDObject* runRefreshRelation(CAttributeCalculation& calculation, int context, CDDObject* item,
                               const RefreshRelationData& data)
@@ -27,13 +12,9 @@ CDDObject* runRefreshRelation(CAttributeCalculation& calculation, int context, C
     ItemCall call(calculation, pool, context);
 
     relation->setReread(new CDDVariableDefinitionSet());
-    for (const RefreshEntry& entry : data.reread) {
-        if (const CDDDefinition* variable = entryDefinition(call, entry)) relation->getReread()->Insert(*variable);
-    }
+    insertEntries(call, *relation->getReread(), data.reread);
     relation->setChanged(new CDDVariableDefinitionSet());
-    for (const RefreshEntry& entry : data.changed) {
-        if (const CDDDefinition* variable = entryDefinition(call, entry)) relation->getChanged()->Insert(*variable);
-    }
+    insertEntries(call, *relation->getChanged(), data.changed);
     relation->putAttributesAvailable(true);
     return item;
 }

@@ -2,8 +2,8 @@
 // set has been changed, the host reads every variable of its re-read set
 // again. A relation is data that its generated calc_X runs:
 //
-//     constexpr items::RefreshEntry kChanged[] = {items::refreshVariable(item_id::trans1_lin_type)};
-//     constexpr items::RefreshEntry kReread[] = {items::refreshMember(profil_par_member::std_V0H1), ...};
+//     constexpr items::RelationEntry kChanged[] = {items::relationVariable(item_id::trans1_lin_type)};
+//     constexpr items::RelationEntry kReread[] = {items::relationMember(profil_par_member::std_V0H1), ...};
 //     constexpr items::RefreshRelationData item_data::trans1_tab_entry_trans1_lin_table{.reread = kReread,
 //                                                                                       .changed = kChanged};
 #pragma once
@@ -11,22 +11,13 @@
 #include <span>
 
 #include "items/common/item_data.h"
+#include "items/common/relation_entries.h"
 
 namespace items {
 
-// One variable of a set: named by its ID, or as a member of the
-// operating-matrix collection profil_par, which the host resolves to the
-// variable at that position at each request.
-struct RefreshEntry {
-    DDLong variable = 0;
-    const char* profilParMember = nullptr;
-};
-constexpr RefreshEntry refreshVariable(DDLong variable) { return {variable, nullptr}; }
-constexpr RefreshEntry refreshMember(const char* profilParMember) { return {0, profilParMember}; }
-
 struct RefreshRelationData {
-    std::span<const RefreshEntry> reread = {};
-    std::span<const RefreshEntry> changed = {};
+    std::span<const RelationEntry> reread = {};
+    std::span<const RelationEntry> changed = {};
 };
 
 // Hands the relation a new re-read set and fills it in order, then a new

@@ -33,103 +33,103 @@ DDLong unitByChannel(ItemCall& call)
 }  // namespace
 
 // ID 895.
-constexpr RereadEntry kSensorUnitValues[] = {
-    rereadMember(profil_par_member::std_V0H1),
-    rereadMember(profil_par_member::std_V0H2),
-    rereadVariable(item_id::trans1_bias_press),
-    rereadVariable(item_id::trans1_sensor_trim_off),
-    rereadVariable(item_id::trans1_sensor_trim_off_value),
-    rereadMember(profil_par_member::std_V9H7),
-    rereadVariable(item_id::trans1_biased_pressure),
+constexpr RelationEntry kSensorUnitValues[] = {
+    relationMember(profil_par_member::std_V0H1),
+    relationMember(profil_par_member::std_V0H2),
+    relationVariable(item_id::trans1_bias_press),
+    relationVariable(item_id::trans1_sensor_trim_off),
+    relationVariable(item_id::trans1_sensor_trim_off_value),
+    relationMember(profil_par_member::std_V9H7),
+    relationVariable(item_id::trans1_biased_pressure),
 };
 constexpr UnitRelationData item_data::TB_SENSOR_UNIT_OV {.unit = item_id::trans1_sensor_unit, .reread = kSensorUnitValues};
 
 // ID 896.
-constexpr RereadEntry kPrimaryValue[] = {rereadVariable(item_id::trans1_primary_value)};
+constexpr RelationEntry kPrimaryValue[] = {relationVariable(item_id::trans1_primary_value)};
 constexpr UnitRelationData item_data::AI_PV_SCALE_UNIT {.chooseUnit = unitByCharacterisation, .reread = kPrimaryValue};
 
 // ID 897.
-constexpr RereadEntry kPrimaryUnitValues[] = {
-    rereadVariable(item_id::trans1_scale_out_lower_value),
-    rereadVariable(item_id::trans1_scale_out_upper_value),
-    rereadVariable(item_id::trans1_displ_lin_beg),
-    rereadVariable(item_id::trans1_displ_lin_end),
+constexpr RelationEntry kPrimaryUnitValues[] = {
+    relationVariable(item_id::trans1_scale_out_lower_value),
+    relationVariable(item_id::trans1_scale_out_upper_value),
+    relationVariable(item_id::trans1_displ_lin_beg),
+    relationVariable(item_id::trans1_displ_lin_end),
 };
 constexpr UnitRelationData item_data::TB_PRIMARY_UNIT {.unit = item_id::trans1_primary_value_unit, .reread = kPrimaryUnitValues};
 
 // ID 898.
-constexpr RereadEntry kChannelUnitValues[] = {
-    rereadVariable(item_id::func1_AI_pv_upper_range_value),
-    rereadVariable(item_id::func1_AI_pv_lower_range_value),
-    rereadVariable(item_id::func1_AI_simulate_value),
+constexpr RelationEntry kChannelUnitValues[] = {
+    relationVariable(item_id::func1_AI_pv_upper_range_value),
+    relationVariable(item_id::func1_AI_pv_lower_range_value),
+    relationVariable(item_id::func1_AI_simulate_value),
 };
 constexpr UnitRelationData item_data::AI_UNIT_BY_CHANNEL {.chooseUnit = unitByChannel, .reread = kChannelUnitValues};
 
 // ---------------------------------------------------------------- refresh relations
 
 // ID 1034.
-constexpr RefreshEntry kTableEntry[] = {refreshVariable(item_id::trans1_tab_entry)};
-constexpr RefreshEntry kTablePoint[] = {
-    refreshVariable(item_id::trans1_lin_table_x),
-    refreshVariable(item_id::trans1_lin_table_y),
+constexpr RelationEntry kTableEntry[] = {relationVariable(item_id::trans1_tab_entry)};
+constexpr RelationEntry kTablePoint[] = {
+    relationVariable(item_id::trans1_lin_table_x),
+    relationVariable(item_id::trans1_lin_table_y),
 };
 constexpr RefreshRelationData item_data::trans1_tab_entry_trans1_lin_table {.reread = kTablePoint, .changed = kTableEntry};
 
 // ID 1035.
-constexpr RefreshEntry kTableEditMode[] = {refreshVariable(item_id::trans1_lin_tab_edit_mode)};
-constexpr RefreshEntry kTableEntryAndPoint[] = {
-    refreshVariable(item_id::trans1_tab_entry),
-    refreshVariable(item_id::trans1_lin_table_x),
-    refreshVariable(item_id::trans1_lin_table_y),
+constexpr RelationEntry kTableEditMode[] = {relationVariable(item_id::trans1_lin_tab_edit_mode)};
+constexpr RelationEntry kTableEntryAndPoint[] = {
+    relationVariable(item_id::trans1_tab_entry),
+    relationVariable(item_id::trans1_lin_table_x),
+    relationVariable(item_id::trans1_lin_table_y),
 };
 constexpr RefreshRelationData item_data::trans1_lin_tab_edit_mode_trans1 {.reread = kTableEntryAndPoint,
                                                               .changed = kTableEditMode};
 
 // ID 1036.
-constexpr RefreshEntry kSetUnitToBus[] = {refreshVariable(item_id::phys_pa_set_unit_to_bus)};
-constexpr RefreshEntry kFunctionBlockRanges[] = {
-    refreshVariable(item_id::func1_AI_pv_lower_range_value),
-    refreshVariable(item_id::func1_AI_pv_upper_range_value),
-    refreshVariable(item_id::func1_AI_out_lower_range_value),
-    refreshVariable(item_id::func1_AI_out_upper_range_value),
-    refreshVariable(item_id::func1_AI_out_unit),
+constexpr RelationEntry kSetUnitToBus[] = {relationVariable(item_id::phys_pa_set_unit_to_bus)};
+constexpr RelationEntry kFunctionBlockRanges[] = {
+    relationVariable(item_id::func1_AI_pv_lower_range_value),
+    relationVariable(item_id::func1_AI_pv_upper_range_value),
+    relationVariable(item_id::func1_AI_out_lower_range_value),
+    relationVariable(item_id::func1_AI_out_upper_range_value),
+    relationVariable(item_id::func1_AI_out_unit),
 };
 constexpr RefreshRelationData item_data::phys_pa_set_unit_to_bus_func1 {.reread = kFunctionBlockRanges,
                                                             .changed = kSetUnitToBus};
 
 // ID 1039.
-constexpr RefreshEntry kCalibrations[] = {
-    refreshVariable(item_id::trans1_auto_meas_begin),
-    refreshVariable(item_id::trans1_auto_meas_end),
-    refreshVariable(item_id::trans1_auto_bias_press),
+constexpr RelationEntry kCalibrations[] = {
+    relationVariable(item_id::trans1_auto_meas_begin),
+    relationVariable(item_id::trans1_auto_meas_end),
+    relationVariable(item_id::trans1_auto_bias_press),
 };
-constexpr RefreshEntry kRangeAndBias[] = {
-    refreshMember(profil_par_member::std_V0H1),
-    refreshMember(profil_par_member::std_V0H2),
-    refreshVariable(item_id::trans1_bias_press),
+constexpr RelationEntry kRangeAndBias[] = {
+    relationMember(profil_par_member::std_V0H1),
+    relationMember(profil_par_member::std_V0H2),
+    relationVariable(item_id::trans1_bias_press),
 };
 constexpr RefreshRelationData item_data::calibration_refresh {.reread = kRangeAndBias, .changed = kCalibrations};
 
 // IDs 1040 and 1041: each end of the range re-reads the other.
-constexpr RefreshEntry kLowerRangeValue[] = {refreshMember(profil_par_member::std_V0H1)};
-constexpr RefreshEntry kUpperRangeValue[] = {refreshMember(profil_par_member::std_V0H2)};
+constexpr RelationEntry kLowerRangeValue[] = {relationMember(profil_par_member::std_V0H1)};
+constexpr RelationEntry kUpperRangeValue[] = {relationMember(profil_par_member::std_V0H2)};
 constexpr RefreshRelationData item_data::trans1_meas_end_refresh {.reread = kLowerRangeValue, .changed = kUpperRangeValue};
 constexpr RefreshRelationData item_data::trans1_meas_begin_refresh {.reread = kUpperRangeValue, .changed = kLowerRangeValue};
 
 // ID 1042.
-constexpr RefreshEntry kBiasPressure[] = {refreshVariable(item_id::trans1_bias_press)};
-constexpr RefreshEntry kRange[] = {
-    refreshMember(profil_par_member::std_V0H1),
-    refreshMember(profil_par_member::std_V0H2),
+constexpr RelationEntry kBiasPressure[] = {relationVariable(item_id::trans1_bias_press)};
+constexpr RelationEntry kRange[] = {
+    relationMember(profil_par_member::std_V0H1),
+    relationMember(profil_par_member::std_V0H2),
 };
 constexpr RefreshRelationData item_data::trans1_bias_press_refresh {.reread = kRange, .changed = kBiasPressure};
 
 // ID 1043.
-constexpr RefreshEntry kCharacterisationType[] = {refreshVariable(item_id::trans1_lin_type)};
-constexpr RefreshEntry kTableValueAndUnit[] = {
-    refreshVariable(item_id::trans1_tab_entry),
-    refreshVariable(item_id::trans1_tab_x_value),
-    refreshVariable(item_id::trans1_tab_y_value),
-    refreshVariable(item_id::trans1_primary_value_unit),
+constexpr RelationEntry kCharacterisationType[] = {relationVariable(item_id::trans1_lin_type)};
+constexpr RelationEntry kTableValueAndUnit[] = {
+    relationVariable(item_id::trans1_tab_entry),
+    relationVariable(item_id::trans1_tab_x_value),
+    relationVariable(item_id::trans1_tab_y_value),
+    relationVariable(item_id::trans1_primary_value_unit),
 };
 constexpr RefreshRelationData item_data::trans1_lin_type_refresh {.reread = kTableValueAndUnit, .changed = kCharacterisationType};

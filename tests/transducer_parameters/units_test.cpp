@@ -4,6 +4,7 @@
 // a unit chosen by the host's values.
 #include "items/common/unit_relations.h"
 #include "items/units/unit_codes.h"
+#include "transfer/profil_par.h"
 #include "support/unit_code_lookup.h"
 #include "parameters_fixture.h"
 
@@ -151,11 +152,11 @@ TEST_F(Units, RelationCallsFollowTheSharedOrder)
 
 // The relation sequence as other relations use it: members of the operating
 // matrix and a unit chosen at each request.
-constexpr items::RereadEntry kMixedValues[] = {
-    items::rereadMember("std_V0H1"),
-    items::rereadVariable(item_id::trans1_bias_press),
-    items::rereadMember("std_unknown"),
-    items::rereadMember("std_V9H7"),
+constexpr items::RelationEntry kMixedValues[] = {
+    items::relationMember(profil_par_member::std_V0H1),
+    items::relationVariable(item_id::trans1_bias_press),
+    items::relationMember(profil_par_member::std_V0H2),  // not in the host's matrix
+    items::relationMember(profil_par_member::std_V9H7),
 };
 constexpr items::UnitRelationData kChosenUnit{
     0,

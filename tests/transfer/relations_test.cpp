@@ -9,6 +9,12 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
+// A member is taken only as one of the checked constants, never as a string.
+template <class Name>
+concept NamesAMember = requires(Name name) { items::relationMember(name); };
+static_assert(NamesAMember<items::ProfilParMember>);
+static_assert(!NamesAMember<const char*>);
+
 class Relations : public TransferTest {
 protected:
     // The host's matrix with its two range ends at other variables.
@@ -222,13 +228,19 @@ TEST_F(Relations, MembersStandForWhatTheHostResolvesAndAreLeftOutWhereItResolves
         auto rangeEnd = calculated<CDDRefresh>(item_id::trans1_meas_end_refresh);
         EXPECT_EQ(namesOf(rangeEnd->getReread()), Names{});
         EXPECT_EQ(namesOf(rangeEnd->getChanged()), Names{});
+        auto unitRelation = calculated<CDDUnit>(item_id::TB_SENSOR_UNIT_OV);
+        EXPECT_TRUE(unitRelation->getAttributesAvailable());
+        EXPECT_EQ(unitRelation->getUnit()->name().bytes(), "trans1_sensor_unit");
+        EXPECT_EQ(namesOf(unitRelation->getReread()),
+                  (Names{"trans1_bias_press", "trans1_sensor_trim_off", "trans1_sensor_trim_off_value",
+                         "trans1_biased_pressure"}));
     }
     EXPECT_EQ(CDDPersistent::liveObjects(), before);
 }
 
 TEST_F(Relations, TheRefreshSequenceLeavesAnotherKindOfObjectUntouched)
 {
-    constexpr items::RefreshEntry kOne[] = {items::refreshVariable(item_id::trans1_lin_type)};
+    constexpr items::RelationEntry kOne[] = {items::relationVariable(item_id::trans1_lin_type)};
     auto notARefresh = objectFor<CDDUnit>(item_id::TB_PRIMARY_UNIT);
     item_tests::CallLog log(host);
     EXPECT_EQ(items::runRefreshRelation(calculation, 5, notARefresh.get(), {.reread = kOne, .changed = kOne}),

@@ -106,20 +106,20 @@ constexpr VariableData item_data::func1_AI_out_lower_range_value = rangeValue(
     0.0);
 
 // ID 259: the values of the block in the output unit, read anew when it changes.
-constexpr RereadEntry kOutScaleUnitReread[] = {
-    rereadVariable(item_id::func1_AI_out_value),
-    rereadVariable(item_id::func1_AI_out_upper_range_value),
-    rereadVariable(item_id::func1_AI_out_lower_range_value),
-    rereadVariable(item_id::func1_AI_alarm_hys),
-    rereadVariable(item_id::func1_AI_hi_hi_lim),
-    rereadVariable(item_id::func1_AI_hi_lim),
-    rereadVariable(item_id::func1_AI_lo_lim),
-    rereadVariable(item_id::func1_AI_lo_lo_lim),
-    rereadVariable(item_id::func1_AI_hi_hi_alm_value),
-    rereadVariable(item_id::func1_AI_hi_alm_value),
-    rereadVariable(item_id::func1_AI_lo_alm_value),
-    rereadVariable(item_id::func1_AI_lo_lo_alm_value),
-    rereadVariable(item_id::func1_AI_FSafeValue),
+constexpr RelationEntry kOutScaleUnitReread[] = {
+    relationVariable(item_id::func1_AI_out_value),
+    relationVariable(item_id::func1_AI_out_upper_range_value),
+    relationVariable(item_id::func1_AI_out_lower_range_value),
+    relationVariable(item_id::func1_AI_alarm_hys),
+    relationVariable(item_id::func1_AI_hi_hi_lim),
+    relationVariable(item_id::func1_AI_hi_lim),
+    relationVariable(item_id::func1_AI_lo_lim),
+    relationVariable(item_id::func1_AI_lo_lo_lim),
+    relationVariable(item_id::func1_AI_hi_hi_alm_value),
+    relationVariable(item_id::func1_AI_hi_alm_value),
+    relationVariable(item_id::func1_AI_lo_alm_value),
+    relationVariable(item_id::func1_AI_lo_lo_alm_value),
+    relationVariable(item_id::func1_AI_FSafeValue),
 };
 constexpr UnitRelationData item_data::AI_1_OUT_SCALE_UNIT {item_id::func1_AI_out_unit, nullptr, kOutScaleUnitReread};
 

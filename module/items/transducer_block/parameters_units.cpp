@@ -161,34 +161,34 @@ constexpr VariableData item_data::trans1_totalizer_unit {
 // ---------------------------------------------------------------- unit relations
 
 // ID 421: the pressure values, each pointer pair minimum first.
-constexpr RereadEntry kSensorUnitValues[] = {
-    rereadVariable(item_id::trans1_sensor_value),     rereadVariable(item_id::trans1_sensor_high_limit),
-    rereadVariable(item_id::trans1_sensor_low_limit), rereadVariable(item_id::trans1_cal_point_hi),
-    rereadVariable(item_id::trans1_cal_point_lo),     rereadVariable(item_id::trans1_cal_min_span),
-    rereadVariable(item_id::trans1_trimmed_value),    rereadVariable(item_id::trans1_min_sensor_value),
-    rereadVariable(item_id::trans1_max_sensor_value),
+constexpr RelationEntry kSensorUnitValues[] = {
+    relationVariable(item_id::trans1_sensor_value),     relationVariable(item_id::trans1_sensor_high_limit),
+    relationVariable(item_id::trans1_sensor_low_limit), relationVariable(item_id::trans1_cal_point_hi),
+    relationVariable(item_id::trans1_cal_point_lo),     relationVariable(item_id::trans1_cal_min_span),
+    relationVariable(item_id::trans1_trimmed_value),    relationVariable(item_id::trans1_min_sensor_value),
+    relationVariable(item_id::trans1_max_sensor_value),
 };
 constexpr UnitRelationData item_data::TB_SENSOR_UNIT {item_id::trans1_sensor_unit, nullptr, kSensorUnitValues};
 
 // ID 422: the temperature values.
-constexpr RereadEntry kTemperatureUnitValues[] = {
-    rereadVariable(item_id::trans1_temperature_value),
-    rereadVariable(item_id::trans1_min_temperature),
-    rereadVariable(item_id::trans1_max_temperature),
+constexpr RelationEntry kTemperatureUnitValues[] = {
+    relationVariable(item_id::trans1_temperature_value),
+    relationVariable(item_id::trans1_min_temperature),
+    relationVariable(item_id::trans1_max_temperature),
 };
 constexpr UnitRelationData item_data::TB_TEMPERATURE_UNIT {item_id::trans1_temperature_unit, nullptr, kTemperatureUnitValues};
 
 // ID 423: the input scale and secondary value 1.
-constexpr RereadEntry kSecondaryValue1UnitValues[] = {
-    rereadVariable(item_id::trans1_scale_in_lower_value),
-    rereadVariable(item_id::trans1_scale_in_upper_value),
-    rereadVariable(item_id::trans1_secondary_value_1_value),
+constexpr RelationEntry kSecondaryValue1UnitValues[] = {
+    relationVariable(item_id::trans1_scale_in_lower_value),
+    relationVariable(item_id::trans1_scale_in_upper_value),
+    relationVariable(item_id::trans1_secondary_value_1_value),
 };
 constexpr UnitRelationData item_data::TB_SECONDARY_VALUE_1_UNIT {item_id::trans1_secondary_value_1_unit, nullptr,
                                                      kSecondaryValue1UnitValues};
 
 // ID 573: the counter.
-constexpr RereadEntry kTotalizerUnitValues[] = {
-    rereadVariable(item_id::trans1_totalizer_value),
+constexpr RelationEntry kTotalizerUnitValues[] = {
+    relationVariable(item_id::trans1_totalizer_value),
 };
 constexpr UnitRelationData item_data::TB_TOTALIZER_UNIT_OV {item_id::trans1_totalizer_unit, nullptr, kTotalizerUnitValues};
