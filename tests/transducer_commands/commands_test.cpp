@@ -9,6 +9,7 @@
 
 #include "frame/frame.h"
 #include "items/item_fixture.h"
+#include "support/item_lookup.h"
 
 namespace item_tests {
 namespace {

@@ -55,9 +55,6 @@ constexpr const ItemRecord* findItem(DDLong id)
     return id >= 1 && id <= kHighestItemId ? &g_itemRegistry[id] : nullptr;
 }
 
-// The record of a name, or null.
-const ItemRecord* findItem(const char* name);
-
 // Whether id is the ID of an item of that kind.
 constexpr bool isItemOfKind(DDLong id, enumDDObjectKind kind)
 {
