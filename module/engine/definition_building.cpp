@@ -78,7 +78,8 @@ void CAttributeCalculation::buildBlocks()
 void CAttributeCalculation::buildVariables()
 {
     forEachItem(DDKindVariable, [this](const ItemRecord& item) {
-        createVariable(item.name, item.id, item.type, item.classFlags);
+        const VariableRegistration registration = registeredVariable(item.id);
+        createVariable(item.name, item.id, registration.type, registration.classBits);
     });
 }
 

@@ -64,8 +64,8 @@ TEST_F(DtmframeTest, ItemsListsEveryRegistrationInTheEnginesOrder)
         EXPECT_EQ(item["name"], record.name);
         EXPECT_EQ(item["kind"], kindText(record.kind)) << record.name;
         if (record.kind == DDKindVariable) {
-            EXPECT_EQ(item["type"], static_cast<int>(record.type)) << record.name;
-            EXPECT_EQ(item["classMask"], record.classFlags & 0x7FFFFu) << record.name;
+            EXPECT_EQ(item["type"], static_cast<int>(registeredVariable(record.id).type)) << record.name;
+            EXPECT_EQ(item["classMask"], registeredVariable(record.id).classBits & 0x7FFFFu) << record.name;
         } else {
             EXPECT_FALSE(item.contains("type")) << record.name;
         }

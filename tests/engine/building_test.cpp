@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/attribute_calculation.h"
+#include "items/common/item_data.h"
 #include "support/recording_host.h"
 
 namespace {
@@ -91,13 +92,14 @@ TEST_F(Building, VariablesCarryTheirTypeCodeAndExactlyTheirClassFlags)
         if (variable == nullptr) continue;
         ++variables;
         const ItemRecord& record = g_itemRegistry[variable->getcDefinition()->getID()];
+        const VariableRegistration registered = registeredVariable(record.id);
         const CDDType* type = variable->getTypeInfo();
         ASSERT_NE(type, nullptr);
-        EXPECT_EQ(type->getType(), record.type);
+        EXPECT_EQ(type->getType(), registered.type);
         EXPECT_FALSE(type->getSize() || type->getDisplayFormat() || type->getDefaultValue() ||
                      type->getMaxRangeNo() || type->enumerators().getCount() != 0);
         const CDDVariableClass& variableClass = variable->getClassInfo();
-        EXPECT_EQ(variableClass.getMask(), record.classFlags) << record.name;
+        EXPECT_EQ(variableClass.getMask(), registered.classBits) << record.name;
         for (int bit = 0; bit < kDDClassBitCount; ++bit)
             EXPECT_TRUE(variableClass.wasPut(static_cast<enumDDVariableClassType>(bit)));
         EXPECT_FALSE(variable->getLabel().has_value());
@@ -106,12 +108,43 @@ TEST_F(Building, VariablesCarryTheirTypeCodeAndExactlyTheirClassFlags)
     EXPECT_EQ(variables, 412);
 }
 
+TEST(VariableRegistration, TakesTheDataTypeAndClassBitsButForTheRetypedVariables)
+{
+    struct Case {
+        DDLong id;
+        const items::VariableData& data;
+        enumDDVariableType type;  // registered
+        bool retyped;             // registered with another type than its data's
+    };
+    const Case cases[] = {
+        {item_id::__TVQ__phys_device_man_id, item_data::__TVQ__phys_device_man_id, DDTypeInteger, false},
+        {item_id::func1_AI_out_unit, item_data::func1_AI_out_unit, DDTypeEnumerated, false},
+        {item_id::func1_AI_blk_profile, item_data::func1_AI_blk_profile, DDTypeUnsigned, true},
+        {item_id::func1_AI_blk_profile_rev, item_data::func1_AI_blk_profile_rev, DDTypeUnsigned, true},
+        {item_id::func1_AI_blk_reserve, item_data::func1_AI_blk_reserve, DDTypeInteger, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(g_itemRegistry[c.id].name);
+        const VariableRegistration registered = registeredVariable(c.id);
+        EXPECT_EQ(registered.type, c.type);
+        EXPECT_EQ(registered.type != c.data.type, c.retyped);
+        EXPECT_EQ(registered.classBits, c.data.classBits);
+    }
+    EXPECT_EQ(registeredVariable(item_id::__TVQ__phys_device_man_id).classBits, 0x4000u);
+
+    // Any other ID: float and no bits.
+    for (DDLong id : {DDLong{0}, DDLong{item_id::read__TVQ__phys_device_man_id}, DDLong{1052}}) {
+        EXPECT_EQ(registeredVariable(id).type, DDTypeFloat) << id;
+        EXPECT_EQ(registeredVariable(id).classBits, 0u) << id;
+    }
+}
+
 TEST(BuildingTrace, ClassBitsArePutOneByOneInAscendingOrder)
 {
     // Variable 1 has flags 0x4000; the first variable with 0x4200 shows two bits on.
     DDLong dynamicParameter = 0;
     for (DDLong id = 1; id <= kHighestItemId && dynamicParameter == 0; ++id)
-        if (g_itemRegistry[id].kind == DDKindVariable && g_itemRegistry[id].classFlags == 0x4200) dynamicParameter = id;
+        if (isItemOfKind(id, DDKindVariable) && registeredVariable(id).classBits == 0x4200) dynamicParameter = id;
     ASSERT_NE(dynamicParameter, 0);
 
     // Collect the putClassInfo calls between the registrations.

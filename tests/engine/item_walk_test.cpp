@@ -46,22 +46,23 @@ TEST(ItemWalk, EveryItemComesBackFilledAsRegisteredAndLeavesNothingBehind)
     int walked = 0;
     for (DDLong id = 1; id <= kHighestItemId; ++id) {
         const ItemRecord& record = g_itemRegistry[id];
+        const VariableRegistration registered = registeredVariable(id);
         SCOPED_TRACE(std::to_string(id) + " " + record.name);
         frame.clearCollectionCache();
         const long before = CDDPersistent::liveObjects();
         {
             std::unique_ptr<CDDObject> object = engine_test::makeItem(id);
             auto* variable = dynamic_cast<CDDVariable*>(object.get());
-            if (variable) variable->setTypeInfo(new CDDType(record.type));
+            if (variable) variable->setTypeInfo(new CDDType(registered.type));
             const AttributeDispatcher dispatcher = kAttributeDispatchers[id % std::size(kAttributeDispatchers)];
             const Exception exception = exceptionFor(id);
             SCOPED_TRACE(exception.reason);
             ASSERT_EQ((calculation.*dispatcher)(id % 4, object.get()), object.get());
             EXPECT_EQ(object->getAttributesAvailable(), exception.available);
             if (variable && exception.available) {
-                EXPECT_EQ(variable->getClassInfo().getMask(), record.classFlags);
+                EXPECT_EQ(variable->getClassInfo().getMask(), registered.classBits);
                 ASSERT_NE(variable->getTypeInfo(), nullptr);
-                EXPECT_EQ(variable->getTypeInfo()->getType(), exception.type.value_or(record.type));
+                EXPECT_EQ(variable->getTypeInfo()->getType(), exception.type.value_or(registered.type));
             }
         }
         frame.clearCollectionCache();

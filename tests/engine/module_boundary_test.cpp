@@ -24,6 +24,7 @@
 #include "engine/attribute_calculation.h"
 #include "engine/exports.h"
 #include "engine/information/device_information.h"
+#include "support/item_lookup.h"
 
 namespace {
 

@@ -78,13 +78,13 @@ TEST_F(FunctionBlockTest, EveryItemFillsTheObjectItWasGivenAndLeavesNothingBehin
                 ASSERT_EQ(calculation.calculateAttributes07(3, object.get()), object.get());
                 EXPECT_TRUE(object->getAttributesAvailable());
                 if (auto* var = dynamic_cast<CDDVariable*>(object.get())) {
-                    EXPECT_EQ(var->getClassInfo().getMask(), record.classFlags);
+                    EXPECT_EQ(var->getClassInfo().getMask(), registeredVariable(id).classBits);
                     ASSERT_NE(var->getTypeInfo(), nullptr);
                     const auto retyped = kRetypedAtRequest.find(id);
                     if (retyped == kRetypedAtRequest.end()) {
-                        EXPECT_EQ(var->getTypeInfo()->getType(), record.type);
+                        EXPECT_EQ(var->getTypeInfo()->getType(), registeredVariable(id).type);
                     } else {
-                        EXPECT_NE(record.type, retyped->second.first);
+                        EXPECT_NE(registeredVariable(id).type, retyped->second.first);
                         EXPECT_EQ(var->getTypeInfo()->getType(), retyped->second.first);
                         EXPECT_EQ(var->getTypeInfo()->getSize(), retyped->second.second);
                     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "share_fixture.h"
+#include "support/item_lookup.h"
 
 namespace fb_records {
 namespace {

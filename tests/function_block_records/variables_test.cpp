@@ -49,9 +49,9 @@ TEST_F(ShareTest, EveryItemFillsItsOwnObjectWithItsRegisteredClassAndType)
             EXPECT_EQ(host.totalValueReads, id == item_id::func1_AI_simulate_status_limit ? 2 : 0);
 
             if (auto* variable = dynamic_cast<CDDVariable*>(object.get())) {
-                EXPECT_EQ(variable->getClassInfo().getMask(), record.classFlags);
+                EXPECT_EQ(variable->getClassInfo().getMask(), registeredVariable(id).classBits);
                 ASSERT_NE(variable->getTypeInfo(), nullptr);
-                EXPECT_EQ(variable->getTypeInfo()->getType(), record.type);
+                EXPECT_EQ(variable->getTypeInfo()->getType(), registeredVariable(id).type);
 
                 // A second run on the same object starts afresh.
                 const std::size_t enumerators = variable->getTypeInfo()->enumerators().getCount();
@@ -59,7 +59,7 @@ TEST_F(ShareTest, EveryItemFillsItsOwnObjectWithItsRegisteredClassAndType)
                 calculate(id, variable);
                 EXPECT_EQ(variable->getTypeInfo()->enumerators().getCount(), enumerators);
                 EXPECT_EQ(text(variable->getLabel()), label);
-                EXPECT_EQ(variable->getClassInfo().getMask(), record.classFlags);
+                EXPECT_EQ(variable->getClassInfo().getMask(), registeredVariable(id).classBits);
             }
         }
         EXPECT_EQ(CDDPersistent::liveObjects(), before) << "library objects left behind";

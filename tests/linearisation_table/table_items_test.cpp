@@ -55,9 +55,9 @@ TEST_F(TableItems, VariablesCarryTheirRegisteredClassAndType)
         const ItemRecord* record = findItem(id);
         host.valueReads.clear();
         auto variable = calculated<CDDVariable>(id);
-        EXPECT_EQ(variable->getClassInfo().getMask(), record->classFlags) << record->name;
+        EXPECT_EQ(variable->getClassInfo().getMask(), registeredVariable(id).classBits) << record->name;
         ASSERT_NE(variable->getTypeInfo(), nullptr) << record->name;
-        EXPECT_EQ(variable->getTypeInfo()->getType(), record->type) << record->name;
+        EXPECT_EQ(variable->getTypeInfo()->getType(), registeredVariable(id).type) << record->name;
         EXPECT_TRUE(host.valueReads.empty()) << record->name << " reads no value";
     }
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/attribute_calculation.h"
+#include "support/item_lookup.h"
 #include "support/recording_host.h"
 
 namespace procedure_tests {

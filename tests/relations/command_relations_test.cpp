@@ -152,7 +152,7 @@ TEST_F(CommandRelations, TotalsAndTheVariablesTheyCover)
         const ItemRecord& item = g_itemRegistry[id];
         if (item.kind != DDKindVariable) continue;
         SCOPED_TRACE(item.name);
-        const bool localOnly = item.classFlags == (1u << DDVariableClassLocal);
+        const bool localOnly = registeredVariable(id).classBits == (1u << DDVariableClassLocal);
         EXPECT_EQ(inReplies.count(id) ? inReplies[id] : 0, localOnly ? 0 : 1);
         EXPECT_LE(inRequests.count(id) ? inRequests[id] : 0, localOnly ? 0 : 1);
     }

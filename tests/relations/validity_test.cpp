@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/attribute_calculation.h"
+#include "support/item_lookup.h"
 #include "support/recording_host.h"
 
 namespace {

@@ -9,6 +9,7 @@
 
 #include "frame/frame.h"
 #include "items/item_fixture.h"
+#include "support/item_lookup.h"
 
 namespace item_tests {
 namespace {
@@ -253,7 +254,7 @@ TEST_F(TransducerCommands, StatusPairsShareOneByteBehindAFloatValue)
             ASSERT_EQ(i, 1u);
             ASSERT_EQ(items.size(), 3u);
             EXPECT_EQ(items[0].mask, 0);
-            EXPECT_EQ(findItem(items[0].variable.c_str())->type, DDTypeFloat);
+            EXPECT_EQ(registeredVariable(findItem(items[0].variable.c_str())->id).type, DDTypeFloat);
             EXPECT_EQ(items[2].mask, kLimit);
             // Both halves belong to the same status byte.
             const std::string quality = items[1].variable, limit = items[2].variable;

@@ -14,7 +14,7 @@ std::unique_ptr<CDDObject> objectOfKind(const CDDDefinition& definition)
     case DDKindVariable: {
         // The host hands in the variable as registered, with its type.
         auto variable = std::make_unique<CDDVariable>(definition);
-        variable->setTypeInfo(new CDDType(findItem(definition.getID())->type));
+        variable->setTypeInfo(new CDDType(registeredVariable(definition.getID()).type));
         return variable;
     }
     case DDKindBlock: return std::make_unique<CDDBlock>(definition);

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "transfer_fixture.h"
+#include "support/item_lookup.h"
 
 namespace transfer_tests {
 namespace {

@@ -68,12 +68,12 @@ TEST_F(OutputUnit, FillsTheObjectWithItsFixedAttributesAndLeavesNothingBehind)
         EXPECT_EQ(text(object->getHelp()), kHelp);
         EXPECT_EQ(object->getHelp()->Length(), 913);  // one byte per letter
 
-        const ItemRecord* registered = findItem(item_id::func1_AI_out_unit);
-        EXPECT_EQ(object->getClassInfo().getMask(), registered->classFlags);
+        const VariableRegistration registered = registeredVariable(item_id::func1_AI_out_unit);
+        EXPECT_EQ(object->getClassInfo().getMask(), registered.classBits);
         EXPECT_EQ(object->getClassInfo().getMask(), (1u << 11) | (1u << 14));
 
         const CDDType& type = *object->getTypeInfo();
-        EXPECT_EQ(type.getType(), registered->type);
+        EXPECT_EQ(type.getType(), registered.type);
         EXPECT_EQ(type.getType(), DDTypeEnumerated);
         EXPECT_EQ(type.getSize(), 2);
         EXPECT_EQ(type.getMaxEnumIndex(), 0);  // not the row count

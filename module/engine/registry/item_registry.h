@@ -1,6 +1,5 @@
-// The 1051 items of the device description: ID, name, kind, and for a
-// variable its registered type code and class flags. One table, read by every
-// subsystem; the rows live in items.def.
+// The 1051 items of the device description: ID, name and kind. One table,
+// read by every subsystem; the rows live in items.def.
 #pragma once
 
 #include <cstdint>
@@ -14,14 +13,12 @@ struct ItemRecord {
     DDLong id;
     const char* name;
     enumDDObjectKind kind;
-    enumDDVariableType type;   // variables only
-    std::uint32_t classFlags;  // variables only: bit n is class bit n
 };
 
 // Item IDs by name: item_id::phys_tag_desc is 76.
 namespace item_id {
 enum : DDLong {
-#define DD_VARIABLE(id, name, type, flags) name = id,
+#define DD_VARIABLE(id, name) name = id,
 #define DD_COMMAND(id, name) name = id,
 #define DD_MENU(id, name) name = id,
 #define DD_METHOD(id, name) name = id,
@@ -35,9 +32,9 @@ enum : DDLong {
 
 // Indexed by item ID; entry 0 is empty (name null).
 inline constexpr ItemRecord g_itemRegistry[kItemTableSize] = {
-    {0, nullptr, DDKindVariable, DDTypeFloat, 0},
-#define DD_VARIABLE(id, name, type, flags) {id, #name, DDKindVariable, static_cast<enumDDVariableType>(type), flags},
-#define DD_ITEM(id, name, kind) {id, #name, kind, DDTypeFloat, 0},
+    {0, nullptr, DDKindVariable},
+#define DD_ITEM(id, name, kind) {id, #name, kind},
+#define DD_VARIABLE(id, name) DD_ITEM(id, name, DDKindVariable)
 #define DD_COMMAND(id, name) DD_ITEM(id, name, DDKindCommand)
 #define DD_MENU(id, name) DD_ITEM(id, name, DDKindMenu)
 #define DD_METHOD(id, name) DD_ITEM(id, name, DDKindMethod)
@@ -55,12 +52,19 @@ constexpr const ItemRecord* findItem(DDLong id)
     return id >= 1 && id <= kHighestItemId ? &g_itemRegistry[id] : nullptr;
 }
 
-// The record of a name, or null.
-const ItemRecord* findItem(const char* name);
-
 // Whether id is the ID of an item of that kind.
 constexpr bool isItemOfKind(DDLong id, enumDDObjectKind kind)
 {
     const ItemRecord* record = findItem(id);
     return record != nullptr && record->kind == kind;
 }
+
+// The type code and class bits (bit n is class bit n) a variable registers
+// with: those of its data, item_data::<name>, but for the few registered with
+// another type (item_data_functions.cpp). Float and no bits for an ID that is
+// not a variable's.
+struct VariableRegistration {
+    enumDDVariableType type;
+    std::uint32_t classBits;
+};
+VariableRegistration registeredVariable(DDLong id);

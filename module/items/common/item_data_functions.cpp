@@ -1,5 +1,8 @@
 // The item functions of the DD_DATA lines: each runs the item's data,
-// item_data::<name>, through the sequence of its kind.
+// item_data::<name>, through the sequence of its kind. And the type and class
+// bits each variable registers with, taken from the same data.
+#include <algorithm>
+
 #include "items/common/block.h"
 #include "items/common/command_table.h"
 #include "items/common/unit_relations.h"
@@ -53,3 +56,53 @@ CDDObject* runSequence(CAttributeCalculation& calculation, int context, CDDObjec
 #undef DD_EXEC
 #undef DD_ENTRY
 #undef DD_DECLARE
+
+namespace {
+
+// Every variable's data by ID, null for the other kinds; items.def lists the
+// IDs in order without gaps, so a row's place is its ID.
+constexpr const items::VariableData* kVariableData[kItemTableSize] = {
+    nullptr,
+#define DD_OTHER(id, name) nullptr,
+#define DD_VARIABLE(id, name) &item_data::name,
+#define DD_COMMAND DD_OTHER
+#define DD_MENU DD_OTHER
+#define DD_METHOD DD_OTHER
+#define DD_COLLECTION DD_OTHER
+#define DD_UNIT DD_OTHER
+#define DD_REFRESH DD_OTHER
+#define DD_BLOCK DD_OTHER
+#include "engine/registry/items.def"
+#undef DD_OTHER
+};
+
+// The variables registered with another type than their data give: the
+// definitions keep this one, the attribute call retypes the object.
+struct RegisteredType {
+    DDLong id;
+    enumDDVariableType type;
+};
+constexpr RegisteredType kRegisteredOtherwise[] = {
+    {item_id::func1_AI_blk_profile, DDTypeUnsigned},
+    {item_id::func1_AI_blk_profile_rev, DDTypeUnsigned},
+    {item_id::func1_AI_blk_reserve, DDTypeInteger},
+};
+static_assert(std::ranges::all_of(kRegisteredOtherwise,
+                                  [](const RegisteredType& row) {
+                                      return row.id >= 1 && row.id <= kHighestItemId &&
+                                             g_itemRegistry[row.id].kind == DDKindVariable;
+                                  }),
+              "only a variable registers with a type");
+
+}  // namespace
+
+VariableRegistration registeredVariable(DDLong id)
+{
+    const items::VariableData* data = findItem(id) != nullptr ? kVariableData[id] : nullptr;
+    if (data == nullptr) return {DDTypeFloat, 0};
+    VariableRegistration registration{data->type, data->classBits};
+    for (const RegisteredType& row : kRegisteredOtherwise) {
+        if (row.id == id) registration.type = row.type;
+    }
+    return registration;
+}

@@ -25,7 +25,7 @@ namespace command_data {
 
 namespace item_data {
 using namespace command_data;
-#define DD_VARIABLE(id, name, type, flags) extern const items::VariableData name;
+#define DD_VARIABLE(id, name) extern const items::VariableData name;
 #define DD_MENU(id, name) extern const items::MenuData name;
 #define DD_METHOD(id, name) extern const procedures::MethodData name;
 #define DD_COLLECTION(id, name) extern const items::CollectionData name;
