@@ -1,39 +1,31 @@
-// Cost of the engine's life cycle and of a validity sweep, through the host
-// double of the tests.
+// Cost of the engine's life cycle and of a validity sweep, through a host
+// double that records nothing. With --iterations=N every benchmark runs N
+// iterations once, for callgrind.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
 
+#include "bench_support.h"
 #include "engine/attribute_calculation.h"
 #include "engine/exports.h"
-#include "support/recording_host.h"
 
 namespace {
 
-using testing_host::RecordingHost;
-
-// The double keeps a copy of every registered item; this one lets them go,
-// so that only the module's own work is measured.
-class ForgetfulHost : public RecordingHost {
-public:
-    void registerItem(CDDObject* item) override { benchmark::DoNotOptimize(item); }
-};
+using bench::Counted;
+using bench::SilentHost;
 
 void createInitializeBuildDelete(benchmark::State& state)
 {
-    ForgetfulHost host;
+    SilentHost host;
+    Counted counted;
     for (auto _ : state) {
         std::unique_ptr<IAttributeCalculation> calculation(GetAttributeCalculation());
         calculation->initialize(&host);
         calculation->buildDefinitions();
         calculation.reset();
-        host.dependencies.clear();
-        host.requests.clear();
-        host.replies.clear();
     }
 }
-BENCHMARK(createInitializeBuildDelete)->Unit(benchmark::kMillisecond);
 
 std::unique_ptr<CDDObject> objectOf(const ItemRecord& item, const CDDDefinition& definition)
 {
@@ -46,7 +38,7 @@ std::unique_ptr<CDDObject> objectOf(const ItemRecord& item, const CDDDefinition&
 
 void validitySweep(benchmark::State& state)
 {
-    ForgetfulHost host;
+    SilentHost host;
     CAttributeCalculation calculation;
     calculation.initialize(&host);
     calculation.buildDefinitions();
@@ -56,6 +48,7 @@ void validitySweep(benchmark::State& state)
         if (item.kind == DDKindVariable || item.kind == DDKindMethod || item.kind == DDKindMenu)
             objects.push_back(objectOf(item, *calculation.definitionTable[id]));
     }
+    Counted counted;
     for (auto _ : state) {
         int valid = 0;
         for (const auto& object : objects) {
@@ -69,8 +62,16 @@ void validitySweep(benchmark::State& state)
     }
     state.counters["items"] = static_cast<double>(objects.size());
 }
-BENCHMARK(validitySweep)->Unit(benchmark::kMicrosecond);
-
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    const benchmark::IterationCount iterations = bench::takeIterations(argc, argv);
+    bench::add("createInitializeBuildDelete", createInitializeBuildDelete, iterations);
+    bench::add("validitySweep", validitySweep, iterations, benchmark::kMicrosecond);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

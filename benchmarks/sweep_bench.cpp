@@ -2,7 +2,8 @@
 // building every definition, and one attribute sweep over every item through
 // the dispatchers with the frame as host, each beside the bare making of the
 // same objects (copies of finished ones: allocated and filled, no module
-// logic). The two ratios are printed at the end of the run.
+// logic). The two ratios are printed at the end of the run. With
+// --iterations=N every benchmark runs N iterations once, for callgrind.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -12,71 +13,67 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "engine/attribute_calculation.h"
 #include "engine/exports.h"
 #include "frame/frame.h"
-#include "support/recording_host.h"
 #include "support/dispatchers.h"
 
 namespace {
 
-using testing_host::RecordingHost;
+using bench::Counted;
+using bench::SilentHost;
 
-// Lets registered items go, or keeps a copy of each when asked.
-class BuildHost : public RecordingHost {
-public:
-    void registerItem(CDDObject* item) override
-    {
-        if (keep) kept.emplace_back(item->clone());
-        benchmark::DoNotOptimize(item);
-    }
-    bool keep = false;
-    std::vector<std::unique_ptr<CDDObject>> kept;
-};
-
-void clearRecords(BuildHost& host)
-{
-    host.dependencies.clear();
-    host.requests.clear();
-    host.replies.clear();
-}
-
+// Create, initialize, build and delete; the host lets everything go.
 void build(benchmark::State& state)
 {
-    BuildHost host;
+    SilentHost host;
+    Counted counted;
     for (auto _ : state) {
         std::unique_ptr<IAttributeCalculation> calculation(GetAttributeCalculation());
         calculation->initialize(&host);
         calculation->buildDefinitions();
         calculation.reset();
-        clearRecords(host);
     }
 }
-BENCHMARK(build)->Unit(benchmark::kMillisecond);
 
-// The definitions and registered items a build leaves, made directly.
+// What a build makes, made directly: the definitions, the registered items,
+// the command relation sets and the dependency sets (copies of finished
+// ones).
 void buildBare(benchmark::State& state)
 {
-    BuildHost host;
+    SilentHost host;
     host.keep = true;
     {
         std::unique_ptr<IAttributeCalculation> calculation(GetAttributeCalculation());
         calculation->initialize(&host);
         calculation->buildDefinitions();
     }
+    Counted counted;
     for (auto _ : state) {
         std::vector<std::unique_ptr<CDDDefinition>> definitions;
-        definitions.reserve(host.kept.size());
-        for (const auto& item : host.kept) {
+        definitions.reserve(host.items.size());
+        for (const auto& item : host.items) {
             definitions.push_back(std::make_unique<CDDDefinition>(*item->getcDefinition()));
             std::unique_ptr<CDDObject> registered(item->clone());
             benchmark::DoNotOptimize(registered.get());
         }
+        for (const auto& relation : host.relations) {
+            std::unique_ptr<CDDTransactionRef> transaction(relation.transaction->clone());
+            std::unique_ptr<CDDDefinitionSet> variables(relation.variables->clone());
+            benchmark::DoNotOptimize(variables.get());
+        }
+        for (const auto& dependency : host.dependencies) {
+            std::unique_ptr<CDDDefinition> variable(dependency.variable->clone());
+            std::unique_ptr<CDDDefinitionSet> items(dependency.items->clone());
+            benchmark::DoNotOptimize(items.get());
+        }
         benchmark::DoNotOptimize(definitions.data());
     }
-    state.counters["items"] = static_cast<double>(host.kept.size());
+    state.counters["items"] = static_cast<double>(host.items.size());
+    state.counters["relations"] = static_cast<double>(host.relations.size());
+    state.counters["dependencies"] = static_cast<double>(host.dependencies.size());
 }
-BENCHMARK(buildBare)->Unit(benchmark::kMillisecond);
 
 using test_support::AttributeDispatcher;
 using test_support::kAttributeDispatchers;
@@ -93,6 +90,7 @@ void attributeSweep(benchmark::State& state)
 {
     dtmframe::Frame& host = frame();
     IAttributeCalculation& calculation = host.calculation();
+    Counted counted;
     for (auto _ : state) {
         std::size_t turn = 0;
         for (const auto& item : host.items()) {
@@ -102,7 +100,6 @@ void attributeSweep(benchmark::State& state)
     }
     state.counters["items"] = static_cast<double>(host.items().size());
 }
-BENCHMARK(attributeSweep)->Unit(benchmark::kMillisecond);
 
 // The filled objects of one sweep, made directly.
 void attributeSweepBare(benchmark::State& state)
@@ -110,6 +107,7 @@ void attributeSweepBare(benchmark::State& state)
     dtmframe::Frame& host = frame();
     std::vector<std::unique_ptr<CDDObject>> filled;
     for (const auto& item : host.items()) filled.push_back(host.calculate(item->getcDefinition()->getID()));
+    Counted counted;
     for (auto _ : state) {
         for (const auto& object : filled) {
             std::unique_ptr<CDDObject> copy(object->clone());
@@ -118,7 +116,6 @@ void attributeSweepBare(benchmark::State& state)
     }
     state.counters["items"] = static_cast<double>(filled.size());
 }
-BENCHMARK(attributeSweepBare)->Unit(benchmark::kMillisecond);
 
 // Keeps each benchmark's time per iteration for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -129,7 +126,8 @@ public:
         // With repetitions, the median stands for the benchmark.
         for (const Run& run : runs) {
             if (run.error_occurred) continue;
-            const double time = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            // CPU time: on a shared machine it suffers less from the load than wall time.
+            const double time = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
             if (run.run_type == Run::RT_Iteration && !medians.count(run.run_name.str()))
                 seconds[run.run_name.str()] = time;
             else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
@@ -145,7 +143,7 @@ void printRatio(const RatioReporter& reporter, const char* what, const std::stri
     const auto work = reporter.seconds.find(module);
     const auto made = reporter.seconds.find(bare);
     if (work == reporter.seconds.end() || made == reporter.seconds.end()) return;
-    std::printf("%s: %.3f ms, bare %.3f ms, ratio %.2f\n", what, work->second * 1e3, made->second * 1e3,
+    std::printf("%s: %.3f ms CPU, bare %.3f ms CPU, ratio %.2f\n", what, work->second * 1e3, made->second * 1e3,
                 work->second / made->second);
 }
 
@@ -153,6 +151,11 @@ void printRatio(const RatioReporter& reporter, const char* what, const std::stri
 
 int main(int argc, char** argv)
 {
+    const benchmark::IterationCount iterations = bench::takeIterations(argc, argv);
+    bench::add("build", build, iterations);
+    bench::add("buildBare", buildBare, iterations);
+    bench::add("attributeSweep", attributeSweep, iterations);
+    bench::add("attributeSweepBare", attributeSweepBare, iterations);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;

@@ -129,9 +129,13 @@ void Frame::Impl::registerItem(CDDObject* item)
 CommandRelation& Frame::Impl::relationOf(const CDDTransactionRef& transaction)
 {
     const std::string& command = transaction.getCommand().name().bytes();
-    for (CommandRelation& relation : relations)
-        if (relation.command == command && relation.transaction == transaction.getNumber()) return relation;
-    return relations.emplace_back(CommandRelation{command, transaction.getNumber(), {}, {}});
+    auto key = std::make_pair(command, transaction.getNumber());
+    if (const auto found = relationsByTransaction.find(key); found != relationsByTransaction.end())
+        return relations[found->second];
+    relations.push_back(CommandRelation{command, transaction.getNumber(), {}, {}});
+    relationsByTransaction.emplace(std::move(key), relations.size() - 1);
+    firstRelationOf.try_emplace(command, relations.size() - 1);
+    return relations.back();
 }
 
 void Frame::Impl::setRequestVariables(CDDTransactionRef* transaction, CDDDefinitionSet* variables)
@@ -163,29 +167,40 @@ T* Frame::Impl::calculatedCopy(int requestContext, const CDDDefinition* definiti
     return static_cast<T*>(calculate(*item, requestContext).release());
 }
 
+template <class T>
+T* Frame::Impl::cachedCopy(std::map<std::pair<int, std::string>, std::unique_ptr<T>>& cache, int requestContext,
+                           const CDDDefinition& definition)
+{
+    checkCaches();
+    auto key = std::make_pair(requestContext, definition.name().bytes());
+    auto found = cache.find(key);
+    if (found == cache.end()) {
+        std::unique_ptr<T> calculated(calculatedCopy<T>(requestContext, &definition));
+        found = cache.emplace(std::move(key), std::move(calculated)).first;
+    }
+    return static_cast<T*>(found->second->clone());
+}
+
+// Blocks and collections may depend on values: any change of the data set
+// empties the caches.
+void Frame::Impl::checkCaches()
+{
+    if (cacheGeneration == data.generation()) return;
+    blocks.clear();
+    collections.clear();
+    cacheGeneration = data.generation();
+}
+
 CDDBlock* Frame::Impl::getBlock(int requestContext, CDDDefinition* block)
 {
     ++counts.getBlock;
-    return calculatedCopy<CDDBlock>(requestContext, block);
+    return block ? cachedCopy(blocks, requestContext, *block) : nullptr;
 }
 
 CDDCollection* Frame::Impl::getCollection(int requestContext, CDDDefinition* collection)
 {
     ++counts.getCollection;
-    if (!collection) return nullptr;
-    // A collection may depend on values: any change of the data set empties
-    // the cache.
-    if (collectionsGeneration != data.generation()) {
-        collections.clear();
-        collectionsGeneration = data.generation();
-    }
-    const auto key = std::make_pair(requestContext, collection->name().bytes());
-    auto found = collections.find(key);
-    if (found == collections.end()) {
-        std::unique_ptr<CDDCollection> calculated(calculatedCopy<CDDCollection>(requestContext, collection));
-        found = collections.emplace(key, std::move(calculated)).first;
-    }
-    return found->second->clone();
+    return collection ? cachedCopy(collections, requestContext, *collection) : nullptr;
 }
 
 CDDObject* Frame::Impl::resolveMember(int, CDDCollection* collection, CStrPP memberName)
@@ -260,7 +275,11 @@ IAttributeCalculation& Frame::calculation() { return *m_impl->calculation; }
 DeviceInformation Frame::information() const { return DeviceInformation(m_impl->module.createInformation()); }
 int Frame::context() const { return m_impl->context; }
 void Frame::setContext(int context) { m_impl->context = context; }
-void Frame::clearCollectionCache() { m_impl->collections.clear(); }
+void Frame::clearCollectionCache()
+{
+    m_impl->blocks.clear();
+    m_impl->collections.clear();
+}
 
 const std::vector<std::unique_ptr<CDDObject>>& Frame::items() const { return m_impl->items; }
 const CDDObject* Frame::findItem(DDLong id) const { return m_impl->find(id); }
@@ -269,9 +288,8 @@ const std::vector<CommandRelation>& Frame::commandRelations() const { return m_i
 
 const CommandRelation* Frame::findCommandRelation(std::string_view command) const
 {
-    for (const CommandRelation& relation : m_impl->relations)
-        if (relation.command == command) return &relation;
-    return nullptr;
+    const auto found = m_impl->firstRelationOf.find(command);
+    return found == m_impl->firstRelationOf.end() ? nullptr : &m_impl->relations[found->second];
 }
 
 const std::vector<DependencySet>& Frame::dependencySets() const { return m_impl->dependencies; }

@@ -55,6 +55,13 @@ struct Frame::Impl final : IAttributeCalculationHost, IHostServices, IErrorRepor
     // a bare T of the definition where none is registered.
     template <class T>
     T* calculatedCopy(int requestContext, const CDDDefinition* definition);
+    // A copy of the calculated T of the definition, kept in the cache
+    // between requests.
+    template <class T>
+    T* cachedCopy(std::map<std::pair<int, std::string>, std::unique_ptr<T>>& cache, int requestContext,
+                  const CDDDefinition& definition);
+    // Empties the caches when the data set changed since they were filled.
+    void checkCaches();
     bool sendCommand(std::string_view command, CommandDirection direction);
     CommandRelation& relationOf(const CDDTransactionRef& transaction);
     void fillStartValues();
@@ -66,13 +73,18 @@ struct Frame::Impl final : IAttributeCalculationHost, IHostServices, IErrorRepor
     std::map<DDLong, const CDDObject*> itemsById;
     std::map<std::string, const CDDObject*, std::less<>> itemsByName;
     std::vector<CommandRelation> relations;
+    // Positions in relations: by command and transaction, and the first of
+    // each command.
+    std::map<std::pair<std::string, int>, std::size_t, std::less<>> relationsByTransaction;
+    std::map<std::string, std::size_t, std::less<>> firstRelationOf;
     std::vector<DependencySet> dependencies;
     DataSet data;
     SimulatedDevice device;
-    // Calculated collections by request context and name, valid while the
-    // data set stays at collectionsGeneration.
+    // Calculated blocks and collections by request context and name, valid
+    // while the data set stays at cacheGeneration.
+    std::map<std::pair<int, std::string>, std::unique_ptr<CDDBlock>> blocks;
     std::map<std::pair<int, std::string>, std::unique_ptr<CDDCollection>> collections;
-    std::uint64_t collectionsGeneration = 0;
+    std::uint64_t cacheGeneration = 0;
     ServiceCounts counts;
     std::vector<std::string> errors;
     // The run in progress; contexts made outside a run record here too.

@@ -1,7 +1,7 @@
 // The calculation object the host drives, and the interface it drives it by.
 #pragma once
 
-#include "ddlib/ddlib.h"
+#include "ddlib/objects.h"
 #include "engine/registry/item_registry.h"
 #include "host/interfaces.h"
 #include "items/common/item_data_names.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ddlib/call_trace.h"
 #include "engine/attribute_calculation.h"
 #include "items/common/item_data.h"
 #include "support/recording_host.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ddlib/call_trace.h"
 #include "engine/attribute_calculation.h"
 #include "engine_fixture.h"
 #include "support/recording_host.h"

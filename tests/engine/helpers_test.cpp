@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ddlib/call_trace.h"
 #include "allocation_probe.h"
 #include "engine/attribute_calculation.h"
 

@@ -1,7 +1,8 @@
 // The simulated device: a table kept per entry, failures at one call only,
-// and the collections the frame answers from its cache.
+// and the blocks and collections the frame answers from its caches.
 #include <gtest/gtest.h>
 
+#include "ddlib/call_trace.h"
 #include "frame/frame.h"
 #include "frame/text.h"
 #include "frame_test_support.h"
@@ -143,4 +144,33 @@ TEST(CollectionCache, AnswersFromTheCacheUntilTheDataSetChanges)
     frame.runMethod("test_table");
     EXPECT_NE(label(), changed);
     EXPECT_EQ(frame.serviceCounts().getCollection, 4);  // every request is still served
+}
+
+TEST(BlockCache, CalculatesABlockOncePerDataSetAndClearsWithTheCollections)
+{
+    Frame frame(kFixtureModule);
+    int blockCalculations = 0;
+    ddlib::setTraceSink([&](const ddlib::TraceEvent& event) {
+        if (event.operation == "CDDBlock::putType") ++blockCalculations;
+    });
+    frame.clearCollectionCache();
+    const long bare = CDDPersistent::liveObjects();
+
+    frame.calculate("read_test_value");
+    frame.calculate("write_test_value");
+    EXPECT_EQ(blockCalculations, 1);
+    EXPECT_GT(CDDPersistent::liveObjects(), bare);  // the block is kept
+
+    frame.dataSet().set("test_mode", CDDCommonVariant::fromLong(5));
+    frame.calculate("read_test_value");
+    EXPECT_EQ(blockCalculations, 2);
+    EXPECT_EQ(frame.serviceCounts().getBlock, 3);  // every request is still served
+
+    frame.clearCollectionCache();
+    EXPECT_EQ(CDDPersistent::liveObjects(), bare);
+    frame.calculate("read_test_value");
+    EXPECT_EQ(blockCalculations, 3);
+    ddlib::setTraceSink({});
+    frame.clearCollectionCache();
+    EXPECT_EQ(CDDPersistent::liveObjects(), bare);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ddlib/call_trace.h"
 #include "engine/attribute_calculation.h"
 #include "support/recording_host.h"
 

@@ -436,6 +436,52 @@ TEST(DDLibGraph, EveryItemKindReadsBackThroughGettersAndDeepCopy)
     EXPECT_EQ(CDDPersistent::liveObjects(), before);
 }
 
+// Copies of a collection may share their members inside the library; as far
+// as anyone can see, each copy still owns its own.
+TEST(DDLibGraph, ChangingACollectionCopyNeverShowsElsewhere)
+{
+    const long before = CDDPersistent::liveObjects();
+    {
+        auto original = buildCollection();
+        auto copy = deepCopy(*original);
+        auto copyOfCopy = deepCopy(*copy);
+        CDDMemberSet setCopy(*original->getMemberSet());
+        ASSERT_TRUE(copy && copyOfCopy);
+
+        copy->getMemberSet()->Add(CDDMember("ON_COPY"), -1, -1);
+        EXPECT_EQ(copy->getMemberSet()->getCount(), 4u);
+        EXPECT_NE(copy->getMemberSet()->getItem("ON_COPY"), nullptr);
+        expectCollection(*original);
+        expectCollection(*copyOfCopy);
+        expectCollection(*[&] {
+            auto view = std::make_unique<CDDCollection>(kCollection);
+            view->putLabel("Profile");
+            view->putHelp("Profile help");
+            view->setMemberSet(new CDDMemberSet(setCopy));
+            return view;
+        }());
+
+        // A member set assigned over another takes its entries, and a later
+        // change to either stays with it.
+        CDDMemberSet assigned;
+        assigned.Add(CDDMember("GONE"), -1, -1);
+        assigned = setCopy;
+        setCopy.Add(CDDMember("ON_SET_COPY"), -1, -1);
+        EXPECT_EQ(assigned.getCount(), 3u);
+        EXPECT_EQ(assigned.getItem("GONE"), nullptr);
+        EXPECT_EQ(assigned.getItem("ON_SET_COPY"), nullptr);
+        EXPECT_EQ(original->getMemberSet()->getItem("ON_SET_COPY"), nullptr);
+
+        // A member changed after it was added is not the one in the set.
+        CDDMember member("LATE");
+        original->getMemberSet()->Add(member, -1, -1);
+        member.putDescription("changed afterwards");
+        EXPECT_FALSE(original->getMemberSet()->getItem("LATE")->description());
+        EXPECT_EQ(copyOfCopy->getMemberSet()->getItem("LATE"), nullptr);
+    }
+    EXPECT_EQ(CDDPersistent::liveObjects(), before);
+}
+
 TEST(DDLibGraph, OptionalAttributesReadBackEmptyUntilPut)
 {
     const long before = CDDPersistent::liveObjects();

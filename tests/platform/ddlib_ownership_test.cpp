@@ -125,6 +125,22 @@ TEST(DDLibOwnership, LiveCountIsExactAcrossThreads)
     }
     for (auto& thread : threads) thread.join();
     EXPECT_EQ(CDDPersistent::liveObjects(), before);
+
+    // Objects made on one thread and deleted on another, after the first
+    // has ended, are counted while they live and no more afterwards.
+    const long perVariable = [before] {
+        const CDDVariable variable(kVariable);
+        return CDDPersistent::liveObjects() - before;
+    }();
+    std::vector<std::unique_ptr<CDDObject>> handedOver;
+    std::thread maker([&handedOver] {
+        for (int i = 0; i < 100; ++i) handedOver.emplace_back(new CDDVariable(kVariable));
+    });
+    maker.join();
+    EXPECT_EQ(CDDPersistent::liveObjects(), before + 100 * perVariable);
+    std::thread deleter([&handedOver] { handedOver.clear(); });
+    deleter.join();
+    EXPECT_EQ(CDDPersistent::liveObjects(), before);
 }
 
 // ------------------------------------------------------------------ trace

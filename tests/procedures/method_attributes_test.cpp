@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "ddlib/call_trace.h"
 #include "procedures/method_script.h"
 
 namespace procedure_tests {

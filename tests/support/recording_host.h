@@ -141,7 +141,7 @@ public:
     {
         ++memberResolutions;
         CDDMemberSet* members = collection->getMemberSet();
-        CDDMember* member = members != nullptr ? members->getItem(memberName) : nullptr;
+        const CDDMember* member = members != nullptr ? members->getItem(memberName) : nullptr;
         if (member == nullptr || !member->definition()) return nullptr;
         return new CDDVariable(*member->definition());
     }

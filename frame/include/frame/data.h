@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "ddlib/ddlib.h"
+#include "ddlib/objects.h"
 
 namespace dtmframe {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ddlib/ddlib.h"
+#include "ddlib/objects.h"
 #include "frame/data.h"
 #include "frame/error.h"
 #include "frame/information.h"
@@ -74,8 +74,9 @@ public:
     int context() const;
     void setContext(int context);
 
-    // Drops the calculated collections the frame keeps between requests, so
-    // that a count of live library objects sees only what the module holds.
+    // Drops the calculated blocks and collections the frame keeps between
+    // requests, so that a count of live library objects sees only what the
+    // module holds.
     void clearCollectionCache();
 
     // ---- what the module registered

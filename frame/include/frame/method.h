@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ddlib/ddlib.h"
+#include "ddlib/objects.h"
 
 namespace dtmframe {
 

@@ -30,10 +30,11 @@ void CDDMemberSet::Add(const CDDMember& member, DDLong first, DDLong last)
 }
 
 // The first member of that name.
-CDDMember* CDDMemberSet::getItem(const CStrPP& name) const
+const CDDMember* CDDMemberSet::getItem(const CStrPP& name) const
 {
     for (std::size_t i = 0; i < m_items.size(); ++i) {
-        if (m_items.at(i).getName() == name) return m_items.get(i);
+        const CDDMember& member = m_items.at(i);
+        if (member.getName() == name) return &member;
     }
     return nullptr;
 }
@@ -74,3 +75,10 @@ void CVBCollection::Add(const CStrPP& name, const CDDCommonVariant& value)
     m_items.push(CDDNamedVariant(name, value));
     note(this, "CVBCollection::Add", name, value);
 }
+
+DDLIB_DEFINE_CLONE(CDDMember)
+DDLIB_DEFINE_CLONE(CDDMemberSet)
+DDLIB_DEFINE_CLONE(CDDCollection)
+DDLIB_DEFINE_CLONE(CDDUnit)
+DDLIB_DEFINE_CLONE(CDDRefresh)
+DDLIB_DEFINE_CLONE(CVBCollection)

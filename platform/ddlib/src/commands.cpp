@@ -103,3 +103,12 @@ void CDDCommand::putOperation(enumDDCommandOperationType operation)
     m_operation = operation;
     note(this, "CDDCommand::putOperation", operation);
 }
+
+DDLIB_DEFINE_CLONE(CDDBlock)
+DDLIB_DEFINE_CLONE(CDDIndex)
+DDLIB_DEFINE_CLONE(CDDReference)
+DDLIB_DEFINE_CLONE(CDDDataItem)
+DDLIB_DEFINE_CLONE(CDDDataItemList)
+DDLIB_DEFINE_CLONE(CDDTransaction)
+DDLIB_DEFINE_CLONE(CDDTransactionSet)
+DDLIB_DEFINE_CLONE(CDDCommand)

@@ -43,8 +43,28 @@ CDDTransactionRef::CDDTransactionRef(int number, const CDDDefinition& command) :
 
 CDDObject::CDDObject(const CDDDefinition& definition) : m_definition(definition) {}
 
+CDDObject::~CDDObject() = default;
+
 void CDDObject::putAttributesAvailable(bool available)
 {
     m_available = available;
     note(this, "CDDObject::putAttributesAvailable", available);
 }
+
+DDLIB_DEFINE_CLONE(CDDNamedVariant)
+DDLIB_DEFINE_CLONE(CDDNamedVariantList)
+DDLIB_DEFINE_CLONE(CDDDefinition)
+DDLIB_DEFINE_CLONE(CDDDefinitionList)
+DDLIB_DEFINE_CLONE(CDDDefinitionSet)
+DDLIB_DEFINE_CLONE(CDDVariableDefinitionSet)
+DDLIB_DEFINE_CLONE(CDDTransactionRef)
+
+// The kinds that carry their definition only.
+DDLIB_DEFINE_CLONE(CDDEditDisplay)
+DDLIB_DEFINE_CLONE(CDDWriteAsOne)
+DDLIB_DEFINE_CLONE(CDDArray)
+DDLIB_DEFINE_CLONE(CDDItemArray)
+DDLIB_DEFINE_CLONE(CDDConnection)
+DDLIB_DEFINE_CLONE(CDDRecord)
+DDLIB_DEFINE_CLONE(CDDVariableList)
+DDLIB_DEFINE_CLONE(CDDResponseCodes)

@@ -106,3 +106,8 @@ void CDDMethod::putValidity(bool valid)
     m_validity = valid;
     note(this, "CDDMethod::putValidity", valid);
 }
+
+DDLIB_DEFINE_CLONE(CDDMenuItem)
+DDLIB_DEFINE_CLONE(CDDMenuItemList)
+DDLIB_DEFINE_CLONE(CDDMenu)
+DDLIB_DEFINE_CLONE(CDDMethod)

@@ -1,16 +1,76 @@
 // Live-object count and call trace.
 #include "ddlib/persistent.h"
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 #include "trace.h"
 
 namespace {
 
-std::atomic<long> g_liveObjects{0};
+// The live-object count, kept per thread so that making and deleting an
+// object costs a plain add: only the owning thread writes its slot, anyone
+// may read it. A thread's slot folds into g_retired when the thread ends.
+struct CountSlot {
+    std::atomic<long> value{0};
+};
+
+std::mutex g_countMutex;
+std::atomic<long> g_retired{0};  // ended threads, and calls made while a thread ends
+
+// The slots of running threads; never destroyed, as threads may end after
+// the statics are gone.
+std::vector<CountSlot*>& slots()
+{
+    static auto* running = new std::vector<CountSlot*>;
+    return *running;
+}
+
+// Null until the thread's first object; g_endedSlot once its slot is gone.
+CountSlot g_endedSlot;
+thread_local CountSlot* t_slot = nullptr;
+
+// Registers the thread's slot and retires it at thread exit.
+struct SlotOwner {
+    CountSlot slot;
+    SlotOwner()
+    {
+        std::lock_guard<std::mutex> lock(g_countMutex);
+        slots().push_back(&slot);
+    }
+    ~SlotOwner()
+    {
+        std::lock_guard<std::mutex> lock(g_countMutex);
+        g_retired.fetch_add(slot.value.load(std::memory_order_relaxed), std::memory_order_relaxed);
+        slots().erase(std::find(slots().begin(), slots().end(), &slot));
+        t_slot = &g_endedSlot;
+    }
+    SlotOwner(const SlotOwner&) = delete;
+    SlotOwner& operator=(const SlotOwner&) = delete;
+};
+
+[[gnu::noinline]] CountSlot* registerThread()
+{
+    thread_local SlotOwner owner;
+    if (t_slot == nullptr) t_slot = &owner.slot;
+    return t_slot;
+}
+
+inline void count(long change)
+{
+    CountSlot* slot = t_slot;
+    if (slot == nullptr) [[unlikely]]
+        slot = registerThread();
+    if (slot == &g_endedSlot) [[unlikely]] {
+        g_retired.fetch_add(change, std::memory_order_relaxed);
+        return;
+    }
+    slot->value.store(slot->value.load(std::memory_order_relaxed) + change, std::memory_order_relaxed);
+}
 
 std::mutex g_sinkMutex;
 std::shared_ptr<const ddlib::TraceSink> g_sink;
@@ -20,22 +80,25 @@ thread_local bool t_inSink = false;
 
 CDDPersistent::CDDPersistent()
 {
-    g_liveObjects.fetch_add(1, std::memory_order_relaxed);
+    count(1);
 }
 
 CDDPersistent::CDDPersistent(const CDDPersistent&)
 {
-    g_liveObjects.fetch_add(1, std::memory_order_relaxed);
+    count(1);
 }
 
 CDDPersistent::~CDDPersistent()
 {
-    g_liveObjects.fetch_sub(1, std::memory_order_relaxed);
+    count(-1);
 }
 
 long CDDPersistent::liveObjects()
 {
-    return g_liveObjects.load(std::memory_order_relaxed);
+    std::lock_guard<std::mutex> lock(g_countMutex);
+    long live = g_retired.load(std::memory_order_relaxed);
+    for (const CountSlot* slot : slots()) live += slot->value.load(std::memory_order_relaxed);
+    return live;
 }
 
 namespace ddlib {

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <string>
 
+#include "ddlib/call_trace.h"
 #include "ddlib/objects.h"
 
 namespace ddlib::detail {
@@ -55,3 +56,8 @@ void note(const void* object, const char* operation, const Args&... args)
         member.reset(object);                                                \
         ddlib::detail::note(this, #Class "::" #Operation, static_cast<const Type*>(object)); \
     }
+
+// clone() and the destructor of a library class.
+#define DDLIB_DEFINE_CLONE(Class)                                  \
+    Class* Class::clone() const { return new Class(*this); }      \
+    Class::~Class() = default;

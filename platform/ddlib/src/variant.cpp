@@ -110,6 +110,11 @@ CDDCommonVariant& CDDCommonVariant::operator=(const CDDCommonVariant& other)
 
 CDDCommonVariant::~CDDCommonVariant() = default;
 
+CDDCommonVariant* CDDCommonVariant::clone() const
+{
+    return new CDDCommonVariant(*this);
+}
+
 bool CDDCommonVariant::isNumeric() const
 {
     return isIntegerKind(m_kind) || isFloatingKind(m_kind);

@@ -51,6 +51,43 @@ private:
     std::vector<std::unique_ptr<T>> m_items;
 };
 
+// A list of library objects that copies share: a copy of the list costs one
+// reference, and a list that is changed while shared first takes a deep copy
+// of its own, so a change never shows in another list. Entries are only
+// handed out const.
+template <class T>
+class CDDSharedList {
+public:
+    void push(const T& item)
+    {
+        unshare();
+        m_items->push_back(std::unique_ptr<const T>(item.clone()));
+    }
+    std::size_t size() const { return m_items ? m_items->size() : 0; }
+    bool empty() const { return size() == 0; }
+    const T& at(std::size_t i) const { return *entries().at(i); }
+
+private:
+    using Entries = std::vector<std::unique_ptr<const T>>;
+    const Entries& entries() const
+    {
+        static const Entries none;
+        return m_items ? *m_items : none;
+    }
+    void unshare()
+    {
+        if (!m_items) {
+            m_items = std::make_shared<Entries>();
+        } else if (m_items.use_count() > 1) {
+            auto own = std::make_shared<Entries>();
+            own->reserve(m_items->size() + 1);
+            for (const auto& item : *m_items) own->push_back(std::unique_ptr<const T>(item->clone()));
+            m_items = std::move(own);
+        }
+    }
+    std::shared_ptr<Entries> m_items;
+};
+
 // A nullable owned library object, copied deeply. reset frees the object it
 // replaces, but not when it is handed the object it already owns.
 template <class T>
@@ -71,8 +108,12 @@ private:
     std::unique_ptr<T> m_object;
 };
 
-#define DDLIB_CLONE(Class) \
-    Class* clone() const override { return new Class(*this); }
+// Declares clone() and the destructor; the library defines them
+// (DDLIB_DEFINE_CLONE), so every class keeps its vtable, copy and
+// destruction code in the library alone.
+#define DDLIB_CLONE(Class)              \
+    Class* clone() const override;      \
+    ~Class() override;
 
 // ---------------------------------------------------------------- definitions
 
@@ -81,7 +122,7 @@ public:
     CDDNamedVariant() = default;
     CDDNamedVariant(const CStrPP& name, const CDDCommonVariant& value) : m_name(name), m_value(value) {}
     DDLIB_CLONE(CDDNamedVariant)
-    CStrPP getName() const { return m_name; }
+    const CStrPP& getName() const { return m_name; }
     const CDDCommonVariant& getValue() const { return m_value; }
     // The parameter's value as an int (CDDCommonVariant::getInt).
     int getInt() const { return m_value.getInt(); }
@@ -108,10 +149,12 @@ class DDLIB_API CDDDefinition : public CDDPersistent {
 public:
     CDDDefinition();  // empty: ID 0, no name
     CDDDefinition(DDLong id, const CStrPP& name, enumDDObjectKind kind);
+    CDDDefinition(const CDDDefinition&) = default;
+    CDDDefinition& operator=(const CDDDefinition&) = default;
     DDLIB_CLONE(CDDDefinition)
 
     DDLong getID() const { return m_id; }
-    CStrPP getName() const { return m_name; }
+    const CStrPP& getName() const { return m_name; }
     const CStrPP& name() const { return m_name; }
     enumDDObjectKind getKind() const { return m_kind; }
     bool isEmpty() const { return m_id == 0 && m_name.IsEmpty(); }
@@ -180,6 +223,9 @@ private:
 class DDLIB_API CDDObject : public CDDPersistent {
 public:
     explicit CDDObject(const CDDDefinition& definition);
+    CDDObject(const CDDObject&) = default;
+    CDDObject& operator=(const CDDObject&) = default;
+    ~CDDObject() override;
     CDDObject* clone() const override = 0;
 
     virtual CDDDefinition* getDefinition() { return &m_definition; }
@@ -193,8 +239,7 @@ private:
     bool m_available = false;
 };
 
-#define DDLIB_ITEM_CLONE(Class) \
-    Class* clone() const override { return new Class(*this); }
+#define DDLIB_ITEM_CLONE(Class) DDLIB_CLONE(Class)
 
 // ---------------------------------------------------------------- variables
 
@@ -609,7 +654,7 @@ public:
     void putDefinition(const CDDDefinition& definition);
     void putDescription(const CStrPP& text);
     void putHelp(const CStrPP& text);
-    CStrPP getName() const { return m_name; }
+    const CStrPP& getName() const { return m_name; }
     CStrPP getDescription() const { return m_description.value_or(CStrPP()); }
     CStrPP getHelp() const { return m_help.value_or(CStrPP()); }
     const std::optional<CDDDefinition>& definition() const { return m_definition; }
@@ -628,12 +673,13 @@ public:
     DDLIB_CLONE(CDDMemberSet)
     void Add(const CDDMember& member, DDLong = -1, DDLong = -1);
     // The first member of that name, lent; null when there is none.
-    CDDMember* getItem(const CStrPP& name) const;
+    const CDDMember* getItem(const CStrPP& name) const;
     std::size_t getCount() const { return m_items.size(); }
     const CDDMember& getAt(std::size_t i) const { return m_items.at(i); }
 
 private:
-    CDDOwnedList<CDDMember> m_items;
+    // Copies of a set share its members until one of them changes.
+    CDDSharedList<CDDMember> m_items;
 };
 
 class DDLIB_API CDDCollection : public CDDObject {

@@ -23,7 +23,7 @@ public:
     CDDCommonVariant& operator=(const CDDCommonVariant& other);
     ~CDDCommonVariant() override;
 
-    CDDCommonVariant* clone() const override { return new CDDCommonVariant(*this); }
+    CDDCommonVariant* clone() const override;
 
     Kind getKind() const { return m_kind; }
     bool isEmpty() const { return m_kind == Empty; }

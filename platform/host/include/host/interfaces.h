@@ -2,7 +2,7 @@
 // the order of their places; a frame implements them.
 #pragma once
 
-#include "ddlib/ddlib.h"
+#include "ddlib/objects.h"
 
 class IMethodExecutionContext;
 class IHostServices;
