@@ -66,7 +66,7 @@ if command -v valgrind >/dev/null; then
         for name in $("$build/bin/$program" --benchmark_list_tests); do
             echo "bench.sh: callgrind, $program $name, $iterations iterations" >&2
             valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="$work/callgrind.out" \
-                "$build/bin/$program" --benchmark_filter="^$name\$" --iterations="$iterations" >/dev/null 2>&1
+                "$build/bin/$program" --benchmark_filter="^$name(/|\$)" --iterations="$iterations" >/dev/null 2>&1
             echo "$name $(awk '/^totals:/ {print $2}' "$work/callgrind.out")" >>"$work/instructions"
             rm -f "$work/callgrind.out"*
         done

@@ -31,8 +31,10 @@ std::vector<CountSlot*>& slots()
 }
 
 // Null until the thread's first object; g_endedSlot once its slot is gone.
+// Initial-exec: the library is loaded with the program (the host links it),
+// so the slot is read without a call.
 CountSlot g_endedSlot;
-thread_local CountSlot* t_slot = nullptr;
+[[gnu::tls_model("initial-exec")]] thread_local CountSlot* t_slot = nullptr;
 
 // Registers the thread's slot and retires it at thread exit.
 struct SlotOwner {
