@@ -30,11 +30,11 @@ std::vector<CountSlot*>& slots()
     return *running;
 }
 
-// Null until the thread's first object; g_endedSlot once its slot is gone.
-// Initial-exec: the library is loaded with the program (the host links it),
-// so the slot is read without a call.
-CountSlot g_endedSlot;
+// The thread's slot: null before its first object and again once it has
+// ended (t_ended tells the two apart). Initial-exec: the library is loaded
+// with the program (the host links it), so the slot is read without a call.
 [[gnu::tls_model("initial-exec")]] thread_local CountSlot* t_slot = nullptr;
+[[gnu::tls_model("initial-exec")]] thread_local bool t_ended = false;
 
 // Registers the thread's slot and retires it at thread exit.
 struct SlotOwner {
@@ -49,28 +49,30 @@ struct SlotOwner {
         std::lock_guard<std::mutex> lock(g_countMutex);
         g_retired.fetch_add(slot.value.load(std::memory_order_relaxed), std::memory_order_relaxed);
         slots().erase(std::find(slots().begin(), slots().end(), &slot));
-        t_slot = &g_endedSlot;
+        t_slot = nullptr;
+        t_ended = true;
     }
     SlotOwner(const SlotOwner&) = delete;
     SlotOwner& operator=(const SlotOwner&) = delete;
 };
 
-[[gnu::noinline]] CountSlot* registerThread()
+// The first object of a thread, or one made or deleted while the thread ends.
+[[gnu::noinline]] void countSlowly(long change)
 {
+    if (t_ended) {
+        g_retired.fetch_add(change, std::memory_order_relaxed);
+        return;
+    }
     thread_local SlotOwner owner;
-    if (t_slot == nullptr) t_slot = &owner.slot;
-    return t_slot;
+    t_slot = &owner.slot;
+    t_slot->value.store(t_slot->value.load(std::memory_order_relaxed) + change, std::memory_order_relaxed);
 }
 
 inline void count(long change)
 {
     CountSlot* slot = t_slot;
     if (slot == nullptr) [[unlikely]]
-        slot = registerThread();
-    if (slot == &g_endedSlot) [[unlikely]] {
-        g_retired.fetch_add(change, std::memory_order_relaxed);
-        return;
-    }
+        return countSlowly(change);
     slot->value.store(slot->value.load(std::memory_order_relaxed) + change, std::memory_order_relaxed);
 }
 
