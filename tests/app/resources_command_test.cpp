@@ -13,6 +13,27 @@ namespace {
 
 using ResourcesCommandTest = ProgramTest;
 
+// What a folder holds, hidden entries too, sorted.
+std::vector<std::string> entriesOf(const std::filesystem::path& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A copy of the module whose bitmap 104 is wider than its rows.
+std::filesystem::path withBitmapTooWide(const std::filesystem::path& dir)
+{
+    std::string image = readFile(TVQ_MODULE_PATH);
+    const std::size_t entry = image.find(std::string("\xFF\xFF\x02\x00\xFF\xFF\x68\x00", 8));
+    if (entry == std::string::npos) throw std::runtime_error("bitmap 104 not found");
+    image[entry - 8 + 32 + 5] = 0x10;  // width 128 to 4224
+    const std::filesystem::path path = dir / "wide.so";
+    std::ofstream(path, std::ios::binary) << image;
+    return path;
+}
+
 }  // namespace
 
 TEST_F(ResourcesCommandTest, ListsEveryResourceOfTheModule)
@@ -64,4 +85,55 @@ TEST_F(ResourcesCommandTest, FileWithoutResourcesIsAFailure)
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "dtmframe: " + app_test::kFixtureModule + ": has no .rsrc section\n");
+}
+
+// The files are written all or none: a cause found before or while writing
+// leaves the folder as it was, with the cause on one line.
+TEST_F(ResourcesCommandTest, ExtractWritesAllFilesOrNone)
+{
+    const std::filesystem::path dir = work() / "pictures";
+    std::filesystem::create_directories(dir / "103.bmp");
+    std::ofstream(dir / "keep.txt") << "kept";
+
+    ProgramRun result = run({"resources", "--extract", dir.string()});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "dtmframe: cannot write " + (dir / "103.bmp").string() + ": Is a directory\n");
+    EXPECT_EQ(entriesOf(dir), (std::vector<std::string>{"103.bmp", "keep.txt"}));
+
+    const std::filesystem::path wide = withBitmapTooWide(work());
+    const std::filesystem::path fresh = work() / "fresh" / "pictures";
+    result = run({"resources", "--module", wide.string(), "--extract", fresh.string()});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "dtmframe: " + wide.string() +
+                              ": bitmap 104: its 4224 x 189 pixels of 8 bits need more than the 24192 bytes it holds\n");
+    EXPECT_FALSE(std::filesystem::exists(fresh));
+
+    std::filesystem::remove(dir / "103.bmp");
+    const nlohmann::json out = runJson({"resources", "--extract", dir.string()});
+    EXPECT_EQ(out["extracted"].size(), 3u);
+    EXPECT_EQ(entriesOf(dir), (std::vector<std::string>{"102.ico", "103.bmp", "104.bmp", "keep.txt"}));
+    EXPECT_EQ(readFile(dir / "keep.txt"), "kept");
+}
+
+TEST_F(ResourcesCommandTest, ExtractNamesWhatStopsIt)
+{
+    std::ofstream(work() / "file") << "x";
+    struct Case {
+        std::string folder;
+        int exitCode;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"", 2, "dtmframe: --extract: the path is empty\n"},
+        {(work() / "file").string(), 1, "dtmframe: cannot write into " + (work() / "file").string() + ": Not a directory\n"},
+        {(work() / "file" / "sub").string(), 1, "dtmframe: cannot make " + (work() / "file").string() + ": Not a directory\n"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun result = run({"resources", "--extract", c.folder});
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.folder;
+        EXPECT_EQ(result.out, "") << c.folder;
+        EXPECT_EQ(result.err, c.message) << c.folder;
+    }
 }
