@@ -154,6 +154,7 @@ Json resourcesJson(const std::filesystem::path& module, const std::vector<Resour
                    const std::optional<std::filesystem::path>& extractTo)
 {
     const ResourceIndex index(resources);
+    checkPictureBytes(resources, index);
     Json strings = Json::array(), versions = Json::array(), bitmaps = Json::array(), groups = Json::array(),
          others = Json::array();
     for (const Resource& resource : resources) {

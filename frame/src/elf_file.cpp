@@ -46,15 +46,22 @@ ElfFile::ElfFile(const std::filesystem::path& path) : m_file(std::make_unique<De
     if (S_ISDIR(status.st_mode)) throw ElfError("is a directory");
     if (!S_ISREG(status.st_mode)) throw ElfError("is not a regular file");
     m_size = std::uint64_t(status.st_size);
-    if (m_size < sizeof m_header) throw ElfError("too short for an ELF header");
-    m_header = fromBytes<Elf64_Ehdr>(bytes(0, sizeof m_header, "the ELF header"));
-    if (std::memcmp(m_header.e_ident, ELFMAG, SELFMAG) != 0) throw ElfError("not an ELF file (no ELF header)");
+    readHeader();
 }
 
-ElfFile::ElfFile(std::string_view image) : m_image(image), m_size(image.size())
+ElfFile ElfFile::ofImage(std::string_view image)
+{
+    ElfFile file;
+    file.m_image = image;
+    file.m_size = image.size();
+    file.readHeader();
+    return file;
+}
+
+void ElfFile::readHeader()
 {
     if (m_size < sizeof m_header) throw ElfError("too short for an ELF header");
-    std::memcpy(&m_header, image.data(), sizeof m_header);
+    m_header = fromBytes<Elf64_Ehdr>(bytes(0, sizeof m_header, "the ELF header"));
     if (std::memcmp(m_header.e_ident, ELFMAG, SELFMAG) != 0) throw ElfError("not an ELF file (no ELF header)");
 }
 

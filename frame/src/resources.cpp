@@ -382,15 +382,28 @@ std::string iconFile(const Resource& group, const ResourceIndex& index)
     return directory + images;
 }
 
+void checkPictureBytes(const std::vector<Resource>& resources, const ResourceIndex& index)
+{
+    std::uint64_t resourceBytes = 0, pictureBytes = 0;
+    for (const Resource& resource : resources) {
+        resourceBytes += resource.data.size();
+        if (resource.type.is(kResourceBitmap)) pictureBytes += resource.data.size();
+        if (!resource.type.is(kResourceIconGroup)) continue;
+        for (const IconEntry& entry : iconGroupEntries(resource))
+            if (const Resource* icon = index.find(kResourceIcon, entry.id, resource.language))
+                pictureBytes += icon->data.size();
+    }
+    if (pictureBytes > kPictureBytesFactor * resourceBytes)
+        throw ResourceError("its pictures, as often as they are listed, take " + std::to_string(pictureBytes) +
+                            " bytes, more than " + std::to_string(kPictureBytesFactor) + " times the resources' " +
+                            std::to_string(resourceBytes));
+}
+
 std::vector<PictureFile> pictureFiles(const std::vector<Resource>& resources)
 {
     const ResourceIndex index(resources);
-    std::uint64_t resourceBytes = 0;
-    for (const Resource& resource : resources) resourceBytes += resource.data.size();
-    const std::uint64_t limit = kPictureFilesFactor * resourceBytes;
-
+    checkPictureBytes(resources, index);
     std::vector<PictureFile> files;
-    std::uint64_t total = 0;
     for (const Resource& resource : resources) {
         if (!resource.name.number) continue;  // a file name is made from numbers only
         const std::string stem = std::to_string(*resource.name.number);
@@ -398,12 +411,6 @@ std::vector<PictureFile> pictureFiles(const std::vector<Resource>& resources)
             files.push_back({stem + ".bmp", bitmapFile(resource)});
         else if (resource.type.is(kResourceIconGroup))
             files.push_back({stem + ".ico", iconFile(resource, index)});
-        else
-            continue;
-        total += files.back().bytes.size();
-        if (total > limit)
-            throw ResourceError("its pictures would make files of more than " + std::to_string(kPictureFilesFactor) +
-                                " times the resources' " + std::to_string(resourceBytes) + " bytes");
     }
     return files;
 }

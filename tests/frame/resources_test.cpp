@@ -350,7 +350,9 @@ TEST(ModuleResources, PictureHeadersAreCheckedAgainstTheirData)
         if (*c.cause) {
             EXPECT_NE(message.find(c.cause), std::string::npos) << c.what << ": " << message;
             EXPECT_EQ(message.find(isIcon ? "icon 1: " : "bitmap 103: "), 0u) << c.what << ": " << message;
-            if (!isIcon) EXPECT_EQ(refusal([&] { bitmapFile(changed); }), message) << c.what;
+            if (!isIcon) {
+                EXPECT_EQ(refusal([&] { bitmapFile(changed); }), message) << c.what;
+            }
             continue;
         }
         ASSERT_EQ(message, "read") << c.what;
@@ -451,52 +453,58 @@ TEST(ModuleResources, DamageAnywhereIsReadOrRefused)
             for (char value : {'\x00', '\x01', '\x7F', '\xFF'}) {
                 const char kept = std::exchange(resource.data[at], value);
                 const std::string message = refusal([&] { decode(resource, index); });
-                if (message != "read")
+                if (message != "read") {
                     EXPECT_TRUE(std::any_of(std::begin(labels), std::end(labels), [&](const std::string& label) {
                         return message.find(label + resource.name.shown()) == 0 || message.find("icon 1: ") == 0;
                     })) << at << ": " << message;
-                else if (resource.type.is(kResourceBitmap))
+                } else if (resource.type.is(kResourceBitmap)) {
                     EXPECT_TRUE(rowsLieInTheFile(bitmapFile(resource))) << resource.name.shown() << " byte " << at;
+                }
                 resource.data[at] = kept;
             }
     }
 }
 
-// Many icon group entries, and many groups, naming one large icon: the
-// reader's work and the files it makes grow with the section, not with the
-// entries times the icon.
-TEST(ModuleResources, ManyGroupEntriesNamingOneLargeIconStayCheap)
+// Many icon group entries, or many groups, naming one large icon are
+// refused at once: their listing and files would grow with the entries
+// times the icon. Entries naming one small icon share its image in the file.
+TEST(ModuleResources, PicturesNamedOverAndOverAreRefusedAtOnce)
 {
-    const std::string icon = dib(256, 512, 32, 0, 256 * 256 * 4 + 256 * 32);  // 256 x 256 and its mask
-    const auto groupOf = [](std::uint16_t entries) {
+    const std::string large = dib(256, 512, 32, 0, 256 * 256 * 4 + 256 * 32);  // 256 x 256 and its mask
+    const std::string small = dib(16, 32, 8, 256, 16 * 16 + 16 * 4);
+    const auto groupOf = [](std::uint16_t entries, const std::string& icon) {
         std::string group = std::string("\0\0\1\0", 4) + char(entries & 0xFF) + char(entries >> 8);
         for (std::uint16_t i = 0; i < entries; ++i) {
             std::string entry(14, '\0');
-            entry[6] = 1, entry[8] = 32;  // one plane, 32 bits
-            put32(entry, 8, std::uint32_t(40 + 256 * 256 * 4 + 256 * 32));
+            put32(entry, 8, std::uint32_t(icon.size()));
             entry[12] = 1;  // icon 1
             group += entry;
         }
         return group;
     };
     const auto start = std::chrono::steady_clock::now();
+    std::vector<std::string> manyGroups = {resEntry(kResourceIcon, 1, kGerman, large)};
+    for (std::uint16_t id = 1; id <= 1000; ++id) manyGroups.push_back(resEntry(kResourceIconGroup, id, kGerman, groupOf(1, large)));
+    const std::string sections[] = {
+        resSection({resEntry(kResourceIcon, 1, kGerman, large), resEntry(kResourceIconGroup, 7, kGerman, groupOf(65535, large))}),
+        resSection(manyGroups),
+    };
+    for (const std::string& section : sections) {
+        const std::vector<Resource> resources = parseResources(section);
+        EXPECT_NE(refusal([&] { checkPictureBytes(resources, ResourceIndex(resources)); })
+                      .find("its pictures, as often as they are listed, take "),
+                  std::string::npos);
+        EXPECT_NE(refusal([&] { pictureFiles(resources); }).find("more than 4 times the resources'"), std::string::npos);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
 
-    // One group of 65535 entries: one image in its file.
-    const std::vector<Resource> one = parseResources(resSection({resEntry(kResourceIcon, 1, kGerman, icon),
-                                                                 resEntry(kResourceIconGroup, 7, kGerman, groupOf(65535))}));
-    const std::vector<PictureFile> files = pictureFiles(one);
+    const std::vector<Resource> shared = parseResources(
+        resSection({resEntry(kResourceIcon, 1, kGerman, small), resEntry(kResourceIconGroup, 7, kGerman, groupOf(3, small))}));
+    const std::vector<PictureFile> files = pictureFiles(shared);
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(files[0].name, "7.ico");
-    EXPECT_EQ(files[0].bytes.size(), 6u + 16u * 65535u + icon.size());
-
-    // A thousand small groups naming it: more than the bound allows.
-    std::vector<std::string> entries = {resEntry(kResourceIcon, 1, kGerman, icon)};
-    for (std::uint16_t id = 1; id <= 1000; ++id) entries.push_back(resEntry(kResourceIconGroup, id, kGerman, groupOf(1)));
-    const std::vector<Resource> many = parseResources(resSection(entries));
-    EXPECT_NE(refusal([&] { pictureFiles(many); }).find("would make files of more than 4 times the resources'"),
-              std::string::npos);
-
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_EQ(files[0].bytes.size(), 6u + 3u * 16u + small.size());
+    for (std::size_t entry = 0; entry < 3; ++entry) EXPECT_EQ(get32(files[0].bytes, 6 + 16 * entry + 12), 6u + 3u * 16u);
 }
 
 TEST(ModuleResources, FilesWithoutTheSectionAreRefused)

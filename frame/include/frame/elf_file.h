@@ -29,8 +29,8 @@ class ElfFile {
 public:
     // Opens the file and reads its ELF header.
     explicit ElfFile(const std::filesystem::path& path);
-    // Reads an image held in memory, which must outlive this object.
-    explicit ElfFile(std::string_view image);
+    // Reads an image held in memory, which must outlive the answer.
+    static ElfFile ofImage(std::string_view image);
     ~ElfFile();
     ElfFile(ElfFile&&) noexcept;
     ElfFile& operator=(ElfFile&&) noexcept;
@@ -54,6 +54,9 @@ public:
     std::optional<Elf64_Shdr> sectionOfType(Elf64_Word type) const;
 
 private:
+    ElfFile() = default;
+    void readHeader();
+
     struct Descriptor;
     std::unique_ptr<Descriptor> m_file;  // null when reading from memory
     std::string_view m_image;

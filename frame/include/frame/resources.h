@@ -110,11 +110,17 @@ std::vector<IconEntry> iconGroupEntries(const Resource& group);
 // of the group's entries name it.
 std::string iconFile(const Resource& group, const ResourceIndex& index);
 
+// Refuses resources whose pictures, each counted with its bytes as often as
+// it is listed (each bitmap, each icon as often as group entries name it),
+// take more than kPictureBytesFactor times the resources' own bytes: their
+// listing and files would grow with the entries times the pictures, not with
+// the section.
+constexpr std::uint64_t kPictureBytesFactor = 4;
+void checkPictureBytes(const std::vector<Resource>& resources, const ResourceIndex& index);
+
 // The files the pictures make: each numbered bitmap as <id>.bmp and each
-// numbered icon group as <id>.ico, in file order. Together they may take at
-// most kPictureFilesFactor times the resources' own bytes; resources that
-// would make more are refused.
-constexpr std::uint64_t kPictureFilesFactor = 4;
+// numbered icon group as <id>.ico, in file order; refused as
+// checkPictureBytes refuses.
 struct PictureFile {
     std::string name;
     std::string bytes;

@@ -56,7 +56,7 @@ void readSection(std::string_view section)
 void readFile(std::string_view image)
 {
     try {
-        const ElfFile file(image);
+        const ElfFile file = ElfFile::ofImage(image);
         loadProblem(file);
         readSection(file.section(".rsrc"));
     } catch (const ElfError&) {
@@ -87,7 +87,7 @@ Module& module()
             if (segment.p_type == PT_DYNAMIC) m.regions.emplace_back(segment.p_offset, segment.p_filesz);
         }
         m.regions.emplace_back(header.e_shoff, std::size_t(header.e_shnum) * header.e_shentsize);
-        const ElfFile file(m.image);
+        const ElfFile file = ElfFile::ofImage(m.image);
         for (const Elf64_Shdr& section : file.sectionHeaders())
             if (section.sh_type == SHT_STRTAB || section.sh_type == SHT_DYNSYM || section.sh_type == SHT_GNU_HASH)
                 m.regions.emplace_back(section.sh_offset, section.sh_size);
