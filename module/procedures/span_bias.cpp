@@ -23,14 +23,19 @@ struct RangeShift {
     float lower = 0.0f;
     float upper = 0.0f;
     float last = 0.0f;
-    bool assigned = false;  // the new values are in the host
+    // The new values the host took.
+    bool lowerTaken = false;
+    bool upperTaken = false;
+    bool lastTaken = false;
+    // The new values the device took.
     bool lowerSent = false;
     bool upperSent = false;
 };
 
 // The statements of 539: the range moves by the change of the bias pressure
 // since it was noted, the new bias pressure is noted, and bias pressure and
-// range are sent.
+// range are sent. A range end the host refused is not sent; a refused note
+// fails the run, as the next shift would start from a stale one.
 void shiftRange(MethodRun& run, RangeShift& shift)
 {
     const double current = keptAsFloat(run.getCurrentValue());
@@ -42,16 +47,13 @@ void shiftRange(MethodRun& run, RangeShift& shift)
     const float upper = checkedFloat(run, shift.upper - offset);
     const float last = checkedFloat(run, current);
 
-    run.putFloatValue(item_id::trans1_scale_in_lower_value, lower);
-    run.putFloatValue(item_id::trans1_scale_in_upper_value, upper);
-    run.putFloatValue(item_id::trans1_bias_press_last, last);
-    shift.assigned = true;
+    shift.lowerTaken = run.putFloatValueChecked(item_id::trans1_scale_in_lower_value, lower);
+    shift.upperTaken = run.putFloatValueChecked(item_id::trans1_scale_in_upper_value, upper);
+    shift.lastTaken = run.putFloatValueChecked(item_id::trans1_bias_press_last, last);
     run.checkpoint();
     run.writeCommand(item_id::write_trans1_bias_press);
-    run.writeCommand(item_id::write_trans1_scale_in_lower_value);
-    shift.lowerSent = true;
-    run.writeCommand(item_id::write_trans1_scale_in_upper_value);
-    shift.upperSent = true;
+    if (shift.lowerTaken) shift.lowerSent = run.writeCommand(item_id::write_trans1_scale_in_lower_value);
+    if (shift.upperTaken) shift.upperSent = run.writeCommand(item_id::write_trans1_scale_in_upper_value);
 }
 
 // After an aborted shift: the host gets back what the device did not take.
@@ -59,10 +61,9 @@ void shiftRange(MethodRun& run, RangeShift& shift)
 // reach the device whole.
 void undoShift(MethodRun& run, const RangeShift& shift)
 {
-    if (!shift.assigned) return;
-    if (!shift.lowerSent) run.putFloatValue(item_id::trans1_scale_in_lower_value, shift.lower);
-    if (!shift.upperSent) run.putFloatValue(item_id::trans1_scale_in_upper_value, shift.upper);
-    run.putFloatValue(item_id::trans1_bias_press_last, shift.last);
+    if (shift.lowerTaken && !shift.lowerSent) run.putFloatValue(item_id::trans1_scale_in_lower_value, shift.lower);
+    if (shift.upperTaken && !shift.upperSent) run.putFloatValue(item_id::trans1_scale_in_upper_value, shift.upper);
+    if (shift.lastTaken) run.putFloatValue(item_id::trans1_bias_press_last, shift.last);
 }
 
 }  // namespace
@@ -82,7 +83,8 @@ int CAttributeCalculation::run_meth_calc_span(int context, CDDObject* method, in
     return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host}, [](MethodRun& run) {
         const double current = keptAsFloat(run.getCurrentValue());
         const double span = current - run.getFloatValue(item_id::trans1_scale_in_lower_value);
-        run.putFloatValue(item_id::span, checkedFloat(run, span));
+        // The span is what the next upper end is worked out from.
+        run.putFloatValueChecked(item_id::span, checkedFloat(run, span));
         run.checkpoint();
         run.writeCommand(item_id::write_trans1_scale_in_lower_value);
     });
@@ -104,9 +106,9 @@ int CAttributeCalculation::run_meth_calc_new_trans1_meas_end(int context, CDDObj
     return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host}, [](MethodRun& run) {
         const double current = keptAsFloat(run.getCurrentValue());
         const double upper = run.getFloatValue(item_id::span) + current;
-        run.putFloatValue(item_id::trans1_scale_in_upper_value, checkedFloat(run, upper));
+        const bool taken = run.putFloatValueChecked(item_id::trans1_scale_in_upper_value, checkedFloat(run, upper));
         run.checkpoint();
-        run.writeCommand(item_id::write_trans1_scale_in_upper_value);
+        if (taken) run.writeCommand(item_id::write_trans1_scale_in_upper_value);
     });
 }
 
@@ -134,7 +136,8 @@ int CAttributeCalculation::run_meth_set_trans1_bias_press_last(int context, CDDO
 // ---------------------------------------------------------------- ID 539
 
 // Shifts the range by the change of the bias pressure since it was noted,
-// notes the new one and sends bias pressure and range.
+// notes the new one and sends bias pressure and range. When the run aborts,
+// the host gets back what the device did not take, as in 540.
 constexpr MethodData item_data::meth_save_values_offline = kRangeMethod;
 
 int CAttributeCalculation::exec_meth_save_values_offline(int context, CDDObject* method, int hostArgument,
@@ -148,7 +151,12 @@ int CAttributeCalculation::run_meth_save_values_offline(int context, CDDObject* 
 {
     return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host}, [](MethodRun& run) {
         RangeShift shift;
-        shiftRange(run, shift);
+        try {
+            shiftRange(run, shift);
+        } catch (int) {
+            undoShift(run, shift);
+            throw;
+        }
     });
 }
 
