@@ -92,14 +92,13 @@ int CAttributeCalculation::exec_read_linearization_table(int context, CDDObject*
 int CAttributeCalculation::run_read_linearization_table(int context, CDDObject* method, int hostArgument,
                                                         bool continueOnError, IAttributeCalculationHost* host)
 {
-    return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host},
-                                 [](MethodRun& run) {
-                                     Pair pair;
-                                     run.setLocals({Local("x", pair.x), Local("y", pair.y)});
-                                     run.acknowledge(kReadPrompt);
-                                     readTable(run, pair);
-                                     run.acknowledge(kReadDone);
-                                 });
+    return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host}, [](MethodRun& run) {
+        Pair pair;
+        run.setLocals({Local("x", pair.x), Local("y", pair.y)});
+        run.acknowledge(kReadPrompt);
+        readTable(run, pair);
+        run.acknowledge(kReadDone);
+    });
 }
 
 // ---------------------------------------------------------------- ID 1008
@@ -117,11 +116,10 @@ int CAttributeCalculation::exec_read_linearization_table_offline(int context, CD
 int CAttributeCalculation::run_read_linearization_table_offline(int context, CDDObject* method, int hostArgument,
                                                                 bool continueOnError, IAttributeCalculationHost* host)
 {
-    return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host},
-                                 [](MethodRun& run) {
-                                     Pair pair;
-                                     readTable(run, pair);
-                                 });
+    return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host}, [](MethodRun& run) {
+        Pair pair;
+        readTable(run, pair);
+    });
 }
 
 // ---------------------------------------------------------------- ID 1009
@@ -139,14 +137,13 @@ int CAttributeCalculation::exec_write_linearization_table(int context, CDDObject
 int CAttributeCalculation::run_write_linearization_table(int context, CDDObject* method, int hostArgument,
                                                          bool continueOnError, IAttributeCalculationHost* host)
 {
-    return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host},
-                                 [](MethodRun& run) {
-                                     const int i = 0;  // a local of the method that nothing assigns
-                                     Pair pair;
-                                     run.setLocals({Local("i", i), Local("x", pair.x), Local("y", pair.y)});
-                                     run.acknowledge(kWritePrompt);
-                                     for (int point : kLevelPoints) writePoint(run, point, pair);
-                                     run.checkpoint();
-                                     run.acknowledge(kWriteDone);
-                                 });
+    return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host}, [](MethodRun& run) {
+        const int i = 0;  // a local of the method that nothing assigns
+        Pair pair;
+        run.setLocals({Local("i", i), Local("x", pair.x), Local("y", pair.y)});
+        run.acknowledge(kWritePrompt);
+        for (int point : kLevelPoints) writePoint(run, point, pair);
+        run.checkpoint();
+        run.acknowledge(kWriteDone);
+    });
 }

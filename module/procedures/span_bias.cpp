@@ -32,10 +32,22 @@ struct RangeShift {
     bool upperSent = false;
 };
 
+// After a shift that stopped short: the host gets back what the device did not
+// take. The noted bias pressure goes back as well, since the shift it notes
+// did not reach the device whole.
+void undoShift(MethodRun& run, const RangeShift& shift)
+{
+    if (shift.lowerTaken && !shift.lowerSent) run.putFloatValue(item_id::trans1_scale_in_lower_value, shift.lower);
+    if (shift.upperTaken && !shift.upperSent) run.putFloatValue(item_id::trans1_scale_in_upper_value, shift.upper);
+    if (shift.lastTaken) run.putFloatValue(item_id::trans1_bias_press_last, shift.last);
+}
+
 // The statements of 539: the range moves by the change of the bias pressure
 // since it was noted, the new bias pressure is noted, and bias pressure and
-// range are sent. A range end the host refused is not sent; a refused note
-// fails the run, as the next shift would start from a stale one.
+// range are sent. Range and note move together: when the host refuses one of
+// them and the run goes on, it gets back the others and no range end is sent,
+// as a part of the shift would leave the next one starting from a note that
+// does not match the range.
 void shiftRange(MethodRun& run, RangeShift& shift)
 {
     const double current = keptAsFloat(run.getCurrentValue());
@@ -50,20 +62,16 @@ void shiftRange(MethodRun& run, RangeShift& shift)
     shift.lowerTaken = run.putFloatValueChecked(item_id::trans1_scale_in_lower_value, lower);
     shift.upperTaken = run.putFloatValueChecked(item_id::trans1_scale_in_upper_value, upper);
     shift.lastTaken = run.putFloatValueChecked(item_id::trans1_bias_press_last, last);
+    const bool whole = shift.lowerTaken && shift.upperTaken && shift.lastTaken;
+    if (!whole) {
+        undoShift(run, shift);
+        shift = RangeShift{};
+    }
     run.checkpoint();
     run.writeCommand(item_id::write_trans1_bias_press);
-    if (shift.lowerTaken) shift.lowerSent = run.writeCommand(item_id::write_trans1_scale_in_lower_value);
-    if (shift.upperTaken) shift.upperSent = run.writeCommand(item_id::write_trans1_scale_in_upper_value);
-}
-
-// After an aborted shift: the host gets back what the device did not take.
-// The noted bias pressure goes back as well, since the shift it notes did not
-// reach the device whole.
-void undoShift(MethodRun& run, const RangeShift& shift)
-{
-    if (shift.lowerTaken && !shift.lowerSent) run.putFloatValue(item_id::trans1_scale_in_lower_value, shift.lower);
-    if (shift.upperTaken && !shift.upperSent) run.putFloatValue(item_id::trans1_scale_in_upper_value, shift.upper);
-    if (shift.lastTaken) run.putFloatValue(item_id::trans1_bias_press_last, shift.last);
+    if (!whole) return;
+    shift.lowerSent = run.writeCommand(item_id::write_trans1_scale_in_lower_value);
+    shift.upperSent = run.writeCommand(item_id::write_trans1_scale_in_upper_value);
 }
 
 }  // namespace

@@ -168,6 +168,11 @@ TEST_F(RefusedValues, SpanAndBias)
                {"write_trans1_scale_in_lower_value", "write_trans1_scale_in_upper_value"},
                {"write_trans1_bias_press"},
                kRangeValues});
+        // Range and note move together.
+        check({join({method}, join(kRange, {"--fail-builtin", "putFloatValue@3"})),
+               {"write_trans1_scale_in_lower_value", "write_trans1_scale_in_upper_value"},
+               {"write_trans1_bias_press"},
+               kRangeValues});
         check({join({method}, join(kRange, {"--fail", "write_trans1_bias_press"})),
                {},
                {"write_trans1_scale_in_lower_value", "write_trans1_scale_in_upper_value"},
