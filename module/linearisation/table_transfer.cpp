@@ -151,14 +151,15 @@ int CAttributeCalculation::exec_method_get_actual_number(int context, CDDObject*
     return run_method_get_actual_number(context, method, hostArgument, continueOnError, host);
 }
 
-// Only while the characteristic is the user-defined one (type 1).
+// Only while the characteristic is the user-defined one (type 1). A refused
+// count fails the run: the end method closes the download by it.
 int CAttributeCalculation::run_method_get_actual_number(int context, CDDObject* method, int hostArgument,
                                                         bool continueOnError, IAttributeCalculationHost* host)
 {
     return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host}, [](MethodRun& run) {
         if (run.getLongValue(item_id::trans1_lin_type) == 1) {
-            run.putLongValue(item_id::trans1_tab_coordinate_number_loc,
-                             run.getLongValue(item_id::trans1_tab_actual_number));
+            run.putLongValueChecked(item_id::trans1_tab_coordinate_number_loc,
+                                    run.getLongValue(item_id::trans1_tab_actual_number));
             run.checkpoint();
         }
     });

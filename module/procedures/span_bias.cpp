@@ -122,7 +122,8 @@ int CAttributeCalculation::run_meth_calc_new_trans1_meas_end(int context, CDDObj
 
 // ---------------------------------------------------------------- ID 538
 
-// Notes the bias pressure the next shift starts from.
+// Notes the bias pressure the next shift starts from; a refused note fails
+// the run, as that shift would send a range moved from a stale one.
 constexpr MethodData item_data::meth_set_trans1_bias_press_last = kRangeMethod;
 
 int CAttributeCalculation::exec_meth_set_trans1_bias_press_last(int context, CDDObject* method, int hostArgument,
@@ -135,8 +136,8 @@ int CAttributeCalculation::run_meth_set_trans1_bias_press_last(int context, CDDO
                                                                bool continueOnError, IAttributeCalculationHost* host)
 {
     return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host}, [](MethodRun& run) {
-        run.putFloatValue(item_id::trans1_bias_press_last,
-                          static_cast<float>(run.getFloatValue(item_id::trans1_bias_press)));
+        run.putFloatValueChecked(item_id::trans1_bias_press_last,
+                                 static_cast<float>(run.getFloatValue(item_id::trans1_bias_press)));
         run.checkpoint();
     });
 }

@@ -149,6 +149,11 @@ TEST_F(RefusedValues, Tables)
     const std::vector<std::string> opCode = {"--set", "trans1_tab_op_code=3", "--fail-builtin", "putIntValue"};
     check({join({"method_start_table_transfer"}, opCode), {"write_trans1_tab_op_code"}, {}, {}});
     check({join({"method_end_table_transfer"}, opCode), {"write_trans1_tab_op_code"}, {"read_trans1_tab_status"}, {}});
+    check({{"method_get_actual_number", "--set", "trans1_lin_type=1", "--set", "trans1_tab_actual_number=7",
+            "--fail-builtin", "putLongValue"},
+           {},
+           {},
+           {"trans1_tab_coordinate_number_loc"}});
     for (const char* method : {"method_set_tab_entry", "method_set_tab_entry_6"})
         check({{method, "--fail-builtin", "putIntValue"}, {"write_trans1_tab_entry"}, {}, {"trans1_tab_entry"}});
 }
@@ -163,6 +168,10 @@ TEST_F(RefusedValues, SpanAndBias)
            {},
            {"trans1_scale_in_upper_value"}});
     check({join({"meth_calc_span"}, refused), {}, {"write_trans1_scale_in_lower_value"}, {"span"}});
+    check({{"meth_set_trans1_bias_press_last", "--set", "trans1_bias_press=3", "--fail-builtin", "putFloatValue"},
+           {},
+           {},
+           {"trans1_bias_press_last"}});
     for (const char* method : {"meth_save_values_offline", "meth_calc_new_trans1_meas_begin_trans1_meas_end"}) {
         check({join({method}, refused),
                {"write_trans1_scale_in_lower_value", "write_trans1_scale_in_upper_value"},

@@ -223,6 +223,21 @@ TEST_F(TableTransfer, ActualNumberFollowsTheDeviceOnlyForTheUserCharacteristic)
     EXPECT_EQ(statements(), (Lines{"getLongValue(trans1_lin_type)", "getLongValue(trans1_tab_actual_number)",
                                    "putLongValue(trans1_tab_coordinate_number_loc,17)", "checkpoint"}));
 
+    // The end method closes the download by this count: a refused one fails
+    // the run.
+    for (const bool goOn : {false, true}) {
+        restart();
+        script.store = {{"trans1_lin_type", 1}, {"trans1_tab_actual_number", 17}};
+        script.refusing = {{"putLongValue(trans1_tab_coordinate_number_loc,17)", 0}};
+        run(item_id::method_get_actual_number, goOn);
+        const Lines refused = goOn ? Lines{"putLongValue(trans1_tab_coordinate_number_loc,17)", "checkpoint"}
+                                   : Lines{"putLongValue(trans1_tab_coordinate_number_loc,17)", "abortOnError(0)",
+                                           "reportAbort(-2)"};
+        EXPECT_EQ(statements(), joined({{"getLongValue(trans1_lin_type)", "getLongValue(trans1_tab_actual_number)"},
+                                        refused}))
+            << goOn;
+    }
+
     for (int type : {0, 240}) {
         restart();
         script.store = {{"trans1_lin_type", type}, {"trans1_tab_actual_number", 17},

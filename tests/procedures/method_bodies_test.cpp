@@ -768,6 +768,9 @@ TEST_F(MethodBodies, ARefusedValueIsNeverSent)
          {"writeCommand(write_trans1_bias_press)", "putFloatValue(trans1_scale_in_lower_value,0)",
           "putFloatValue(trans1_scale_in_upper_value,100)"},
          {"putFloatValue(trans1_scale_in_lower_value,0)", "putFloatValue(trans1_scale_in_upper_value,100)"}},
+        // The note the next shift starts from.
+        {item_id::meth_set_trans1_bias_press_last, {{"trans1_bias_press", 2}}, {},
+         "putFloatValue(trans1_bias_press_last,2)", {}, {"checkpoint"}},
         {item_id::method_preset_alarm, {{"func1_AI_hi_hi_lim", 50}}, {}, "putFloatValue(func1_AI_hi_hi_lim,3.4e+38)",
          {"writeCommand(write_func1_AI_hi_hi_lim)", "putFloatValue(func1_AI_hi_hi_lim,50)"},
          {"writeCommand(write_func1_AI_lo_lo_lim)"}},
