@@ -39,10 +39,8 @@ const char* statusKey(int status)
 constexpr MethodData kOfflineTableMethod{.access = DDAccessOffline, .classBit = DDMethodClassBit2};
 constexpr MethodData kOnlineTableMethod{.access = DDAccessOnline, .classBit = DDMethodClassBit2};
 
-// The points a selection may name: the 31 entries of the device table.
-constexpr int kFirstPoint = 0;
-constexpr int kLastPoint = 30;
-
+// A selection may name the points 0 to 30, the entries 1 to 31 of the device table.
+static_assert(linearisation::kPointCount == 31);
 constexpr const char* kPointOutOfRangeText =
     "The table point to select must lie between 0 and 30. Nothing has been sent to the device.  |de|Der zu wählende "
     "Tabellenpunkt muss zwischen 0 und 30 liegen. Es wurde nichts zum Gerät gesendet.  |fr|Le point de tableau à "
@@ -133,7 +131,7 @@ int CAttributeCalculation::run_method_set_tab_entry(int parameter, int context, 
 {
     return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host},
                                  [parameter](MethodRun& run) {
-                                     if (parameter < kFirstPoint || parameter > kLastPoint) {
+                                     if (parameter < 0 || parameter >= linearisation::kPointCount) {
                                          run.acknowledge(kPointOutOfRangeText);
                                          run.abortMethod();
                                      }
