@@ -482,13 +482,13 @@ TEST(ModuleResources, PicturesNamedOverAndOverAreRefusedAtOnce)
         }
         return group;
     };
-    const auto start = std::chrono::steady_clock::now();
     std::vector<std::string> manyGroups = {resEntry(kResourceIcon, 1, kGerman, large)};
     for (std::uint16_t id = 1; id <= 1000; ++id) manyGroups.push_back(resEntry(kResourceIconGroup, id, kGerman, groupOf(1, large)));
     const std::string sections[] = {
         resSection({resEntry(kResourceIcon, 1, kGerman, large), resEntry(kResourceIconGroup, 7, kGerman, groupOf(65535, large))}),
         resSection(manyGroups),
     };
+    const auto start = std::chrono::steady_clock::now();
     for (const std::string& section : sections) {
         const std::vector<Resource> resources = parseResources(section);
         EXPECT_NE(refusal([&] { checkPictureBytes(resources, ResourceIndex(resources)); })
