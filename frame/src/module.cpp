@@ -48,12 +48,11 @@ std::string elfProblem(const std::filesystem::path& path)
 }
 
 // Loads the module once in a child process, looks up its exports there and
-// unloads it:
-// what a damaged file does to the loader (a fault, an
-// assertion that ends the process) ends the child, not this program. Answers
-// why the child ended badly, or empty when it ended well; a module that the
-// loader refuses with an error, or that lacks an export, ends it well, and
-// this process then loads it and reports that as usual.
+// unloads it: what a damaged file does to the loader (a fault, an assertion
+// that ends the process) ends the child, not this program. Answers why the
+// child ended badly, or empty when it ended well; a module that the loader
+// refuses with an error, or that lacks an export, ends it well, and this
+// process then loads it and reports that as usual.
 std::string trialLoadProblem(const std::string& path)
 {
     const pid_t child = fork();

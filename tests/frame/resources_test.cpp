@@ -2,6 +2,8 @@
 // how the reader refuses a damaged file or section.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -505,6 +507,22 @@ TEST(ModuleResources, PicturesNamedOverAndOverAreRefusedAtOnce)
     EXPECT_EQ(files[0].name, "7.ico");
     EXPECT_EQ(files[0].bytes.size(), 6u + 3u * 16u + small.size());
     for (std::size_t entry = 0; entry < 3; ++entry) EXPECT_EQ(get32(files[0].bytes, 6 + 16 * entry + 12), 6u + 3u * 16u);
+}
+
+// Only the section table and the section are read: a copy of the module
+// followed by a 16 GiB hole reads as fast as the module.
+TEST(ModuleResources, ReadsTheSectionNotTheWholeFile)
+{
+    const std::filesystem::path copy =
+        std::filesystem::temp_directory_path() / ("resources-" + std::to_string(getpid()) + ".so");
+    std::filesystem::copy_file(TVQ_MODULE_PATH, copy, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::resize_file(copy, std::uintmax_t(16) << 30);
+    const auto start = std::chrono::steady_clock::now();
+    const std::vector<Resource> resources = readModuleResources(copy);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    std::filesystem::remove(copy);
+    ASSERT_EQ(resources.size(), 6u);
+    EXPECT_EQ(find(resources, kResourceBitmap, 104).data, find(readModuleResources(TVQ_MODULE_PATH), kResourceBitmap, 104).data);
 }
 
 TEST(ModuleResources, FilesWithoutTheSectionAreRefused)
