@@ -451,6 +451,7 @@ TEST(DDLibGraph, ChangingACollectionCopyNeverShowsElsewhere)
         copy->getMemberSet()->Add(CDDMember("ON_COPY"), -1, -1);
         EXPECT_EQ(copy->getMemberSet()->getCount(), 4u);
         EXPECT_NE(copy->getMemberSet()->getItem("ON_COPY"), nullptr);
+        EXPECT_EQ(copy->getMemberSet()->getItem("LIN_TYPE")->getDescription(), "Lin type");  // still the first
         expectCollection(*original);
         expectCollection(*copyOfCopy);
         expectCollection(*[&] {

@@ -1,4 +1,8 @@
 // Collections, relations and the method locals collection.
+#include <stdexcept>
+#include <string_view>
+#include <unordered_map>
+
 #include "trace.h"
 
 using ddlib::detail::note;
@@ -23,6 +27,61 @@ void CDDMember::putHelp(const CStrPP& text)
     note(this, "CDDMember::putHelp", text);
 }
 
+struct CDDSharedMembers::Block {
+    std::vector<std::unique_ptr<const CDDMember>> members;
+    // Keys view the names the members own.
+    std::unordered_map<std::string_view, std::size_t> firstByName;
+
+    void add(std::unique_ptr<const CDDMember> member)
+    {
+        members.push_back(std::move(member));
+        try {
+            firstByName.emplace(members.back()->getName().bytes(), members.size() - 1);  // keeps the first
+        } catch (...) {
+            members.pop_back();
+            throw;
+        }
+    }
+};
+
+void CDDSharedMembers::push(const CDDMember& member)
+{
+    std::unique_ptr<const CDDMember> copy(member.clone());
+    unshare();
+    m_block->add(std::move(copy));
+}
+
+std::size_t CDDSharedMembers::size() const
+{
+    return m_block ? m_block->members.size() : 0;
+}
+
+const CDDMember& CDDSharedMembers::at(std::size_t i) const
+{
+    if (!m_block) throw std::out_of_range("CDDSharedMembers::at");
+    return *m_block->members.at(i);
+}
+
+const CDDMember* CDDSharedMembers::find(const CStrPP& name) const
+{
+    if (!m_block) return nullptr;
+    const auto found = m_block->firstByName.find(name.bytes());
+    return found == m_block->firstByName.end() ? nullptr : m_block->members[found->second].get();
+}
+
+// Members shared with another set are copied before they change.
+void CDDSharedMembers::unshare()
+{
+    if (!m_block) {
+        m_block = std::make_shared<Block>();
+    } else if (m_block.use_count() > 1) {
+        auto own = std::make_shared<Block>();
+        own->members.reserve(m_block->members.size() + 1);
+        for (const auto& member : m_block->members) own->add(std::unique_ptr<const CDDMember>(member->clone()));
+        m_block = std::move(own);
+    }
+}
+
 void CDDMemberSet::Add(const CDDMember& member, DDLong first, DDLong last)
 {
     m_items.push(member);
@@ -32,11 +91,7 @@ void CDDMemberSet::Add(const CDDMember& member, DDLong first, DDLong last)
 // The first member of that name.
 const CDDMember* CDDMemberSet::getItem(const CStrPP& name) const
 {
-    for (std::size_t i = 0; i < m_items.size(); ++i) {
-        const CDDMember& member = m_items.at(i);
-        if (member.getName() == name) return &member;
-    }
-    return nullptr;
+    return m_items.find(name);
 }
 
 CDDCollection::CDDCollection(const CDDDefinition& definition) : CDDObject(definition) {}

@@ -51,43 +51,6 @@ private:
     std::vector<std::unique_ptr<T>> m_items;
 };
 
-// A list of library objects that copies share: a copy of the list costs one
-// reference, and a list that is changed while shared first takes a deep copy
-// of its own, so a change never shows in another list. Entries are only
-// handed out const.
-template <class T>
-class CDDSharedList {
-public:
-    void push(const T& item)
-    {
-        unshare();
-        m_items->push_back(std::unique_ptr<const T>(item.clone()));
-    }
-    std::size_t size() const { return m_items ? m_items->size() : 0; }
-    bool empty() const { return size() == 0; }
-    const T& at(std::size_t i) const { return *entries().at(i); }
-
-private:
-    using Entries = std::vector<std::unique_ptr<const T>>;
-    const Entries& entries() const
-    {
-        static const Entries none;
-        return m_items ? *m_items : none;
-    }
-    void unshare()
-    {
-        if (!m_items) {
-            m_items = std::make_shared<Entries>();
-        } else if (m_items.use_count() > 1) {
-            auto own = std::make_shared<Entries>();
-            own->reserve(m_items->size() + 1);
-            for (const auto& item : *m_items) own->push_back(std::unique_ptr<const T>(item->clone()));
-            m_items = std::move(own);
-        }
-    }
-    std::shared_ptr<Entries> m_items;
-};
-
 // A nullable owned library object, copied deeply. reset frees the object it
 // replaces, but not when it is handed the object it already owns.
 template <class T>
@@ -239,8 +202,6 @@ private:
     bool m_available = false;
 };
 
-#define DDLIB_ITEM_CLONE(Class) DDLIB_CLONE(Class)
-
 // ---------------------------------------------------------------- variables
 
 // Class bits 0 to 18; each bit remembers whether it was ever put. A bit
@@ -391,7 +352,7 @@ private:
 class DDLIB_API CDDVariable : public CDDObject {
 public:
     explicit CDDVariable(const CDDDefinition& definition);
-    DDLIB_ITEM_CLONE(CDDVariable)
+    DDLIB_CLONE(CDDVariable)
 
     void putLabel(const CStrPP& text);
     void putHelp(const CStrPP& text);
@@ -438,7 +399,7 @@ private:
 class DDLIB_API CDDBlock : public CDDObject {
 public:
     explicit CDDBlock(const CDDDefinition& definition, enumDDBlockKind kind = DDBlockKind0);
-    DDLIB_ITEM_CLONE(CDDBlock)
+    DDLIB_CLONE(CDDBlock)
     void putType(enumDDBlockType type);
     void putNumber(DDLong number);
     void putBlockKind(enumDDBlockKind kind);
@@ -536,7 +497,7 @@ private:
 class DDLIB_API CDDCommand : public CDDObject {
 public:
     explicit CDDCommand(const CDDDefinition& definition);
-    DDLIB_ITEM_CLONE(CDDCommand)
+    DDLIB_CLONE(CDDCommand)
     void putBlock(const CDDBlock& block);
     void setIndex(CDDIndex* index);
     void putOperation(enumDDCommandOperationType operation);
@@ -594,7 +555,7 @@ private:
 class DDLIB_API CDDMenu : public CDDObject {
 public:
     explicit CDDMenu(const CDDDefinition& definition);
-    DDLIB_ITEM_CLONE(CDDMenu)
+    DDLIB_CLONE(CDDMenu)
     void putAccess(enumDDAccessType access);
     void putLabel(const CStrPP& text);
     void putHelp(const CStrPP& text);
@@ -624,7 +585,7 @@ private:
 class DDLIB_API CDDMethod : public CDDObject {
 public:
     explicit CDDMethod(const CDDDefinition& definition);
-    DDLIB_ITEM_CLONE(CDDMethod)
+    DDLIB_CLONE(CDDMethod)
     void putLabel(const CStrPP& text);
     void putHelp(const CStrPP& text);
     void putAccess(enumDDAccessType access);
@@ -668,6 +629,24 @@ private:
     std::optional<CStrPP> m_help;
 };
 
+// The members of a set, shared by the set's copies: a copy costs one
+// reference, and members that are changed while shared are first copied
+// deeply, so a change never shows in another set. Members are only handed
+// out const; find looks the first member of a name up by key.
+class DDLIB_API CDDSharedMembers {
+public:
+    void push(const CDDMember& member);
+    std::size_t size() const;
+    const CDDMember& at(std::size_t i) const;
+    // The first member of that name, or null.
+    const CDDMember* find(const CStrPP& name) const;
+
+private:
+    struct Block;
+    void unshare();
+    std::shared_ptr<Block> m_block;
+};
+
 class DDLIB_API CDDMemberSet : public CDDPersistent {
 public:
     DDLIB_CLONE(CDDMemberSet)
@@ -678,14 +657,13 @@ public:
     const CDDMember& getAt(std::size_t i) const { return m_items.at(i); }
 
 private:
-    // Copies of a set share its members until one of them changes.
-    CDDSharedList<CDDMember> m_items;
+    CDDSharedMembers m_items;
 };
 
 class DDLIB_API CDDCollection : public CDDObject {
 public:
     explicit CDDCollection(const CDDDefinition& definition);
-    DDLIB_ITEM_CLONE(CDDCollection)
+    DDLIB_CLONE(CDDCollection)
     void putLabel(const CStrPP& text);
     void putHelp(const CStrPP& text);
     void setMemberSet(CDDMemberSet* set);
@@ -702,7 +680,7 @@ private:
 class DDLIB_API CDDUnit : public CDDObject {
 public:
     explicit CDDUnit(const CDDDefinition& definition);
-    DDLIB_ITEM_CLONE(CDDUnit)
+    DDLIB_CLONE(CDDUnit)
     void putUnit(const CDDDefinition& unitVariable);
     void setReread(CDDVariableDefinitionSet* set);
     CDDVariableDefinitionSet* getReread() const { return m_reread.get(); }
@@ -716,7 +694,7 @@ private:
 class DDLIB_API CDDRefresh : public CDDObject {
 public:
     explicit CDDRefresh(const CDDDefinition& definition);
-    DDLIB_ITEM_CLONE(CDDRefresh)
+    DDLIB_CLONE(CDDRefresh)
     void setChanged(CDDVariableDefinitionSet* set);
     void setReread(CDDVariableDefinitionSet* set);
     CDDVariableDefinitionSet* getChanged() const { return m_changed.get(); }
@@ -732,7 +710,7 @@ private:
     class DDLIB_API Class : public CDDObject {                       \
     public:                                                          \
         explicit Class(const CDDDefinition& d) : CDDObject(d) {}     \
-        DDLIB_ITEM_CLONE(Class)                                      \
+        DDLIB_CLONE(Class)                                      \
     };
 DDLIB_PLAIN_ITEM(CDDEditDisplay)
 DDLIB_PLAIN_ITEM(CDDWriteAsOne)
