@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "frame/resources.h"
+#include "frame/text.h"
 
 namespace dtmframe::app {
 namespace {
@@ -59,7 +60,7 @@ std::string written(const std::filesystem::path& path, const std::string& bytes)
     file.write(bytes.data(), std::streamsize(bytes.size()));
     file.close();
     if (!file) throw FrameError("cannot write " + path.string());
-    return path.string();
+    return escapedText(path.string());
 }
 
 // The listing, and the files when asked for; a damaged resource throws.
@@ -95,7 +96,7 @@ Json resourcesJson(const std::filesystem::path& module, const std::vector<Resour
                               {"bytes", resource.data.size()}});
         }
     }
-    Json out = {{"module", module.string()}, {"strings", strings},   {"versions", versions},
+    Json out = {{"module", escapedText(module.string())}, {"strings", strings},   {"versions", versions},
                 {"bitmaps", bitmaps},        {"iconGroups", groups}, {"others", others}};
     if (!extractTo) return out;
 

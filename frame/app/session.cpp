@@ -101,7 +101,8 @@ void Session::apply(const std::string& setting)
     if (name.empty()) throw UsageError("--set '" + setting + "': the variable name is empty");
     const CDDCommonVariant value = typedValue("--set", setting, name, setting.substr(equals + 1));
     if (!m_frame->dataSet().assign(name, value))
-        throw UsageError("--set '" + setting + "': variable '" + name + "' cannot hold " + formatValue(value));
+        throw UsageError("--set '" + setting + "': variable '" + name + "' cannot hold " +
+                         formatValue(value, m_frame->dataSet().type(name)));
 }
 
 }  // namespace dtmframe::app
