@@ -50,6 +50,7 @@ int fail(int code, const std::string& message)
 
 void describe(CLI::App& app, Invocation& request)
 {
+    app.footer("Every command, option, output key and exit code: docs/dtmframe.md");
     app.require_subcommand(0, 1);  // none only with --version
     app.fallthrough();  // common options may also follow the command
     app.add_flag("--version", request.version, "The program's version, and the module's when it loads");
