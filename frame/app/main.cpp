@@ -21,6 +21,17 @@ constexpr const char* kProgram = "dtmframe";
 constexpr const char* kProgramVersion = DTMFRAME_VERSION;
 constexpr const char* kLanguages[] = {"en", "de", "fr", "it", "es"};
 
+// "en, de, fr, it or es"
+std::string languageList()
+{
+    std::string list;
+    for (std::size_t i = 0; i < std::size(kLanguages); ++i) {
+        list += i == 0 ? "" : i + 1 == std::size(kLanguages) ? " or " : ", ";
+        list += kLanguages[i];
+    }
+    return list;
+}
+
 struct Invocation {
     std::string modulePath;
     std::vector<std::string> settings;
@@ -54,7 +65,7 @@ void describe(CLI::App& app, Invocation& request)
     app.require_subcommand(0, 1);  // none only with --version
     app.fallthrough();  // common options may also follow the command
     app.add_flag("--version", request.version, "The program's version, and the module's when it loads");
-    app.add_option("--module", request.modulePath, "The module to load (default: TVQOVPB15010201.so beside the program)")
+    app.add_option("--module", request.modulePath, "The module to load (default: TVQOVPB15010201.so beside the program, or in ../lib when installed)")
         ->type_name("PATH");
     app.add_option("--set", request.settings, "Put a value into the data set before the command runs (repeatable)")
         ->type_name("NAME=VALUE")
@@ -101,7 +112,7 @@ void describe(CLI::App& app, Invocation& request)
 
     CLI::App* tree = app.add_subcommand("tree", "A menu and its sub-menus as an indented text tree");
     tree->add_option("MENU", request.menu, "Menu name or ID (default: the module's online root menu)");
-    tree->add_option("--lang", request.language, "Language of the labels: en, de, fr, it or es (default: en)")
+    tree->add_option("--lang", request.language, "Language of the labels: " + languageList() + " (default: en)")
         ->type_name("LANG")
         ->allow_extra_args(false);
 
@@ -141,7 +152,7 @@ void checkLanguage(const std::string& language)
 {
     for (const char* known : kLanguages)
         if (language == known) return;
-    throw UsageError("--lang '" + language + "': expected en, de, fr, it or es");
+    throw UsageError("--lang '" + language + "': expected " + languageList());
 }
 
 // What the parser refused, in the program's words.
@@ -213,8 +224,10 @@ int main(int argc, char** argv)
         if (request.version) return showVersion(request);
         if (app.get_subcommands().empty()) {
             std::string commands;
-            for (const CLI::App* command : app.get_subcommands([](const CLI::App*) { return true; }))
-                commands += (commands.empty() ? "" : ", ") + command->get_name();
+            for (const CLI::App* command : app.get_subcommands([](const CLI::App*) { return true; })) {
+                if (!commands.empty()) commands += ", ";
+                commands += command->get_name();
+            }
             return fail(kExitUsage, "a command is required: " + commands + " (see dtmframe --help)");
         }
         return execute(app.get_subcommands().front()->get_name(), request);
