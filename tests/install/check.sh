@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # check.sh BUILD_DIR: installs the build into a fresh prefix, runs the
 # installed dtmframe from there, and builds and runs a host that finds the
-# installed package by find_package.
+# installed package by find_package; then configures a project that takes
+# this one in as a subproject.
 set -euo pipefail
 build=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
@@ -13,4 +14,5 @@ cmake -S "$here/host" -B "$work/host" -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_
 cmake --build "$work/host" >/dev/null
 "$work/host/frame_host"
 "$work/host/objects_host" >/dev/null
-echo "install check: dtmframe and a find_package host run from $work/prefix"
+cmake -S "$here/parent" -B "$work/parent" -DDTM_SOURCE_DIR="$here/../.." >/dev/null
+echo "install check: dtmframe and a find_package host run from $work/prefix; the project configures as a subproject"
