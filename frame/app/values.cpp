@@ -69,8 +69,7 @@ Json valueJson(const CDDCommonVariant& value)
 
 Json valueJson(const CDDCommonVariant& value, std::optional<enumDDVariableType> type)
 {
-    const bool integer = value.getKind() == CDDCommonVariant::Int || value.getKind() == CDDCommonVariant::Long;
-    if (integer && type && holdsUnsigned(*type)) return static_cast<std::uint32_t>(value.getLong());
+    if (const auto number = unsignedValue(value, type)) return *number;
     return valueJson(value);
 }
 

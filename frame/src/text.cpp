@@ -183,10 +183,16 @@ bool holdsUnsigned(enumDDVariableType type)
     return false;
 }
 
-std::string formatValue(const CDDCommonVariant& value, std::optional<enumDDVariableType> type)
+std::optional<std::uint32_t> unsignedValue(const CDDCommonVariant& value, std::optional<enumDDVariableType> type)
 {
     const bool integer = value.getKind() == CDDCommonVariant::Int || value.getKind() == CDDCommonVariant::Long;
-    if (integer && type && holdsUnsigned(*type)) return std::to_string(static_cast<std::uint32_t>(value.getLong()));
+    if (!integer || !type || !holdsUnsigned(*type)) return std::nullopt;
+    return static_cast<std::uint32_t>(value.getLong());
+}
+
+std::string formatValue(const CDDCommonVariant& value, std::optional<enumDDVariableType> type)
+{
+    if (const auto number = unsignedValue(value, type)) return std::to_string(*number);
     return formatValue(value);
 }
 

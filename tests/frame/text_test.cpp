@@ -47,6 +47,15 @@ TEST(FormatValue, ShowsEveryKindForPeople)
     EXPECT_EQ(formatValue(CDDCommonVariant(true)), "true");
     EXPECT_EQ(formatValue(CDDCommonVariant("Größe")), utf8(u8"\"Größe\""));
     EXPECT_EQ(formatValue(CDDCommonVariant(ids)), "&6");
+
+    // A variable's type decides whether its 32 bits are shown unsigned.
+    const CDDCommonVariant topBits = CDDCommonVariant::fromLong(-2147483647);
+    for (enumDDVariableType type : {DDTypeUnsigned, DDTypeEnumerated, DDTypeBitEnumerated, DDTypeIndex})
+        EXPECT_EQ(formatValue(topBits, type), "2147483649") << type;
+    EXPECT_EQ(formatValue(CDDCommonVariant(-1), DDTypeUnsigned), "4294967295");
+    EXPECT_EQ(formatValue(topBits, DDTypeInteger), "-2147483647");
+    EXPECT_EQ(formatValue(topBits, std::nullopt), "-2147483647");
+    EXPECT_EQ(formatValue(CDDCommonVariant(-1.5), DDTypeUnsigned), "-1.5");
 }
 
 TEST(Utf8ToCp1252, RefusesWhatIsNoUtf8AndConvertsWholeTexts)

@@ -2,6 +2,7 @@
 // shows them as UTF-8.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,8 +36,12 @@ std::string formatValue(const CDDCommonVariant& value);
 // the device keeps them): unsigned, enumerated, bit-enumerated and index.
 bool holdsUnsigned(enumDDVariableType type);
 
-// formatValue for a variable of this type: the integer of an unsigned type
-// as the unsigned number it is (4294967295, not -1).
+// The integer of a variable of an unsigned type as the unsigned number it is
+// (4294967295, not -1); nothing for any other value.
+std::optional<std::uint32_t> unsignedValue(const CDDCommonVariant& value, std::optional<enumDDVariableType> type);
+
+// formatValue for a variable of this type, an unsigned type's integer
+// unsigned.
 std::string formatValue(const CDDCommonVariant& value, std::optional<enumDDVariableType> type);
 
 }  // namespace dtmframe
