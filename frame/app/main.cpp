@@ -221,6 +221,7 @@ int main(int argc, char** argv)
             return fail(kExitUsage, parseProblem(app, error));
         }
         if (app.count("--module") && request.modulePath.empty()) return fail(kExitUsage, "--module: the path is empty");
+        if (request.extractDir && request.extractDir->empty()) return fail(kExitUsage, "--extract: the path is empty");
         if (request.version) return showVersion(request);
         if (app.get_subcommands().empty()) {
             std::string commands;
