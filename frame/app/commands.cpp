@@ -290,6 +290,12 @@ Json valuesJson(const DataSet& variables, const std::vector<std::pair<std::strin
     return list;
 }
 
+// An entry of the device's table, a value of its selector.
+Json entryJson(const SimulatedDevice& device, DDLong entry)
+{
+    return valueJson(CDDCommonVariant::fromLong(entry), device.parameters().type(device.tableSelector()));
+}
+
 // The entries of the device's table that hold a value; null for a device
 // without a table.
 Json deviceTableJson(const SimulatedDevice& device)
@@ -297,8 +303,10 @@ Json deviceTableJson(const SimulatedDevice& device)
     if (!device.keepsTable()) return nullptr;
     Json entries = Json::array();
     for (const auto& [entry, values] : device.table())
-        entries.push_back({{"entry", entry}, {"values", valuesJson(device.parameters(), {values.begin(), values.end()})}});
-    return {{"selector", utf8(device.tableSelector())}, {"selected", device.selectedEntry()}, {"entries", entries}};
+        entries.push_back({{"entry", entryJson(device, entry)}, {"values", valuesJson(device.parameters(), {values.begin(), values.end()})}});
+    return {{"selector", utf8(device.tableSelector())},
+            {"selected", entryJson(device, device.selectedEntry())},
+            {"entries", entries}};
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "frame/error.h"
+#include "frame/text.h"
 
 namespace dtmframe {
 namespace {
@@ -290,6 +291,15 @@ void SimulatedDevice::keepTable(std::string_view selector, TableAddress address)
 
 DDLong SimulatedDevice::selectedEntry() const { return m_parameters.value(m_selector).getLong(); }
 
+std::string SimulatedDevice::entryName(std::string_view parameter, DDLong entry) const
+{
+    std::string name(parameter);
+    name += '[';
+    name += formatValue(CDDCommonVariant::fromLong(entry), m_parameters.type(m_selector));
+    name += ']';
+    return name;
+}
+
 bool SimulatedDevice::keepsPerEntry(std::string_view name) const
 {
     for (const TableAddress& address : m_tableAddresses)
@@ -385,7 +395,7 @@ bool SimulatedDevice::execute(const CDDCommand& command, CommandDirection direct
                 if (read)
                     moves.push_back({variable, false, variable, std::move(*value)});
                 else
-                    moves.push_back({parameter, true, parameter + "[" + std::to_string(entry) + "]", std::move(*value)});
+                    moves.push_back({parameter, true, entryName(parameter, entry), std::move(*value)});
                 continue;
             }
             if (!m_parameters.contains(variable) || !m_parameters.contains(fields[i].name)) return false;

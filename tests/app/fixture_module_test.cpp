@@ -135,6 +135,7 @@ TEST_F(FixtureModuleTest, RunShowsUnsignedValuesUnsigned)
     ])"));
     EXPECT_EQ(raised["deviceCommands"], json::parse(R"([{"command": "write_trans1_tab_entry", "direction": "write",
         "failed": false, "values": [{"name": "trans1_tab_entry", "value": 2147483652}]}])"));
+    EXPECT_EQ(raised["deviceTable"]["selected"], 2147483652u);
 }
 
 TEST_F(FixtureModuleTest, ShowGivesTheAttributesOfEachKind)

@@ -143,6 +143,8 @@ public:
 
 private:
     const TableAddress* tableAddress(const CDDCommand& command) const;
+    // "NAME[ENTRY]", the entry shown as a value of the selector.
+    std::string entryName(std::string_view parameter, DDLong entry) const;
 
     DataSet m_parameters;
     std::set<std::string, std::less<>> m_failingCommands;
