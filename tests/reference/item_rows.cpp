@@ -35,6 +35,11 @@ std::string integer(std::int64_t value, bool asUnsigned)
     return asUnsigned ? std::to_string(static_cast<std::uint32_t>(value)) : std::to_string(value);
 }
 
+std::string optionalInteger(const std::optional<DDLong>& value, bool asUnsigned)
+{
+    return value ? integer(*value, asUnsigned) : "null";
+}
+
 template <class Floating>
 std::string floating(Floating value)
 {
@@ -129,8 +134,8 @@ void addType(Rows& rows, const CDDType* type)
                          ",\"editFormat\":" + text(type->getEditFormat()) + ",\"scalingFactor\":" +
                          (type->getScalingFactor() ? floating(*type->getScalingFactor()) : "null") +
                          ",\"maxRangeNo\":" + optionalNumber(type->getMaxRangeNo()) +
-                         ",\"maxEnumIndex\":" + optionalNumber(type->getMaxEnumIndex()) +
-                         ",\"maxBitEnumIndex\":" + optionalNumber(type->getMaxBitEnumIndex()) + "}");
+                         ",\"maxEnumIndex\":" + optionalInteger(type->getMaxEnumIndex(), asUnsigned) +
+                         ",\"maxBitEnumIndex\":" + optionalInteger(type->getMaxBitEnumIndex(), asUnsigned) + "}");
     rows.add("default", optionalVariant(type->getDefaultValue(), asUnsigned));
     std::map<int, std::pair<std::string, std::string>> ranges;
     for (const auto& [range, value] : type->getMinValues()) ranges[range].first = variant(value, asUnsigned);
