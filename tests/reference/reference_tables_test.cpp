@@ -27,12 +27,8 @@ using reference::Row;
 const std::filesystem::path kTables = std::filesystem::path(TVQ_SOURCE_DIR) / "tests" / "reference";
 const std::filesystem::path kAnswers = std::filesystem::path(TVQ_BINARY_DIR).parent_path() / "reference-answers";
 
-// The values the module's attribute and validity code reads from the host:
-// the characterisation type, the level table's edit mode, the number of
-// points of the user table, the V0H0 selection, the abort flag of the
-// transfer lists, the GSD protection slots and the Analog Input block's
-// mode, fail-safe type, decimal point, output range, channel and a limit
-// beyond the fixed-decimal range. Every other variable keeps its default.
+// A data set: the values set before the module is asked; every other
+// variable keeps its default.
 struct DataSetCase {
     const char* name;
     std::vector<std::pair<const char*, CDDCommonVariant>> values;
@@ -40,6 +36,14 @@ struct DataSetCase {
 
 CDDCommonVariant number(DDLong value) { return CDDCommonVariant::fromLong(value); }
 
+// The values the module's attribute and validity code reads from the host,
+// each case of its conditions once: the characterisation type (every type
+// the conditions name), the level table's edit mode, the number of points of
+// the user table, the V0H0 selection, the abort flag of the transfer lists,
+// the GSD protection slots and the Analog Input block's mode, fail-safe
+// type, decimal point (one of the listed settings and one past them),
+// output range, channel (each unit it selects) and a limit beyond the
+// fixed-decimal range. The first is the default data set.
 const std::vector<DataSetCase> kDataSets = {
     {"default", {}},
     {"square_root", {{"trans1_lin_type", number(10)}}},
@@ -220,27 +224,21 @@ TEST(ReferenceTables, TheModuleAnswersWhatTheTablesHold)
         const auto found = answers.find(file);
         const auto expected = keyed(file, readLines(kTables / file));
         const auto actual = keyed(file, found == answers.end() ? std::vector<std::string>{} : found->second);
+        // A row that datasets.tsv lacks is answered as under the default data set.
+        const std::string none = file == "datasets.tsv" ? "as by default" : "nothing";
+        std::set<std::string> keys;
+        for (const auto& [key, value] : expected) keys.insert(key);
+        for (const auto& [key, value] : actual) keys.insert(key);
         std::ostringstream report;
         std::size_t inFile = 0;
-        auto at = expected.begin();
-        auto is = actual.begin();
-        while (at != expected.end() || is != actual.end()) {
-            if (is == actual.end() || (at != expected.end() && at->first < is->first)) {
-                report << "  " << at->first << ": the table holds " << at->second << ", the module answers nothing\n";
-                ++at;
-            } else if (at == expected.end() || is->first < at->first) {
-                report << "  " << is->first << ": the table holds nothing, the module answers " << is->second << "\n";
-                ++is;
-            } else {
-                if (at->second != is->second)
-                    report << "  " << at->first << ": the table holds " << at->second << ", the module answers "
-                           << is->second << "\n";
-                else
-                    --inFile;
-                ++at;
-                ++is;
-            }
+        for (const std::string& key : keys) {
+            const auto want = expected.find(key);
+            const auto got = actual.find(key);
+            const std::string wanted = want == expected.end() ? none : want->second;
+            const std::string answered = got == actual.end() ? none : got->second;
+            if (wanted == answered) continue;
             ++inFile;
+            report << "  " << key << ": the table holds " << wanted << ", the module answers " << answered << "\n";
         }
         if (inFile > 0) ADD_FAILURE() << file << ": " << inFile << " differences\n" << report.str();
         differences += inFile;
