@@ -102,21 +102,6 @@ const char* typeName(enumDDVariableType type)
     return "?";
 }
 
-const char* kindName(enumDDObjectKind kind)
-{
-    switch (kind) {
-    case DDKindVariable: return "variable";
-    case DDKindCommand: return "command";
-    case DDKindMenu: return "menu";
-    case DDKindMethod: return "method";
-    case DDKindCollection: return "collection";
-    case DDKindUnit: return "unit";
-    case DDKindRefresh: return "refresh";
-    case DDKindBlock: return "block";
-    default: return "?";
-    }
-}
-
 json blockType(const std::optional<enumDDBlockType>& type)
 {
     if (!type) return nullptr;
@@ -127,7 +112,7 @@ json blockType(const std::optional<enumDDBlockType>& type)
 json header(const CDDObject& item)
 {
     const CDDDefinition& definition = *item.getcDefinition();
-    return {{"id", definition.getID()}, {"name", name(definition)}, {"kind", kindName(definition.getKind())}};
+    return {{"id", definition.getID()}, {"name", name(definition)}, {"kind", app_test::kindName(definition.getKind())}};
 }
 
 // ---------------------------------------------------------------- show, by the manual's lists
