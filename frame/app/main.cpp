@@ -149,6 +149,7 @@ int main(int argc, char** argv)
             return fail(kExitUsage, error.what());
         }
         if (app.count("--module") && request.modulePath.empty()) return fail(kExitUsage, "--module: the path is empty");
+        if (request.extractDir && request.extractDir->empty()) return fail(kExitUsage, "--extract: the path is empty");
         return execute(app.get_subcommands().front()->get_name(), request);
     } catch (const UsageError& error) {
         return fail(kExitUsage, error.what());
