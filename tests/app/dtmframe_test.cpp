@@ -18,21 +18,6 @@ namespace {
 
 constexpr const char* kDeviceName = "Kalmora S / QTx x7x / PA / V2.0...V2.2";
 
-const char* kindText(enumDDObjectKind kind)
-{
-    switch (kind) {
-    case DDKindBlock: return "block";
-    case DDKindVariable: return "variable";
-    case DDKindCommand: return "command";
-    case DDKindMenu: return "menu";
-    case DDKindMethod: return "method";
-    case DDKindCollection: return "collection";
-    case DDKindUnit: return "unit";
-    case DDKindRefresh: return "refresh";
-    default: return "other";
-    }
-}
-
 // The engine's registration order: kind by kind, ascending ID within a kind.
 std::vector<const ItemRecord*> registrationOrder()
 {
@@ -62,7 +47,7 @@ TEST_F(DtmframeTest, ItemsListsEveryRegistrationInTheEnginesOrder)
         const ItemRecord& record = *expected[i];
         ASSERT_EQ(item["id"], record.id) << "registration " << i;
         EXPECT_EQ(item["name"], record.name);
-        EXPECT_EQ(item["kind"], kindText(record.kind)) << record.name;
+        EXPECT_EQ(item["kind"], app_test::kindName(record.kind)) << record.name;
         if (record.kind == DDKindVariable) {
             EXPECT_EQ(item["type"], static_cast<int>(registeredVariable(record.id).type)) << record.name;
             EXPECT_EQ(item["classMask"], registeredVariable(record.id).classBits & 0x7FFFFu) << record.name;
