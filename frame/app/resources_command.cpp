@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "frame/resources.h"
+#include "frame/text.h"
 
 namespace dtmframe::app {
 namespace {
@@ -127,7 +128,7 @@ Json extract(const std::filesystem::path& dir, const std::vector<PictureFile>& f
     Json paths = Json::array();
     for (const PictureFile& file : files) {
         writeNewFile(staging.path() / file.name, file.bytes);
-        paths.push_back((dir / file.name).string());
+        paths.push_back(escapedText((dir / file.name).string()));
     }
 
     if (!exists) {
@@ -182,7 +183,7 @@ Json resourcesJson(const std::filesystem::path& module, const std::vector<Resour
                               {"bytes", resource.data.size()}});
         }
     }
-    Json out = {{"module", module.string()}, {"strings", strings},   {"versions", versions},
+    Json out = {{"module", escapedText(module.string())}, {"strings", strings},   {"versions", versions},
                 {"bitmaps", bitmaps},        {"iconGroups", groups}, {"others", others}};
     if (!extractTo) return out;
 

@@ -181,7 +181,7 @@ TEST(ModuleLibrary, AnswersCategoriesAndInformationOfTheModule)
 {
     ModuleLibrary library(kFixtureModule);
     const std::vector<std::uint16_t> categories = library.dataCategories();
-    ASSERT_EQ(categories.size(), 29u);
+    ASSERT_EQ(categories.size(), 30u);
     EXPECT_EQ(categories[2], 3);
     EXPECT_EQ(categories[4], 0);
 
