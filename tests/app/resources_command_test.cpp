@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "program.h"
+#include "support/cpu_time.h"
 
 using app_test::ProgramRun;
 using app_test::ProgramTest;
@@ -178,9 +179,9 @@ TEST_F(ResourcesCommandTest, AnIconNamedOverAndOverIsRefusedAtOnce)
     for (const bool extract : {false, true}) {
         std::vector<std::string> args = {"resources", "--module", crafted.string()};
         if (extract) args.insert(args.end(), {"--extract", (work() / "pictures").string()});
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = test_support::childrenCpuTime();
         const ProgramRun result = run(args);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_LT(test_support::childrenCpuTime() - start, std::chrono::seconds(1));
         EXPECT_EQ(result.exitCode, 1) << result.err;
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(result.err.rfind("dtmframe: " + crafted.string() + ": its pictures, as often as they are listed, take ", 0), 0u)

@@ -15,6 +15,7 @@
 #include "frame/module.h"
 #include "frame/resources.h"
 #include "frame_test_support.h"
+#include "support/cpu_time.h"
 
 using namespace dtmframe;
 
@@ -490,7 +491,7 @@ TEST(ModuleResources, PicturesNamedOverAndOverAreRefusedAtOnce)
         resSection({resEntry(kResourceIcon, 1, kGerman, large), resEntry(kResourceIconGroup, 7, kGerman, groupOf(65535, large))}),
         resSection(manyGroups),
     };
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = test_support::processCpuTime();
     for (const std::string& section : sections) {
         const std::vector<Resource> resources = parseResources(section);
         EXPECT_NE(refusal([&] { checkPictureBytes(resources, ResourceIndex(resources)); })
@@ -498,7 +499,7 @@ TEST(ModuleResources, PicturesNamedOverAndOverAreRefusedAtOnce)
                   std::string::npos);
         EXPECT_NE(refusal([&] { pictureFiles(resources); }).find("more than 4 times the resources'"), std::string::npos);
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_LT(test_support::processCpuTime() - start, std::chrono::milliseconds(500));
 
     const std::vector<Resource> shared = parseResources(
         resSection({resEntry(kResourceIcon, 1, kGerman, small), resEntry(kResourceIconGroup, 7, kGerman, groupOf(3, small))}));
@@ -517,9 +518,9 @@ TEST(ModuleResources, ReadsTheSectionNotTheWholeFile)
         std::filesystem::temp_directory_path() / ("resources-" + std::to_string(getpid()) + ".so");
     std::filesystem::copy_file(TVQ_MODULE_PATH, copy, std::filesystem::copy_options::overwrite_existing);
     std::filesystem::resize_file(copy, std::uintmax_t(16) << 30);
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = test_support::processCpuTime();
     const std::vector<Resource> resources = readModuleResources(copy);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_LT(test_support::processCpuTime() - start, std::chrono::milliseconds(500));
     std::filesystem::remove(copy);
     ASSERT_EQ(resources.size(), 6u);
     EXPECT_EQ(find(resources, kResourceBitmap, 104).data, find(readModuleResources(TVQ_MODULE_PATH), kResourceBitmap, 104).data);
