@@ -491,17 +491,21 @@ int writeAll(int fd, std::string_view bytes) {
 
 // Writes the new store beside the old one, syncs it and renames it over the
 // old one, so that a reader sees either store whole. A trial stops before
-// the rename.
+// the rename. A failure names the store (the new file is gone by then) or,
+// when no file can be made beside it, its folder.
 LONG replaceFile(const std::string& path, std::string_view contents, bool trial) {
     std::string name = temporaryPrefix(path) + "XXXXXX";
     FileDescriptor file(::mkostemp(name.data(), O_CLOEXEC));
-    if (!file.valid()) return errorFromErrno(errno, directoryOf(path));
+    if (!file.valid()) {
+        const int error = errno;
+        return errorFromErrno(error, directoryOf(path));
+    }
     TemporaryFile temporary(name);
 
-    if (::fchmod(file.get(), 0600) != 0) return errorFromErrno(errno, name);
-    if (const int error = writeAll(file.get(), contents)) return errorFromErrno(error, name);
-    if (::fsync(file.get()) != 0) return errorFromErrno(errno, name);
-    if (const int error = file.close()) return errorFromErrno(error, name);
+    if (::fchmod(file.get(), 0600) != 0) return errorFromErrno(errno, path);
+    if (const int error = writeAll(file.get(), contents)) return errorFromErrno(error, path);
+    if (::fsync(file.get()) != 0) return errorFromErrno(errno, path);
+    if (const int error = file.close()) return errorFromErrno(error, path);
     if (trial) return ERROR_SUCCESS;
 
     if (const RegistryWriteHook hook = g_writeHook.load()) hook(temporary.path().c_str());
