@@ -43,38 +43,38 @@ struct Pair {
     float y = 0.0f;
 };
 
-// Brings the device's point into the local pair. A point whose selection or
-// read failed keeps its local values.
-void readPoint(MethodRun& run, bool continueOnError, int point, Pair& pair)
+// Brings the device's point into the local pair. A point whose selection,
+// read or level assignment failed keeps its local values.
+void readPoint(MethodRun& run, int point, Pair& pair)
 {
-    if (!selectEntry(run, continueOnError, point)) return;
-    run.context().readCommand(run.name(item_id::read_trans1_lin_table_x));
-    if (!transferred(run, continueOnError)) return;
-    run.context().readCommand(run.name(item_id::read_trans1_lin_table_y));
-    if (!transferred(run, continueOnError)) return;
+    if (!selectEntry(run, point)) return;
+    if (!run.readCommand(item_id::read_trans1_lin_table_x)) return;
+    if (!run.readCommand(item_id::read_trans1_lin_table_y)) return;
     pair.x = static_cast<float>(run.getFloatValue(item_id::trans1_lin_table_x));
     pair.y = static_cast<float>(run.getFloatValue(item_id::trans1_lin_table_y));
-    run.putFloatValue(levelOf(point), pair.x);
-    run.putFloatValue(volumeOf(point), pair.y);
+    if (!run.putFloatValueChecked(levelOf(point), pair.x)) return;
+    run.putFloatValueChecked(volumeOf(point), pair.y);
 }
 
-void readTable(MethodRun& run, bool continueOnError, Pair& pair)
+void readTable(MethodRun& run, Pair& pair)
 {
-    for (int point : kLevelPoints) readPoint(run, continueOnError, point, pair);
+    for (int point : kLevelPoints) readPoint(run, point, pair);
     run.checkpoint();
 }
 
 // Sends the local point to the device. A point whose selection failed sends
 // nothing: its values would land on the entry the device still has selected.
-void writePoint(MethodRun& run, bool continueOnError, int point, Pair& pair)
+// A value the host refused is not sent: the device would receive the one the
+// host still holds.
+void writePoint(MethodRun& run, int point, Pair& pair)
 {
-    if (!selectEntry(run, continueOnError, point)) return;
+    if (!selectEntry(run, point)) return;
     pair.x = static_cast<float>(run.getFloatValue(levelOf(point)));
     pair.y = static_cast<float>(run.getFloatValue(volumeOf(point)));
-    run.putFloatValue(item_id::trans1_lin_table_x, pair.x);
-    run.putFloatValue(item_id::trans1_lin_table_y, pair.y);
-    run.writeCommand(item_id::write_trans1_lin_table_x);
-    run.writeCommand(item_id::write_trans1_lin_table_y);
+    const bool levelTaken = run.putFloatValueChecked(item_id::trans1_lin_table_x, pair.x);
+    const bool volumeTaken = run.putFloatValueChecked(item_id::trans1_lin_table_y, pair.y);
+    if (levelTaken) run.writeCommand(item_id::write_trans1_lin_table_x);
+    if (volumeTaken) run.writeCommand(item_id::write_trans1_lin_table_y);
 }
 
 }  // namespace
@@ -92,14 +92,13 @@ int CAttributeCalculation::exec_read_linearization_table(int context, CDDObject*
 int CAttributeCalculation::run_read_linearization_table(int context, CDDObject* method, int hostArgument,
                                                         bool continueOnError, IAttributeCalculationHost* host)
 {
-    return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host},
-                                 [continueOnError](MethodRun& run) {
-                                     Pair pair;
-                                     run.setLocals({Local("x", pair.x), Local("y", pair.y)});
-                                     run.acknowledge(kReadPrompt);
-                                     readTable(run, continueOnError, pair);
-                                     run.acknowledge(kReadDone);
-                                 });
+    return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host}, [](MethodRun& run) {
+        Pair pair;
+        run.setLocals({Local("x", pair.x), Local("y", pair.y)});
+        run.acknowledge(kReadPrompt);
+        readTable(run, pair);
+        run.acknowledge(kReadDone);
+    });
 }
 
 // ---------------------------------------------------------------- ID 1008
@@ -117,11 +116,10 @@ int CAttributeCalculation::exec_read_linearization_table_offline(int context, CD
 int CAttributeCalculation::run_read_linearization_table_offline(int context, CDDObject* method, int hostArgument,
                                                                 bool continueOnError, IAttributeCalculationHost* host)
 {
-    return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host},
-                                 [continueOnError](MethodRun& run) {
-                                     Pair pair;
-                                     readTable(run, continueOnError, pair);
-                                 });
+    return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host}, [](MethodRun& run) {
+        Pair pair;
+        readTable(run, pair);
+    });
 }
 
 // ---------------------------------------------------------------- ID 1009
@@ -139,14 +137,13 @@ int CAttributeCalculation::exec_write_linearization_table(int context, CDDObject
 int CAttributeCalculation::run_write_linearization_table(int context, CDDObject* method, int hostArgument,
                                                          bool continueOnError, IAttributeCalculationHost* host)
 {
-    return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host},
-                                 [continueOnError](MethodRun& run) {
-                                     const int i = 0;  // a local of the method that nothing assigns
-                                     Pair pair;
-                                     run.setLocals({Local("i", i), Local("x", pair.x), Local("y", pair.y)});
-                                     run.acknowledge(kWritePrompt);
-                                     for (int point : kLevelPoints) writePoint(run, continueOnError, point, pair);
-                                     run.checkpoint();
-                                     run.acknowledge(kWriteDone);
-                                 });
+    return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host}, [](MethodRun& run) {
+        const int i = 0;  // a local of the method that nothing assigns
+        Pair pair;
+        run.setLocals({Local("i", i), Local("x", pair.x), Local("y", pair.y)});
+        run.acknowledge(kWritePrompt);
+        for (int point : kLevelPoints) writePoint(run, point, pair);
+        run.checkpoint();
+        run.acknowledge(kWriteDone);
+    });
 }

@@ -5,23 +5,10 @@
 
 namespace linearisation {
 
-bool selectEntry(procedures::MethodRun& run, bool continueOnError, int entry)
+bool selectEntry(procedures::MethodRun& run, int entry)
 {
-    // The assignment's own answer: when the host refuses it, the send would
-    // select whatever entry the host still holds.
-    if (!run.context().putIntValue(run.name(item_id::trans1_tab_entry), entry)) {
-        if (!continueOnError) run.abortOnError();
-        return false;
-    }
-    run.context().writeCommand(run.name(item_id::write_trans1_tab_entry));
-    return transferred(run, continueOnError);
-}
-
-bool transferred(procedures::MethodRun& run, bool continueOnError)
-{
-    if (!run.context().hasFailed()) return true;
-    if (!continueOnError) run.abortOnError();
-    return false;
+    return run.putIntValueChecked(item_id::trans1_tab_entry, entry) &&
+           run.writeCommand(item_id::write_trans1_tab_entry);
 }
 
 }  // namespace linearisation

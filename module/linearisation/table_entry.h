@@ -12,10 +12,6 @@ namespace linearisation {
 // refused assignment (the send is then left out) or a failed send ends the
 // run unless the host asked to go on; then the answer is false and the
 // device may still have another entry selected.
-bool selectEntry(procedures::MethodRun& run, bool continueOnError, int entry);
-
-// The failure check after a send, with its answer: true when the send went
-// through. A failure ends the run unless the host asked to go on.
-bool transferred(procedures::MethodRun& run, bool continueOnError);
+bool selectEntry(procedures::MethodRun& run, int entry);
 
 }  // namespace linearisation

@@ -39,10 +39,19 @@ const char* statusKey(int status)
 constexpr MethodData kOfflineTableMethod{.access = DDAccessOffline, .classBit = DDMethodClassBit2};
 constexpr MethodData kOnlineTableMethod{.access = DDAccessOnline, .classBit = DDMethodClassBit2};
 
+// A selection may name the points 0 to 30, the entries 1 to 31 of the device table.
+static_assert(linearisation::kPointCount == 31);
+constexpr const char* kPointOutOfRangeText =
+    "The table point to select must lie between 0 and 30. Nothing has been sent to the device.  |de|Der zu wählende "
+    "Tabellenpunkt muss zwischen 0 und 30 liegen. Es wurde nichts zum Gerät gesendet.  |fr|Le point de tableau à "
+    "sélectionner doit être compris entre 0 et 30. Rien n'a été envoyé à l'appareil.  |it|Il punto della tabella da "
+    "selezionare deve essere compreso tra 0 e 30. Nulla è stato inviato al dispositivo.  |es|El punto de la tabla "
+    "que se ha de seleccionar debe estar entre 0 y 30. No se ha enviado nada al aparato.";
+
 // Selects point `point` of the device table (1-based index point + 1).
-void selectPoint(MethodRun& run, bool continueOnError, int point)
+void selectPoint(MethodRun& run, int point)
 {
-    linearisation::selectEntry(run, continueOnError, point + 1);
+    linearisation::selectEntry(run, point + 1);
     run.checkpoint();
 }
 
@@ -62,8 +71,8 @@ int CAttributeCalculation::run_method_start_table_transfer(int context, CDDObjec
                                                            bool continueOnError, IAttributeCalculationHost* host)
 {
     return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host}, [](MethodRun& run) {
-        run.putIntValue(item_id::trans1_tab_op_code, kOpenDownload);
-        run.writeCommand(item_id::write_trans1_tab_op_code);
+        if (run.putIntValueChecked(item_id::trans1_tab_op_code, kOpenDownload))
+            run.writeCommand(item_id::write_trans1_tab_op_code);
         run.checkpoint();
     });
 }
@@ -90,8 +99,8 @@ int CAttributeCalculation::run_method_end_table_transfer(int context, CDDObject*
 
         tmp = run.getIntValue(item_id::trans1_tab_coordinate_number_loc);
         if (run.getIntValue(item_id::trans1_tab_entry) == tmp) {
-            run.putIntValue(item_id::trans1_tab_op_code, kCloseDownload);
-            run.writeCommand(item_id::write_trans1_tab_op_code);
+            if (run.putIntValueChecked(item_id::trans1_tab_op_code, kCloseDownload))
+                run.writeCommand(item_id::write_trans1_tab_op_code);
             run.readCommand(item_id::read_trans1_tab_status);
             status = run.getIntValue(item_id::trans1_tab_status);
             if (const char* key = statusKey(status)) {
@@ -121,8 +130,12 @@ int CAttributeCalculation::run_method_set_tab_entry(int parameter, int context, 
                                                     bool continueOnError, IAttributeCalculationHost* host)
 {
     return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host},
-                                 [parameter, continueOnError](MethodRun& run) {
-                                     selectPoint(run, continueOnError, parameter);
+                                 [parameter](MethodRun& run) {
+                                     if (parameter < 0 || parameter >= linearisation::kPointCount) {
+                                         run.acknowledge(kPointOutOfRangeText);
+                                         run.abortMethod();
+                                     }
+                                     selectPoint(run, parameter);
                                  });
 }
 
@@ -136,14 +149,15 @@ int CAttributeCalculation::exec_method_get_actual_number(int context, CDDObject*
     return run_method_get_actual_number(context, method, hostArgument, continueOnError, host);
 }
 
-// Only while the characteristic is the user-defined one (type 1).
+// Only while the characteristic is the user-defined one (type 1). A refused
+// count fails the run: the end method closes the download by it.
 int CAttributeCalculation::run_method_get_actual_number(int context, CDDObject* method, int hostArgument,
                                                         bool continueOnError, IAttributeCalculationHost* host)
 {
     return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host}, [](MethodRun& run) {
         if (run.getLongValue(item_id::trans1_lin_type) == 1) {
-            run.putLongValue(item_id::trans1_tab_coordinate_number_loc,
-                             run.getLongValue(item_id::trans1_tab_actual_number));
+            run.putLongValueChecked(item_id::trans1_tab_coordinate_number_loc,
+                                    run.getLongValue(item_id::trans1_tab_actual_number));
             run.checkpoint();
         }
     });
@@ -163,7 +177,7 @@ int CAttributeCalculation::run_method_get_actual_number(int context, CDDObject* 
                                                             bool continueOnError, IAttributeCalculationHost* host) \
     {                                                                                                           \
         return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host},             \
-                                     [continueOnError](MethodRun& run) { selectPoint(run, continueOnError, N); }); \
+                                     [](MethodRun& run) { selectPoint(run, N); });                              \
     }
 
 #define TABLE_POINT(N) TVQ_SELECT_POINT(N)

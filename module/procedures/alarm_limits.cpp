@@ -41,8 +41,10 @@ constexpr const char* kHysteresisInvalidText =
 
 // After an alarm value was edited: a hysteresis outside [0, span) between
 // HI_HI_LIM and LO_LO_LIM becomes 5 percent of that span, and the user is told.
-// The span is kept in double: limits far apart exceed a float, and 5 percent
-// of their span still fits.
+// The span is worked out in double: limits far apart exceed a float, and 5
+// percent of their span still fits. The float local fDiff shows it to the
+// host (infinite when it exceeds a float). A refused hysteresis is a failed
+// step: the message would tell of a value the host does not hold.
 constexpr MethodData item_data::method_check_func1_AI_alarm_hys {.classBit = DDMethodClassBit2};
 
 int CAttributeCalculation::exec_method_check_func1_AI_alarm_hys(int context, CDDObject* method, int hostArgument,
@@ -59,21 +61,22 @@ int CAttributeCalculation::run_method_check_func1_AI_alarm_hys(int context, CDDO
         float lo_lo_lim = 0.0f;
         float hyst = 0.0f;
         float hyst_new = 0.0f;
-        double fDiff = 0.0;
+        float fDiff = 0.0f;
         DDLong var_id[2] = {};
         run.setLocals({Local("hi_hi_lim", hi_hi_lim), Local("lo_lo_lim", lo_lo_lim), Local("hyst", hyst),
                        Local("hyst_new", hyst_new), Local("fDiff", fDiff), Local("var_id", var_id)});
 
         hi_hi_lim = static_cast<float>(run.getFloatValue(item_id::func1_AI_hi_hi_lim));
         lo_lo_lim = static_cast<float>(run.getFloatValue(item_id::func1_AI_lo_lo_lim));
-        fDiff = procedures::keptAsFloat(static_cast<double>(hi_hi_lim) - static_cast<double>(lo_lo_lim));
+        double span = procedures::keptAsFloat(static_cast<double>(hi_hi_lim) - static_cast<double>(lo_lo_lim));
         hyst = static_cast<float>(run.getFloatValue(item_id::func1_AI_alarm_hys));
-        if (fDiff < 0) fDiff = -fDiff;
-        if (!(hyst < 0) && hyst < fDiff) return;
+        if (span < 0) span = -span;
+        fDiff = procedures::floatLocal(span);
+        if (!(hyst < 0) && hyst < span) return;
 
         // Only limits that are themselves infinite or NaN leave no finite share.
-        hyst_new = procedures::checkedFloat(run, fDiff * kHysteresisShare);
-        run.putFloatValue(item_id::func1_AI_alarm_hys, hyst_new);
+        hyst_new = procedures::checkedFloat(run, span * kHysteresisShare);
+        run.putFloatValueChecked(item_id::func1_AI_alarm_hys, hyst_new);
         var_id[0] = run.getItemId(item_id::func1_AI_alarm_hys);
         var_id[1] = run.getItemId(item_id::func1_AI_out_unit);
         run.acknowledge(kHysteresisInvalidText);
@@ -110,6 +113,24 @@ int CAttributeCalculation::run_method_set_status_limit_1(int context, CDDObject*
 // Sends the widest HI_HI and LO_LO limits; the host's data set keeps its own.
 constexpr MethodData item_data::method_preset_alarm {.classBit = DDMethodClassBit2};
 
+namespace {
+
+// Sends `widest` through the host's limit, then puts the user's limit back
+// whether or not the write went through, so that no later transfer sends the
+// preset; a failed write or a refused put then ends the run. A refused preset
+// is not sent: the device would receive the user's limit.
+void presetLimit(MethodRun& run, DDLong limit, float widest, DDLong write)
+{
+    const float saved = static_cast<float>(run.getFloatValue(limit));
+    if (!run.putFloatValueChecked(limit, widest)) return;
+    run.context().writeCommand(run.name(write));
+    const bool sent = !run.context().hasFailed();
+    const bool restored = run.putFloatValue(limit, saved);
+    run.check(sent && restored);
+}
+
+}  // namespace
+
 int CAttributeCalculation::exec_method_preset_alarm(int context, CDDObject* method, int hostArgument,
                                                     bool continueOnError)
 {
@@ -120,15 +141,8 @@ int CAttributeCalculation::run_method_preset_alarm(int context, CDDObject* metho
                                                    bool continueOnError, IAttributeCalculationHost* host)
 {
     return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host}, [](MethodRun& run) {
-        float saved = static_cast<float>(run.getFloatValue(item_id::func1_AI_hi_hi_lim));
-        run.putFloatValue(item_id::func1_AI_hi_hi_lim, kHighestLimit);
-        run.writeCommand(item_id::write_func1_AI_hi_hi_lim);
-        run.putFloatValue(item_id::func1_AI_hi_hi_lim, saved);
-
-        saved = static_cast<float>(run.getFloatValue(item_id::func1_AI_lo_lo_lim));
-        run.putFloatValue(item_id::func1_AI_lo_lo_lim, kLowestLimit);
-        run.writeCommand(item_id::write_func1_AI_lo_lo_lim);
-        run.putFloatValue(item_id::func1_AI_lo_lo_lim, saved);
+        presetLimit(run, item_id::func1_AI_hi_hi_lim, kHighestLimit, item_id::write_func1_AI_hi_hi_lim);
+        presetLimit(run, item_id::func1_AI_lo_lo_lim, kLowestLimit, item_id::write_func1_AI_lo_lo_lim);
         run.checkpoint();
     });
 }

@@ -35,6 +35,13 @@ void sendReset(MethodRun& run)
     run.checkpoint();
 }
 
+// Puts `code` into FACTORY_RESET and sends it. A refused code is not sent:
+// the device would run the reset whose code the host still holds.
+void reset(MethodRun& run, int code)
+{
+    if (run.putIntValueChecked(item_id::phys_factory_reset, code)) sendReset(run);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- ID 42
@@ -52,8 +59,7 @@ int CAttributeCalculation::run_method_phys_factory_reset_params(int context, CDD
 {
     return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host}, [](MethodRun& run) {
         run.acknowledge(kFactoryResetText);
-        run.putIntValue(item_id::phys_factory_reset, kRestartWithDefaults);
-        sendReset(run);
+        reset(run, kRestartWithDefaults);
     });
 }
 
@@ -81,8 +87,7 @@ int CAttributeCalculation::run_method_phys_factory_reset_warm(int context, CDDOb
         iLen = static_cast<int>(kTextRoom);
         std::strncpy(sz, kWarmStartText, kTextRoom - 1);
         run.acknowledge(sz);
-        run.putIntValue(item_id::phys_factory_reset, kWarmStart);
-        sendReset(run);
+        reset(run, kWarmStart);
     });
 }
 
@@ -104,8 +109,7 @@ int CAttributeCalculation::run_method_phys_factory_reset_address(int context, CD
                                                                  bool continueOnError, IAttributeCalculationHost* host)
 {
     return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host}, [](MethodRun& run) {
-        run.putIntValue(item_id::phys_factory_reset, kResetBusAddress);
-        sendReset(run);
+        reset(run, kResetBusAddress);
     });
 }
 

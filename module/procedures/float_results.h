@@ -3,6 +3,8 @@
 // sent: the user is told and the run ends as aborted.
 #pragma once
 
+#include <limits>
+
 #include "procedures/method_frame.h"
 #include "procedures/texts.h"
 
@@ -24,6 +26,14 @@ constexpr bool fitsFloat(double value)
 constexpr double keptAsFloat(double value)
 {
     return fitsFloat(value) ? static_cast<double>(static_cast<float>(value)) : value;
+}
+
+// A result as the float local that shows it: infinite, with its sign, when it
+// exceeds a float.
+constexpr float floatLocal(double value)
+{
+    if (fitsFloat(value) || value != value) return static_cast<float>(value);
+    return value > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
 }
 
 // The final result as a float, or the message and the end of the run.

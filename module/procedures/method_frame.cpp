@@ -44,9 +44,15 @@ void MethodRun::handLocals()
     m_context->setLocalVariables(locals.release());
 }
 
-void MethodRun::failureCheck()
+bool MethodRun::failureCheck()
 {
-    if (m_context->hasFailed() && !m_call.continueOnError) abortOnError();
+    return check(!m_context->hasFailed());
+}
+
+bool MethodRun::check(bool wentThrough)
+{
+    if (!wentThrough && !m_call.continueOnError) abortOnError();
+    return wentThrough;
 }
 
 void MethodRun::abortMethod()
@@ -85,19 +91,19 @@ bool MethodRun::addAbortMethod(DDLong method)
     return m_context->addAbortMethod(name(method));
 }
 
-void MethodRun::putFloatValue(DDLong variable, float value)
+bool MethodRun::putFloatValue(DDLong variable, float value)
 {
-    m_context->putFloatValue(name(variable), value);
+    return m_context->putFloatValue(name(variable), value);
 }
 
-void MethodRun::putIntValue(DDLong variable, int value)
+bool MethodRun::putIntValue(DDLong variable, int value)
 {
-    m_context->putIntValue(name(variable), value);
+    return m_context->putIntValue(name(variable), value);
 }
 
-void MethodRun::putLongValue(DDLong variable, DDLong value)
+bool MethodRun::putLongValue(DDLong variable, DDLong value)
 {
-    m_context->putLongValue(name(variable), value);
+    return m_context->putLongValue(name(variable), value);
 }
 
 double MethodRun::getFloatValue(DDLong variable)
@@ -160,16 +166,33 @@ DDLong MethodRun::getItemId(DDLong item)
     return m_result.getLong();
 }
 
-void MethodRun::readCommand(DDLong command)
+bool MethodRun::readCommand(DDLong command)
 {
     m_context->readCommand(name(command));
-    failureCheck();
+    return failureCheck();
 }
 
-void MethodRun::writeCommand(DDLong command)
+bool MethodRun::writeCommand(DDLong command)
 {
     m_context->writeCommand(name(command));
-    failureCheck();
+    return failureCheck();
+}
+
+// The put's own answer, not hasFailed: a host may refuse a value without
+// marking the run as failed.
+bool MethodRun::putFloatValueChecked(DDLong variable, float value)
+{
+    return check(putFloatValue(variable, value));
+}
+
+bool MethodRun::putIntValueChecked(DDLong variable, int value)
+{
+    return check(putIntValue(variable, value));
+}
+
+bool MethodRun::putLongValueChecked(DDLong variable, DDLong value)
+{
+    return check(putLongValue(variable, value));
 }
 
 // ---------------------------------------------------------------- parameterised entries

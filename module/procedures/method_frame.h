@@ -4,8 +4,8 @@
 //
 //     return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host},
 //                                  [&](procedures::MethodRun& run) {
-//         run.putIntValue(item_id::phys_factory_reset, 2712);
-//         run.writeCommand(item_id::write_phys_factory_reset);
+//         if (run.putIntValueChecked(item_id::phys_factory_reset, 2712))
+//             run.writeCommand(item_id::write_phys_factory_reset);
 //         run.checkpoint();
 //     });
 //
@@ -79,11 +79,12 @@ public:
     // collection.
     void setLocals(std::vector<Local> locals) { m_locals = std::move(locals); }
 
-    // Builtins without a failure check.
+    // Builtins without a failure check. A put answers whether the host took
+    // the value.
     bool addAbortMethod(DDLong method);
-    void putFloatValue(DDLong variable, float value);
-    void putIntValue(DDLong variable, int value);
-    void putLongValue(DDLong variable, DDLong value);
+    bool putFloatValue(DDLong variable, float value);
+    bool putIntValue(DDLong variable, int value);
+    bool putLongValue(DDLong variable, DDLong value);
     double getFloatValue(DDLong variable);
     int getIntValue(DDLong variable);
     DDLong getLongValue(DDLong variable);
@@ -95,10 +96,18 @@ public:
     int editVariableValue(const char* prompt, const DDLong* ids, DDLong variable);
     DDLong selectFromList(const char* prompt, const DDLong* ids, const char* options);
 
-    // Builtins with a failure check.
+    // Builtins with a failure check. A command answers whether it went
+    // through; a failure ends the run unless the host asked to go on.
     DDLong getItemId(DDLong item);
-    void readCommand(DDLong command);
-    void writeCommand(DDLong command);
+    bool readCommand(DDLong command);
+    bool writeCommand(DDLong command);
+
+    // Puts of a value that a later send or step relies on. A refused value is
+    // a failed builtin: it ends the run unless the host asked to go on, and
+    // then the answer is false and the body leaves out what relied on it.
+    bool putFloatValueChecked(DDLong variable, float value);
+    bool putIntValueChecked(DDLong variable, int value);
+    bool putLongValueChecked(DDLong variable, DDLong value);
 
     // The method's own abort, and giving up without asking hasFailed; both
     // end the statements.
@@ -113,8 +122,10 @@ public:
     CStrPP name(DDLong item) const;
     void handLocals();
     // After a builtin: asks hasFailed and, unless the host asked to go on,
-    // gives up.
-    void failureCheck();
+    // gives up. True when the builtin went through.
+    bool failureCheck();
+    // The same for a step whose outcome the body already holds.
+    bool check(bool wentThrough);
 
     // The frame's own steps (runMethod).
     void reportAbort();

@@ -105,10 +105,9 @@ int CAttributeCalculation::run_meth_calibrate_reference(int context, CDDObject* 
 
         run.addAbortMethod(item_id::meth_abort);
         ret = run.selectFromList(kResetPrompt, nullptr, procedures::kNoYesChoice);
-        if (ret == 1) {
-            run.putLongValue(item_id::phys_factory_reset, kCalibrationReset);
+        // A refused code is not sent: the device would run another reset.
+        if (ret == 1 && run.putLongValueChecked(item_id::phys_factory_reset, kCalibrationReset))
             run.writeCommand(item_id::write_phys_factory_reset);
-        }
         procedures::enteredWrite(run, ret, kOperationModePrompt, nullptr, item_id::trans1_lin_type,
                                  item_id::write_trans1_lin_type);
         // The levels are in the sensor unit for pressure, else in the unit after linearisation.
@@ -141,8 +140,11 @@ int CAttributeCalculation::run_meth_abort(int context, CDDObject* method, int ho
                                           IAttributeCalculationHost* host)
 {
     return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host}, [](MethodRun& run) {
-        run.putIntValue(item_id::local_abort, 1);
+        // The user is told in any case; a refused flag then fails the run, as
+        // the next read of the download list would not come out empty.
+        const bool flagged = run.putIntValue(item_id::local_abort, 1);
         run.acknowledge(procedures::kProcessAbortedText);
+        run.check(flagged);
         run.checkpoint();
     });
 }

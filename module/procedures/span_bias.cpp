@@ -23,14 +23,31 @@ struct RangeShift {
     float lower = 0.0f;
     float upper = 0.0f;
     float last = 0.0f;
-    bool assigned = false;  // the new values are in the host
+    // The new values the host took.
+    bool lowerTaken = false;
+    bool upperTaken = false;
+    bool lastTaken = false;
+    // The new values the device took.
     bool lowerSent = false;
     bool upperSent = false;
 };
 
+// After a shift that stopped short: the host gets back what the device did not
+// take. The noted bias pressure goes back as well, since the shift it notes
+// did not reach the device whole.
+void undoShift(MethodRun& run, const RangeShift& shift)
+{
+    if (shift.lowerTaken && !shift.lowerSent) run.putFloatValue(item_id::trans1_scale_in_lower_value, shift.lower);
+    if (shift.upperTaken && !shift.upperSent) run.putFloatValue(item_id::trans1_scale_in_upper_value, shift.upper);
+    if (shift.lastTaken) run.putFloatValue(item_id::trans1_bias_press_last, shift.last);
+}
+
 // The statements of 539: the range moves by the change of the bias pressure
 // since it was noted, the new bias pressure is noted, and bias pressure and
-// range are sent.
+// range are sent. Range and note move together: when the host refuses one of
+// them and the run goes on, it gets back the others and no range end is sent,
+// as a part of the shift would leave the next one starting from a note that
+// does not match the range.
 void shiftRange(MethodRun& run, RangeShift& shift)
 {
     const double current = keptAsFloat(run.getCurrentValue());
@@ -42,27 +59,19 @@ void shiftRange(MethodRun& run, RangeShift& shift)
     const float upper = checkedFloat(run, shift.upper - offset);
     const float last = checkedFloat(run, current);
 
-    run.putFloatValue(item_id::trans1_scale_in_lower_value, lower);
-    run.putFloatValue(item_id::trans1_scale_in_upper_value, upper);
-    run.putFloatValue(item_id::trans1_bias_press_last, last);
-    shift.assigned = true;
+    shift.lowerTaken = run.putFloatValueChecked(item_id::trans1_scale_in_lower_value, lower);
+    shift.upperTaken = run.putFloatValueChecked(item_id::trans1_scale_in_upper_value, upper);
+    shift.lastTaken = run.putFloatValueChecked(item_id::trans1_bias_press_last, last);
+    const bool whole = shift.lowerTaken && shift.upperTaken && shift.lastTaken;
+    if (!whole) {
+        undoShift(run, shift);
+        shift = RangeShift{};
+    }
     run.checkpoint();
     run.writeCommand(item_id::write_trans1_bias_press);
-    run.writeCommand(item_id::write_trans1_scale_in_lower_value);
-    shift.lowerSent = true;
-    run.writeCommand(item_id::write_trans1_scale_in_upper_value);
-    shift.upperSent = true;
-}
-
-// After an aborted shift: the host gets back what the device did not take.
-// The noted bias pressure goes back as well, since the shift it notes did not
-// reach the device whole.
-void undoShift(MethodRun& run, const RangeShift& shift)
-{
-    if (!shift.assigned) return;
-    if (!shift.lowerSent) run.putFloatValue(item_id::trans1_scale_in_lower_value, shift.lower);
-    if (!shift.upperSent) run.putFloatValue(item_id::trans1_scale_in_upper_value, shift.upper);
-    run.putFloatValue(item_id::trans1_bias_press_last, shift.last);
+    if (!whole) return;
+    shift.lowerSent = run.writeCommand(item_id::write_trans1_scale_in_lower_value);
+    shift.upperSent = run.writeCommand(item_id::write_trans1_scale_in_upper_value);
 }
 
 }  // namespace
@@ -82,7 +91,8 @@ int CAttributeCalculation::run_meth_calc_span(int context, CDDObject* method, in
     return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host}, [](MethodRun& run) {
         const double current = keptAsFloat(run.getCurrentValue());
         const double span = current - run.getFloatValue(item_id::trans1_scale_in_lower_value);
-        run.putFloatValue(item_id::span, checkedFloat(run, span));
+        // The span is what the next upper end is worked out from.
+        run.putFloatValueChecked(item_id::span, checkedFloat(run, span));
         run.checkpoint();
         run.writeCommand(item_id::write_trans1_scale_in_lower_value);
     });
@@ -104,15 +114,16 @@ int CAttributeCalculation::run_meth_calc_new_trans1_meas_end(int context, CDDObj
     return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host}, [](MethodRun& run) {
         const double current = keptAsFloat(run.getCurrentValue());
         const double upper = run.getFloatValue(item_id::span) + current;
-        run.putFloatValue(item_id::trans1_scale_in_upper_value, checkedFloat(run, upper));
+        const bool taken = run.putFloatValueChecked(item_id::trans1_scale_in_upper_value, checkedFloat(run, upper));
         run.checkpoint();
-        run.writeCommand(item_id::write_trans1_scale_in_upper_value);
+        if (taken) run.writeCommand(item_id::write_trans1_scale_in_upper_value);
     });
 }
 
 // ---------------------------------------------------------------- ID 538
 
-// Notes the bias pressure the next shift starts from.
+// Notes the bias pressure the next shift starts from; a refused note fails
+// the run, as that shift would send a range moved from a stale one.
 constexpr MethodData item_data::meth_set_trans1_bias_press_last = kRangeMethod;
 
 int CAttributeCalculation::exec_meth_set_trans1_bias_press_last(int context, CDDObject* method, int hostArgument,
@@ -125,8 +136,8 @@ int CAttributeCalculation::run_meth_set_trans1_bias_press_last(int context, CDDO
                                                                bool continueOnError, IAttributeCalculationHost* host)
 {
     return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host}, [](MethodRun& run) {
-        run.putFloatValue(item_id::trans1_bias_press_last,
-                          static_cast<float>(run.getFloatValue(item_id::trans1_bias_press)));
+        run.putFloatValueChecked(item_id::trans1_bias_press_last,
+                                 static_cast<float>(run.getFloatValue(item_id::trans1_bias_press)));
         run.checkpoint();
     });
 }
@@ -134,7 +145,8 @@ int CAttributeCalculation::run_meth_set_trans1_bias_press_last(int context, CDDO
 // ---------------------------------------------------------------- ID 539
 
 // Shifts the range by the change of the bias pressure since it was noted,
-// notes the new one and sends bias pressure and range.
+// notes the new one and sends bias pressure and range. When the run aborts,
+// the host gets back what the device did not take, as in 540.
 constexpr MethodData item_data::meth_save_values_offline = kRangeMethod;
 
 int CAttributeCalculation::exec_meth_save_values_offline(int context, CDDObject* method, int hostArgument,
@@ -148,7 +160,12 @@ int CAttributeCalculation::run_meth_save_values_offline(int context, CDDObject* 
 {
     return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host}, [](MethodRun& run) {
         RangeShift shift;
-        shiftRange(run, shift);
+        try {
+            shiftRange(run, shift);
+        } catch (int) {
+            undoShift(run, shift);
+            throw;
+        }
     });
 }
 

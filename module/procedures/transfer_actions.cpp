@@ -31,7 +31,8 @@ int CAttributeCalculation::run_pre_read_download_variables(int context, CDDObjec
                                                            bool continueOnError, IAttributeCalculationHost* host)
 {
     return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host}, [](MethodRun& run) {
-        run.putIntValue(item_id::local_abort, 0);
+        // A flag left at 1 would empty the list.
+        run.putIntValueChecked(item_id::local_abort, 0);
         run.addAbortMethod(item_id::meth_abort);
         run.readCommand(item_id::read_trans1_tab_actual_number);
         run.readCommand(item_id::read_trans1_lin_type);
@@ -41,8 +42,10 @@ int CAttributeCalculation::run_pre_read_download_variables(int context, CDDObjec
 
 // ---------------------------------------------------------------- ID 902
 
-// Pre-write action of upload_variables: saves the write locking and unlocks
-// the device, unless it is still initialising.
+// Pre-write action of upload_variables: saves the device's write locking and
+// unlocks the device, unless it is still initialising. The locking is read
+// from the device first: the host's copy may be stale. Without a good copy
+// saved the device is not unlocked, as its locking could not be given back.
 constexpr MethodData item_data::pre_write_upload_variables {.access = DDAccessOnline, .classBit = DDMethodClassBit2};
 
 int CAttributeCalculation::exec_pre_write_upload_variables(int context, CDDObject* method, int hostArgument,
@@ -56,10 +59,12 @@ int CAttributeCalculation::run_pre_write_upload_variables(int context, CDDObject
 {
     return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host}, [](MethodRun& run) {
         if (run.getIntValue(item_id::phys_matrix_error_code) == kErrorInitialising) run.abortOnError();
-        const int locking = run.getIntValue(item_id::phys_write_locking_DIAGNOSTIC);
-        run.putIntValue(item_id::phys_write_locking_BACKUP, locking);
-        run.putIntValue(item_id::phys_write_locking, physical_block_text::kWriteLockingNotLocked);
-        run.writeCommand(item_id::write_phys_write_locking);
+        if (run.readCommand(item_id::read_phys_write_locking_DIAGNOSTIC)) {
+            const int locking = run.getIntValue(item_id::phys_write_locking_DIAGNOSTIC);
+            if (run.putIntValueChecked(item_id::phys_write_locking_BACKUP, locking) &&
+                run.putIntValueChecked(item_id::phys_write_locking, physical_block_text::kWriteLockingNotLocked))
+                run.writeCommand(item_id::write_phys_write_locking);
+        }
         run.checkpoint();
     });
 }
@@ -81,8 +86,8 @@ int CAttributeCalculation::run_post_write_upload_variables(int context, CDDObjec
 {
     return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host}, [](MethodRun& run) {
         const int locking = run.getIntValue(item_id::phys_write_locking_BACKUP);
-        run.putIntValue(item_id::phys_write_locking, locking);
-        run.writeCommand(item_id::write_phys_write_locking);
+        if (run.putIntValueChecked(item_id::phys_write_locking, locking))
+            run.writeCommand(item_id::write_phys_write_locking);
         run.checkpoint();
     });
 }

@@ -113,6 +113,7 @@ TEST(ModulePath, WindowsNamesComeBackWithTheirLongComponents)
         {"C:\\PROGRA~1\\TOOLS\\MODULE~1.DLL", "Module file.dll"},
         {"C:\\Data.old", "Data.old"},
         {"C:\\Data.old\\Module", "Module"},
+        {"C:\\Data.old\\MODULE~1.DLL", "Module.v2.dll"},
         {"C:\\PROGRA~1\\NOEXT", "NoExtension"},
     }};
     const PathCase cases[] = {
@@ -122,17 +123,18 @@ TEST(ModulePath, WindowsNamesComeBackWithTheirLongComponents)
         {"C:MODULE.DLL", "C:MODULE.DLL", "C:MODULE"},
         // One component not found: the whole name as read, earlier ones too.
         {"C:\\PROGRA~1\\TOOLS\\MISSING\\X.DLL", "C:\\PROGRA~1\\TOOLS\\MISSING\\X.DLL", "C:\\PROGRA~1\\TOOLS\\MISSING\\X"},
-        // The base is cut at the last "." of the whole path.
-        {"C:\\Data.old\\Module", "C:\\Data.old\\Module", "C:\\Data"},
-        // Nothing to cut at: the library's Left of -1, the empty text.
-        {"C:\\PROGRA~1\\NOEXT", "C:\\Program Files\\NoExtension", ""},
+        // Only the file name's extension is cut: a "." in a directory name stays.
+        {"C:\\Data.old\\Module", "C:\\Data.old\\Module", "C:\\Data.old\\Module"},
+        {"C:\\Data.old\\MODULE~1.DLL", "C:\\Data.old\\Module.v2.dll", "C:\\Data.old\\Module.v2"},
+        // Nothing to cut: the whole path.
+        {"C:\\PROGRA~1\\NOEXT", "C:\\Program Files\\NoExtension", "C:\\Program Files\\NoExtension"},
         {"", "", ""},
-        {"C", "C", ""},
+        {"C", "C", "C"},
     };
     for (const PathCase& c : cases) {
         const CStrPP path = expandModulePath(c.read, '\\', 2, disk.finder());
         EXPECT_EQ(path.bytes(), c.path) << c.read;
-        EXPECT_EQ(modulePathBase(path).bytes(), c.base) << c.read;
+        EXPECT_EQ(modulePathBase(path, '\\').bytes(), c.base) << c.read;
     }
 }
 
@@ -152,7 +154,7 @@ TEST(ModulePath, StartupFilledThePathsOfThisProgram)
     ASSERT_FALSE(g_modulePath.IsEmpty());
     EXPECT_EQ(g_modulePath.ptr()[0], '/');
     EXPECT_NE(g_modulePath.bytes().find("test_engine"), std::string::npos) << g_modulePath.bytes();
-    EXPECT_EQ(g_moduleBasePath.bytes(), modulePathBase(g_modulePath).bytes());
+    EXPECT_EQ(g_moduleBasePath.bytes(), modulePathBase(g_modulePath, '/').bytes());
 }
 
 }  // namespace

@@ -87,9 +87,9 @@ TEST(ModuleFile, ExportsTheFiveFunctionsByName)
     ASSERT_NE(getInformation, nullptr);
     std::unique_ptr<IDeviceInformation> info(getInformation());
     ASSERT_NE(info, nullptr);
-    const std::string expected = std::filesystem::path(TVQ_MODULE_PATH).lexically_normal().string();
-    EXPECT_EQ(info->getModulePath().bytes(), expected);
-    EXPECT_EQ(info->getModuleBasePath().bytes(), expected.substr(0, expected.rfind('.')));
+    const std::filesystem::path expected = std::filesystem::path(TVQ_MODULE_PATH).lexically_normal();
+    EXPECT_EQ(info->getModulePath().bytes(), expected.string());
+    EXPECT_EQ(info->getModuleBasePath().bytes(), (expected.parent_path() / expected.stem()).string());
 }
 
 TEST(ModuleFile, DefinesNoOtherDynamicSymbol)

@@ -309,30 +309,49 @@ TEST_F(LevelTableTransfer, AFailureEndsTheRunWhereItHappensAndUndoesNothing)
     }
 }
 
-// A refused selection is a failure of its own: nothing is sent for the entry
-// the device still has selected, and the host is not asked hasFailed for it.
-TEST_F(LevelTableTransfer, ARefusedSelectionEndsTheRun)
+// A refused selection or value is a failure of its own: nothing is sent for
+// the entry the device still has selected, no value the host still holds is
+// sent, and the host is not asked hasFailed for it.
+TEST_F(LevelTableTransfer, ARefusedSelectionOrValueEndsTheRun)
 {
-    const std::pair<DDLong, int> cases[] = {
-        {item_id::read_linearization_table_offline, 5},
-        {item_id::read_linearization_table, 1},
-        {item_id::write_linearization_table, 5},
+    struct Refused {
+        DDLong method;
+        int point;
+        std::string line;  // the refused put, in the step of `point`
+        bool selection;
     };
-    for (const auto& [method, point] : cases) {
-        const std::string what = std::string(findItem(method)->name) + " point " + std::to_string(point);
-        const bool write = method == item_id::write_linearization_table;
+    const auto levelPut = [](int point) {
+        return "putFloatValue(" + level(point) + "," + number(static_cast<float>(deviceLevel(point))) + ")";
+    };
+    const auto tablePut = [](const char* variable, double value) {
+        return std::string("putFloatValue(") + variable + "," + number(static_cast<float>(value)) + ")";
+    };
+    const Refused cases[] = {
+        {item_id::read_linearization_table_offline, 5, kSelect + "5)", true},
+        {item_id::read_linearization_table, 1, kSelect + "1)", true},
+        {item_id::write_linearization_table, 5, kSelect + "5)", true},
+        // The point's level is refused: the point keeps its local values and
+        // the closing message does not come.
+        {item_id::read_linearization_table, 1, levelPut(1), false},
+        {item_id::read_linearization_table_offline, 8, levelPut(8), false},
+        // The point's level or volume is refused: neither is sent.
+        {item_id::write_linearization_table, 5, tablePut("trans1_lin_table_x", localLevel(5)), false},
+        {item_id::write_linearization_table, 2, tablePut("trans1_lin_table_y", localVolume(2)), false},
+    };
+    for (const Refused& c : cases) {
+        const std::string what = std::string(findItem(c.method)->name) + " " + c.line;
+        const bool write = c.method == item_id::write_linearization_table;
         restart();
-        const std::string line = kSelect + std::to_string(point) + ")";
-        script.refusing = {{line, 1}};
-        EXPECT_EQ(run(method), 42) << what;
-        Lines expected = upTo(write ? fullWrite() : fullRead(method == item_id::read_linearization_table), line, 1);
+        script.refusing = {{c.line, 1}};
+        EXPECT_EQ(run(c.method), 42) << what;
+        Lines expected = upTo(write ? fullWrite() : fullRead(c.method == item_id::read_linearization_table), c.line, 1);
         append(expected, kAbortTail);
         EXPECT_EQ(script.log, expected) << what;
-        EXPECT_EQ(stored("trans1_tab_entry"), point == 1 ? 0 : point - 1) << what;
+        EXPECT_EQ(stored("trans1_tab_entry"), c.selection ? c.point - 1 : c.point) << what;
         if (write) {
-            expectDevicePoints(points(1, point - 1), what);
+            expectDevicePoints(points(1, c.point - 1), what);
         } else {
-            expectLocalPoints(points(1, point - 1), what);
+            expectLocalPoints(points(1, c.point - 1), what);
         }
     }
 }
@@ -361,6 +380,18 @@ TEST_F(LevelTableTransfer, UnderContinueOnErrorAPointThatCouldNotBeSelectedOrRea
         {item_id::read_linearization_table_offline, {{kReadY, 21}}, {}, {{21, 7}}, allBut(21)},
         // A failed value write of a selected point does not stop the point.
         {item_id::write_linearization_table, {{kWriteX, 4}}, {}, {}, points(1, kLevelPointCount)},
+        // The host refuses point 7's level: the point keeps both local values.
+        {item_id::read_linearization_table_offline,
+         {},
+         {{"putFloatValue(" + level(7) + "," + number(static_cast<float>(deviceLevel(7))) + ")", 1}},
+         {{7, 10}},
+         allBut(7)},
+        // The host refuses the volume of point 6: only its level is sent.
+        {item_id::write_linearization_table,
+         {},
+         {{"putFloatValue(trans1_lin_table_y," + number(static_cast<float>(localVolume(6))) + ")", 1}},
+         {{6, 9}},
+         points(1, kLevelPointCount)},
     };
     for (const Continued& c : cases) {
         const bool write = c.method == item_id::write_linearization_table;
@@ -377,6 +408,12 @@ TEST_F(LevelTableTransfer, UnderContinueOnErrorAPointThatCouldNotBeSelectedOrRea
                 EXPECT_EQ(deviceX[4], deviceLevel(4));
                 EXPECT_EQ(deviceY[4], static_cast<float>(localVolume(4)));
                 deviceX[4] = static_cast<float>(localLevel(4));
+            }
+            // Point 6's volume was not sent; its level was.
+            if (!c.refusing.empty() && c.cut.count(6) > 0) {
+                EXPECT_EQ(deviceX[6], static_cast<float>(localLevel(6)));
+                EXPECT_EQ(deviceY[6], deviceVolume(6));
+                deviceY[6] = static_cast<float>(localVolume(6));
             }
             expectDevicePoints(c.changed, what);
         } else {

@@ -1,4 +1,5 @@
 // The table download methods as the host's method context sees them.
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,32 @@ TEST_F(TableTransfer, EndFailures)
     EXPECT_EQ(statements().back(), "reportAbort(-2)");
 }
 
+// A refused operation code is never sent: the device would open or close the
+// download by the code the host still holds. Going on, the end method still
+// reads and shows the status, as after a failed write.
+TEST_F(TableTransfer, ARefusedOperationCodeIsNotSent)
+{
+    const std::string open = "putIntValue(trans1_tab_op_code,1)";
+    const std::string close = "putIntValue(trans1_tab_op_code,3)";
+    for (const bool goOn : {false, true}) {
+        restart();
+        script.refusing = {{open, 0}};
+        run(item_id::method_start_table_transfer, goOn);
+        const Lines started = goOn ? Lines{open, "checkpoint"} : Lines{open, "abortOnError(0)", "reportAbort(-2)"};
+        EXPECT_EQ(statements(), started) << goOn;
+
+        restart();
+        script.store = {{"trans1_tab_entry", 3}, {"trans1_tab_coordinate_number_loc", 3}, {"trans1_tab_status", 2}};
+        script.refusing = {{close, 0}};
+        run(item_id::method_end_table_transfer, goOn);
+        const Lines tail = goOn ? Lines{close, "readCommand(read_trans1_tab_status)", "getIntValue(trans1_tab_status)",
+                                        "locals(status=2,text=lin_tab_status_NOT_INC,tmp=3)",
+                                        "displayMessage(lin_tab_status_NOT_INC)", "checkpoint"}
+                                : Lines{close, "abortOnError(0)", "reportAbort(-2)"};
+        EXPECT_EQ(statements(), joined({kEndHead, tail})) << goOn;
+    }
+}
+
 TEST_F(TableTransfer, SelectMethodsWriteTheOneBasedIndex)
 {
     for (int point : {0, 7, 30}) {
@@ -145,25 +172,47 @@ TEST_F(TableTransfer, SetTabEntryTakesItsParameter)
     struct Case {
         const char* name;
         int value;
-        int expectedIndex;
+        int expectedIndex;  // 0: none, the parameter lies outside the table
     };
-    host.values[item_id::trans1_tab_coordinate_number_loc] = CDDCommonVariant(12);
+    const Lines outside = {"locals()",
+                           "acknowledge(The table point to select must lie between 0 and 30. Nothing has been sent to "
+                           "the device.)",
+                           "abortMethod", "reportAbort(-2)"};
     const Case cases[] = {
         {"", 0, 1},
         {"", 30, 31},
         // A named parameter holds the ID of the variable whose value counts.
         {"point", static_cast<int>(item_id::trans1_tab_coordinate_number_loc), 13},
+        // Outside 0 to 30 nothing is selected, whatever the host asked.
+        {"", -1, 0},
+        {"", -5, 0},
+        {"", 31, 0},
+        {"", std::numeric_limits<int>::max(), 0},
+        {"", std::numeric_limits<int>::min(), 0},
+        {"point", static_cast<int>(item_id::trans1_tab_actual_number), 0},
     };
+    host.values[item_id::trans1_tab_coordinate_number_loc] = CDDCommonVariant(12);
+    host.values[item_id::trans1_tab_actual_number] = CDDCommonVariant(40);
     for (const Case& c : cases) {
-        CDDDefinition methodDefinition(*definition(item_id::method_set_tab_entry));
-        methodDefinition.getNamedParameters()->Add(CDDNamedVariant(c.name, CDDCommonVariant(c.value)));
-        CDDMethod method(methodDefinition);
-        restart();
-        calculation.executeMethod(7, &method, 0, false);
-        EXPECT_EQ(statements(), (Lines{"putIntValue(trans1_tab_entry," + std::to_string(c.expectedIndex) + ")",
-                                       "writeCommand(write_trans1_tab_entry)", "checkpoint"}))
-            << c.name << c.value;
+        for (const bool goOn : {false, true}) {
+            CDDDefinition methodDefinition(*definition(item_id::method_set_tab_entry));
+            methodDefinition.getNamedParameters()->Add(CDDNamedVariant(c.name, CDDCommonVariant(c.value)));
+            CDDMethod method(methodDefinition);
+            restart();
+            calculation.executeMethod(7, &method, 0, goOn);
+            const Lines selected = {"putIntValue(trans1_tab_entry," + std::to_string(c.expectedIndex) + ")",
+                                    "writeCommand(write_trans1_tab_entry)", "checkpoint"};
+            EXPECT_EQ(statements(), c.expectedIndex != 0 ? selected : outside) << c.name << c.value;
+        }
     }
+    ASSERT_FALSE(script.prompts.empty());
+    EXPECT_EQ(script.prompts.back(),
+              "The table point to select must lie between 0 and 30. Nothing has been sent to the device.  |de|Der zu "
+              "wählende Tabellenpunkt muss zwischen 0 und 30 liegen. Es wurde nichts zum Gerät gesendet.  |fr|Le "
+              "point de tableau à sélectionner doit être compris entre 0 et 30. Rien n'a été envoyé à l'appareil.  "
+              "|it|Il punto della tabella da selezionare deve essere compreso tra 0 e 30. Nulla è stato inviato al "
+              "dispositivo.  |es|El punto de la tabla que se ha de seleccionar debe estar entre 0 y 30. No se ha "
+              "enviado nada al aparato.");
     host.values.clear();
 }
 
@@ -173,6 +222,21 @@ TEST_F(TableTransfer, ActualNumberFollowsTheDeviceOnlyForTheUserCharacteristic)
     run(item_id::method_get_actual_number);
     EXPECT_EQ(statements(), (Lines{"getLongValue(trans1_lin_type)", "getLongValue(trans1_tab_actual_number)",
                                    "putLongValue(trans1_tab_coordinate_number_loc,17)", "checkpoint"}));
+
+    // The end method closes the download by this count: a refused one fails
+    // the run.
+    for (const bool goOn : {false, true}) {
+        restart();
+        script.store = {{"trans1_lin_type", 1}, {"trans1_tab_actual_number", 17}};
+        script.refusing = {{"putLongValue(trans1_tab_coordinate_number_loc,17)", 0}};
+        run(item_id::method_get_actual_number, goOn);
+        const Lines refused = goOn ? Lines{"putLongValue(trans1_tab_coordinate_number_loc,17)", "checkpoint"}
+                                   : Lines{"putLongValue(trans1_tab_coordinate_number_loc,17)", "abortOnError(0)",
+                                           "reportAbort(-2)"};
+        EXPECT_EQ(statements(), joined({{"getLongValue(trans1_lin_type)", "getLongValue(trans1_tab_actual_number)"},
+                                        refused}))
+            << goOn;
+    }
 
     for (int type : {0, 240}) {
         restart();

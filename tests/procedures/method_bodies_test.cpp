@@ -1,6 +1,7 @@
 // The statements of the device procedures, as the host's method context sees
 // them: builtins in order, with values taken from and put into its store.
 #include <algorithm>
+#include <deque>
 #include <limits>
 #include <map>
 
@@ -226,6 +227,15 @@ TEST_F(MethodBodies, AlarmHysteresisOutsideTheSpanBecomesFivePercent)
               "histéresis de la alarma no es válida, por lo que se ajustará al 5% de los límites de la alarma.");
     // The second ID follows the first in var_id.
     EXPECT_EQ(count("getItemId(func1_AI_out_unit)"), 1);
+
+    // fDiff is handed as a float: a span beyond the float range shows as
+    // infinite, while the new hysteresis is still 5 percent of the span.
+    restart();
+    script.store = {{"func1_AI_hi_hi_lim", 3.4e38}, {"func1_AI_lo_lo_lim", -3.4e38}, {"func1_AI_alarm_hys", -1}};
+    run(item_id::method_check_func1_AI_alarm_hys);
+    ASSERT_EQ(script.locals.size(), 1u);
+    EXPECT_EQ(script.locals[0][4], (std::pair<std::string, std::string>{"fDiff", "inf"}));
+    EXPECT_EQ(script.locals[0][3].second, number(static_cast<float>(static_cast<double>(3.4e38f) * 2 * 0.05)));
 }
 
 // A result that no float holds is neither put nor sent: the user is told and
@@ -330,14 +340,32 @@ TEST_F(MethodBodies, PresetAlarmSendsTheWidestLimitsAndKeepsTheHostValues)
                                    "writeCommand(write_func1_AI_lo_lo_lim)", "putFloatValue(func1_AI_lo_lo_lim,-50)",
                                    "checkpoint"}));
 
-    // A failed HI_HI write leaves the preset in the host and LO_LO untouched.
+    // A failed write puts the user's limit back before the run ends: the host
+    // never keeps the preset, which the next download would send.
+    const std::string hiHiWrite = "writeCommand(write_func1_AI_hi_hi_lim)";
+    const std::string loLoWrite = "writeCommand(write_func1_AI_lo_lo_lim)";
+    for (const std::string& failing : {hiHiWrite, loLoWrite}) {
+        for (const bool goOn : {false, true}) {
+            restart();
+            script.store = {{"func1_AI_hi_hi_lim", 50}, {"func1_AI_lo_lo_lim", -50}};
+            script.failing = {failing};
+            run(item_id::method_preset_alarm, goOn);
+            EXPECT_EQ(stored("func1_AI_hi_hi_lim"), 50) << failing;
+            EXPECT_EQ(stored("func1_AI_lo_lo_lim"), -50) << failing;
+            EXPECT_EQ(count("reportAbort(-2)"), goOn ? 0 : 1) << failing;
+            // Without leave to go on, a failed HI_HI write leaves LO_LO alone.
+            EXPECT_EQ(count(loLoWrite), failing == hiHiWrite && !goOn ? 0 : 1) << failing;
+        }
+    }
+
+    // A restoring put the host refuses fails the run.
     restart();
     script.store = {{"func1_AI_hi_hi_lim", 50}, {"func1_AI_lo_lo_lim", -50}};
-    script.failing = {"writeCommand(write_func1_AI_hi_hi_lim)"};
+    script.refusing = {{"putFloatValue(func1_AI_hi_hi_lim,50)", 0}};
     run(item_id::method_preset_alarm);
-    EXPECT_EQ(stored("func1_AI_hi_hi_lim"), static_cast<double>(3.4e38f));
-    EXPECT_EQ(stored("func1_AI_lo_lo_lim"), -50);
-    EXPECT_EQ(count("getFloatValue(func1_AI_lo_lo_lim)"), 0);
+    EXPECT_EQ(only({"putFloatValue", "writeCommand", "abortOnError"}),
+              (Lines{"putFloatValue(func1_AI_hi_hi_lim,3.4e+38)", hiHiWrite, "putFloatValue(func1_AI_hi_hi_lim,50)",
+                     "abortOnError(0)"}));
 }
 
 // ---------------------------------------------------------------- span and bias
@@ -388,6 +416,33 @@ TEST_F(MethodBodies, RangeShiftsByTheChangeOfTheBiasPressure)
     run(item_id::meth_save_values_offline);
     EXPECT_EQ(stored("trans1_scale_in_lower_value"), 0);
     EXPECT_EQ(stored("trans1_scale_in_upper_value"), 10);
+
+    // A failed write ends 539 with the host holding what the device holds:
+    // the range ends the device did not take and the old note come back.
+    struct Failed {
+        const char* write;
+        double lower, upper;  // what the host holds afterwards
+    };
+    const Failed failures[] = {
+        {"writeCommand(write_trans1_bias_press)", 0, 10},
+        {"writeCommand(write_trans1_scale_in_lower_value)", 0, 10},
+        {"writeCommand(write_trans1_scale_in_upper_value)", -0.5, 10},
+    };
+    for (const Failed& f : failures) {
+        for (const DDLong id : {item_id::meth_save_values_offline, item_id::meth_calc_new_trans1_meas_begin_trans1_meas_end}) {
+            restart();
+            script.currentValue = 1.5;
+            script.store = {{"trans1_bias_press_last", 1},
+                            {"trans1_scale_in_lower_value", 0},
+                            {"trans1_scale_in_upper_value", 10}};
+            script.failing = {f.write};
+            run(id);
+            EXPECT_EQ(stored("trans1_scale_in_lower_value"), f.lower) << f.write << " " << id;
+            EXPECT_EQ(stored("trans1_scale_in_upper_value"), f.upper) << f.write << " " << id;
+            EXPECT_EQ(stored("trans1_bias_press_last"), 1) << f.write << " " << id;
+            EXPECT_GE(count("reportAbort(-2)"), 1);
+        }
+    }
 
     // 540 does the same for the data set and the device.
     restart();
@@ -636,11 +691,121 @@ TEST_F(MethodBodies, UploadUnlocksTheDeviceAndRestoresItsLocking)
     EXPECT_EQ(stored("phys_write_locking"), 2457);
     EXPECT_EQ(count("writeCommand(write_phys_write_locking)"), 1);
 
+    EXPECT_EQ(statements(),
+              (Lines{"getIntValue(phys_matrix_error_code)", "readCommand(read_phys_write_locking_DIAGNOSTIC)",
+                     "getIntValue(phys_write_locking_DIAGNOSTIC)", "putIntValue(phys_write_locking_BACKUP,0)",
+                     "putIntValue(phys_write_locking,2457)", "writeCommand(write_phys_write_locking)", "checkpoint"}));
+
     restart();
     run(item_id::post_write_upload_variables);
     EXPECT_EQ(statements(), (Lines{"getIntValue(phys_write_locking_BACKUP)", "putIntValue(phys_write_locking,0)",
                                    "writeCommand(write_phys_write_locking)", "checkpoint"}));
     EXPECT_EQ(stored("phys_write_locking"), 0);
+
+    // Without the device's locking read and saved, the device is not
+    // unlocked, whatever the host asked: its locking could not be given back.
+    for (const bool goOn : {false, true}) {
+        restart();
+        script.store = {{"phys_write_locking_DIAGNOSTIC", 0}, {"phys_write_locking_BACKUP", 7}};
+        script.failing = {"readCommand(read_phys_write_locking_DIAGNOSTIC)"};
+        run(item_id::pre_write_upload_variables, goOn);
+        EXPECT_EQ(only({"put", "writeCommand"}), Lines{}) << goOn;
+        EXPECT_EQ(count("reportAbort(-2)"), goOn ? 0 : 1) << goOn;
+
+        restart();
+        script.store = {{"phys_write_locking_DIAGNOSTIC", 0}, {"phys_write_locking_BACKUP", 7}};
+        script.refusing = {{"putIntValue(phys_write_locking_BACKUP,0)", 0}};
+        run(item_id::pre_write_upload_variables, goOn);
+        EXPECT_EQ(only({"put", "writeCommand"}), Lines{"putIntValue(phys_write_locking_BACKUP,0)"}) << goOn;
+        EXPECT_EQ(count("reportAbort(-2)"), goOn ? 0 : 1) << goOn;
+    }
+}
+
+// ---------------------------------------------------------------- refused values
+
+// A value the host refuses is a failed step: without leave to go on the run
+// ends right there; with it, what relied on the value is left out and the
+// rest goes on. The host is not asked hasFailed for a put.
+TEST_F(MethodBodies, ARefusedValueIsNeverSent)
+{
+    struct Case {
+        DDLong method;
+        std::map<std::string, double> store;
+        std::deque<DDLong> answers;
+        std::string refused;
+        Lines dependent;  // left out whether or not the run goes on
+        Lines goOn;       // what still comes when it goes on
+        Lines undone = {};  // what an aborted run puts back
+    };
+    const std::string reset = "writeCommand(write_phys_factory_reset)";
+    const std::string locking = "writeCommand(write_phys_write_locking)";
+    const Case cases[] = {
+        {item_id::method_phys_factory_reset_params, {}, {}, "putIntValue(phys_factory_reset,1)", {reset}, {}},
+        {item_id::method_phys_factory_reset_warm, {}, {}, "putIntValue(phys_factory_reset,2506)", {reset}, {}},
+        {item_id::method_phys_factory_reset_address, {}, {}, "putIntValue(phys_factory_reset,2712)", {reset}, {}},
+        {item_id::meth_calibrate_reference, {}, {1}, "putLongValue(phys_factory_reset,2380)", {reset},
+         {"writeCommand(write_trans1_lin_type)", "writeCommand(write_trans1_primary_value_unit)"}},
+        {item_id::post_write_upload_variables, {{"phys_write_locking_BACKUP", 0}}, {},
+         "putIntValue(phys_write_locking,0)", {locking}, {}},
+        {item_id::pre_write_upload_variables, {{"phys_write_locking_DIAGNOSTIC", 0}}, {},
+         "putIntValue(phys_write_locking,2457)", {locking}, {}},
+        {item_id::pre_read_download_variables, {}, {}, "putIntValue(local_abort,0)", {},
+         {"readCommand(read_trans1_tab_actual_number)", "readCommand(read_trans1_lin_type)"}},
+        {item_id::meth_abort, {}, {}, "putIntValue(local_abort,1)", {}, {"checkpoint"}},
+        {item_id::meth_calc_span, {{"trans1_scale_in_lower_value", 2}}, {}, "putFloatValue(span,3)", {},
+         {"writeCommand(write_trans1_scale_in_lower_value)"}},
+        {item_id::meth_calc_new_trans1_meas_end, {{"span", 8}}, {}, "putFloatValue(trans1_scale_in_upper_value,13)",
+         {"writeCommand(write_trans1_scale_in_upper_value)"}, {}},
+        // Range and note move together: a refused part leaves the range unsent
+        // and the others put back.
+        {item_id::meth_save_values_offline, {{"trans1_scale_in_upper_value", 100}}, {},
+         "putFloatValue(trans1_scale_in_lower_value,-5)",
+         {"writeCommand(write_trans1_scale_in_lower_value)", "writeCommand(write_trans1_scale_in_upper_value)"},
+         {"writeCommand(write_trans1_bias_press)"}},
+        {item_id::meth_save_values_offline, {{"trans1_scale_in_upper_value", 100}}, {},
+         "putFloatValue(trans1_bias_press_last,5)",
+         {"writeCommand(write_trans1_scale_in_lower_value)", "writeCommand(write_trans1_scale_in_upper_value)"},
+         {"writeCommand(write_trans1_bias_press)", "putFloatValue(trans1_scale_in_lower_value,0)",
+          "putFloatValue(trans1_scale_in_upper_value,100)"},
+         {"putFloatValue(trans1_scale_in_lower_value,0)", "putFloatValue(trans1_scale_in_upper_value,100)"}},
+        // The note the next shift starts from.
+        {item_id::meth_set_trans1_bias_press_last, {{"trans1_bias_press", 2}}, {},
+         "putFloatValue(trans1_bias_press_last,2)", {}, {"checkpoint"}},
+        {item_id::method_preset_alarm, {{"func1_AI_hi_hi_lim", 50}}, {}, "putFloatValue(func1_AI_hi_hi_lim,3.4e+38)",
+         {"writeCommand(write_func1_AI_hi_hi_lim)", "putFloatValue(func1_AI_hi_hi_lim,50)"},
+         {"writeCommand(write_func1_AI_lo_lo_lim)"}},
+        {item_id::method_check_func1_AI_alarm_hys, {{"func1_AI_hi_hi_lim", 100}, {"func1_AI_alarm_hys", -1}}, {},
+         "putFloatValue(func1_AI_alarm_hys,5)", {}, {"getItemId(func1_AI_alarm_hys)"}},
+    };
+    for (const Case& c : cases) {
+        for (const bool goOn : {false, true}) {
+            const std::string what = std::string(g_itemRegistry[c.method].name) + " " + c.refused;
+            restart();
+            script.store = c.store;
+            script.answers = c.answers;
+            script.currentValue = 5;
+            script.refusing = {{c.refused, 0}};
+            run(c.method, goOn);
+            for (const std::string& line : c.dependent) EXPECT_EQ(count(line), 0) << what << " " << line;
+            if (goOn) {
+                EXPECT_EQ(count("reportAbort(-2)"), 0) << what;
+                for (const std::string& line : c.goOn) EXPECT_EQ(count(line), 1) << what << " " << line;
+                continue;
+            }
+            const Lines all = statements();
+            const auto at = std::find(all.begin(), all.end(), c.refused);
+            ASSERT_NE(at, all.end()) << what;
+            // meth_abort tells the user before it fails.
+            Lines tail = c.method == item_id::meth_abort
+                             ? Lines{c.refused, "locals()",
+                                     "acknowledge(Process was aborted,\nsettings are possibly not completed.)",
+                                     "abortOnError(0)"}
+                             : Lines{c.refused, "abortOnError(0)"};
+            tail.insert(tail.end(), c.undone.begin(), c.undone.end());
+            tail.push_back("reportAbort(-2)");
+            EXPECT_EQ(Lines(at, all.end()), tail) << what;
+        }
+    }
 }
 
 }  // namespace

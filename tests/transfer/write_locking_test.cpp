@@ -1,14 +1,30 @@
-// A full write of the parameter set in a frame whose write-locking values are
-// still at their defaults: the device is unlocked and locked back with one
-// and the same "not locked" value.
+// A full write of the parameter set in a frame: the device's write locking is
+// read from the device, saved, the device unlocked and, after the write,
+// locked back with the saved value.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "frame/frame.h"
 
 namespace transfer_tests {
 namespace {
+
+// The transfers of an upload as "command=value".
+std::vector<std::string> uploadTransfers(dtmframe::Frame& frame)
+{
+    EXPECT_FALSE(frame.runMethod("pre_write_upload_variables").aborted);
+    EXPECT_FALSE(frame.runMethod("post_write_upload_variables").aborted);
+    std::vector<std::string> transfers;
+    for (const dtmframe::DeviceTransfer& transfer : frame.device().transfers()) {
+        EXPECT_EQ(transfer.values.size(), 1u) << transfer.command;
+        if (transfer.values.size() == 1)
+            transfers.push_back(transfer.command + "=" + std::to_string(transfer.values[0].second.getLong()));
+    }
+    return transfers;
+}
 
 TEST(WriteLockingInAFrame, UploadWithDefaultsLeavesTheDeviceNotLocked)
 {
@@ -16,17 +32,25 @@ TEST(WriteLockingInAFrame, UploadWithDefaultsLeavesTheDeviceNotLocked)
     for (const char* name : {"phys_write_locking", "phys_write_locking_BACKUP", "phys_write_locking_DIAGNOSTIC"})
         EXPECT_EQ(frame.dataSet().value(name).getLong(), 2457) << name;
 
-    EXPECT_FALSE(frame.runMethod("pre_write_upload_variables").aborted);
-    EXPECT_FALSE(frame.runMethod("post_write_upload_variables").aborted);
-
-    std::vector<DDLong> sent;
-    for (const dtmframe::DeviceTransfer& transfer : frame.device().transfers()) {
-        ASSERT_EQ(transfer.command, "write_phys_write_locking");
-        ASSERT_EQ(transfer.values.size(), 1u);
-        sent.push_back(transfer.values[0].second.getLong());
-    }
-    EXPECT_EQ(sent, (std::vector<DDLong>{2457, 2457}));
+    EXPECT_EQ(uploadTransfers(frame),
+              (std::vector<std::string>{"read_phys_write_locking_DIAGNOSTIC=2457", "write_phys_write_locking=2457",
+                                        "write_phys_write_locking=2457"}));
     EXPECT_EQ(frame.dataSet().value("phys_write_locking").getLong(), 2457);
+}
+
+// The host's copy still says "not locked"; the device is locked (0) and comes
+// out of the upload locked again.
+TEST(WriteLockingInAFrame, UploadGivesALockedDeviceItsLockingBack)
+{
+    dtmframe::Frame frame{std::filesystem::path(TVQ_MODULE_PATH)};
+    ASSERT_TRUE(frame.device().parameters().assign("phys_write_locking_DIAGNOSTIC", CDDCommonVariant(0)));
+    ASSERT_TRUE(frame.device().parameters().assign("phys_write_locking", CDDCommonVariant(0)));
+
+    EXPECT_EQ(uploadTransfers(frame),
+              (std::vector<std::string>{"read_phys_write_locking_DIAGNOSTIC=0", "write_phys_write_locking=2457",
+                                        "write_phys_write_locking=0"}));
+    EXPECT_EQ(frame.dataSet().value("phys_write_locking").getLong(), 0);
+    EXPECT_EQ(frame.device().parameters().value("phys_write_locking").getLong(), 0);
 }
 
 }  // namespace

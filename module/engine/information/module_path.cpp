@@ -33,9 +33,12 @@ CStrPP expandModulePath(const char* name, char separator, std::size_t start, con
     return path;
 }
 
-CStrPP modulePathBase(const CStrPP& path)
+CStrPP modulePathBase(const CStrPP& path, char separator)
 {
-    return path.Left(path.FindLast(CStrPP(".")));
+    const char separatorText[] = {separator, '\0'};
+    const int dot = path.FindLast(CStrPP("."));
+    if (dot < 0 || dot < path.FindLast(CStrPP(separatorText))) return path;
+    return path.Left(dot);
 }
 
 namespace {
@@ -61,7 +64,7 @@ BOOL CAttrCalcApp::InitInstance()
     fileName[length < sizeof fileName ? length : sizeof fileName - 1] = '\0';
     try {
         g_modulePath = expandModulePath(fileName, '/', 0, findOnDisk);
-        g_moduleBasePath = modulePathBase(g_modulePath);
+        g_moduleBasePath = modulePathBase(g_modulePath, '/');
     } catch (...) {
         // Loading goes on; the paths stay as they were.
     }

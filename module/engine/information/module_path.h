@@ -18,5 +18,6 @@ using PathComponentFinder = std::function<bool(const char* prefix, std::string& 
 // found, the name comes back exactly as given.
 CStrPP expandModulePath(const char* name, char separator, std::size_t start, const PathComponentFinder& find);
 
-// The path up to, not including, its last ".".
-CStrPP modulePathBase(const CStrPP& path);
+// The path up to, not including, the last "." of its file name (what follows
+// the last separator); the whole path when the file name has no ".".
+CStrPP modulePathBase(const CStrPP& path, char separator);
