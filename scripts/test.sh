@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs every test.
+# UndefinedBehaviorSanitizer, and runs every test; then builds the module and
+# the frame for release with warnings as errors, installs that build into a
+# fresh prefix and checks that a host runs from there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -8,7 +10,14 @@ scripts/install-deps.sh
 # than full debug information.
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DDTM_SANITIZE=ON -DDTM_BUILD_TESTS=ON >/dev/null
 cmake --build build-test -j"$(nproc)"
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-cd build-test
-ctest --output-on-failure -j"$(nproc)"
+(
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  cd build-test
+  ctest --output-on-failure -j"$(nproc)"
+)
+# The optimiser warns of things the debug build never sees: the release build
+# must be as quiet.
+cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DDTM_BUILD_TESTS=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
+cmake --build build-release -j"$(nproc)"
+tests/install/check.sh build-release

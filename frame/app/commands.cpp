@@ -49,7 +49,8 @@ Json shownItem(Frame& frame, const CDDObject& item)
     Json shown = attributesJson(*calculated(frame, item));
     if (item.getcDefinition()->getKind() == DDKindVariable) {
         const CDDCommonVariant value = frame.dataSet().value(nameOf(item));
-        shown["value"] = {{"value", valueJson(value)}, {"kind", valueKindName(value.getKind())}};
+        shown["value"] = {{"value", valueJson(value, frame.dataSet().type(nameOf(item)))},
+                          {"kind", valueKindName(value.getKind())}};
     }
     return shown;
 }
@@ -149,7 +150,7 @@ Json infoCommand(Session& session)
     for (std::size_t id = 0; id < categories.size(); ++id)
         if (categories[id] != 0) nonZero.push_back({{"id", id}, {"category", categories[id]}});
 
-    return {{"module", module.path().string()},
+    return {{"module", escapedText(module.path().string())},
             {"constant1", info.constant1()},
             {"manufacturerId", info.manufacturerId()},
             {"constant101", info.constant101()},
@@ -252,11 +253,13 @@ std::pair<std::string, int> callOf(const char* option, const std::string& text)
     const std::size_t at = text.rfind('@');
     if (at == std::string::npos) return {text, 0};
     const std::string digits = text.substr(at + 1);
-    const bool decimal = !digits.empty() && digits.size() <= 9 &&
-                         std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
-    const int call = decimal ? std::stoi(digits) : 0;
-    if (call < 1) throw UsageError(std::string(option) + " '" + text + "': expected NAME@N with N a call number from 1");
-    return {text.substr(0, at), call};
+    const bool decimal = !digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!decimal || digits.find_first_not_of('0') == std::string::npos)
+        throw UsageError(std::string(option) + " '" + text + "': expected NAME@N with N a call number from 1");
+    bool outOfRange = false;
+    const std::optional<DDLong> call = parseLong(digits, outOfRange);
+    if (!call) throw UsageError(std::string(option) + " '" + text + "': " + outOfRangeMessage(digits));
+    return {text.substr(0, at), static_cast<int>(*call)};
 }
 
 void presetDevice(Session& session, const std::string& preset)
@@ -269,11 +272,11 @@ void presetDevice(Session& session, const std::string& preset)
     const std::string text = preset.substr(equals + 1);
     std::optional<DDLong> entry;
     if (const std::size_t open = name.find('['); open != std::string::npos) {
-        const auto number = name.back() == ']' ? parseInteger(std::string_view(name).substr(open + 1, name.size() - open - 2))
-                                               : std::nullopt;
-        if (!number || *number < std::numeric_limits<DDLong>::min() || *number > std::numeric_limits<DDLong>::max())
-            throw UsageError("--device '" + preset + "': expected NAME[ENTRY]=VALUE with ENTRY a number");
-        entry = static_cast<DDLong>(*number);
+        const std::string number = name.back() == ']' ? name.substr(open + 1, name.size() - open - 2) : std::string();
+        bool outOfRange = false;
+        entry = parseLong(number, outOfRange);
+        if (outOfRange) throw UsageError("--device '" + preset + "': " + outOfRangeMessage(number));
+        if (!entry) throw UsageError("--device '" + preset + "': expected NAME[ENTRY]=VALUE with ENTRY a number");
         name.erase(open);
     }
     if (name.empty()) throw UsageError("--device '" + preset + "': the variable name is empty");
@@ -282,17 +285,30 @@ void presetDevice(Session& session, const std::string& preset)
         if (!device.keepsPerEntry(name))
             throw UsageError("--device '" + preset + "': the device keeps '" + name + "' once, not per table entry");
         if (!device.setTableValue(name, *entry, value))
-            throw UsageError("--device '" + preset + "': '" + name + "' cannot hold " + formatValue(value));
+            throw UsageError("--device '" + preset + "': '" + name + "' cannot hold " +
+                             formatValue(value, device.parameters().type(name)));
     } else if (!device.parameters().assign(name, value)) {
-        throw UsageError("--device '" + preset + "': '" + name + "' cannot hold " + formatValue(value));
+        throw UsageError("--device '" + preset + "': '" + name + "' cannot hold " +
+                         formatValue(value, device.parameters().type(name)));
     }
 }
 
-Json valuesJson(const std::vector<std::pair<std::string, CDDCommonVariant>>& values)
+// Values by name, each as its variable holds it; NAME[ENTRY] is NAME's value
+// in one entry of the device's table.
+Json valuesJson(const DataSet& variables, const std::vector<std::pair<std::string, CDDCommonVariant>>& values)
 {
     Json list = Json::array();
-    for (const auto& [name, value] : values) list.push_back({{"name", utf8(name)}, {"value", valueJson(value)}});
+    for (const auto& [name, value] : values) {
+        const std::string_view variable = std::string_view(name).substr(0, name.find('['));
+        list.push_back({{"name", utf8(name)}, {"value", valueJson(value, variables.type(variable))}});
+    }
     return list;
+}
+
+// An entry of the device's table, a value of its selector.
+Json entryJson(const SimulatedDevice& device, DDLong entry)
+{
+    return valueJson(CDDCommonVariant::fromLong(entry), device.parameters().type(device.tableSelector()));
 }
 
 // The entries of the device's table that hold a value; null for a device
@@ -302,14 +318,18 @@ Json deviceTableJson(const SimulatedDevice& device)
     if (!device.keepsTable()) return nullptr;
     Json entries = Json::array();
     for (const auto& [entry, values] : device.table())
-        entries.push_back({{"entry", entry}, {"values", valuesJson({values.begin(), values.end()})}});
-    return {{"selector", utf8(device.tableSelector())}, {"selected", device.selectedEntry()}, {"entries", entries}};
+        entries.push_back({{"entry", entryJson(device, entry)}, {"values", valuesJson(device.parameters(), {values.begin(), values.end()})}});
+    return {{"selector", utf8(device.tableSelector())},
+            {"selected", entryJson(device, device.selectedEntry())},
+            {"entries", entries}};
 }
 
 }  // namespace
 
 Json runCommand(Session& session, const RunRequest& request)
 {
+    const DDLong hostArgument = parseLongOption("--argument", request.hostArgument);
+    const DDLong context = parseLongOption("--context", request.context);
     const CDDObject& method = session.item(request.method, DDKindMethod);
     MethodScript script;
     for (const std::string& answer : request.answers) script.answers.push_back(parseAnswer(answer));
@@ -327,7 +347,7 @@ Json runCommand(Session& session, const RunRequest& request)
             script.failingCalls[name].insert(call);
     }
     Frame& frame = session.frame();
-    frame.setContext(request.context);
+    frame.setContext(context);
     frame.keepDeviceTable(kTableSelector, kTableCommands);
     for (const std::string& text : request.failingCommands) {
         const auto [name, call] = callOf("--fail", text);
@@ -341,7 +361,7 @@ Json runCommand(Session& session, const RunRequest& request)
 
     RunOptions options;
     options.continueOnError = request.continueOnError;
-    options.hostArgument = request.hostArgument;
+    options.hostArgument = hostArgument;
     const DataSet::Values before = frame.dataSet().values();
     frame.device().clearTransfers();
     const MethodRun run = askModule(method, "running", [&] {
@@ -358,16 +378,17 @@ Json runCommand(Session& session, const RunRequest& request)
     for (const auto& [name, value] : frame.dataSet().values()) {
         const auto old = before.find(name);
         if (old != before.end() && sameValue(old->second, value)) continue;
+        const std::optional<enumDDVariableType> type = frame.dataSet().type(name);
         changed.push_back({{"variable", utf8(name)},
-                           {"before", old == before.end() ? Json(nullptr) : valueJson(old->second)},
-                           {"after", valueJson(value)}});
+                           {"before", old == before.end() ? Json(nullptr) : valueJson(old->second, type)},
+                           {"after", valueJson(value, type)}});
     }
     Json transfers = Json::array();
     for (const DeviceTransfer& transfer : frame.device().transfers())
         transfers.push_back({{"command", utf8(transfer.command)},
                              {"direction", transfer.direction == CommandDirection::Read ? "read" : "write"},
                              {"failed", transfer.failed},
-                             {"values", valuesJson(transfer.values)}});
+                             {"values", valuesJson(frame.device().parameters(), transfer.values)}});
     Json out = itemHeader(method);
     out["result"] = run.result;
     out["aborted"] = run.aborted;

@@ -26,8 +26,8 @@ struct RunRequest {
     std::vector<std::string> failingBuiltins;  // NAME or NAME@N
     std::vector<std::string> devicePresets;    // NAME=VALUE or NAME[ENTRY]=VALUE
     bool continueOnError = false;
-    int hostArgument = 0;
-    int context = 0;
+    std::string hostArgument = "0";  // --argument, a 32-bit integer
+    std::string context = "0";       // --context, a 32-bit integer
 };
 Json runCommand(Session& session, const RunRequest& request);
 

@@ -42,31 +42,39 @@ Json classBits(const Bits& bits)
 Json rangesJson(const CDDType& type)
 {
     std::map<int, std::pair<Json, Json>> ranges;
-    for (const auto& [range, value] : type.getMinValues()) ranges[range].first = valueJson(value);
-    for (const auto& [range, value] : type.getMaxValues()) ranges[range].second = valueJson(value);
+    for (const auto& [range, value] : type.getMinValues()) ranges[range].first = valueJson(value, type.getType());
+    for (const auto& [range, value] : type.getMaxValues()) ranges[range].second = valueJson(value, type.getType());
     Json list = Json::array();
     for (const auto& [range, bounds] : ranges) list.push_back({{"range", range}, {"min", bounds.first}, {"max", bounds.second}});
     return list;
 }
 
-Json enumeratorsJson(const CDDEnumeratorSet& set)
+// An enumerator's value, as a value of the variable is shown.
+Json enumeratorValueJson(DDLong value, enumDDVariableType type)
 {
+    return valueJson(CDDCommonVariant::fromLong(value), type);
+}
+
+Json enumeratorsJson(const CDDType& type)
+{
+    const CDDEnumeratorSet& set = type.enumerators();
     Json list = Json::array();
     for (std::size_t i = 0; i < set.getCount(); ++i) {
         const CDDEnumerator& entry = set.getAt(i);
-        list.push_back({{"value", entry.getValue()},
+        list.push_back({{"value", enumeratorValueJson(entry.getValue(), type.getType())},
                         {"description", textJson(entry.getDescription())},
                         {"help", textJson(entry.getHelp())}});
     }
     return list;
 }
 
-Json bitEnumeratorsJson(const CDDBitEnumeratorSet& set)
+Json bitEnumeratorsJson(const CDDType& type)
 {
+    const CDDBitEnumeratorSet& set = type.bitEnumerators();
     Json list = Json::array();
     for (std::size_t i = 0; i < set.getCount(); ++i) {
         const CDDBitEnumerator& entry = set.getAt(i);
-        list.push_back({{"value", entry.getValue()},
+        list.push_back({{"value", enumeratorValueJson(entry.getValue(), type.getType())},
                         {"description", textJson(entry.getDescription())},
                         {"help", textJson(entry.getHelp())},
                         {"method", optionalJson(entry.getMethod(), nameJson)}});
@@ -77,8 +85,8 @@ Json bitEnumeratorsJson(const CDDBitEnumeratorSet& set)
 Json typeJson(const CDDType* type)
 {
     if (!type) return nullptr;
-    const auto defaultJson = [](const CDDCommonVariant& value) {
-        return Json{{"value", valueJson(value)}, {"kind", valueKindName(value.getKind())}};
+    const auto defaultJson = [&](const CDDCommonVariant& value) {
+        return Json{{"value", valueJson(value, type->getType())}, {"kind", valueKindName(value.getKind())}};
     };
     return {{"code", type->getType()},
             {"name", typeName(type->getType())},
@@ -89,8 +97,8 @@ Json typeJson(const CDDType* type)
             {"maxRangeNo", optionalJson(type->getMaxRangeNo())},
             {"ranges", rangesJson(*type)},
             {"default", optionalJson(type->getDefaultValue(), defaultJson)},
-            {"enumerators", enumeratorsJson(type->enumerators())},
-            {"bitEnumerators", bitEnumeratorsJson(type->bitEnumerators())},
+            {"enumerators", enumeratorsJson(*type)},
+            {"bitEnumerators", bitEnumeratorsJson(*type)},
             {"maxEnumIndex", optionalJson(type->getMaxEnumIndex())},
             {"maxBitEnumIndex", optionalJson(type->getMaxBitEnumIndex())}};
 }
@@ -130,7 +138,7 @@ Json dataItemsJson(const CDDDataItemList* list)
         const CDDDataItem& item = list->getAt(i);
         const bool constant = item.getKind() == DDDataItemConstant;
         items.push_back({{"variable", constant ? Json(nullptr) : optionalJson(item.reference().getDefinition(), nameJson)},
-                         {"constant", constant ? optionalJson(item.getConstantValue(), valueJson) : Json(nullptr)},
+                         {"constant", constant ? optionalJson(item.getConstantValue(), [](const CDDCommonVariant& value) { return valueJson(value); }) : Json(nullptr)},
                          {"mask", optionalJson(item.getMask())}});
     }
     return items;

@@ -8,13 +8,29 @@
 
 #include "commands.h"
 #include "errors.h"
+#include "frame/text.h"
 #include "resources_command.h"
 
 namespace {
 
+using namespace dtmframe;
 using namespace dtmframe::app;
 
 constexpr const char* kProgram = "dtmframe";
+// The program's own version, whatever module it loads.
+constexpr const char* kProgramVersion = DTMFRAME_VERSION;
+constexpr const char* kLanguages[] = {"en", "de", "fr", "it", "es"};
+
+// "en, de, fr, it or es"
+std::string languageList()
+{
+    std::string list;
+    for (std::size_t i = 0; i < std::size(kLanguages); ++i) {
+        list += i == 0 ? "" : i + 1 == std::size(kLanguages) ? " or " : ", ";
+        list += kLanguages[i];
+    }
+    return list;
+}
 
 struct Invocation {
     std::string modulePath;
@@ -24,11 +40,13 @@ struct Invocation {
     std::string menu;  // empty: the module's online root menu
     std::string language = "en";
     std::optional<std::string> extractDir;
+    bool version = false;
 };
 
-// One line, whatever the message holds.
+// One line, whatever the message holds; bytes that are no UTF-8 as \xHH.
 std::string oneLine(std::string text)
 {
+    text = escapedText(text);
     for (char& c : text)
         if (c == '\n' || c == '\r') c = ' ';
     while (!text.empty() && text.back() == ' ') text.pop_back();
@@ -43,9 +61,11 @@ int fail(int code, const std::string& message)
 
 void describe(CLI::App& app, Invocation& request)
 {
-    app.require_subcommand(1);
+    app.footer("Every command, option, output key and exit code: docs/dtmframe.md");
+    app.require_subcommand(0, 1);  // none only with --version
     app.fallthrough();  // common options may also follow the command
-    app.add_option("--module", request.modulePath, "The module to load (default: TVQOVPB15010201.so beside the program)")
+    app.add_flag("--version", request.version, "The program's version, and the module's when it loads");
+    app.add_option("--module", request.modulePath, "The module to load (default: TVQOVPB15010201.so beside the program, or in ../lib when installed)")
         ->type_name("PATH");
     app.add_option("--set", request.settings, "Put a value into the data set before the command runs (repeatable)")
         ->type_name("NAME=VALUE")
@@ -84,14 +104,17 @@ void describe(CLI::App& app, Invocation& request)
         ->allow_extra_args(false);
     run->add_flag("--continue-on-error", request.run.continueOnError, "Let the method go on after a failed builtin");
     run->add_option("--argument", request.run.hostArgument, "The host argument passed to the method (default: 0)")
-        ->type_name("N");
+        ->type_name("N")
+        ->allow_extra_args(false);
     run->add_option("--context", request.run.context, "The request context passed with the run (default: 0)")
-        ->type_name("N");
+        ->type_name("N")
+        ->allow_extra_args(false);
 
     CLI::App* tree = app.add_subcommand("tree", "A menu and its sub-menus as an indented text tree");
     tree->add_option("MENU", request.menu, "Menu name or ID (default: the module's online root menu)");
-    tree->add_option("--lang", request.language, "Language of the labels (default: en)")
-        ->check(CLI::IsMember({"en", "de", "fr", "it", "es"}));
+    tree->add_option("--lang", request.language, "Language of the labels: " + languageList() + " (default: en)")
+        ->type_name("LANG")
+        ->allow_extra_args(false);
 
     app.add_subcommand("register", "Call DllRegisterServer and show the registration key");
     app.add_subcommand("unregister", "Call DllUnregisterServer and show the registration key");
@@ -100,10 +123,63 @@ void describe(CLI::App& app, Invocation& request)
         ->type_name("DIR");
 }
 
+// The module as the user named it, made absolute and normal (no "." or
+// "..") so that every message and output shows it one way.
+std::filesystem::path modulePath(const Invocation& request)
+{
+    if (request.modulePath.empty()) return defaultModulePath();
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(request.modulePath, error);
+    return error ? std::filesystem::path(request.modulePath) : absolute.lexically_normal();
+}
+
+// The program's version, then the module's when it loads.
+int showVersion(const Invocation& request)
+{
+    std::cout << kProgram << ' ' << kProgramVersion << '\n';
+    try {
+        const ModuleLibrary module(modulePath(request));
+        std::cout << "module " << escapedText(cp1252ToUtf8(DeviceInformation(module.createInformation()).version()))
+                  << ' ' << escapedText(module.path().string()) << '\n';
+    } catch (const std::exception&) {
+        // No module: the program's version alone.
+    }
+    std::cout << std::flush;
+    return std::cout ? 0 : fail(kExitFailure, "cannot write the output");
+}
+
+void checkLanguage(const std::string& language)
+{
+    for (const char* known : kLanguages)
+        if (language == known) return;
+    throw UsageError("--lang '" + language + "': expected " + languageList());
+}
+
+// What the parser refused, in the program's words.
+std::string parseProblem(CLI::App& app, const CLI::ParseError& error)
+{
+    const std::vector<std::string> rest = app.remaining();
+    for (const std::string& word : rest)
+        if (word.size() > 1 && word.front() == '-') return "unknown option '" + word + "'";
+    CLI::App* command = app.get_subcommands().empty() ? nullptr : app.get_subcommands().front();
+    if (!command && !rest.empty()) return "unknown command '" + rest.front() + "'";
+    if (!rest.empty()) return "unexpected argument '" + rest.front() + "'";
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&error)) {
+        // The parser's own text starts with the option's name.
+        const std::string text = error.what();
+        return "option '" + text.substr(0, text.find(':')) + "' needs a value";
+    }
+    if (command && dynamic_cast<const CLI::RequiredError*>(&error))
+        for (const CLI::Option* option : command->get_options())
+            if (option->get_positional() && option->get_required() && option->count() == 0)
+                return command->get_name() + ": expected " + option->get_name() + " (a name or an ID)";
+    return error.what();
+}
+
 int execute(const std::string& command, const Invocation& request)
 {
-    Session session(request.modulePath.empty() ? defaultModulePath() : std::filesystem::path(request.modulePath),
-                    request.settings);
+    if (command == "tree") checkLanguage(request.language);
+    Session session(modulePath(request), request.settings);
     if (command == "tree") {
         std::ostringstream text;
         treeCommand(session, request.menu, request.language, text);
@@ -142,13 +218,19 @@ int main(int argc, char** argv)
         } catch (const CLI::CallForAllHelp& help) {
             return app.exit(help);
         } catch (const CLI::ParseError& error) {
-            // A word where the command belongs is named as such.
-            const std::vector<std::string> rest = app.remaining();
-            if (app.get_subcommands().empty() && !rest.empty() && !rest.front().empty() && rest.front().front() != '-')
-                return fail(kExitUsage, "unknown command '" + rest.front() + "'");
-            return fail(kExitUsage, error.what());
+            return fail(kExitUsage, parseProblem(app, error));
         }
         if (app.count("--module") && request.modulePath.empty()) return fail(kExitUsage, "--module: the path is empty");
+        if (request.extractDir && request.extractDir->empty()) return fail(kExitUsage, "--extract: the path is empty");
+        if (request.version) return showVersion(request);
+        if (app.get_subcommands().empty()) {
+            std::string commands;
+            for (const CLI::App* command : app.get_subcommands([](const CLI::App*) { return true; })) {
+                if (!commands.empty()) commands += ", ";
+                commands += command->get_name();
+            }
+            return fail(kExitUsage, "a command is required: " + commands + " (see dtmframe --help)");
+        }
         return execute(app.get_subcommands().front()->get_name(), request);
     } catch (const UsageError& error) {
         return fail(kExitUsage, error.what());

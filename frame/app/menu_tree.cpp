@@ -104,23 +104,28 @@ private:
     {
         const CDDCommonVariant current = m_frame.dataSet().value(variable.getcDefinition()->name().bytes());
         // Kept in the module's bytes like the rest of the line.
-        std::string shown = current.getKind() == CDDCommonVariant::String ? "\"" + current.getString().bytes() + "\""
-                                                                           : formatValue(current);
-        if (variable.getConstantUnit() && !variable.getConstantUnit()->IsEmpty())
-            shown += " " + text(*variable.getConstantUnit());
         const CDDType* type = variable.getTypeInfo();
+        std::string shown = current.getKind() == CDDCommonVariant::String
+                                ? "\"" + current.getString().bytes() + "\""
+                                : formatValue(current, type ? std::optional(type->getType()) : std::nullopt);
+        if (variable.getConstantUnit() && !variable.getConstantUnit()->IsEmpty()) {
+            shown += ' ';
+            shown += text(*variable.getConstantUnit());
+        }
         if (!type || !current.isNumeric()) return shown;
         const DDLong number = current.getLong();
         std::string meaning;
         const auto add = [&](const std::optional<CStrPP>& description) {
             if (!description) return;
-            meaning += (meaning.empty() ? "" : ", ") + text(*description);
+            if (!meaning.empty()) meaning += ", ";
+            meaning += text(*description);
         };
         for (std::size_t i = 0; i < type->enumerators().getCount(); ++i)
             if (type->enumerators().getAt(i).getValue() == number) add(type->enumerators().getAt(i).getDescription());
+        // A bit enumerator means its bits are on; one of value 0 means that none is.
         for (std::size_t i = 0; i < type->bitEnumerators().getCount(); ++i) {
-            const DDLong bit = type->bitEnumerators().getAt(i).getValue();
-            if (bit != 0 && (number & bit) == bit) add(type->bitEnumerators().getAt(i).getDescription());
+            const DDLong bits = type->bitEnumerators().getAt(i).getValue();
+            if (bits == 0 ? number == 0 : (number & bits) == bits) add(type->bitEnumerators().getAt(i).getDescription());
         }
         return meaning.empty() ? shown : shown + " (" + meaning + ")";
     }

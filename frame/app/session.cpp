@@ -28,7 +28,12 @@ std::filesystem::path defaultModulePath()
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) throw FrameError("cannot find the program's own directory: " + error.message());
-    return program.parent_path() / kModuleFileName;
+    // Beside the program in the build folder; in an installed tree, in the
+    // library folder.
+    const std::filesystem::path beside = program.parent_path() / kModuleFileName;
+    const std::filesystem::path installed =
+        (program.parent_path() / DTMFRAME_LIBDIR_FROM_BINDIR / kModuleFileName).lexically_normal();
+    return std::filesystem::exists(beside, error) || !std::filesystem::exists(installed, error) ? beside : installed;
 }
 
 Session::Session(std::filesystem::path modulePath, std::vector<std::string> settings)
@@ -101,7 +106,8 @@ void Session::apply(const std::string& setting)
     if (name.empty()) throw UsageError("--set '" + setting + "': the variable name is empty");
     const CDDCommonVariant value = typedValue("--set", setting, name, setting.substr(equals + 1));
     if (!m_frame->dataSet().assign(name, value))
-        throw UsageError("--set '" + setting + "': variable '" + name + "' cannot hold " + formatValue(value));
+        throw UsageError("--set '" + setting + "': variable '" + name + "' cannot hold " +
+                         formatValue(value, m_frame->dataSet().type(name)));
 }
 
 }  // namespace dtmframe::app

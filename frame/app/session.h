@@ -13,7 +13,8 @@
 
 namespace dtmframe::app {
 
-// TVQOVPB15010201.so beside the program itself.
+// TVQOVPB15010201.so beside the program itself, or in the library folder
+// of the tree the program is installed in.
 std::filesystem::path defaultModulePath();
 
 class Session {

@@ -3,67 +3,12 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <map>
 
 #include "errors.h"
 #include "frame/text.h"
 
 namespace dtmframe::app {
 namespace {
-
-// Decodes one UTF-8 sequence at text[at] and steps past it; nothing for a
-// malformed one (overlong forms and surrogates included).
-std::optional<char32_t> decode(std::string_view text, std::size_t& at)
-{
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
-    if (lead < 0x80) {
-        ++at;
-        return lead;
-    }
-    std::size_t length = 0;
-    char32_t smallest = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        smallest = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        smallest = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        smallest = 0x10000;
-    } else {
-        return std::nullopt;
-    }
-    if (at + length > text.size()) return std::nullopt;
-    char32_t code = lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(at + i) & 0xC0) != 0x80) return std::nullopt;
-        code = code << 6 | (byte(at + i) & 0x3F);
-    }
-    if (code < smallest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return std::nullopt;
-    at += length;
-    return code;
-}
-
-// Code point to Windows-1252 byte for every character above ASCII, read off
-// the frame's own converter so that both directions agree.
-const std::map<char32_t, char>& codePage()
-{
-    static const std::map<char32_t, char> table = [] {
-        constexpr char32_t kReplacement = 0xFFFD;
-        std::map<char32_t, char> bytes;
-        for (int b = 0x80; b <= 0xFF; ++b) {
-            const char c = static_cast<char>(b);
-            const std::string utf8 = cp1252ToUtf8(std::string_view(&c, 1));
-            std::size_t at = 0;
-            const std::optional<char32_t> code = decode(utf8, at);
-            if (code && *code != kReplacement) bytes.emplace(*code, c);
-        }
-        return bytes;
-    }();
-    return table;
-}
 
 // Infinities and NaN, which JSON has no number for, as texts.
 Json nonFiniteJson(double value)
@@ -90,27 +35,15 @@ std::string_view trimmed(std::string_view text)
     return text.substr(start, text.find_last_not_of(' ') - start + 1);
 }
 
-std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string quoted(std::string_view text)
+{
+    std::string shown = "'";  // appended: "'" + std::string trips GCC 12's -Wrestrict
+    shown += text;
+    shown += '\'';
+    return shown;
+}
 
 }  // namespace
-
-std::optional<std::string> utf8ToCp1252(std::string_view text)
-{
-    std::string bytes;
-    bytes.reserve(text.size());
-    for (std::size_t at = 0; at < text.size();) {
-        const std::optional<char32_t> code = decode(text, at);
-        if (!code) return std::nullopt;
-        if (*code < 0x80) {
-            bytes += static_cast<char>(*code);
-            continue;
-        }
-        const auto found = codePage().find(*code);
-        if (found == codePage().end()) return std::nullopt;
-        bytes += found->second;
-    }
-    return bytes;
-}
 
 Json textJson(const CStrPP& text) { return cp1252ToUtf8(text.bytes()); }
 
@@ -134,6 +67,12 @@ Json valueJson(const CDDCommonVariant& value)
     return nullptr;
 }
 
+Json valueJson(const CDDCommonVariant& value, std::optional<enumDDVariableType> type)
+{
+    if (const auto number = unsignedValue(value, type)) return *number;
+    return valueJson(value);
+}
+
 std::optional<std::int64_t> parseInteger(std::string_view text)
 {
     bool negative = false;
@@ -154,6 +93,33 @@ std::optional<std::int64_t> parseInteger(std::string_view text)
     return negative ? -value : value;
 }
 
+std::optional<DDLong> parseLong(std::string_view text, bool& outOfRange)
+{
+    const auto value = parseInteger(text);
+    if (value && *value >= std::numeric_limits<DDLong>::min() && *value <= std::numeric_limits<DDLong>::max()) {
+        outOfRange = false;
+        return static_cast<DDLong>(*value);
+    }
+    // Decimal digits past 64 bits are a number as well, only out of range.
+    const std::string_view digits = text.substr(!text.empty() && (text[0] == '-' || text[0] == '+'));
+    outOfRange = value || (!digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos);
+    return std::nullopt;
+}
+
+std::string outOfRangeMessage(std::string_view text)
+{
+    return quoted(text) + " is out of the range of a 32-bit integer";
+}
+
+DDLong parseLongOption(std::string_view option, std::string_view text)
+{
+    bool outOfRange = false;
+    const std::optional<DDLong> value = parseLong(text, outOfRange);
+    if (value) return *value;
+    throw UsageError(std::string(option) + " " + quoted(text) + ": " +
+                     (outOfRange ? outOfRangeMessage(text) : "expected a number"));
+}
+
 std::optional<double> parseFloating(std::string_view text)
 {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
@@ -168,11 +134,10 @@ CDDCommonVariant parseVariableValue(enumDDVariableType type, std::string_view te
 {
     switch (type) {
     case DDTypeInteger: {
-        const auto value = parseInteger(text);
-        if (!value) throw UsageError(quoted(text) + " is not an integer");
-        if (*value < std::numeric_limits<DDLong>::min() || *value > std::numeric_limits<DDLong>::max())
-            throw UsageError(quoted(text) + " is out of the range of a 32-bit integer");
-        return CDDCommonVariant::fromLong(static_cast<DDLong>(*value));
+        bool outOfRange = false;
+        const std::optional<DDLong> value = parseLong(text, outOfRange);
+        if (!value) throw UsageError(outOfRange ? outOfRangeMessage(text) : quoted(text) + " is not an integer");
+        return CDDCommonVariant::fromLong(*value);
     }
     case DDTypeUnsigned:
     case DDTypeEnumerated:
@@ -227,10 +192,12 @@ ScriptedAnswer parseAnswer(std::string_view text)
             throw UsageError("--answer " + quoted(text) + ": the value is not a text in Windows-1252 characters");
         return answer;
     }
-    const auto number = parseInteger(text);
-    if (!number || *number < std::numeric_limits<DDLong>::min() || *number > std::numeric_limits<DDLong>::max())
-        throw UsageError("--answer " + quoted(text) + ": expected a number, =VALUE or fail");
-    answer.answer = static_cast<DDLong>(*number);
+    bool outOfRange = false;
+    const std::optional<DDLong> number = parseLong(text, outOfRange);
+    if (!number)
+        throw UsageError("--answer " + quoted(text) + ": " +
+                         (outOfRange ? outOfRangeMessage(text) : std::string("expected a number, =VALUE or fail")));
+    answer.answer = *number;
     return answer;
 }
 

@@ -16,10 +16,6 @@ namespace dtmframe::app {
 
 using Json = nlohmann::ordered_json;
 
-// A UTF-8 text as Windows-1252 bytes; nothing when the text is not valid
-// UTF-8 or has a character the code page lacks.
-std::optional<std::string> utf8ToCp1252(std::string_view text);
-
 // The module's bytes as a JSON string (UTF-8).
 Json textJson(const CStrPP& text);
 Json textJson(const std::optional<CStrPP>& text);  // null when not put
@@ -28,10 +24,22 @@ Json textJson(const std::optional<CStrPP>& text);  // null when not put
 // infinities and NaN as the strings "inf", "-inf" and "nan"), a text as a
 // string, the empty value as null.
 Json valueJson(const CDDCommonVariant& value);
+// The same for a value of a variable of this type: the integer of an
+// unsigned type as the unsigned number it is.
+Json valueJson(const CDDCommonVariant& value, std::optional<enumDDVariableType> type);
 
 // An integer in decimal or with 0x in hex, with an optional sign; nothing
 // when the text is not one or its size is past 64 bits.
 std::optional<std::int64_t> parseInteger(std::string_view text);
+// A 32-bit integer, decimal or hex, with an optional sign. Nothing when the
+// text is none; outOfRange then tells a number past 32 bits from a text that
+// is no integer at all.
+std::optional<DDLong> parseLong(std::string_view text, bool& outOfRange);
+// "'TEXT' is out of the range of a 32-bit integer", the one range message.
+std::string outOfRangeMessage(std::string_view text);
+// A 32-bit integer the user gave an option; UsageError naming the option,
+// the text and what is wrong otherwise.
+DDLong parseLongOption(std::string_view option, std::string_view text);
 // A finite decimal number; nothing otherwise.
 std::optional<double> parseFloating(std::string_view text);
 

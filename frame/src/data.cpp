@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "frame/error.h"
+#include "frame/text.h"
 
 namespace dtmframe {
 namespace {
@@ -101,6 +102,32 @@ std::optional<CDDCommonVariant> convertTo(enumDDVariableType type, const CDDComm
     return convertLike(current, value);
 }
 
+// Whether a value of the type fits its declared size: an integer its bytes
+// (a signed range for an integer, an unsigned one for the unsigned kinds), a
+// text size characters. A size of 4 bytes or more holds every 32-bit value.
+bool fitsSize(enumDDVariableType type, int size, const CDDCommonVariant& value)
+{
+    if (size <= 0) return true;  // no size declared
+    switch (type) {
+    case DDTypeInteger: {
+        if (size >= 4) return true;
+        const std::int64_t highest = (std::int64_t{1} << (8 * size - 1)) - 1;
+        const std::int64_t number = value.getLong();
+        return number >= -highest - 1 && number <= highest;
+    }
+    case DDTypeUnsigned:
+    case DDTypeEnumerated:
+    case DDTypeBitEnumerated:
+    case DDTypeIndex:
+        return size >= 4 || static_cast<std::uint32_t>(value.getLong()) >> (8 * size) == 0;
+    case DDTypeString: return value.getString().bytes().size() <= static_cast<std::size_t>(size);
+    case DDTypeFloat:
+    case DDTypeDouble:
+    case DDTypeTimeStamp: break;
+    }
+    return true;
+}
+
 std::string variableOf(const CDDDataItem& item)
 {
     const auto& definition = item.reference().getDefinition();
@@ -158,13 +185,14 @@ DDLong placeBits(DDLong value, DDLong mask)
 
 }  // namespace
 
-void DataSet::define(std::string_view name, const CDDCommonVariant& value, std::optional<enumDDVariableType> type)
+void DataSet::define(std::string_view name, const CDDCommonVariant& value, std::optional<enumDDVariableType> type,
+                     std::optional<int> size)
 {
     ++m_generation;
     CDDCommonVariant kept = value;
     if (type) {
         if (auto held = convertTo(*type, value, value)) kept = std::move(*held);
-        m_types.insert_or_assign(std::string(name), *type);
+        m_types.insert_or_assign(std::string(name), Declared{*type, size});
     } else if (auto found = m_types.find(name); found != m_types.end()) {
         m_types.erase(found);
     }
@@ -192,7 +220,14 @@ std::optional<enumDDVariableType> DataSet::type(std::string_view name) const
 {
     const auto found = m_types.find(name);
     if (found == m_types.end()) return std::nullopt;
-    return found->second;
+    return found->second.type;
+}
+
+std::optional<int> DataSet::size(std::string_view name) const
+{
+    const auto found = m_types.find(name);
+    if (found == m_types.end()) return std::nullopt;
+    return found->second.size;
 }
 
 void DataSet::set(std::string_view name, const CDDCommonVariant& value)
@@ -207,8 +242,12 @@ std::optional<CDDCommonVariant> DataSet::converted(std::string_view name, const 
 {
     const auto found = m_values.find(name);
     if (found == m_values.end()) return std::nullopt;
-    if (const auto registered = type(name)) return convertTo(*registered, found->second, value);
-    return convertLike(found->second, value);
+    const auto declared = m_types.find(name);
+    if (declared == m_types.end()) return convertLike(found->second, value);
+    const Declared& variable = declared->second;
+    std::optional<CDDCommonVariant> held = convertTo(variable.type, found->second, value);
+    if (held && variable.size && !fitsSize(variable.type, *variable.size, *held)) return std::nullopt;
+    return held;
 }
 
 bool DataSet::assign(std::string_view name, const CDDCommonVariant& value)
@@ -251,6 +290,15 @@ void SimulatedDevice::keepTable(std::string_view selector, TableAddress address)
 }
 
 DDLong SimulatedDevice::selectedEntry() const { return m_parameters.value(m_selector).getLong(); }
+
+std::string SimulatedDevice::entryName(std::string_view parameter, DDLong entry) const
+{
+    std::string name(parameter);
+    name += '[';
+    name += formatValue(CDDCommonVariant::fromLong(entry), m_parameters.type(m_selector));
+    name += ']';
+    return name;
+}
 
 bool SimulatedDevice::keepsPerEntry(std::string_view name) const
 {
@@ -347,7 +395,7 @@ bool SimulatedDevice::execute(const CDDCommand& command, CommandDirection direct
                 if (read)
                     moves.push_back({variable, false, variable, std::move(*value)});
                 else
-                    moves.push_back({parameter, true, parameter + "[" + std::to_string(entry) + "]", std::move(*value)});
+                    moves.push_back({parameter, true, entryName(parameter, entry), std::move(*value)});
                 continue;
             }
             if (!m_parameters.contains(variable) || !m_parameters.contains(fields[i].name)) return false;

@@ -102,10 +102,13 @@ void Frame::Impl::fillStartValues()
             throw FrameError("calculating variable '" + name + "' failed: " + error.what());
         }
         const auto* result = dynamic_cast<const CDDVariable*>(calculated.get());
+        const CDDType* given = result ? result->getTypeInfo() : nullptr;
         std::optional<enumDDVariableType> type;
         if (const CDDType* registered = variable->getTypeInfo()) type = registered->getType();
-        else if (const CDDType* given = result ? result->getTypeInfo() : nullptr) type = given->getType();
-        data.define(name, startValueOf(result ? *result : *variable, *variable), type);
+        else if (given) type = given->getType();
+        // The size the module declares for the variable bounds what it holds.
+        std::optional<int> size = given ? given->getSize() : std::nullopt;
+        data.define(name, startValueOf(result ? *result : *variable, *variable), type, size);
     }
 }
 

@@ -7,7 +7,7 @@
 namespace dtmframe {
 namespace {
 
-std::string quoted(const CStrPP& text) { return "\"" + cp1252ToUtf8(text.bytes()) + "\""; }
+std::string quoted(const CStrPP& text) { return formatValue(CDDCommonVariant(text)); }
 
 std::string plain(const CStrPP& text) { return cp1252ToUtf8(text.bytes()); }
 
@@ -71,6 +71,11 @@ ScriptedAnswer MethodContext::nextAnswer()
 const CDDCommonVariant* MethodContext::variableValue(const CStrPP& variable) const
 {
     return m_frame.data.find(variable.bytes());
+}
+
+std::string MethodContext::shownValue(const CStrPP& variable, const CDDCommonVariant& value) const
+{
+    return formatValue(value, m_frame.data.type(variable.bytes()));
 }
 
 int MethodContext::beginMethod(int context, IAttributeCalculationHost*, const CDDDefinition* method,
@@ -148,12 +153,13 @@ bool MethodContext::putFloatValue(const CStrPP& variable, float value)
 
 bool MethodContext::putIntValue(const CStrPP& variable, int value)
 {
-    return putValue("putIntValue", variable, CDDCommonVariant(value), std::to_string(value));
+    return putValue("putIntValue", variable, CDDCommonVariant(value), shownValue(variable, CDDCommonVariant(value)));
 }
 
 bool MethodContext::putLongValue(const CStrPP& variable, DDLong value)
 {
-    return putValue("putLongValue", variable, CDDCommonVariant::fromLong(value), std::to_string(value));
+    const CDDCommonVariant put = CDDCommonVariant::fromLong(value);
+    return putValue("putLongValue", variable, put, shownValue(variable, put));
 }
 
 double MethodContext::getCurrentValue()
@@ -183,7 +189,7 @@ DDLong MethodContext::getIntValue(const CStrPP& variable)
     const bool scripted = scriptedFailure("getIntValue");
     const CDDCommonVariant* found = variableValue(variable);
     const DDLong value = found ? found->getLong() : 0;
-    record("getIntValue", {plain(variable)}, std::to_string(value), !found || scripted);
+    record("getIntValue", {plain(variable)}, shownValue(variable, CDDCommonVariant::fromLong(value)), !found || scripted);
     return value;
 }
 
@@ -192,7 +198,7 @@ DDLong MethodContext::getLongValue(const CStrPP& variable)
     const bool scripted = scriptedFailure("getLongValue");
     const CDDCommonVariant* found = variableValue(variable);
     const DDLong value = found ? found->getLong() : 0;
-    record("getLongValue", {plain(variable)}, std::to_string(value), !found || scripted);
+    record("getLongValue", {plain(variable)}, shownValue(variable, CDDCommonVariant::fromLong(value)), !found || scripted);
     return value;
 }
 
@@ -205,7 +211,7 @@ int MethodContext::editVariableValue(const CStrPP& prompt, const DDLong* ids, co
     if (!failed && answer.answer == 0 && answer.value) {
         // A value the variable cannot hold is refused like a failed entry.
         if (m_frame.data.assign(variable.bytes(), *answer.value))
-            shown += ", " + plain(variable) + "=" + formatValue(m_frame.data.value(variable.bytes()));
+            shown += ", " + plain(variable) + "=" + shownValue(variable, m_frame.data.value(variable.bytes()));
         else
             failed = true;
     }

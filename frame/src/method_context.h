@@ -52,6 +52,8 @@ private:
     ScriptedAnswer nextAnswer();
     bool putValue(const char* name, const CStrPP& variable, const CDDCommonVariant& value, std::string shown);
     const CDDCommonVariant* variableValue(const CStrPP& variable) const;
+    // A value of the variable as people read it (an unsigned type's value unsigned).
+    std::string shownValue(const CStrPP& variable, const CDDCommonVariant& value) const;
     void command(const char* name, const CStrPP& command, CommandDirection direction);
 
     Frame::Impl& m_frame;

@@ -1,16 +1,17 @@
 #include "frame/module.h"
 
 #include <dlfcn.h>
-#include <elf.h>
-#include <link.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-#include <bit>
+#include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <system_error>
 
 #include "engine/information/device_information.h"
 #include "module_interface.h"
+#include "frame/elf_file.h"
 #include "frame/error.h"
 
 namespace dtmframe {
@@ -22,6 +23,10 @@ std::string loaderMessage()
     return text ? text : "unknown loader error";
 }
 
+// The module's exports, in the order a missing one is listed.
+constexpr const char* kExports[] = {"GetAttributeCalculation", "GetAttributeCalcDataCategory", "GetInformation",
+                                    "DllRegisterServer", "DllUnregisterServer"};
+
 template <class Function>
 Function lookUp(void* handle, const char* name, std::string& missing)
 {
@@ -30,55 +35,48 @@ Function lookUp(void* handle, const char* name, std::string& missing)
     return reinterpret_cast<Function>(symbol);
 }
 
-// The ELF machine of this program, to which a module must be built.
-#if defined(__x86_64__)
-constexpr Elf64_Half kMachine = EM_X86_64;
-#elif defined(__aarch64__)
-constexpr Elf64_Half kMachine = EM_AARCH64;
-#elif defined(__i386__)
-constexpr Elf64_Half kMachine = EM_386;
-#elif defined(__arm__)
-constexpr Elf64_Half kMachine = EM_ARM;
-#elif defined(__riscv)
-constexpr Elf64_Half kMachine = EM_RISCV;
-#else
-#error "the ELF machine of this target is not known"
-#endif
-
-// Why the file cannot be a shared object of this machine, or empty when it
-// can. The loader maps a file's loadable segments without checking that
-// they lie inside it; a file cut short then faults in the loader itself.
+// Why the file cannot be given to the dynamic loader, or empty when it can.
+// The loader maps what a file's headers say without checking much of it; a
+// file cut short or with a damaged header faults in the loader itself.
 std::string elfProblem(const std::filesystem::path& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return "cannot be read";
-    file.seekg(0, std::ios::end);
-    const auto size = static_cast<std::uint64_t>(file.tellg());
-    file.seekg(0);
-    ElfW(Ehdr) header{};
-    if (size < sizeof header || !file.read(reinterpret_cast<char*>(&header), sizeof header))
-        return "not a shared object (too short for an ELF header)";
-    if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0) return "not a shared object (no ELF header)";
-    constexpr unsigned char kClass = sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32;
-    constexpr unsigned char kData = std::endian::native == std::endian::little ? ELFDATA2LSB : ELFDATA2MSB;
-    if (header.e_ident[EI_CLASS] != kClass || header.e_ident[EI_DATA] != kData || header.e_machine != kMachine)
-        return "built for another machine";
-    if (header.e_type != ET_DYN) return "not a shared object (ELF type " + std::to_string(header.e_type) + ")";
-    if (header.e_phentsize != sizeof(ElfW(Phdr)) || header.e_phnum == 0)
-        return "damaged (no valid program headers)";
-    const std::uint64_t headersEnd =
-        static_cast<std::uint64_t>(header.e_phoff) + std::uint64_t{header.e_phnum} * sizeof(ElfW(Phdr));
-    if (header.e_phoff > size || headersEnd > size) return "damaged (program headers beyond the end of the file)";
-    std::vector<ElfW(Phdr)> segments(header.e_phnum);
-    file.seekg(static_cast<std::streamoff>(header.e_phoff));
-    if (!file.read(reinterpret_cast<char*>(segments.data()),
-                   static_cast<std::streamsize>(segments.size() * sizeof(ElfW(Phdr)))))
-        return "damaged (program headers cannot be read)";
-    for (const ElfW(Phdr)& segment : segments) {
-        if (segment.p_type != PT_LOAD && segment.p_type != PT_DYNAMIC) continue;
-        if (segment.p_offset > size || segment.p_filesz > size - segment.p_offset)
-            return "damaged or cut short (a segment lies beyond the end of the file)";
+    try {
+        return loadProblem(ElfFile(path));
+    } catch (const ElfError& error) {
+        return error.what();
     }
+}
+
+// Loads the module once in a child process, looks up its exports there and
+// unloads it: what a damaged file does to the loader (a fault, an assertion
+// that ends the process) ends the child, not this program. Answers why the
+// child ended badly, or empty when it ended well; a module that the loader
+// refuses with an error, or that lacks an export, ends it well, and this
+// process then loads it and reports that as usual.
+std::string trialLoadProblem(const std::string& path)
+{
+    const pid_t child = fork();
+    if (child < 0) return std::string("cannot start a trial load: ") + std::strerror(errno);
+    if (child == 0) {
+        // The child's own reports (the loader's, a sanitizer's) would be lines
+        // of ours; its end is the answer.
+        const int quiet = open("/dev/null", O_WRONLY);
+        if (quiet >= 0) dup2(quiet, STDERR_FILENO), dup2(quiet, STDOUT_FILENO);
+        if (void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+            for (const char* name : kExports) dlsym(handle, name);
+            dlclose(handle);  // runs what unloading runs
+        }
+        _exit(0);
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0)
+        if (errno != EINTR) return std::string("cannot see how the trial load ended: ") + std::strerror(errno);
+    if (WIFSIGNALED(status))
+        return "damaged module: loading it in a separate process ended by signal " + std::to_string(WTERMSIG(status)) +
+               " (" + strsignal(WTERMSIG(status)) + ")";
+    if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
+        return "damaged module: loading it in a separate process ended with exit code " +
+               std::to_string(WEXITSTATUS(status));
     return {};
 }
 
@@ -109,6 +107,8 @@ ModuleLibrary::ModuleLibrary(const std::filesystem::path& path)
 
     if (const std::string problem = elfProblem(m_path); !problem.empty())
         throw ModuleLoadError("cannot load module '" + shown + "': " + problem);
+    if (const std::string problem = trialLoadProblem(shown); !problem.empty())
+        throw ModuleLoadError("cannot load module '" + shown + "': " + problem);
 
     dlerror();
     void* handle = dlopen(shown.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -116,11 +116,11 @@ ModuleLibrary::ModuleLibrary(const std::filesystem::path& path)
     m_handle = std::shared_ptr<void>(handle, [](void* h) { dlclose(h); });
 
     std::string missing;
-    m_getAttributeCalculation = lookUp<CalculationFactory>(handle, "GetAttributeCalculation", missing);
-    m_getDataCategory = lookUp<CategoryQuery>(handle, "GetAttributeCalcDataCategory", missing);
-    m_getInformation = lookUp<InformationFactory>(handle, "GetInformation", missing);
-    m_registerServer = lookUp<RegistrationCall>(handle, "DllRegisterServer", missing);
-    m_unregisterServer = lookUp<RegistrationCall>(handle, "DllUnregisterServer", missing);
+    m_getAttributeCalculation = lookUp<CalculationFactory>(handle, kExports[0], missing);
+    m_getDataCategory = lookUp<CategoryQuery>(handle, kExports[1], missing);
+    m_getInformation = lookUp<InformationFactory>(handle, kExports[2], missing);
+    m_registerServer = lookUp<RegistrationCall>(handle, kExports[3], missing);
+    m_unregisterServer = lookUp<RegistrationCall>(handle, kExports[4], missing);
     if (!missing.empty())
         throw ModuleLoadError("cannot load module '" + shown + "': missing export(s) " + missing);
 }

@@ -1,8 +1,9 @@
 #include "frame/resources.h"
 
 #include <algorithm>
-#include <fstream>
 #include <limits>
+
+#include "frame/elf_file.h"
 
 namespace dtmframe {
 namespace {
@@ -41,6 +42,12 @@ private:
     std::string_view m_bytes;
     std::string m_what;
 };
+
+// Picture headers: the sizes of the header's versions, the bit counts and
+// the compressions of the format.
+constexpr std::uint32_t kPictureHeaderSizes[] = {40, 52, 56, 108, 124};
+constexpr std::uint16_t kBitCounts[] = {1, 4, 8, 16, 24, 32};
+constexpr std::uint32_t kUncompressed = 0, kRunLength8 = 1, kRunLength4 = 2, kBitFields = 3, kAlphaBitFields = 6;
 
 constexpr std::uint64_t alignedTo4(std::uint64_t n) { return (n + 3) & ~std::uint64_t(3); }
 
@@ -106,21 +113,6 @@ std::string resourceLabel(const char* kind, const Resource& resource)
     return std::string(kind) + " " + resource.name.shown();
 }
 
-std::string readFile(const std::filesystem::path& file)
-{
-    std::error_code error;
-    if (std::filesystem::is_directory(file, error)) throw ResourceError(file.string() + ": is a directory");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ResourceError(file.string() + ": cannot open the file");
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0);
-    std::string bytes(size > 0 ? std::size_t(size) : 0, '\0');
-    if (size < 0 || !in.read(bytes.data(), std::streamsize(bytes.size())))
-        throw ResourceError(file.string() + ": cannot read the file");
-    return bytes;
-}
-
 // One node of a version block: its key, its value's bytes and the part that
 // holds its children. Offsets are within the resource, whose start is
 // aligned to 4 bytes as the layout's padding assumes.
@@ -178,36 +170,11 @@ std::string versionText(const VersionNode& node)
 
 std::string readElfSection(const std::filesystem::path& file, std::string_view section)
 {
-    const std::string content = readFile(file);
-    const Bytes elf(content, file.string());
-    if (elf.size() < 64 || elf.view().substr(0, 4) != "\x7F" "ELF") elf.fail("not an ELF file");
-    if (elf.view()[4] != 2 || elf.view()[5] != 1) elf.fail("not a 64-bit little-endian ELF file");
-
-    const std::uint64_t tableOffset = elf.u64(0x28, "the section table's offset");
-    const std::uint16_t entrySize = elf.u16(0x3A, "the section entry size");
-    const std::uint16_t count = elf.u16(0x3C, "the section count");
-    const std::uint16_t namesIndex = elf.u16(0x3E, "the section name table's index");
-    if (count == 0) elf.fail("has no section table");
-    if (entrySize < 64) elf.fail("section entries of " + std::to_string(entrySize) + " bytes are too short");
-    if (namesIndex >= count) elf.fail("the section name table's index is past the section table");
-    elf.part(tableOffset, std::uint64_t(entrySize) * count, "the section table");
-
-    const auto header = [&](std::uint16_t index) { return tableOffset + std::uint64_t(entrySize) * index; };
-    const std::string_view names = elf.part(elf.u64(header(namesIndex) + 0x18, "a section offset"),
-                                            elf.u64(header(namesIndex) + 0x20, "a section size"),
-                                            "the section name table");
-    for (std::uint16_t i = 0; i < count; ++i) {
-        const std::uint32_t nameOffset = elf.u32(header(i), "a section name");
-        if (nameOffset >= names.size()) elf.fail("section " + std::to_string(i) + " has its name past the name table");
-        const std::string_view name = names.substr(nameOffset);
-        if (name.substr(0, std::min(name.find('\0'), name.size())) != section) continue;
-        if (name.find('\0') == std::string_view::npos) elf.fail("the section name table has no end");
-        const std::uint32_t type = elf.u32(header(i) + 4, "a section type");
-        if (type == 8) elf.fail("section " + std::string(section) + " has no contents in the file");  // SHT_NOBITS
-        return std::string(elf.part(elf.u64(header(i) + 0x18, "a section offset"),
-                                    elf.u64(header(i) + 0x20, "a section size"), "the section's contents"));
+    try {
+        return ElfFile(file).section(section);
+    } catch (const ElfError& error) {
+        throw ResourceError(file.string() + ": " + error.what());
     }
-    elf.fail("has no " + std::string(section) + " section");
 }
 
 std::vector<Resource> parseResources(std::string_view res)
@@ -255,6 +222,22 @@ std::vector<Resource> readModuleResources(const std::filesystem::path& module)
     }
 }
 
+ResourceIndex::ResourceIndex(const std::vector<Resource>& resources)
+{
+    for (const Resource& resource : resources) {
+        if (!resource.type.number || !resource.name.number) continue;
+        m_byLanguage.try_emplace({*resource.type.number, *resource.name.number, resource.language}, &resource);
+        m_first.try_emplace({*resource.type.number, *resource.name.number}, &resource);
+    }
+}
+
+const Resource* ResourceIndex::find(std::uint16_t type, std::uint16_t id, std::uint16_t language) const
+{
+    if (const auto exact = m_byLanguage.find({type, id, language}); exact != m_byLanguage.end()) return exact->second;
+    const auto any = m_first.find({type, id});
+    return any == m_first.end() ? nullptr : any->second;
+}
+
 std::vector<StringEntry> stringEntries(const Resource& block)
 {
     const std::string what = resourceLabel("string block", block);
@@ -276,14 +259,67 @@ PictureHeader pictureHeader(const Resource& dib, bool icon)
 {
     const Bytes bytes(dib.data, resourceLabel(icon ? "icon" : "bitmap", dib));
     const std::uint32_t headerSize = bytes.u32(0, "the picture header");
-    if (headerSize < 40) bytes.fail("its picture header of " + std::to_string(headerSize) + " bytes is not one this frame reads");
+    if (std::find(std::begin(kPictureHeaderSizes), std::end(kPictureHeaderSizes), headerSize) == std::end(kPictureHeaderSizes))
+        bytes.fail("its picture header of " + std::to_string(headerSize) + " bytes is not one this frame reads");
     bytes.part(0, headerSize, "the picture header");
+    const std::int64_t width = std::int32_t(bytes.u32(4, "the width"));
+    const std::int64_t height = std::int32_t(bytes.u32(8, "the height"));
+    const std::uint16_t planes = bytes.u16(12, "the colour planes");
+    const std::uint16_t bitsPerPixel = bytes.u16(14, "the bits per pixel");
+    const std::uint32_t compression = bytes.u32(16, "the compression");
+    const std::uint32_t pixelBytes = bytes.u32(20, "the pixels' size");
+    const std::uint32_t coloursUsed = bytes.u32(32, "the colours used");
+
+    if (width <= 0) bytes.fail("has a width of " + std::to_string(width));
+    if (height == 0 || (icon && (height < 0 || height % 2 != 0)))
+        bytes.fail("has a height of " + std::to_string(height) + (icon ? ", not twice a picture's height" : ""));
+    if (planes != 1) bytes.fail("has " + std::to_string(planes) + " colour planes, not 1");
+    if (std::find(std::begin(kBitCounts), std::end(kBitCounts), bitsPerPixel) == std::end(kBitCounts))
+        bytes.fail("has " + std::to_string(bitsPerPixel) + " bits per pixel, which the format does not allow");
+    const bool runLength = compression == kRunLength8 || compression == kRunLength4;
+    const bool fitsBitCount = compression == kUncompressed ||
+                              (compression == kRunLength8 && bitsPerPixel == 8) ||
+                              (compression == kRunLength4 && bitsPerPixel == 4) ||
+                              ((compression == kBitFields || compression == kAlphaBitFields) &&
+                               (bitsPerPixel == 16 || bitsPerPixel == 32));
+    if (!fitsBitCount || (icon && compression != kUncompressed))
+        bytes.fail("has compression " + std::to_string(compression) + " with " + std::to_string(bitsPerPixel) +
+                   " bits per pixel, which this frame does not read");
+    if (runLength && height < 0) bytes.fail("is compressed and stored top-down");
+    if (bitsPerPixel <= 8 && coloursUsed > (1u << bitsPerPixel))
+        bytes.fail("has " + std::to_string(coloursUsed) + " colours, more than " + std::to_string(bitsPerPixel) +
+                   " bits per pixel can choose");
+
+    // Colour masks follow the plain header only; later headers hold them.
+    const std::uint64_t colours = coloursUsed != 0 ? coloursUsed : bitsPerPixel <= 8 ? 1u << bitsPerPixel : 0;
+    const std::uint64_t masks = headerSize != 40 ? 0 : compression == kBitFields ? 12 : compression == kAlphaBitFields ? 16 : 0;
+    const std::uint64_t bitsOffset = headerSize + masks + colours * 4;
+    if (bitsOffset > dib.data.size()) bytes.fail("its colour table runs past the end");
+    const std::uint64_t pixelRoom = dib.data.size() - bitsOffset;
+
+    // Rows are whole 32-bit words; an icon's mask has a row of 1 bit a pixel
+    // after each of its picture's rows.
+    const std::uint64_t rows = std::uint64_t(height < 0 ? -height : height) / (icon ? 2 : 1);
+    const std::uint64_t stride = (std::uint64_t(width) * bitsPerPixel + 31) / 32 * 4;
+    const std::uint64_t rowBytes = stride + (icon ? (std::uint64_t(width) + 31) / 32 * 4 : 0);
+    if (runLength) {
+        if (pixelBytes == 0 || pixelBytes > pixelRoom)
+            bytes.fail("states " + std::to_string(pixelBytes) + " bytes of compressed pixels, but holds " +
+                       std::to_string(pixelRoom));
+    } else if (rowBytes > pixelRoom || rows > pixelRoom / rowBytes) {
+        bytes.fail("its " + std::to_string(width) + " x " + std::to_string(rows) + " pixels of " +
+                   std::to_string(bitsPerPixel) + " bits need more than the " + std::to_string(pixelRoom) +
+                   " bytes it holds");
+    } else if (pixelBytes > pixelRoom) {
+        bytes.fail("states " + std::to_string(pixelBytes) + " bytes of pixels, but holds " + std::to_string(pixelRoom));
+    }
+
     PictureHeader header;
-    header.width = std::int32_t(bytes.u32(4, "the width"));
-    header.height = std::int32_t(bytes.u32(8, "the height"));
-    if (icon) header.height /= 2;
-    header.bitsPerPixel = bytes.u16(14, "the bits per pixel");
+    header.width = std::int32_t(width);
+    header.height = std::int32_t(height / (icon ? 2 : 1));
+    header.bitsPerPixel = bitsPerPixel;
     header.bytes = dib.data.size();
+    header.bitsOffset = std::size_t(bitsOffset);
     return header;
 }
 
@@ -291,13 +327,6 @@ std::string bitmapFile(const Resource& bitmap)
 {
     const Bytes bytes(bitmap.data, resourceLabel("bitmap", bitmap));
     const PictureHeader header = pictureHeader(bitmap, false);
-    const std::uint32_t headerSize = bytes.u32(0, "the picture header");
-    const std::uint32_t compression = bytes.u32(16, "the compression");
-    std::uint64_t colours = bytes.u32(32, "the colours used");
-    if (colours == 0 && header.bitsPerPixel <= 8) colours = std::uint64_t(1) << header.bitsPerPixel;
-    const std::uint64_t masks = headerSize == 40 && (compression == 3 || compression == 6) ? (compression == 3 ? 12 : 16) : 0;
-    const std::uint64_t bitsOffset = headerSize + masks + colours * 4;
-    if (bitsOffset > bitmap.data.size()) bytes.fail("its colour table runs past the end");
     if (bitmap.data.size() > std::numeric_limits<std::uint32_t>::max() - 14) bytes.fail("is too large for a .bmp file");
 
     std::string file = "BM";
@@ -306,7 +335,7 @@ std::string bitmapFile(const Resource& bitmap)
     };
     put32(14 + bitmap.data.size());
     put32(0);
-    put32(14 + bitsOffset);
+    put32(14 + header.bitsOffset);
     return file + bitmap.data;
 }
 
@@ -315,7 +344,9 @@ std::vector<IconEntry> iconGroupEntries(const Resource& group)
     const Bytes bytes(group.data, resourceLabel("icon group", group));
     if (bytes.u16(0, "the group header") != 0 || bytes.u16(2, "the group header") != 1) bytes.fail("is not an icon group");
     const std::uint16_t count = bytes.u16(4, "the icon count");
+    bytes.part(6, 14u * count, "the icon entries");
     std::vector<IconEntry> entries;
+    entries.reserve(count);
     for (std::uint16_t i = 0; i < count; ++i) {
         const std::uint64_t at = 6 + 14u * i;
         entries.push_back({bytes.u16(at + 12, "an icon entry"), bytes.u32(at + 8, "an icon entry")});
@@ -323,29 +354,65 @@ std::vector<IconEntry> iconGroupEntries(const Resource& group)
     return entries;
 }
 
-std::string iconFile(const Resource& group, const std::vector<Resource>& resources)
+std::string iconFile(const Resource& group, const ResourceIndex& index)
 {
     const Bytes bytes(group.data, resourceLabel("icon group", group));
     const std::vector<IconEntry> entries = iconGroupEntries(group);
     std::string directory = group.data.substr(0, 6);
     std::string images;
+    std::map<const Resource*, std::uint64_t> written;  // each image once, at this offset
     const std::uint64_t firstImage = 6 + 16 * std::uint64_t(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const auto icon = std::find_if(resources.begin(), resources.end(), [&](const Resource& r) {
-            return r.type.is(kResourceIcon) && r.name.is(entries[i].id);
-        });
-        if (icon == resources.end()) bytes.fail("names icon " + std::to_string(entries[i].id) + ", which is missing");
+        const Resource* icon = index.find(kResourceIcon, entries[i].id, group.language);
+        if (!icon) bytes.fail("names icon " + std::to_string(entries[i].id) + ", which is missing");
         if (icon->data.size() != entries[i].bytes)
             bytes.fail("gives icon " + std::to_string(entries[i].id) + " " + std::to_string(entries[i].bytes) +
                        " bytes, but it has " + std::to_string(icon->data.size()));
+        auto [image, added] = written.try_emplace(icon, firstImage + images.size());
+        if (added) {
+            pictureHeader(*icon, true);
+            if (image->second + icon->data.size() > std::numeric_limits<std::uint32_t>::max())
+                bytes.fail("is too large for a .ico file");
+            images += icon->data;
+        }
         // The file's entry: the group's first 12 bytes, then the image's offset.
         directory += group.data.substr(6 + 14 * i, 12);
-        const std::uint64_t offset = firstImage + images.size();
-        if (offset > std::numeric_limits<std::uint32_t>::max()) bytes.fail("is too large for a .ico file");
-        for (int b = 0; b < 4; ++b) directory += char((offset >> (8 * b)) & 0xFF);
-        images += icon->data;
+        for (int b = 0; b < 4; ++b) directory += char((image->second >> (8 * b)) & 0xFF);
     }
     return directory + images;
+}
+
+void checkPictureBytes(const std::vector<Resource>& resources, const ResourceIndex& index)
+{
+    std::uint64_t resourceBytes = 0, pictureBytes = 0;
+    for (const Resource& resource : resources) {
+        resourceBytes += resource.data.size();
+        if (resource.type.is(kResourceBitmap)) pictureBytes += resource.data.size();
+        if (!resource.type.is(kResourceIconGroup)) continue;
+        for (const IconEntry& entry : iconGroupEntries(resource))
+            if (const Resource* icon = index.find(kResourceIcon, entry.id, resource.language))
+                pictureBytes += icon->data.size();
+    }
+    if (pictureBytes > kPictureBytesFactor * resourceBytes)
+        throw ResourceError("its pictures, as often as they are listed, take " + std::to_string(pictureBytes) +
+                            " bytes, more than " + std::to_string(kPictureBytesFactor) + " times the resources' " +
+                            std::to_string(resourceBytes));
+}
+
+std::vector<PictureFile> pictureFiles(const std::vector<Resource>& resources)
+{
+    const ResourceIndex index(resources);
+    checkPictureBytes(resources, index);
+    std::vector<PictureFile> files;
+    for (const Resource& resource : resources) {
+        if (!resource.name.number) continue;  // a file name is made from numbers only
+        const std::string stem = std::to_string(*resource.name.number);
+        if (resource.type.is(kResourceBitmap))
+            files.push_back({stem + ".bmp", bitmapFile(resource)});
+        else if (resource.type.is(kResourceIconGroup))
+            files.push_back({stem + ".ico", iconFile(resource, index)});
+    }
+    return files;
 }
 
 VersionBlock versionBlock(const Resource& version)

@@ -28,21 +28,6 @@ namespace {
 
 constexpr const char* kDeviceName = "Kalmora S / QTx x7x / PA / V2.0...V2.2";
 
-const char* kindText(enumDDObjectKind kind)
-{
-    switch (kind) {
-    case DDKindBlock: return "block";
-    case DDKindVariable: return "variable";
-    case DDKindCommand: return "command";
-    case DDKindMenu: return "menu";
-    case DDKindMethod: return "method";
-    case DDKindCollection: return "collection";
-    case DDKindUnit: return "unit";
-    case DDKindRefresh: return "refresh";
-    default: return "other";
-    }
-}
-
 // The engine's registration order: kind by kind, ascending ID within a kind.
 std::vector<const ItemRecord*> registrationOrder()
 {
@@ -72,7 +57,7 @@ TEST_F(DtmframeTest, ItemsListsEveryRegistrationInTheEnginesOrder)
         const ItemRecord& record = *expected[i];
         ASSERT_EQ(item["id"], record.id) << "registration " << i;
         EXPECT_EQ(item["name"], record.name);
-        EXPECT_EQ(item["kind"], kindText(record.kind)) << record.name;
+        EXPECT_EQ(item["kind"], app_test::kindName(record.kind)) << record.name;
         if (record.kind == DDKindVariable) {
             EXPECT_EQ(item["type"], static_cast<int>(registeredVariable(record.id).type)) << record.name;
             EXPECT_EQ(item["classMask"], registeredVariable(record.id).classBits & 0x7FFFFu) << record.name;
@@ -134,10 +119,32 @@ TEST_F(DtmframeTest, BadInputEndsWithOneLineOnStderrAndANonZeroExit)
         {{"run", "trans1_lin_type"}, 2, "'trans1_lin_type' is a variable, not a method"},
         {{"run", "method_phys_factory_reset_params", "--fail", "trans1_lin_type"}, 2, "not a command"},
         {{"run", "method_phys_factory_reset_params", "--answer", "maybe"}, 2, "--answer 'maybe'"},
+        {{"show", "trans1_lin_type", "--set", "trans1_lin_type=4294967295"},
+         2,
+         "--set 'trans1_lin_type=4294967295': variable 'trans1_lin_type' cannot hold 4294967295"},
         {{"tree", "phys_tag_desc"}, 2, "not a menu"},
         {{"tree", "--lang", "nl"}, 2, "--lang"},
         {{"frobnicate"}, 2, "unknown command 'frobnicate'"},
-        {{}, 2, "subcommand is required"},
+        // The parser's own refusals name what is wrong.
+        {{"--modul", "x", "info"}, 2, "unknown option '--modul'"},
+        {{"--bogus"}, 2, "unknown option '--bogus'"},
+        {{"info", "extra"}, 2, "unexpected argument 'extra'"},
+        {{"show"}, 2, "show: expected ITEM"},
+        {{"tree", "--lang"}, 2, "option '--lang' needs a value"},
+        {{"run", "method_phys_factory_reset_params", "--argument", "x"}, 2, "--argument 'x': expected a number"},
+        {{"run", "method_phys_factory_reset_params", "--answer", "99999999999"},
+         2,
+         "--answer '99999999999': '99999999999' is out of the range of a 32-bit integer"},
+        {{"run", "method_phys_factory_reset_params", "--fail", "read_trans1_density@99999999999999"},
+         2,
+         "'99999999999999' is out of the range of a 32-bit integer"},
+        {{"run", "method_phys_factory_reset_params", "--context", "-2147483649"},
+         2,
+         "--context '-2147483649': '-2147483649' is out of the range of a 32-bit integer"},
+        // Bytes that are no UTF-8 are echoed as hex.
+        {{"show", "tag\xFF"}, 2, "no item named 'tag\\xff'"},
+        {{"--module", "/nonexistent/\xC3.so", "info"}, 1, "cannot load module '/nonexistent/\\xc3.so'"},
+        {{}, 2, "a command is required: info, items, show"},
         {{"--module", "/etc/passwd", "info"}, 1, "cannot load module '/etc/passwd'"},
         {{"--module", missing, "items"}, 1, "no such file"},
         {{"--module", foreign, "register"}, 1, "missing export"},
@@ -150,7 +157,34 @@ TEST_F(DtmframeTest, BadInputEndsWithOneLineOnStderrAndANonZeroExit)
         EXPECT_EQ(result.err.rfind("dtmframe: ", 0), 0u) << shown << ": " << result.err;
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << shown << ": " << result.err;
         EXPECT_NE(result.err.find(c.message), std::string::npos) << shown << ": " << result.err;
+        EXPECT_EQ(result.err.find_first_of("\xFF\xC3"), std::string::npos) << shown << ": raw bytes";
     }
+}
+
+TEST_F(DtmframeTest, TheModulePathIsShownNormalisedEverywhere)
+{
+    const std::string module = std::string(TVQ_BINARY_DIR) + "/TVQOVPB15010201.so";
+    const std::string given = std::string(TVQ_BINARY_DIR) + "/../bin/./TVQOVPB15010201.so";
+    const std::string normal = std::filesystem::path(module).lexically_normal().string();
+    EXPECT_EQ(runJson({"--module", given, "info"})["module"], normal);
+    EXPECT_EQ(runJson({"--module", given, "resources"})["module"], normal);
+    const ProgramRun missing = run({"--module", std::string(TVQ_BINARY_DIR) + "/./missing.so", "info"});
+    EXPECT_NE(missing.err.find("'" + std::string(TVQ_BINARY_DIR) + "/missing.so'"), std::string::npos) << missing.err;
+}
+
+TEST_F(DtmframeTest, VersionShowsTheProgramsAndTheModulesVersion)
+{
+    const ProgramRun loaded = run({"--version"});
+    ASSERT_EQ(loaded.exitCode, 0) << loaded.err;
+    const std::vector<std::string> lines = loaded.lines();
+    ASSERT_EQ(lines.size(), 2u) << loaded.out;
+    EXPECT_EQ(lines[0].rfind("dtmframe ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1].rfind("module 1.5.153.348 /", 0), 0u) << lines[1];
+
+    // Without a module the program still knows its own.
+    const ProgramRun alone = run({"--version", "--module", (work() / "missing.so").string()});
+    EXPECT_EQ(alone.exitCode, 0) << alone.err;
+    EXPECT_EQ(alone.lines(), std::vector<std::string>{lines[0]});
 }
 
 TEST_F(DtmframeTest, SetParsesTheValueByTheVariablesType)
@@ -170,6 +204,16 @@ TEST_F(DtmframeTest, SetParsesTheValueByTheVariablesType)
         {"trans1_lin_type=1.5", nullptr},
         {"trans1_lin_type=-1", nullptr},
         {"trans1_lin_type=0x100000000", nullptr},
+        // The declared size bounds the value: one byte, two bytes signed, 32 characters.
+        {"trans1_lin_type=255", 255},
+        {"trans1_lin_type=256", nullptr},
+        {"trans1_lin_type=4294967295", nullptr},
+        {"__TVQ__phys_device_man_id=-32768", -32768},
+        {"__TVQ__phys_device_man_id=32768", nullptr},
+        {"trans1_sensor_ser_num=4294967295", 4294967295u},
+        {"phys_tag_desc=" + std::string(32, 'x'), std::string(32, 'x')},
+        {"phys_tag_desc=" + std::string(33, 'x'), nullptr},
+        {"phys_tag_desc=" + std::string(100000, 'x'), nullptr},
         {"__TVQ__phys_device_man_id=2147483648", nullptr},
         {"trans1_density=abc", nullptr},
         {"trans1_density=1e39", nullptr},
@@ -193,6 +237,32 @@ TEST_F(DtmframeTest, SetParsesTheValueByTheVariablesType)
         } else {
             EXPECT_EQ(shown, c.value) << c.setting;
         }
+    }
+}
+
+TEST_F(DtmframeTest, UnsignedValuesAreShownAsTheUnsignedNumbersTheyAre)
+{
+    const json shown = runJson({"show", "phys_diagnosis", "--set", "phys_diagnosis=0x80000001"})["items"][0];
+    EXPECT_EQ(shown["value"]["value"], 2147483649u);
+    const json& bits = shown["type"]["bitEnumerators"];
+    EXPECT_NE(std::find_if(bits.begin(), bits.end(), [](const json& bit) { return bit["value"] == 2147483648u; }),
+              bits.end())
+        << bits;
+
+    // The tree shows the value and the meaning of each bit that is on, and of
+    // value 0 when no bit is.
+    const struct {
+        std::string value;
+        std::string line;
+    } cases[] = {
+        {"0x80000001", "  Diagnosis [phys_diagnosis] = 2147483649 (Selfcalibration failed.)"},
+        {"0", "  Diagnosis [phys_diagnosis] = 0 (Status OK)"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun tree = run({"tree", "Page_diagnosis_general_online", "--set", "phys_diagnosis=" + c.value});
+        ASSERT_EQ(tree.exitCode, 0) << tree.err;
+        const std::vector<std::string> lines = tree.lines();
+        EXPECT_NE(std::find(lines.begin(), lines.end(), c.line), lines.end()) << tree.out;
     }
 }
 

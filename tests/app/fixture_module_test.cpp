@@ -118,6 +118,26 @@ TEST_F(FixtureModuleTest, RelationsListTheCommandsVariablesAndTheDependencySets)
     EXPECT_EQ(out["dependencies"], json::parse(R"([{"variable": "test_value", "items": ["test_text"]}])"));
 }
 
+// An unsigned variable's values past 2^31 are shown unsigned in every part of
+// a run: the calls, the changed values, the device's commands and its table.
+TEST_F(FixtureModuleTest, RunShowsUnsignedValuesUnsigned)
+{
+    const json out = runOnFixture({"run", "test_flags", "--set", "trans1_tab_entry=0x80000000"});
+    const std::vector<std::string> calls = callTexts(out);
+    const auto has = [&](const std::string& text) { return std::find(calls.begin(), calls.end(), text) != calls.end(); };
+    EXPECT_TRUE(has("getLongValue trans1_tab_entry -> 2147483648")) << out["calls"];
+    EXPECT_TRUE(has("putLongValue trans1_tab_entry 2147483648 -> true")) << out["calls"];
+    EXPECT_EQ(out["changedValues"], json::array()) << "the top bit was set already";
+
+    const json raised = runOnFixture({"run", "test_flags", "--set", "trans1_tab_entry=4"});
+    EXPECT_EQ(raised["changedValues"], json::parse(R"([
+        {"variable": "trans1_tab_entry", "before": 4, "after": 2147483652}
+    ])"));
+    EXPECT_EQ(raised["deviceCommands"], json::parse(R"([{"command": "write_trans1_tab_entry", "direction": "write",
+        "failed": false, "values": [{"name": "trans1_tab_entry", "value": 2147483652}]}])"));
+    EXPECT_EQ(raised["deviceTable"]["selected"], 2147483652u);
+}
+
 TEST_F(FixtureModuleTest, ShowGivesTheAttributesOfEachKind)
 {
     const json out = runOnFixture({"show", "test_text", "read_test_value", "write_test_reset", "test_method",

@@ -18,6 +18,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ddlib/ddlib.h"
+
 extern char** environ;
 
 namespace app_test {
@@ -28,6 +30,22 @@ inline const std::string kFixtureModule = std::string(TVQ_BINARY_DIR) + "/frame_
 // The tests compile with a Windows-1252 execution charset; texts the program
 // reads or prints are UTF-8.
 inline std::string utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+// An item's kind as the program names it.
+inline const char* kindName(enumDDObjectKind kind)
+{
+    switch (kind) {
+    case DDKindBlock: return "block";
+    case DDKindVariable: return "variable";
+    case DDKindCommand: return "command";
+    case DDKindMenu: return "menu";
+    case DDKindMethod: return "method";
+    case DDKindCollection: return "collection";
+    case DDKindUnit: return "unit";
+    case DDKindRefresh: return "refresh";
+    default: return "other";
+    }
+}
 
 // A fresh directory, removed with everything in it.
 class TempDir {

@@ -90,12 +90,14 @@ protected:
             EXPECT_EQ(out["aborted"], !goOn) << what;
             for (const std::string& pattern : c.never)
                 for (const std::string& transfer : all) EXPECT_FALSE(matches(transfer, pattern)) << what << transfer;
-            if (goOn)
+            if (goOn) {
                 for (const std::string& pattern : c.goOn) EXPECT_TRUE(sent(all, pattern)) << what << pattern;
+            }
             for (const std::string& variable : c.kept) EXPECT_FALSE(changed(out, variable)) << what << variable;
-            if (!goOn)
+            if (!goOn) {
                 for (const std::string& variable : c.keptWhenAborted)
                     EXPECT_FALSE(changed(out, variable)) << what << variable;
+            }
         }
     }
 };

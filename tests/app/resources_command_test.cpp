@@ -2,7 +2,11 @@
 // refuses a file without resources.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstring>
+
 #include "program.h"
+#include "support/cpu_time.h"
 
 using app_test::ProgramRun;
 using app_test::ProgramTest;
@@ -12,6 +16,56 @@ using nlohmann::json;
 namespace {
 
 using ResourcesCommandTest = ProgramTest;
+
+// What a folder holds, hidden entries too, sorted.
+std::vector<std::string> entriesOf(const std::filesystem::path& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A copy of the module whose bitmap 104 is wider than its rows.
+std::filesystem::path withBitmapTooWide(const std::filesystem::path& dir)
+{
+    std::string image = readFile(TVQ_MODULE_PATH);
+    const std::size_t entry = image.find(std::string("\xFF\xFF\x02\x00\xFF\xFF\x68\x00", 8));
+    if (entry == std::string::npos) throw std::runtime_error("bitmap 104 not found");
+    image[entry - 8 + 32 + 5] = 0x10;  // width 128 to 4224
+    const std::filesystem::path path = dir / "wide.so";
+    std::ofstream(path, std::ios::binary) << image;
+    return path;
+}
+
+// A copy of the module whose resource section, of the same size, holds its
+// icon 1 and one icon group whose thousands of entries all name it.
+std::filesystem::path withIconNamedOverAndOver(const std::filesystem::path& dir)
+{
+    std::string image = readFile(TVQ_MODULE_PATH);
+    const std::size_t bitmap = image.find(std::string("\xFF\xFF\x02\x00\xFF\xFF\x67\x00", 8)) - 8;
+    const std::size_t section = bitmap - 32;  // past the empty first entry
+    const std::size_t icon = image.find(std::string("\xFF\xFF\x03\x00\xFF\xFF\x01\x00", 8)) - 8;
+    const std::size_t version = image.find(std::string("\xFF\xFF\x10\x00\xFF\xFF\x01\x00", 8)) - 8;
+    std::uint32_t versionBytes = 0;
+    std::memcpy(&versionBytes, image.data() + version, 4);
+    const std::size_t sectionEnd = version + 32 + versionBytes;
+
+    std::string crafted = image.substr(section, 32) + image.substr(icon, 32 + 1384);
+    std::string group = image.substr(bitmap, 32);  // a header to reuse: type 14, name 102
+    group[8 + 2] = 14, group[12 + 2] = 102;
+    const std::size_t entries = (sectionEnd - section - crafted.size() - 32 - 6) / 14;
+    std::string data = std::string("\0\0\1\0", 4) + char(entries & 0xFF) + char(entries >> 8);
+    for (std::size_t i = 0; i < entries; ++i) data += std::string("\x10\x10\0\0\1\0\x08\0\x68\x05\0\0\1\0", 14);
+    data.resize(sectionEnd - section - crafted.size() - 32, '\0');  // the group's data fills the section
+    const std::uint32_t size = std::uint32_t(data.size());
+    std::memcpy(group.data(), &size, 4);
+    crafted += group + data;
+    image.replace(section, crafted.size(), crafted);
+    const std::filesystem::path path = dir / "crafted.so";
+    std::ofstream(path, std::ios::binary) << image;
+    return path;
+}
 
 }  // namespace
 
@@ -64,4 +118,75 @@ TEST_F(ResourcesCommandTest, FileWithoutResourcesIsAFailure)
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "dtmframe: " + app_test::kFixtureModule + ": has no .rsrc section\n");
+}
+
+// The files are written all or none: a cause found before or while writing
+// leaves the folder as it was, with the cause on one line.
+TEST_F(ResourcesCommandTest, ExtractWritesAllFilesOrNone)
+{
+    const std::filesystem::path dir = work() / "pictures";
+    std::filesystem::create_directories(dir / "103.bmp");
+    std::ofstream(dir / "keep.txt") << "kept";
+
+    ProgramRun result = run({"resources", "--extract", dir.string()});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "dtmframe: cannot write " + (dir / "103.bmp").string() + ": Is a directory\n");
+    EXPECT_EQ(entriesOf(dir), (std::vector<std::string>{"103.bmp", "keep.txt"}));
+
+    const std::filesystem::path wide = withBitmapTooWide(work());
+    const std::filesystem::path fresh = work() / "fresh" / "pictures";
+    result = run({"resources", "--module", wide.string(), "--extract", fresh.string()});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "dtmframe: " + wide.string() +
+                              ": bitmap 104: its 4224 x 189 pixels of 8 bits need more than the 24192 bytes it holds\n");
+    EXPECT_FALSE(std::filesystem::exists(fresh));
+
+    std::filesystem::remove(dir / "103.bmp");
+    const nlohmann::json out = runJson({"resources", "--extract", dir.string()});
+    EXPECT_EQ(out["extracted"].size(), 3u);
+    EXPECT_EQ(entriesOf(dir), (std::vector<std::string>{"102.ico", "103.bmp", "104.bmp", "keep.txt"}));
+    EXPECT_EQ(readFile(dir / "keep.txt"), "kept");
+}
+
+TEST_F(ResourcesCommandTest, ExtractNamesWhatStopsIt)
+{
+    std::ofstream(work() / "file") << "x";
+    struct Case {
+        std::string folder;
+        int exitCode;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"", 2, "dtmframe: --extract: the path is empty\n"},
+        {(work() / "file").string(), 1, "dtmframe: cannot write into " + (work() / "file").string() + ": Not a directory\n"},
+        {(work() / "file" / "sub").string(), 1, "dtmframe: cannot make " + (work() / "file").string() + ": Not a directory\n"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun result = run({"resources", "--extract", c.folder});
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.folder;
+        EXPECT_EQ(result.out, "") << c.folder;
+        EXPECT_EQ(result.err, c.message) << c.folder;
+    }
+}
+
+// Thousands of group entries naming one icon are refused at once, on one
+// line, listing or extracting.
+TEST_F(ResourcesCommandTest, AnIconNamedOverAndOverIsRefusedAtOnce)
+{
+    const std::filesystem::path crafted = withIconNamedOverAndOver(work());
+    for (const bool extract : {false, true}) {
+        std::vector<std::string> args = {"resources", "--module", crafted.string()};
+        if (extract) args.insert(args.end(), {"--extract", (work() / "pictures").string()});
+        const auto start = test_support::childrenCpuTime();
+        const ProgramRun result = run(args);
+        EXPECT_LT(test_support::childrenCpuTime() - start, std::chrono::seconds(1));
+        EXPECT_EQ(result.exitCode, 1) << result.err;
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err.rfind("dtmframe: " + crafted.string() + ": its pictures, as often as they are listed, take ", 0), 0u)
+            << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+        EXPECT_FALSE(std::filesystem::exists(work() / "pictures"));
+    }
 }

@@ -101,12 +101,30 @@ TEST_F(RunOptionsTest, ArgumentAndContextReachTheMethod)
 
 TEST_F(RunOptionsTest, TheDeviceKeepsItsTableAndShowsItAfterTheRun)
 {
-    // The real module: the presets stay in their entries, the method selects entry 6.
-    const json real = runJson({"run", "method_set_tab_entry_5", "--device", "trans1_tab_entry=2", "--device",
-                               "trans1_lin_table_x[6]=12.5", "--device", "trans1_tab_x_value[6]=2.5"});
+    // The real module: every parameter the selector governs keeps a value per
+    // entry; the presets stay in their entries, the method selects entry 6.
+    const json real = runJson({"run", "method_set_tab_entry_5", "--device", "trans1_tab_entry=2",
+                               "--device", "trans1_lin_table_x[6]=12.5", "--device", "trans1_lin_table_y[6]=7.5",
+                               "--device", "trans1_tab_x_value[6]=2.5", "--device", "trans1_tab_y_value[6]=3.5",
+                               "--device", "trans1_lin_table_y[2]=1.5"});
     EXPECT_EQ(real["deviceTable"], json::parse(R"({"selector": "trans1_tab_entry", "selected": 6, "entries": [
+        {"entry": 2, "values": [{"name": "trans1_lin_table_y", "value": 1.5}]},
         {"entry": 6, "values": [{"name": "trans1_lin_table_x", "value": 12.5},
-                                {"name": "trans1_tab_x_value", "value": 2.5}]}]})"));
+                                {"name": "trans1_lin_table_y", "value": 7.5},
+                                {"name": "trans1_tab_x_value", "value": 2.5},
+                                {"name": "trans1_tab_y_value", "value": 3.5}]}]})"));
+
+    // Reading the level table walks the entries: each read gives that entry's
+    // level and volume, an entry that holds nothing the plain value.
+    const json levels = runJson({"run", "read_linearization_table", "--device", "trans1_lin_table_y=9",
+                                 "--device", "trans1_lin_table_x[2]=20", "--device", "trans1_lin_table_y[2]=200",
+                                 "--device", "trans1_lin_table_y[3]=300"});
+    const std::vector<json> volumes = commandValues(levels, "read_trans1_lin_table_y");
+    const std::vector<json> heights = commandValues(levels, "read_trans1_lin_table_x");
+    ASSERT_GE(volumes.size(), 4u);
+    ASSERT_GE(heights.size(), 3u);
+    EXPECT_EQ(std::vector<json>(volumes.begin(), volumes.begin() + 4), (std::vector<json>{9.0, 200.0, 300.0, 9.0}));
+    EXPECT_EQ(std::vector<json>(heights.begin(), heights.begin() + 3), (std::vector<json>{0.0, 20.0, 0.0}));
 
     // The test module reads each entry and writes it back raised by 100.
     const json walked = runOnFixture(with({"run", "test_table"}, kPresetTable));

@@ -1,5 +1,7 @@
-// Every byte of the code page converts as the system's iconv converts it; the
-// bytes iconv refuses (the code page leaves them undefined) become U+FFFD.
+// Both conversions agree with the system's iconv: every byte of the code page
+// to UTF-8 (the bytes iconv refuses, which the code page leaves undefined,
+// become U+FFFD), and every character back, refusing each one the code page
+// has not (U+FFFD among them).
 #include <gtest/gtest.h>
 #include <iconv.h>
 
@@ -12,33 +14,81 @@
 
 namespace {
 
-// One byte through iconv; nullopt when iconv refuses it.
-std::optional<std::string> viaIconv(iconv_t converter, char byte)
+using Converter = std::unique_ptr<void, int (*)(iconv_t)>;
+
+Converter openConverter(const char* to, const char* from)
+{
+    return Converter(iconv_open(to, from), &iconv_close);
+}
+
+// A text through iconv; nullopt when iconv refuses it.
+std::optional<std::string> viaIconv(iconv_t converter, std::string in)
 {
     iconv(converter, nullptr, nullptr, nullptr, nullptr);
-    char in[1] = {byte};
-    char out[8] = {};
-    char* inAt = in;
+    char out[16] = {};
+    char* inAt = in.data();
     char* outAt = out;
-    std::size_t inLeft = 1;
+    std::size_t inLeft = in.size();
     std::size_t outLeft = sizeof out;
     if (iconv(converter, &inAt, &inLeft, &outAt, &outLeft) == static_cast<std::size_t>(-1)) return std::nullopt;
     return std::string(out, outAt);
 }
 
+std::string utf8Of(char32_t code)
+{
+    std::string out;
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+    return out;
+}
+
 TEST(Cp1252ToUtf8, EveryByteMatchesTheSystemsConversion)
 {
-    const std::unique_ptr<void, int (*)(iconv_t)> converter(iconv_open("UTF-8", "CP1252"), &iconv_close);
+    const Converter converter = openConverter("UTF-8", "CP1252");
     ASSERT_NE(converter.get(), reinterpret_cast<iconv_t>(-1)) << "no CP1252 converter: " << errno;
     int undefined = 0;
     for (int value = 0; value < 256; ++value) {
-        const char byte = static_cast<char>(value);
+        const std::string byte(1, static_cast<char>(value));
         const std::optional<std::string> expected = viaIconv(converter.get(), byte);
         undefined += !expected;
-        EXPECT_EQ(dtmframe::cp1252ToUtf8(std::string(1, byte)), expected.value_or("\xEF\xBF\xBD"))
+        EXPECT_EQ(dtmframe::cp1252ToUtf8(byte), expected.value_or("\xEF\xBF\xBD")) << "byte 0x" << std::hex << value;
+        // And back: a defined byte comes home, an undefined one (now U+FFFD) is refused.
+        EXPECT_EQ(dtmframe::utf8ToCp1252(dtmframe::cp1252ToUtf8(byte)),
+                  expected ? std::optional(byte) : std::nullopt)
             << "byte 0x" << std::hex << value;
     }
     EXPECT_EQ(undefined, 5);
+}
+
+TEST(Utf8ToCp1252, EveryCharacterMatchesTheSystemsConversion)
+{
+    const Converter converter = openConverter("CP1252", "UTF-8");
+    ASSERT_NE(converter.get(), reinterpret_cast<iconv_t>(-1)) << "no CP1252 converter: " << errno;
+    int characters = 0;
+    for (char32_t code = 0; code <= 0x10FFFF; ++code) {
+        if (code >= 0xD800 && code <= 0xDFFF) continue;  // no characters, no UTF-8
+        const std::string text = utf8Of(code);
+        std::optional<std::string> expected = viaIconv(converter.get(), text);
+        if (expected && expected->empty()) expected.reset();  // iconv drops the tag characters U+E0000 to U+E007F
+        characters += expected.has_value();
+        const std::optional<std::string> converted = dtmframe::utf8ToCp1252(text);
+        if (converted != expected) ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(code);
+    }
+    EXPECT_EQ(characters, 251);
+    EXPECT_EQ(dtmframe::utf8ToCp1252("\xEF\xBF\xBD"), std::nullopt) << "U+FFFD is no character of the code page";
 }
 
 }  // namespace

@@ -74,6 +74,57 @@ TEST(DataSet, KeepsTheRegisteredTypeAndRefusesWhatItCannotHold)
     }
 }
 
+TEST(DataSet, RefusesWhatTheDeclaredSizeCannotHold)
+{
+    struct Case {
+        enumDDVariableType type;
+        int size;
+        CDDCommonVariant put;
+        bool held;
+    };
+    const Case cases[] = {
+        {DDTypeInteger, 1, CDDCommonVariant::fromLong(127), true},
+        {DDTypeInteger, 1, CDDCommonVariant::fromLong(128), false},
+        {DDTypeInteger, 1, CDDCommonVariant::fromLong(-128), true},
+        {DDTypeInteger, 1, CDDCommonVariant(-129), false},
+        {DDTypeInteger, 3, CDDCommonVariant::fromLong(8388607), true},
+        {DDTypeInteger, 3, CDDCommonVariant::fromLong(-8388609), false},
+        {DDTypeInteger, 4, CDDCommonVariant::fromLong(std::numeric_limits<DDLong>::min()), true},
+        {DDTypeUnsigned, 1, CDDCommonVariant::fromLong(255), true},
+        {DDTypeUnsigned, 1, CDDCommonVariant::fromLong(256), false},
+        {DDTypeUnsigned, 1, CDDCommonVariant::fromLong(-1), false},  // 4294967295
+        {DDTypeEnumerated, 1, CDDCommonVariant(4294967295.0), false},
+        {DDTypeBitEnumerated, 2, CDDCommonVariant::fromLong(65535), true},
+        {DDTypeIndex, 2, CDDCommonVariant(65536.0f), false},
+        {DDTypeUnsigned, 4, CDDCommonVariant::fromLong(-1), true},
+        {DDTypeString, 4, CDDCommonVariant("abcd"), true},
+        {DDTypeString, 4, CDDCommonVariant("abcde"), false},
+        {DDTypeString, 4, CDDCommonVariant("Größe"), false},  // five characters, five bytes
+        {DDTypeFloat, 4, CDDCommonVariant(3e38f), true},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::to_string(c.type) + " of size " + std::to_string(c.size) + " <- " +
+                                 formatValue(c.put);
+        DataSet data;
+        const CDDCommonVariant start = c.type == DDTypeString ? CDDCommonVariant("") : CDDCommonVariant::fromLong(0);
+        data.define("v", start, c.type, c.size);
+        EXPECT_EQ(data.size("v"), c.size) << what;
+        EXPECT_EQ(data.converted("v", c.put).has_value(), c.held) << what;
+        EXPECT_EQ(data.assign("v", c.put), c.held) << what;
+        if (!c.held) {
+            EXPECT_EQ(formatValue(data.value("v")), formatValue(start)) << what;
+        }
+    }
+
+    // Without a size the type alone bounds the value; a start value is kept whatever its size.
+    DataSet data;
+    data.define("unsized", CDDCommonVariant::fromLong(0), DDTypeUnsigned);
+    EXPECT_TRUE(data.assign("unsized", CDDCommonVariant::fromLong(-1)));
+    data.define("long default", CDDCommonVariant("too long"), DDTypeString, 2);
+    EXPECT_EQ(formatValue(data.value("long default")), "\"too long\"");
+    EXPECT_TRUE(data.assign("long default", CDDCommonVariant("ok")));
+}
+
 TEST(DataSet, StartsInTheRegisteredTypeWhereItCanAndWithoutATypeFollowsTheValue)
 {
     DataSet data;
@@ -114,4 +165,11 @@ TEST(DataSet, MethodPutsFollowTheRegisteredType)
               main.end());
     EXPECT_TRUE(refused.aborted);
     EXPECT_EQ(formatValue(fresh.dataSet().value("test_value")), "1.5");
+
+    // test_counter is one byte: choice 118 puts 128, which it cannot hold.
+    Frame bounded(kFixtureModule);
+    script.answers = {ScriptedAnswer{}, ScriptedAnswer{}, {118, {}, false}};
+    const std::vector<std::string> puts = bounded.runMethod("test_method", script).callTexts();
+    EXPECT_NE(std::find(puts.begin(), puts.end(), "putIntValue(test_counter, 128) -> false"), puts.end());
+    EXPECT_EQ(bounded.dataSet().value("test_counter").getLong(), 0);
 }

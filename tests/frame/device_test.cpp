@@ -144,3 +144,39 @@ TEST(CollectionCache, AnswersFromTheCacheUntilTheDataSetChanges)
     EXPECT_NE(label(), changed);
     EXPECT_EQ(frame.serviceCounts().getCollection, 4);  // every request is still served
 }
+
+// The real module's table: the selector governs the level, the volume and
+// both coordinates of the 31-point table value; every command at their
+// addresses reaches the selected entry, whatever its variables are called.
+TEST(DeviceTable, EveryParameterTheSelectorGovernsIsKeptPerEntry)
+{
+    Frame frame(TVQ_MODULE_PATH);
+    ASSERT_TRUE(frame.keepDeviceTable("trans1_tab_entry", {"read_trans1_tab_x_y_value", "read_trans1_lin_table_x",
+                                                           "read_trans1_lin_table_y"}));
+    const std::vector<std::string> governed = {"trans1_tab_x_value", "trans1_tab_y_value", "trans1_lin_table_x",
+                                               "trans1_lin_table_y"};
+    for (std::size_t p = 0; p < governed.size(); ++p) {
+        EXPECT_TRUE(frame.device().keepsPerEntry(governed[p])) << governed[p];
+        for (DDLong entry = 1; entry <= 3; ++entry)
+            ASSERT_TRUE(frame.device().setTableValue(governed[p], entry, CDDCommonVariant(10.0f * entry + p)));
+    }
+    const auto read = [&](const char* command, const char* variable) {
+        EXPECT_TRUE(frame.sendCommand(command, CommandDirection::Read)) << command;
+        return formatValue(frame.dataSet().value(variable));
+    };
+    for (DDLong entry = 1; entry <= 3; ++entry) {
+        SCOPED_TRACE(entry);
+        frame.dataSet().assign("trans1_tab_entry", CDDCommonVariant::fromLong(entry));
+        ASSERT_TRUE(frame.sendCommand("write_trans1_tab_entry", CommandDirection::Write));
+        EXPECT_EQ(read("read_trans1_lin_table_x", "trans1_lin_table_x"), formatValue(CDDCommonVariant(10.0f * entry + 2)));
+        EXPECT_EQ(read("read_trans1_lin_table_y", "trans1_lin_table_y"), formatValue(CDDCommonVariant(10.0f * entry + 3)));
+        // A table-value command of any point carries the selected entry's pair.
+        EXPECT_EQ(read("read_trans1_tab_value_17", "trans1_tab_x_value_17"), formatValue(CDDCommonVariant(10.0f * entry)));
+        EXPECT_EQ(formatValue(frame.dataSet().value("trans1_tab_y_value_17")), formatValue(CDDCommonVariant(10.0f * entry + 1)));
+    }
+    // A write reaches the selected entry only.
+    frame.dataSet().assign("trans1_lin_table_y", CDDCommonVariant(99.0f));
+    ASSERT_TRUE(frame.sendCommand("write_trans1_lin_table_y", CommandDirection::Write));
+    EXPECT_EQ(formatValue(*frame.device().tableValue("trans1_lin_table_y", 3)), "99");
+    EXPECT_EQ(formatValue(*frame.device().tableValue("trans1_lin_table_y", 2)), "23");
+}

@@ -41,7 +41,7 @@ TEST_F(FrameTest, KeepsWhatTheModuleRegistered)
                                         "write_test_value", "write_test_reset", "write_trans1_tab_entry",
                                         "read_trans1_lin_table_x", "write_trans1_lin_table_x", "read_test_point",
                                         "test_menu", "test_method", "test_abort", "test_self_abort",
-                                        "test_table", "test_collection"}));
+                                        "test_table", "test_flags", "test_collection"}));
     const auto* variable = dynamic_cast<const CDDVariable*>(frame.findItem("test_mode"));
     ASSERT_NE(variable, nullptr);
     ASSERT_NE(variable->getTypeInfo(), nullptr);

@@ -13,6 +13,7 @@
 #include "frame/registry.h"
 #include "frame/text.h"
 #include "frame_test_support.h"
+#include "support/damaged_module.h"
 
 using namespace dtmframe;
 using frame_test::kFixtureModule;
@@ -94,6 +95,81 @@ TEST(ModuleLibrary, RefusesADamagedOrForeignCopyBeforeLoadingIt)
     std::filesystem::remove(path);
 }
 
+// Damaged copies of the module, beside the object library it needs: each
+// one that used to crash the loader is refused, most by the checks before
+// loading, the rest by the trial load in a child process; any other change
+// loads or is refused, never crashes.
+TEST(ModuleLibrary, ADamagedModuleIsRefusedNeverCrashesTheFrame)
+{
+    const std::string image = damaged_module::readImage(TVQ_MODULE_PATH);
+    const std::filesystem::path path =
+        std::filesystem::path(TVQ_MODULE_PATH).parent_path() / ("damaged-" + std::to_string(getpid()) + ".so");
+    int refusedAfterTrialLoad = 0;
+    for (const damaged_module::Copy& copy : damaged_module::copies(image)) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << copy.bytes;
+        const std::string message = loadError(path.string());
+        if (!copy.crashedTheLoader && message == "loaded") continue;
+        EXPECT_NE(message.find("cannot load module '" + path.string() + "': damaged"), std::string::npos)
+            << copy.what << ": " << message;
+        refusedAfterTrialLoad += message.find("damaged module: loading it in a separate process") != std::string::npos;
+        if (copy.what == "relocations dropped") EXPECT_NE(message.find("damaged module: "), std::string::npos) << message;
+    }
+    EXPECT_GT(refusedAfterTrialLoad, 0);
+    std::filesystem::remove(path);
+}
+
+// The checks before loading, each on its own.
+TEST(ModuleLibrary, ChecksBeforeLoadingNameTheDamage)
+{
+    const std::string image = damaged_module::readImage(kFixtureModule);
+    const damaged_module::Layout layout = damaged_module::layoutOf(image);
+    const auto entryOf = [&](Elf64_Sxword tag) {
+        for (std::size_t i = 0; i < layout.dynamicEntries; ++i) {
+            const std::size_t offset = layout.dynamic + i * sizeof(Elf64_Dyn);
+            if (damaged_module::at<Elf64_Dyn>(image, offset).d_tag == tag) return offset;
+        }
+        throw std::runtime_error("no dynamic entry " + std::to_string(tag));
+    };
+    const auto withValue = [&](Elf64_Sxword tag, std::uint64_t value) {
+        std::string copy = image;
+        damaged_module::put(copy, entryOf(tag) + offsetof(Elf64_Dyn, d_un), value);
+        return copy;
+    };
+    const auto withTag = [&](Elf64_Sxword tag, Elf64_Sxword other) {
+        std::string copy = image;
+        damaged_module::put(copy, entryOf(tag), other);
+        return copy;
+    };
+    const auto stringsSize = damaged_module::at<Elf64_Dyn>(image, entryOf(DT_STRSZ)).d_un.d_val;
+    const auto initArray = damaged_module::at<Elf64_Dyn>(image, entryOf(DT_INIT_ARRAY)).d_un.d_val;
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"string table far away", withValue(DT_STRTAB, 0x7FFF0000), "places its string table outside the loaded segments"},
+        {"string table too long", withValue(DT_STRSZ, image.size()), "places its string table outside the loaded segments"},
+        {"relocations too long", withValue(DT_RELASZ, image.size() * 24), "relocations' size is larger than the file"},
+        {"name past the strings", withValue(DT_SONAME, stringsSize), "places its library name outside its string table"},
+        {"symbol size of 23 bytes", withValue(DT_SYMENT, 23), "symbol size of 23 bytes"},
+        {"init outside the code", withValue(DT_INIT, 0), "places its initialisation function outside the code"},
+        {"functions table moved", withValue(DT_FINI_ARRAY, initArray),
+         "places its finalisation functions elsewhere than the section table"},
+        {"a table named twice", withTag(DT_SYMENT, DT_STRSZ), "names its string table size twice"},
+        {"a size without its table", withTag(DT_FINI_ARRAY, DT_BIND_NOW), "finalisation functions' size of a table it does not name"},
+    };
+    const std::filesystem::path path =
+        std::filesystem::path(kFixtureModule).parent_path() / ("checked-" + std::to_string(getpid()) + ".so");
+    for (const Case& c : cases) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
+        const std::string message = loadError(path.string());
+        EXPECT_NE(message.find(c.cause), std::string::npos) << c.what << ": " << message;
+        EXPECT_EQ(message.find("separate process"), std::string::npos) << c.what << ": " << message;
+    }
+    std::filesystem::remove(path);
+}
+
 TEST(ModuleLibrary, TakesARelativePathAsAFileNotALibraryName)
 {
     // A bare name must not make the loader search the system's libraries.
@@ -105,7 +181,7 @@ TEST(ModuleLibrary, AnswersCategoriesAndInformationOfTheModule)
 {
     ModuleLibrary library(kFixtureModule);
     const std::vector<std::uint16_t> categories = library.dataCategories();
-    ASSERT_EQ(categories.size(), 29u);
+    ASSERT_EQ(categories.size(), 30u);
     EXPECT_EQ(categories[2], 3);
     EXPECT_EQ(categories[4], 0);
 

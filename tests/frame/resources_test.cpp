@@ -2,8 +2,11 @@
 // how the reader refuses a damaged file or section.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <utility>
@@ -12,6 +15,7 @@
 #include "frame/module.h"
 #include "frame/resources.h"
 #include "frame_test_support.h"
+#include "support/cpu_time.h"
 
 using namespace dtmframe;
 
@@ -44,18 +48,98 @@ std::size_t entryOffset(const std::string& res, std::uint16_t type, std::uint16_
 }
 
 // A resource decoded as the program does; a damaged one throws.
-void decode(const Resource& resource, const std::vector<Resource>& resources)
+void decode(const Resource& resource, const ResourceIndex& index)
 {
     if (resource.type.is(kResourceString)) stringEntries(resource);
     if (resource.type.is(kResourceVersion)) versionBlock(resource);
     if (resource.type.is(kResourceBitmap)) bitmapFile(resource);
     if (resource.type.is(kResourceIcon)) pictureHeader(resource, true);
-    if (resource.type.is(kResourceIconGroup)) iconFile(resource, resources);
+    if (resource.type.is(kResourceIconGroup)) iconFile(resource, index);
 }
 
 void decodeAll(const std::vector<Resource>& resources)
 {
-    for (const Resource& resource : resources) decode(resource, resources);
+    const ResourceIndex index(resources);
+    for (const Resource& resource : resources) decode(resource, index);
+}
+
+// What is refused: the cause, or "read" when nothing is.
+template <class Read>
+std::string refusal(Read read)
+{
+    try {
+        read();
+    } catch (const ResourceError& error) {
+        return error.what();
+    }
+    return "read";
+}
+
+// A .res entry: the header with a numbered type and name, then the data,
+// padded to 4 bytes.
+std::string resEntry(std::uint16_t type, std::uint16_t id, std::uint16_t language, const std::string& data)
+{
+    std::string entry(32, '\0');
+    put32(entry, 0, std::uint32_t(data.size()));
+    put32(entry, 4, 32);
+    put32(entry, 8, 0xFFFFu | std::uint32_t(type) << 16);
+    put32(entry, 12, 0xFFFFu | std::uint32_t(id) << 16);
+    entry[22] = char(language & 0xFF), entry[23] = char(language >> 8);
+    entry += data;
+    entry.resize((entry.size() + 3) & ~std::size_t(3), '\0');
+    return entry;
+}
+
+// A section: the empty entry that marks a .res file, then the entries.
+std::string resSection(const std::vector<std::string>& entries)
+{
+    std::string section = resEntry(0, 0, 0, "");
+    for (const std::string& entry : entries) section += entry;
+    return section;
+}
+
+std::string utf16(const std::string& ascii)
+{
+    std::string out;
+    for (char c : ascii) out += c, out += '\0';
+    return out;
+}
+
+// A DIB: the 40-byte header, a colour table of colours entries and pixelBytes
+// bytes of pixels.
+std::string dib(std::int32_t width, std::int32_t height, std::uint16_t bits, std::uint32_t colours, std::size_t pixelBytes)
+{
+    std::string bytes(40, '\0');
+    put32(bytes, 0, 40);
+    put32(bytes, 4, std::uint32_t(width));
+    put32(bytes, 8, std::uint32_t(height));
+    bytes[12] = 1;
+    bytes[14] = char(bits);
+    put32(bytes, 32, colours);
+    return bytes + std::string(colours * 4 + pixelBytes, '\x11');
+}
+
+std::uint32_t get32(const std::string& bytes, std::size_t at)
+{
+    std::uint32_t value = 0;
+    std::memcpy(&value, bytes.data() + at, 4);
+    return value;
+}
+
+// What an image reader asks of a .bmp file before it reads the pixels: the
+// file's size, and the colour table and the uncompressed rows within it.
+bool rowsLieInTheFile(const std::string& bmp)
+{
+    if (bmp.size() < 54 || bmp.substr(0, 2) != "BM" || get32(bmp, 2) != bmp.size()) return false;
+    const std::uint64_t bitsOffset = get32(bmp, 10), width = get32(bmp, 18);
+    const std::int32_t height = std::int32_t(get32(bmp, 22));
+    const std::uint16_t bits = std::uint16_t(std::uint8_t(bmp[28]) | std::uint8_t(bmp[29]) << 8);
+    const std::uint32_t compression = get32(bmp, 30);
+    const std::uint64_t colours = get32(bmp, 46) ? get32(bmp, 46) : bits <= 8 ? 1u << bits : 0;
+    if (bitsOffset < 14 + 40 + colours * 4 || bitsOffset > bmp.size()) return false;
+    if (compression == 1 || compression == 2) return true;
+    const std::uint64_t rows = std::uint64_t(height < 0 ? -std::int64_t(height) : height);
+    return (width * bits + 31) / 32 * 4 * rows <= bmp.size() - bitsOffset;
 }
 
 }  // namespace
@@ -161,7 +245,7 @@ TEST(ModuleResources, ExtractedFilesCarryTheirHeaders)
     EXPECT_EQ(fileSize, bmp.size());
     EXPECT_EQ(bitsOffset, 14u + 40u + 256u * 4u);
 
-    const std::string ico = iconFile(find(resources, kResourceIconGroup, 102), resources);
+    const std::string ico = iconFile(find(resources, kResourceIconGroup, 102), ResourceIndex(resources));
     ASSERT_EQ(ico.size(), 6u + 16u + 1384u);
     EXPECT_EQ(ico.substr(0, 6), std::string("\0\0\1\0\1\0", 6));
     EXPECT_EQ(ico.substr(6, 4), std::string("\x10\x10\0\0", 4));  // 16 x 16
@@ -200,46 +284,246 @@ TEST(ModuleResources, DamagedSectionIsRefusedWithItsCause)
         {"version key renamed", [&](std::string& s) { s[dataOf(version) + 6] = 'X'; }, "not \"VS_VERSION_INFO\""},
         {"icon group names a missing icon", [&](std::string& s) { s[dataOf(group) + 6 + 12] = 9; },
          "names icon 9, which is missing"},
+        {"icon group gives the icon another size", [&](std::string& s) { s[dataOf(group) + 6 + 8] = 1; },
+         "gives icon 1 1281 bytes, but it has 1384"},
+        {"icon group entries past its end", [&](std::string& s) { s[dataOf(group) + 4] = 2; },
+         "the icon entries runs past the end"},
     };
     for (const Case& c : cases) {
         std::string damaged = good;
         c.damage(damaged);
-        try {
-            decodeAll(parseResources(damaged));
-            ADD_FAILURE() << c.what << ": accepted";
-        } catch (const ResourceError& error) {
-            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << c.what << ": " << error.what();
-        }
+        const std::string message = refusal([&] { decodeAll(parseResources(damaged)); });
+        EXPECT_NE(message.find(c.message), std::string::npos) << c.what << ": " << message;
     }
 }
 
-// Cut anywhere, or with any byte of a resource's structure changed, the
-// section is either read or refused; nothing reads past what is there.
+// Each picture header is checked against its data: what contradicts it is
+// refused with its cause; what agrees is read as it stands.
+TEST(ModuleResources, PictureHeadersAreCheckedAgainstTheirData)
+{
+    const std::vector<Resource> resources = readModuleResources(TVQ_MODULE_PATH);
+    const Resource& bitmap = find(resources, kResourceBitmap, 103);  // 128 x 147, 8 bits, 256 colours
+    const Resource& icon = find(resources, kResourceIcon, 1);        // 16 x 16 and its mask
+    struct Case {
+        const char* what;
+        const Resource& picture;
+        std::function<void(std::string&)> change;
+        const char* cause;  // "" when the picture is read
+        PictureHeader read = {};
+    };
+    const auto set16 = [](std::size_t at, std::uint16_t v) {
+        return [=](std::string& d) { d[at] = char(v & 0xFF), d[at + 1] = char(v >> 8); };
+    };
+    const auto set32 = [](std::size_t at, std::uint32_t v) { return [=](std::string& d) { put32(d, at, v); }; };
+    const auto cutBy = [](std::size_t n) { return [=](std::string& d) { d.resize(d.size() - n); }; };
+    const Case cases[] = {
+        {"as built", bitmap, [](std::string&) {}, "", {128, 147, 8, 19880, 40 + 1024}},
+        {"wider than its rows", bitmap, set32(4, 4224), "4224 x 147 pixels of 8 bits need more than the 18816 bytes"},
+        {"no width", bitmap, set32(4, 0), "has a width of 0"},
+        {"negative width", bitmap, set32(4, std::uint32_t(-128)), "has a width of -128"},
+        {"no height", bitmap, set32(8, 0), "has a height of 0"},
+        {"bit count 32520", bitmap, set16(14, 32520), "32520 bits per pixel, which the format does not allow"},
+        {"two planes", bitmap, set16(12, 2), "2 colour planes"},
+        {"unknown header size", bitmap, set32(0, 41), "picture header of 41 bytes"},
+        {"257 colours", bitmap, set32(32, 257), "257 colours, more than 8 bits per pixel"},
+        {"colour table past the data", bitmap, cutBy(19880 - 40 - 1000), "its colour table runs past the end"},
+        {"one row byte missing", bitmap, cutBy(1), "need more than the 18815 bytes"},
+        {"compressed as for 4 bits", bitmap, set32(16, 2), "compression 2 with 8 bits"},
+        {"compressed pixels past the end", bitmap,
+         [](std::string& d) { put32(d, 16, 1), put32(d, 20, 18817); }, "18817 bytes of compressed pixels"},
+        {"a stored image format", bitmap, set32(16, 5), "compression 5"},
+        {"more pixel bytes stated than held", bitmap, set32(20, 18817), "states 18817 bytes of pixels"},
+        {"16 colours", bitmap, set32(32, 16), "", {128, 147, 8, 19880, 40 + 64}},
+        {"stored top-down", bitmap, set32(8, std::uint32_t(-147)), "", {128, -147, 8, 19880, 40 + 1024}},
+        {"24 bits without colours", bitmap, [](std::string& d) { d[14] = 24, put32(d, 4, 42), put32(d, 32, 0); },
+         "", {42, 147, 24, 19880, 40}},
+        {"icon as built", icon, [](std::string&) {}, "", {16, 16, 8, 1384, 40 + 1024}},
+        {"icon without its mask", icon, cutBy(64), "16 x 16 pixels of 8 bits need more than the 256 bytes"},
+        {"icon of odd height", icon, set32(8, 33), "height of 33, not twice a picture's height"},
+        {"icon compressed", icon, set32(16, 1), "compression 1"},
+        {"icon with bytes to spare", icon, [](std::string& d) { d += std::string(7, '\0'); }, "",
+         {16, 16, 8, 1391, 40 + 1024}},
+    };
+    for (const Case& c : cases) {
+        Resource changed = c.picture;
+        c.change(changed.data);
+        const bool isIcon = changed.type.is(kResourceIcon);
+        PictureHeader header;
+        const std::string message = refusal([&] { header = pictureHeader(changed, isIcon); });
+        if (*c.cause) {
+            EXPECT_NE(message.find(c.cause), std::string::npos) << c.what << ": " << message;
+            EXPECT_EQ(message.find(isIcon ? "icon 1: " : "bitmap 103: "), 0u) << c.what << ": " << message;
+            if (!isIcon) {
+                EXPECT_EQ(refusal([&] { bitmapFile(changed); }), message) << c.what;
+            }
+            continue;
+        }
+        ASSERT_EQ(message, "read") << c.what;
+        EXPECT_EQ(header.width, c.read.width) << c.what;
+        EXPECT_EQ(header.height, c.read.height) << c.what;
+        EXPECT_EQ(header.bitsPerPixel, c.read.bitsPerPixel) << c.what;
+        EXPECT_EQ(header.bytes, c.read.bytes) << c.what;
+        EXPECT_EQ(header.bitsOffset, c.read.bitsOffset) << c.what;
+    }
+}
+
+// A string block holds 16 slots; each is read up to its own length, the
+// empty ones left out.
+TEST(ModuleResources, StringBlocksAreReadSlotBySlot)
+{
+    std::string full;
+    for (int slot = 0; slot < 16; ++slot) {
+        const std::string text = "s" + std::to_string(slot);
+        full += char(text.size()), full += '\0', full += utf16(text);
+    }
+    const std::string sparse = std::string("\x01\0", 2) + utf16("a") + std::string(28, '\0') +  // slots 1 to 14 empty
+                               std::string("\x02\0", 2) + utf16("ok");
+    struct Case {
+        const char* what;
+        std::string data;
+        std::vector<std::pair<int, std::string>> read;  // empty: refused
+    };
+    std::vector<std::pair<int, std::string>> all;
+    for (int slot = 0; slot < 16; ++slot) all.emplace_back(32 + slot, "s" + std::to_string(slot));
+    const Case cases[] = {
+        {"all 16 slots", full, all},
+        {"first and last slot", sparse, {{32, "a"}, {47, "ok"}}},
+        {"last text cut short", full.substr(0, full.size() - 1), {}},
+        {"15 slots", full.substr(0, full.size() - 8), {}},
+    };
+    for (const Case& c : cases) {
+        const Resource block{ResourceName{kResourceString, {}}, ResourceName{3, {}}, kGerman, c.data};
+        std::vector<StringEntry> entries;
+        const std::string message = refusal([&] { entries = stringEntries(block); });
+        if (c.read.empty()) {
+            EXPECT_NE(message.find("string block 3: a string"), std::string::npos) << c.what << ": " << message;
+            continue;
+        }
+        ASSERT_EQ(message, "read") << c.what;
+        std::vector<std::pair<int, std::string>> got;
+        for (const StringEntry& entry : entries) got.emplace_back(entry.id, entry.text);
+        EXPECT_EQ(got, c.read) << c.what;
+    }
+}
+
+// A version text is read within its field: a value field shorter than its
+// text ends the text there, not at the next zero.
+TEST(ModuleResources, VersionTextsEndWithTheirField)
+{
+    Resource version = find(readModuleResources(TVQ_MODULE_PATH), kResourceVersion, 1);
+    const std::size_t key = version.data.find(utf16("CompanyName"));
+    ASSERT_NE(key, std::string::npos);
+    const std::size_t node = key - 6;
+    for (const auto& [units, text] : std::vector<std::pair<char, std::string>>{{4, "ORVE"}, {1, "O"}, {0, ""}}) {
+        version.data[node + 2] = units;
+        const VersionBlock block = versionBlock(version);
+        EXPECT_EQ(block.stringTables.at(0).entries.at(1), std::make_pair(std::string("CompanyName"), text));
+        EXPECT_EQ(block.stringTables.at(0).entries.at(2).first, "FileDescription");
+    }
+}
+
+// Cut anywhere, the section is refused with its cause, or read as the
+// entries it still holds whole; with a byte of a resource's structure
+// changed, the resource is read or refused naming itself, and a bitmap read
+// makes a file whose rows lie within it.
 TEST(ModuleResources, DamageAnywhereIsReadOrRefused)
 {
     const std::string good = sectionBytes();
+    const std::vector<Resource> all = parseResources(good);
     for (std::size_t length = 0; length < good.size(); length += (length < 256 ? 1 : 61)) {
-        try {
-            decodeAll(parseResources(std::string_view(good).substr(0, length)));
-        } catch (const ResourceError&) {
+        std::vector<Resource> read;
+        const std::string message = refusal([&] { read = parseResources(std::string_view(good).substr(0, length)); });
+        if (message != "read") {
+            EXPECT_EQ(message.find("resource section: "), 0u) << length << ": " << message;
+            continue;
         }
+        ASSERT_LE(read.size(), all.size()) << length;
+        for (std::size_t i = 0; i < read.size(); ++i) {
+            EXPECT_TRUE(read[i].type.is(*all[i].type.number) && read[i].name.is(*all[i].name.number)) << length;
+            EXPECT_EQ(read[i].data, all[i].data) << length;
+        }
+        EXPECT_NO_THROW(decodeAll(read)) << length;
     }
-    std::vector<Resource> resources = parseResources(good);
-    for (std::size_t r = 0; r < resources.size(); ++r) {
+
+    std::vector<Resource> resources = all;
+    const ResourceIndex index(resources);
+    const std::string labels[] = {"bitmap ", "icon ", "string block ", "icon group ", "version block "};
+    for (Resource& resource : resources) {
         // Pictures: their headers only; the pixels are not read.
-        const std::size_t structure = resources[r].type.is(kResourceBitmap) || resources[r].type.is(kResourceIcon)
-                                          ? 40
-                                          : resources[r].data.size();
+        const bool picture = resource.type.is(kResourceBitmap) || resource.type.is(kResourceIcon);
+        const std::size_t structure = picture ? 40 : resource.data.size();
         for (std::size_t at = 0; at < structure; ++at)
             for (char value : {'\x00', '\x01', '\x7F', '\xFF'}) {
-                const char kept = std::exchange(resources[r].data[at], value);
-                try {
-                    decode(resources[r], resources);
-                } catch (const ResourceError&) {
+                const char kept = std::exchange(resource.data[at], value);
+                const std::string message = refusal([&] { decode(resource, index); });
+                if (message != "read") {
+                    EXPECT_TRUE(std::any_of(std::begin(labels), std::end(labels), [&](const std::string& label) {
+                        return message.find(label + resource.name.shown()) == 0 || message.find("icon 1: ") == 0;
+                    })) << at << ": " << message;
+                } else if (resource.type.is(kResourceBitmap)) {
+                    EXPECT_TRUE(rowsLieInTheFile(bitmapFile(resource))) << resource.name.shown() << " byte " << at;
                 }
-                resources[r].data[at] = kept;
+                resource.data[at] = kept;
             }
     }
+}
+
+// Many icon group entries, or many groups, naming one large icon are
+// refused at once: their listing and files would grow with the entries
+// times the icon. Entries naming one small icon share its image in the file.
+TEST(ModuleResources, PicturesNamedOverAndOverAreRefusedAtOnce)
+{
+    const std::string large = dib(256, 512, 32, 0, 256 * 256 * 4 + 256 * 32);  // 256 x 256 and its mask
+    const std::string small = dib(16, 32, 8, 256, 16 * 16 + 16 * 4);
+    const auto groupOf = [](std::uint16_t entries, const std::string& icon) {
+        std::string group = std::string("\0\0\1\0", 4) + char(entries & 0xFF) + char(entries >> 8);
+        for (std::uint16_t i = 0; i < entries; ++i) {
+            std::string entry(14, '\0');
+            put32(entry, 8, std::uint32_t(icon.size()));
+            entry[12] = 1;  // icon 1
+            group += entry;
+        }
+        return group;
+    };
+    std::vector<std::string> manyGroups = {resEntry(kResourceIcon, 1, kGerman, large)};
+    for (std::uint16_t id = 1; id <= 1000; ++id) manyGroups.push_back(resEntry(kResourceIconGroup, id, kGerman, groupOf(1, large)));
+    const std::string sections[] = {
+        resSection({resEntry(kResourceIcon, 1, kGerman, large), resEntry(kResourceIconGroup, 7, kGerman, groupOf(65535, large))}),
+        resSection(manyGroups),
+    };
+    const auto start = test_support::processCpuTime();
+    for (const std::string& section : sections) {
+        const std::vector<Resource> resources = parseResources(section);
+        EXPECT_NE(refusal([&] { checkPictureBytes(resources, ResourceIndex(resources)); })
+                      .find("its pictures, as often as they are listed, take "),
+                  std::string::npos);
+        EXPECT_NE(refusal([&] { pictureFiles(resources); }).find("more than 4 times the resources'"), std::string::npos);
+    }
+    EXPECT_LT(test_support::processCpuTime() - start, std::chrono::milliseconds(500));
+
+    const std::vector<Resource> shared = parseResources(
+        resSection({resEntry(kResourceIcon, 1, kGerman, small), resEntry(kResourceIconGroup, 7, kGerman, groupOf(3, small))}));
+    const std::vector<PictureFile> files = pictureFiles(shared);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].name, "7.ico");
+    EXPECT_EQ(files[0].bytes.size(), 6u + 3u * 16u + small.size());
+    for (std::size_t entry = 0; entry < 3; ++entry) EXPECT_EQ(get32(files[0].bytes, 6 + 16 * entry + 12), 6u + 3u * 16u);
+}
+
+// Only the section table and the section are read: a copy of the module
+// followed by a 16 GiB hole reads as fast as the module.
+TEST(ModuleResources, ReadsTheSectionNotTheWholeFile)
+{
+    const std::filesystem::path copy =
+        std::filesystem::temp_directory_path() / ("resources-" + std::to_string(getpid()) + ".so");
+    std::filesystem::copy_file(TVQ_MODULE_PATH, copy, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::resize_file(copy, std::uintmax_t(16) << 30);
+    const auto start = test_support::processCpuTime();
+    const std::vector<Resource> resources = readModuleResources(copy);
+    EXPECT_LT(test_support::processCpuTime() - start, std::chrono::milliseconds(500));
+    std::filesystem::remove(copy);
+    ASSERT_EQ(resources.size(), 6u);
+    EXPECT_EQ(find(resources, kResourceBitmap, 104).data, find(readModuleResources(TVQ_MODULE_PATH), kResourceBitmap, 104).data);
 }
 
 TEST(ModuleResources, FilesWithoutTheSectionAreRefused)

@@ -47,4 +47,41 @@ TEST(FormatValue, ShowsEveryKindForPeople)
     EXPECT_EQ(formatValue(CDDCommonVariant(true)), "true");
     EXPECT_EQ(formatValue(CDDCommonVariant("Größe")), utf8(u8"\"Größe\""));
     EXPECT_EQ(formatValue(CDDCommonVariant(ids)), "&6");
+
+    // A variable's type decides whether its 32 bits are shown unsigned.
+    const CDDCommonVariant topBits = CDDCommonVariant::fromLong(-2147483647);
+    for (enumDDVariableType type : {DDTypeUnsigned, DDTypeEnumerated, DDTypeBitEnumerated, DDTypeIndex})
+        EXPECT_EQ(formatValue(topBits, type), "2147483649") << type;
+    EXPECT_EQ(formatValue(CDDCommonVariant(-1), DDTypeUnsigned), "4294967295");
+    EXPECT_EQ(formatValue(topBits, DDTypeInteger), "-2147483647");
+    EXPECT_EQ(formatValue(topBits, std::nullopt), "-2147483647");
+    EXPECT_EQ(formatValue(CDDCommonVariant(-1.5), DDTypeUnsigned), "-1.5");
+}
+
+TEST(Utf8ToCp1252, RefusesWhatIsNoUtf8AndConvertsWholeTexts)
+{
+    struct Case {
+        std::string text;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {utf8(u8"Größe € – ok"), std::string("Größe € – ok")},  // this file's literals are Windows-1252
+        {"", std::string()},
+        {"\xC3", std::nullopt},                  // cut short
+        {"\xC3\x28", std::nullopt},              // no continuation byte
+        {"\xC0\xAF", std::nullopt},              // overlong
+        {"\xED\xA0\x80", std::nullopt},          // a surrogate
+        {"\xF4\x90\x80\x80", std::nullopt},      // past U+10FFFF
+        {utf8(u8"a\uFFFDb"), std::nullopt},      // the replacement character
+        {utf8(u8"\u0081"), std::nullopt},        // a C1 control
+    };
+    for (const Case& c : cases) EXPECT_EQ(dtmframe::utf8ToCp1252(c.text), c.expected) << frame_test::utf8(u8"") + c.text;
+}
+
+TEST(EscapedText, ShowsEveryByteThatIsNoUtf8AsHex)
+{
+    EXPECT_EQ(dtmframe::escapedText(utf8(u8"Größe")), utf8(u8"Größe"));
+    EXPECT_EQ(dtmframe::escapedText("a\xFF" "b"), "a\\xffb");
+    EXPECT_EQ(dtmframe::escapedText("\xC3"), "\\xc3");
+    EXPECT_EQ(dtmframe::escapedText("\xC3\x28" "x"), "\\xc3(x");
 }

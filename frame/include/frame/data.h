@@ -20,16 +20,19 @@ namespace dtmframe {
 // its registered type keeps its value in that type: float variables hold a
 // float, double and time-stamp variables a double, the integer kinds an
 // integer (as a long, or an int where the variable already holds an int),
-// strings a text. A value that the type cannot hold is refused, never
-// changed to fit.
+// strings a text. A variable defined with a size holds no more than it: an
+// integer fits its bytes (signed for an integer, unsigned for the unsigned
+// kinds), a text has at most size characters. A value that the type or size
+// cannot hold is refused, never changed to fit.
 class DataSet {
 public:
     using Values = std::map<std::string, CDDCommonVariant, std::less<>>;
 
     // Adds a variable, or replaces its value. With a type, the value is kept
-    // converted to it where the type can hold it, else as given.
+    // converted to it where the type can hold it, else as given (a start
+    // value is kept whatever its size).
     void define(std::string_view name, const CDDCommonVariant& value,
-                std::optional<enumDDVariableType> type = std::nullopt);
+                std::optional<enumDDVariableType> type = std::nullopt, std::optional<int> size = std::nullopt);
     bool contains(std::string_view name) const;
     // The value, or null for a name that is not a variable.
     const CDDCommonVariant* find(std::string_view name) const;
@@ -37,6 +40,9 @@ public:
     CDDCommonVariant value(std::string_view name) const;
     // The registered type of a variable defined with one.
     std::optional<enumDDVariableType> type(std::string_view name) const;
+    // The declared size of a variable defined with one: bytes of an
+    // integer, characters of a text.
+    std::optional<int> size(std::string_view name) const;
     // Sets a variable's value as given; FrameError for a name that is not a
     // variable.
     void set(std::string_view name, const CDDCommonVariant& value);
@@ -52,8 +58,13 @@ public:
     std::uint64_t generation() const { return m_generation; }
 
 private:
+    struct Declared {
+        enumDDVariableType type;
+        std::optional<int> size;
+    };
+
     Values m_values;
-    std::map<std::string, enumDDVariableType, std::less<>> m_types;
+    std::map<std::string, Declared, std::less<>> m_types;
     std::uint64_t m_generation = 0;
 };
 
@@ -132,6 +143,8 @@ public:
 
 private:
     const TableAddress* tableAddress(const CDDCommand& command) const;
+    // "NAME[ENTRY]", the entry shown as a value of the selector.
+    std::string entryName(std::string_view parameter, DDLong entry) const;
 
     DataSet m_parameters;
     std::set<std::string, std::less<>> m_failingCommands;

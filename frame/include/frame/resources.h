@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,7 +47,8 @@ struct Resource {
     std::string data;  // the resource's bytes
 };
 
-// The contents of the named section of an ELF file (64-bit, little endian).
+// The contents of the named section of an ELF file (64-bit, little endian),
+// read from the file's section table and that section alone.
 std::string readElfSection(const std::filesystem::path& file, std::string_view section);
 
 // The resources of a .res file, in file order.
@@ -54,6 +56,20 @@ std::vector<Resource> parseResources(std::string_view res);
 
 // The .rsrc section of the module file, parsed.
 std::vector<Resource> readModuleResources(const std::filesystem::path& module);
+
+// Numbered resources found by type, number and language, indexed once.
+// Refers to the resources, which must outlive it.
+class ResourceIndex {
+public:
+    explicit ResourceIndex(const std::vector<Resource>& resources);
+    // The resource of this type and number in this language, else the first
+    // of this type and number in file order; null when there is none.
+    const Resource* find(std::uint16_t type, std::uint16_t id, std::uint16_t language) const;
+
+private:
+    std::map<std::array<std::uint16_t, 3>, const Resource*> m_byLanguage;
+    std::map<std::array<std::uint16_t, 2>, const Resource*> m_first;
+};
 
 // One entry of a string table: the block resource n holds the IDs
 // 16 (n - 1) to 16 (n - 1) + 15; empty slots are left out.
@@ -64,13 +80,18 @@ struct StringEntry {
 };
 std::vector<StringEntry> stringEntries(const Resource& block);
 
-// The picture header of a bitmap or icon (a DIB). An icon's DIB counts its
-// transparency mask in its height; height here is the picture's own.
+// The picture header of a bitmap or icon (a DIB), checked against the data:
+// a header size, bit count and compression the format allows (an icon
+// uncompressed), a colour table no larger than the bit count allows, and the
+// colour table and pixel rows (an icon's with its mask) inside the data. An
+// icon's DIB counts its transparency mask in its height; height here is the
+// picture's own.
 struct PictureHeader {
     std::int32_t width = 0;
     std::int32_t height = 0;
     std::uint16_t bitsPerPixel = 0;
-    std::size_t bytes = 0;  // the DIB's size
+    std::size_t bytes = 0;       // the DIB's size
+    std::size_t bitsOffset = 0;  // where its pixels start: past the header, masks and colour table
 };
 PictureHeader pictureHeader(const Resource& dib, bool icon);
 
@@ -84,8 +105,27 @@ struct IconEntry {
 };
 std::vector<IconEntry> iconGroupEntries(const Resource& group);
 
-// An icon group with its icons (looked up by ID in resources) as a .ico file.
-std::string iconFile(const Resource& group, const std::vector<Resource>& resources);
+// An icon group with its icons as a .ico file. Each icon is looked up in the
+// group's language (else any), and its image is written once however many
+// of the group's entries name it.
+std::string iconFile(const Resource& group, const ResourceIndex& index);
+
+// Refuses resources whose pictures, each counted with its bytes as often as
+// it is listed (each bitmap, each icon as often as group entries name it),
+// take more than kPictureBytesFactor times the resources' own bytes: their
+// listing and files would grow with the entries times the pictures, not with
+// the section.
+constexpr std::uint64_t kPictureBytesFactor = 4;
+void checkPictureBytes(const std::vector<Resource>& resources, const ResourceIndex& index);
+
+// The files the pictures make: each numbered bitmap as <id>.bmp and each
+// numbered icon group as <id>.ico, in file order; refused as
+// checkPictureBytes refuses.
+struct PictureFile {
+    std::string name;
+    std::string bytes;
+};
+std::vector<PictureFile> pictureFiles(const std::vector<Resource>& resources);
 
 // A version block.
 struct VersionBlock {

@@ -126,8 +126,8 @@ constexpr VariableData item_data::trans1_scale_out_lower_value = scaleValue(
     "unit is the PRIMARY_VALUE_UNIT.  "
     "|de|Unterer Wert: Unterer Bereichswert (0%) des Arbeitsbereichs des linearisierten Druckwerts. Die "
     "zugehörige Einheit ist PRIMARY_VALUE_UNIT.  "
-    "|fr|Valeur inférieure : valeur de début (0%) de la plage de travail de la valeur de pression linéarisée. "
-    "L'unité associée est PRIMARY_VALUE_UNIT.  "
+    "|fr|Valeur inférieure : valeur de début d'échelle (0%) de la plage de travail de la valeur de pression "
+    "linéarisée. L'unité associée est PRIMARY_VALUE_UNIT.  "
     "|it|Valore inferiore: valore inizio campo (0%) del campo di lavoro del valore di pressione linearizzato. "
     "L'unità associata è PRIMARY_VALUE_UNIT.",
     doubleValue(0.0));
@@ -139,8 +139,8 @@ constexpr VariableData item_data::trans1_scale_out_upper_value = scaleValue(
     "related unit is the PRIMARY_VALUE_UNIT.  "
     "|de|Oberer Wert: Oberer Bereichswert (100%) des Arbeitsbereichs des linearisierten Druckwerts. Die "
     "zugehörige Einheit ist PRIMARY_VALUE_UNIT.  "
-    "|fr|Valeur supérieure : valeur de fin (100%) de la plage de travail de la valeur de pression linéarisée. "
-    "L'unité associée est PRIMARY_VALUE_UNIT.  "
+    "|fr|Valeur supérieure : valeur de fin d'échelle (100%) de la plage de travail de la valeur de pression "
+    "linéarisée. L'unité associée est PRIMARY_VALUE_UNIT.  "
     "|it|Valore superiore: valore fine campo (100%) del campo di lavoro del valore di pressione linearizzato. "
     "L'unità associata è PRIMARY_VALUE_UNIT.",
     intValue(100));
@@ -152,7 +152,7 @@ constexpr VariableData item_data::trans1_scale_in_lower_value = scaleValue(
     "SECONDARY_VALUE_2. The related unit   is the SECONDARY_VALUE_1_UNIT.  "
     "|de|Unterer Wert: Unterer Bereichswert (0%) der Eingangsumrechnung des Druckwerts, der in "
     "SECONDARY_VALUE_2 abgelegt wird. Die zugehörige Einheit ist SECONDARY_VALUE_1_UNIT.  "
-    "|fr|Valeur inférieure : valeur de début (0%) de la conversion d'entrée de la valeur de pression à "
+    "|fr|Valeur inférieure : valeur de début d'échelle (0%) de la conversion d'entrée de la valeur de pression à "
     "enregistrer dans SECONDARY_VALUE_2. L'unité associée est SECONDARY_VALUE_1_UNIT.  "
     "|it|Valore inferiore: valore inizio campo (0%) della conversione d'ingresso del valore di pressione da "
     "memorizzare in SECONDARY_VALUE_2. L'unità associata è SECONDARY_VALUE_1_UNIT.",
@@ -165,7 +165,7 @@ constexpr VariableData item_data::trans1_scale_in_upper_value = scaleValue(
     "SECONDARY_VALUE_2. The related   unit is the SECONDARY_VALUE_1_UNIT.  "
     "|de|Oberer Wert: Oberer Bereichswert (100%) der Eingangsumrechnung des Druckwerts, der in "
     "SECONDARY_VALUE_2 abgelegt wird. Die zugehörige Einheit ist SECONDARY_VALUE_1_UNIT.  "
-    "|fr|Valeur supérieure : valeur de fin (100%) de la conversion d'entrée de la valeur de pression à "
+    "|fr|Valeur supérieure : valeur de fin d'échelle (100%) de la conversion d'entrée de la valeur de pression à "
     "enregistrer dans SECONDARY_VALUE_2. L'unité associée est SECONDARY_VALUE_1_UNIT.  "
     "|it|Valore superiore: valore fine campo (100%) della conversione d'ingresso del valore di pressione da "
     "memorizzare in SECONDARY_VALUE_2. L'unità associata è SECONDARY_VALUE_1_UNIT.",
@@ -252,10 +252,10 @@ constexpr Enumerator kTableStates[] = {
     {0, "Not initialized  |de|Nicht initialisiert  |fr|Non initialisé  |it|Non inizializzato  |es|No inicializado"},
     {1, "Good  |de|Gut  |fr|Bon  |it|Buono  |es|Bueno"},
     {2, "Characterization: Not monotonous increasing  |de|Kennlinie: nicht monoton steigend  "
-        "|fr|Caractéristique : pas monotone croissante  |it|Caratteristica: non monotona crescente  "
+        "|fr|Caractéristique : non monotone croissante  |it|Caratteristica: non monotona crescente  "
         "|es|Característica: no monótona creciente"},
     {3, "Characterization: Not monotonous decreasing  |de|Kennlinie: nicht monoton fallend  "
-        "|fr|Caractéristique : pas monotone décroissante  |it|Caratteristica: non monotona decrescente  "
+        "|fr|Caractéristique : non monotone décroissante  |it|Caratteristica: non monotona decrescente  "
         "|es|Característica: no monótona decreciente"},
     {4, "Not enough values transmitted  |de|Zu wenige Werte übertragen  |fr|Trop peu de valeurs transmises  "
         "|it|Troppo pochi valori trasmessi  |es|Insuficientes valores transmitidos"},

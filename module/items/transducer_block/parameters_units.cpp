@@ -65,7 +65,7 @@ constexpr VariableData item_data::trans1_primary_value_unit {
     .help = "Measuring Range Unit: The engineering unit of the pressure transmitter   after a possible signal "
             "characterization (e.g. SQRT).  "
             "|de|Einheit Meßbereich: Die physikalische Einheit des Druckmeßumformers nach einer eventuellen "
-            "Signalkennlinie (z. B. Radizierung).  "
+            "Kennlinienumformung (z. B. Radizierung).  "
             "|fr|Unité de la gamme de mesure : l'unité physique du transmetteur de pression après une éventuelle "
             "caractérisation du signal (p. ex. racine carrée).  "
             "|it|Unità campo di misura: l'unità ingegneristica del trasmettitore di pressione dopo un'eventuale "

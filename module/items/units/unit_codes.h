@@ -93,7 +93,7 @@ inline constexpr Enumerator g_unitCodeTable[] = {
      "Hectare; 1 ha = 10000 m²  |de|Hektar; 1 ha = 10000 m²  |fr|Hectare ; 1 ha = 10000 m²  "
      "|it|Ettaro; 1 ha = 10000 m²  |es|Hectárea; 1 ha = 10000 m²"},
     {1030, "in²", "Square inch  |de|Quadratzoll  |fr|Pouce carré  |it|Pollice quadrato  |es|Pulgada cuadrada"},
-    {1031, "ft²", "Square feet   |de|Quadratfuß  |fr|Pied carré  |it|Piede quadrato  |es|Pie cuadrado"},
+    {1031, "ft²", "Square foot   |de|Quadratfuß  |fr|Pied carré  |it|Piede quadrato  |es|Pie cuadrado"},
     {1032, "yd²", "Square yard  |de|Quadratyard  |fr|Yard carré  |it|Iarda quadrata  |es|Yarda cuadrada"},
     {1033, "mile²", "Square mile  |de|Quadratmeile  |fr|Mile carré  |it|Miglio quadrato  |es|Milla cuadrada"},
 
@@ -255,7 +255,7 @@ inline constexpr Enumerator g_unitCodeTable[] = {
      "Pound per cubic inch  |de|Pfund pro Kubikzoll  |fr|Livres par pouce cube  |it|Libbre per pollice cubo  "
      "|es|Libras por pulgada cúbica"},
     {1107, "lb/ft³",
-     "Pound per cubic feet  |de|Pfund pro Kubikfuß  |fr|Livres par pied cube  |it|Libbre per piede cubo  "
+     "Pound per cubic foot  |de|Pfund pro Kubikfuß  |fr|Livres par pied cube  |it|Libbre per piede cubo  "
      "|es|Libras por pie cúbico"},
     {1108, "lb/gal",
      "Pound per US gallon  |de|Pfund pro US-Gallone  |fr|Livres par gallon US  |it|Libbre per gallone USA  "

@@ -1,0 +1,17 @@
+// Loads the installed module through the installed frame library and names
+// its device and the number of items it registered.
+#include <iostream>
+
+#include "frame/frame.h"
+
+int main()
+{
+    try {
+        dtmframe::Frame frame(MODULE_PATH);
+        std::cout << frame.information().deviceName() << ": " << frame.items().size() << " items\n";
+        return frame.items().empty() ? 1 : 0;
+    } catch (const std::exception& error) {
+        std::cerr << error.what() << '\n';
+        return 1;
+    }
+}
