@@ -10,6 +10,7 @@
 #include "errors.h"
 #include "frame/registry.h"
 #include "frame/text.h"
+#include "win/registry_store_access.h"
 #include "item_json.h"
 #include "module_requests.h"
 #include "names.h"
@@ -84,6 +85,13 @@ Json registryFile()
     return file && *file ? Json(file) : Json(nullptr);
 }
 
+// Which store a message is about.
+std::string registryStoreNamed()
+{
+    const Json file = registryFile();
+    return file.is_null() ? " (the per-user default store)" : " (DTM_REGISTRY_FILE=" + file.get<std::string>() + ")";
+}
+
 // Fails with a clear message when the store behind the key cannot be read.
 void checkRegistryStore(const std::string& key)
 {
@@ -91,10 +99,17 @@ void checkRegistryStore(const std::string& key)
     const LONG status = RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &handle);
     if (status == ERROR_SUCCESS) RegCloseKey(handle);
     if (status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND) return;
-    const Json file = registryFile();
-    throw FrameError(registryProblem(status) +
-                     (file.is_null() ? std::string(" (the per-user default store)")
-                                     : " (DTM_REGISTRY_FILE=" + file.get<std::string>() + ")"));
+    throw FrameError(registryProblem(status) + registryStoreNamed());
+}
+
+// The module answers only that it failed; a store it cannot write is the
+// likely cause, and the system's own words name it.
+[[noreturn]] void registrationFailed(const char* call, HRESULT result)
+{
+    std::string message = std::string(call) + " failed (" + hresultText(result) + ")";
+    if (const std::string problem = winshim::registryWriteProblem(); !problem.empty())
+        message += ": the registry store cannot be written: " + problem + registryStoreNamed();
+    throw FrameError(message);
 }
 
 Json registryValueJson(const RegistryValue& value)
@@ -395,7 +410,7 @@ Json registrationCommand(Session& session, bool registering)
     checkRegistryStore(key);
     const char* call = registering ? "DllRegisterServer" : "DllUnregisterServer";
     const HRESULT result = registering ? module.registerServer() : module.unregisterServer();
-    if (result != S_OK) throw FrameError(std::string(call) + " failed (" + hresultText(result) + ")");
+    if (result != S_OK) registrationFailed(call, result);
 
     const std::optional<std::vector<RegistryValue>> values = readRegistryKey(HKEY_LOCAL_MACHINE, key);
     Json shown = Json::array();

@@ -3,10 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <iostream>
 #include <map>
+#include <memory>
 #include <numeric>
 
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "engine/exports.h"
 #include "engine/registry/item_registry.h"
+#include "win/registry_store_access.h"
 #include "program.h"
 
 using app_test::ProgramRun;
@@ -341,6 +351,86 @@ TEST_F(DtmframeTest, AnUnreadableRegistryStoreIsAFailureAndStaysUntouched)
         EXPECT_NE(result.err.find("dtmframe: the registry store is unreadable"), std::string::npos) << result.err;
     }
     EXPECT_EQ(app_test::readFile(registryFile()), "not a registry store\n");
+}
+
+TEST_F(DtmframeTest, AStoreThatCanBeReadButNotWrittenIsNamedWithItsCause)
+{
+    runJson({"register"});
+    const std::string store = registryFile().string();
+    const struct {
+        const char* what;
+        std::function<void()> arrange;
+        std::function<void()> undo;
+        std::string cause;
+    } cases[] = {
+        {"a directory where the writers' lock belongs",
+         [&] {
+             std::filesystem::remove(store + ".lock");
+             std::filesystem::create_directory(store + ".lock");
+         },
+         [&] { std::filesystem::remove(store + ".lock"); }, store + ".lock: Is a directory"},
+        {"a store file marked read-only",
+         [&] { std::filesystem::permissions(registryFile(), std::filesystem::perms::owner_read); },
+         [&] { std::filesystem::permissions(registryFile(), std::filesystem::perms::owner_all); },
+         store + ": marked read-only"},
+    };
+    const std::string before = app_test::readFile(registryFile());
+    for (const auto& unwritable : cases) {
+        unwritable.arrange();
+        for (const char* command : {"register", "unregister"}) {
+            const ProgramRun result = run({command});
+            EXPECT_EQ(result.exitCode, 1) << unwritable.what << ", " << command;
+            EXPECT_EQ(result.out, "");
+            EXPECT_EQ(result.err, std::string("dtmframe: Dll") + (command[0] == 'r' ? "Register" : "Unregister") +
+                                      "Server failed (0x80040201): the registry store cannot be written: " +
+                                      unwritable.cause + " (DTM_REGISTRY_FILE=" + store + ")\n")
+                << unwritable.what;
+        }
+        unwritable.undo();
+        EXPECT_EQ(app_test::readFile(registryFile()), before) << unwritable.what;
+    }
+}
+
+// Another process unregisters as soon as a register has written the whole
+// key, while the register reads it back: the register shows the whole key
+// (or none, deleted before the read) as one snapshot, or fails with one line,
+// never with a key deleted half-way through its read.
+TEST_F(DtmframeTest, RegisterRacingUnregisterShowsTheWholeKeyOrFails)
+{
+    const json whole = runJson({"register"})["values"];
+    ASSERT_EQ(whole.size(), 5u);
+    const std::string key = std::string("SOFTWARE\\Tessvar\\PB\\DTMs\\E15\\") + kDeviceName;
+    const pid_t unregistering = fork();
+    ASSERT_GE(unregistering, 0);
+    if (unregistering == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        setenv("DTM_REGISTRY_FILE", registryFile().c_str(), 1);
+        std::vector<winshim::RegistryKeyValue> values;
+        for (;;) {
+            const LONG read = winshim::readRegistryKey(HKEY_LOCAL_MACHINE, key.c_str(), values);
+            if (read == ERROR_SUCCESS && values.size() == whole.size()) DllUnregisterServer();
+        }
+    }
+    const std::unique_ptr<const pid_t, void (*)(const pid_t*)> stopping(&unregistering, [](const pid_t* child) {
+        ::kill(*child, SIGKILL);
+        ::waitpid(*child, nullptr, 0);
+    });
+    std::map<std::string, int> outcomes;
+    for (int i = 0; i < 40; ++i) {
+        const ProgramRun result = run({"register"});
+        if (result.exitCode == 0) {
+            const json out = result.json();
+            EXPECT_EQ(result.err, "");
+            EXPECT_EQ(out["values"], out["exists"] == true ? whole : json::array()) << result.out;
+            ++outcomes[out["exists"] == true ? "whole key" : "key deleted after the register"];
+        } else {
+            EXPECT_EQ(result.exitCode, 1);
+            EXPECT_EQ(result.out, "");
+            EXPECT_EQ(result.err, "dtmframe: DllRegisterServer failed (0x80040201)\n");
+            ++outcomes["register failed"];
+        }
+    }
+    for (const auto& [outcome, count] : outcomes) std::cout << outcome << ": " << count << std::endl;
 }
 
 TEST_F(DtmframeTest, TreeShowsTheMenuInTheLanguageAsked)

@@ -25,6 +25,7 @@
 #include "engine/exports.h"
 #include "engine/information/device_information.h"
 #include "support/item_lookup.h"
+#include "support/test_seed.h"
 
 namespace {
 
@@ -279,13 +280,14 @@ TEST_F(Registration, RegisteringAgainRepairsAPartialKey)
 
 // A process killed at any moment of a registration leaves the store readable,
 // with the key absent or holding the first n values in order, each complete;
-// registering again makes it whole.
+// registering again makes it whole. The seed replays the delays before the
+// kills; where each kill lands still depends on the scheduler.
 TEST_F(Registration, AKilledRegistrationNeverDamagesTheStore)
 {
     ASSERT_EQ(DllRegisterServer(), S_OK);
     const auto expected = registeredValues();
     const std::string parent = keyPath().substr(0, keyPath().rfind('\\'));
-    std::mt19937 random(std::random_device{}());
+    std::mt19937_64 random(test_support::testSeed("DTM_REGISTRY_KILL_SEED"));
     constexpr int kKills = 30;
     int partial = 0;
     for (int kill = 0; kill < kKills; ++kill) {

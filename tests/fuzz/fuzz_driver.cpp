@@ -23,6 +23,41 @@ constexpr const char* kBuiltins[] = {
     "putFloatValue", "putIntValue",   "putLongValue",   "readCommand",       "writeCommand",
 };
 
+// The same value, kind and bits alike: -0.0 is not 0.0, and a NaN is itself.
+bool sameValue(const CDDCommonVariant& a, const CDDCommonVariant& b)
+{
+    if (a.getKind() != b.getKind()) return false;
+    switch (a.getKind()) {
+    case CDDCommonVariant::Empty: return true;
+    case CDDCommonVariant::Float: return std::bit_cast<std::uint32_t>(a.getFloat()) == std::bit_cast<std::uint32_t>(b.getFloat());
+    case CDDCommonVariant::Double: return std::bit_cast<std::uint64_t>(a.getDouble()) == std::bit_cast<std::uint64_t>(b.getDouble());
+    case CDDCommonVariant::String: return a == b;
+    case CDDCommonVariant::LongPointer: return a.getLongPointer() == b.getLongPointer();
+    default: return a.getLong() == b.getLong();
+    }
+}
+
+// Puts back every value that differs from start; a set whose variables
+// changed (none of the requests can do that) is copied whole.
+void restoreValues(dtmframe::DataSet& current, const dtmframe::DataSet& start, std::uint64_t& restoredAt)
+{
+    if (current.generation() == restoredAt) return;
+    const dtmframe::DataSet::Values& now = current.values();
+    if (now.size() != start.values().size()) {
+        current = start;
+    } else {
+        auto was = start.values().begin();
+        for (auto is = now.begin(); is != now.end(); ++is, ++was) {
+            if (is->first != was->first) {
+                current = start;
+                break;
+            }
+            if (!sameValue(is->second, was->second)) current.set(was->first, was->second);
+        }
+    }
+    restoredAt = current.generation();
+}
+
 // IDs no item has.
 constexpr DDLong kForeignIds[] = {0, -1, -2, std::numeric_limits<DDLong>::min(), kHighestItemId + 1, 1052, 4096,
                                   std::numeric_limits<DDLong>::max()};
@@ -117,6 +152,8 @@ Driver::Driver(const std::filesystem::path& modulePath) : m_frame(std::make_uniq
     }
     m_startData = m_frame->dataSet();
     m_startDevice = m_frame->device().parameters();
+    m_dataRestoredAt = m_frame->dataSet().generation();
+    m_deviceRestoredAt = m_frame->device().parameters().generation();
 }
 
 Driver::~Driver() = default;
@@ -160,8 +197,8 @@ std::string Driver::run(const std::uint8_t* data, std::size_t size)
 
 void Driver::restore()
 {
-    m_frame->dataSet() = m_startData;
-    m_frame->device().parameters() = m_startDevice;
+    restoreValues(m_frame->dataSet(), m_startData, m_dataRestoredAt);
+    restoreValues(m_frame->device().parameters(), m_startDevice, m_deviceRestoredAt);
     for (const std::string& command : m_failingCommands) m_frame->device().setCommandFails(command, false);
     m_failingCommands.clear();
     m_frame->device().clearTransfers();

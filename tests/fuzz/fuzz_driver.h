@@ -45,6 +45,10 @@ struct Requests {
     long commands = 0;
     long methodRuns = 0;
     long builtinCalls = 0;
+
+    // What the module itself was asked: attribute and validity requests,
+    // commands (each calculated by the module) and method runs.
+    long ofModule() const { return attributes + validity + commands + methodRuns; }
 };
 
 class Driver {
@@ -79,6 +83,10 @@ private:
     std::unique_ptr<dtmframe::Frame> m_frame;
     dtmframe::DataSet m_startData;
     dtmframe::DataSet m_startDevice;
+    // Generations of the data set and the device after the last restore: an
+    // input that changed neither costs no comparison.
+    std::uint64_t m_dataRestoredAt = 0;
+    std::uint64_t m_deviceRestoredAt = 0;
     std::vector<const CDDObject*> m_items;
     std::vector<std::string> m_variables;
     std::vector<std::string> m_commands;

@@ -3,6 +3,7 @@
 // printed at the start replays any failure (DTM_SOAK_SEED=n).
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "fuzz_driver.h"
+#include "support/test_seed.h"
 
 namespace {
 
@@ -37,6 +39,29 @@ std::vector<std::uint8_t> inputOf(std::uint64_t seed, std::uint64_t number)
     return bytes;
 }
 
+// A value as its kind and exact bits: -0.0 is not 0.0, nor 1 (an int) 1.0.
+std::string exactly(const CDDCommonVariant& value)
+{
+    const std::string kind = std::to_string(value.getKind()) + ":";
+    switch (value.getKind()) {
+    case CDDCommonVariant::Float:
+    case CDDCommonVariant::Double: return kind + std::to_string(std::bit_cast<std::uint64_t>(value.getDouble()));
+    case CDDCommonVariant::String: return kind + value.getString().bytes();
+    default: return kind + std::to_string(value.getLong());
+    }
+}
+
+void expectValues(const dtmframe::DataSet::Values& expected, const dtmframe::DataSet::Values& actual,
+                  const std::string& where)
+{
+    ASSERT_EQ(actual.size(), expected.size()) << where;
+    for (const auto& [name, value] : expected) {
+        const auto found = actual.find(name);
+        ASSERT_NE(found, actual.end()) << where << ": " << name;
+        EXPECT_EQ(exactly(found->second), exactly(value)) << where << ": " << name;
+    }
+}
+
 TEST(Soak, TheSeedCorpusRunsClean)
 {
     fuzz::Driver driver(TVQ_MODULE_PATH);
@@ -52,12 +77,10 @@ TEST(Soak, TheSeedCorpusRunsClean)
 
 TEST(Soak, RandomInputsLeaveNoObjectBehindAndBreakNoRule)
 {
-    const std::uint64_t seed = fromEnvironment("DTM_SOAK_SEED", std::random_device{}());
+    const std::uint64_t seed = test_support::testSeed("DTM_SOAK_SEED");
     const std::uint64_t inputs = fromEnvironment("DTM_SOAK_INPUTS", 5000);
     // A slow machine stops early rather than push the suite past its time.
     const auto limit = std::chrono::seconds(fromEnvironment("DTM_SOAK_SECONDS", 60));
-    std::cout << "soak seed " << seed << " (replay: DTM_SOAK_SEED=" << seed << ")" << std::endl;
-    RecordProperty("seed", std::to_string(seed));
 
     fuzz::Driver driver(TVQ_MODULE_PATH);
     const auto start = std::chrono::steady_clock::now();
@@ -73,6 +96,23 @@ TEST(Soak, RandomInputsLeaveNoObjectBehindAndBreakNoRule)
               << " attribute and " << asked.validity << " validity requests, " << asked.commands << " commands, "
               << asked.methodRuns << " method runs with " << asked.builtinCalls << " builtin calls" << std::endl;
     EXPECT_GT(number, 0u);
+}
+
+// What one input changed is undone before the next: each starts from the
+// values the frame started with, so a finding replays alone.
+TEST(Soak, EveryInputLeavesTheStartValuesBehind)
+{
+    const std::uint64_t seed = test_support::testSeed("DTM_SOAK_SEED");
+    fuzz::Driver driver(TVQ_MODULE_PATH);
+    const dtmframe::DataSet::Values data = driver.frame().dataSet().values();
+    const dtmframe::DataSet::Values device = driver.frame().device().parameters().values();
+    for (std::uint64_t number = 0; number < 300 && !HasFailure(); ++number) {
+        const std::vector<std::uint8_t> input = inputOf(seed, number);
+        ASSERT_EQ(driver.run(input.data(), input.size()), "") << "input " << number;
+        const std::string where = "after input " + std::to_string(number);
+        expectValues(data, driver.frame().dataSet().values(), where + ", data set");
+        expectValues(device, driver.frame().device().parameters().values(), where + ", device");
+    }
 }
 
 }  // namespace

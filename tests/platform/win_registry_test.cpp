@@ -1,4 +1,5 @@
 #include "win/registry_hooks.h"
+#include "win/registry_store_access.h"
 #include "win/windows.h"
 
 #include <gtest/gtest.h>
@@ -269,6 +270,20 @@ TEST_F(RegistryTest, ValuesAreReadAndListedLikeWindows) {
     char tight[6];  // "Second" needs 7 with its zero
     DWORD tightSize = sizeof tight;
     EXPECT_EQ(RegEnumValueA(key.handle, 1, tight, &tightSize, nullptr, nullptr, nullptr, nullptr), ERROR_MORE_DATA);
+
+    // The whole key at once lists the same.
+    std::vector<winshim::RegistryKeyValue> whole;
+    ASSERT_EQ(winshim::readRegistryKey(HKEY_LOCAL_MACHINE, "software\\values", whole), ERROR_SUCCESS);
+    ASSERT_EQ(whole.size(), 2u);
+    EXPECT_EQ(whole[0].name, "First");
+    EXPECT_EQ(whole[0].type, static_cast<DWORD>(REG_BINARY));
+    EXPECT_EQ(whole[0].data, "xyz");
+    EXPECT_EQ(whole[1].name, "Second");
+    EXPECT_EQ(whole[1].data, dword(7));
+    EXPECT_EQ(winshim::readRegistryKey(HKEY_LOCAL_MACHINE, "SOFTWARE\\None", whole), ERROR_FILE_NOT_FOUND);
+    EXPECT_TRUE(whole.empty());
+    writeBytes(m_store, "damaged\n");
+    EXPECT_EQ(winshim::readRegistryKey(HKEY_LOCAL_MACHINE, "SOFTWARE\\Values", whole), ERROR_BADDB);
 }
 
 TEST_F(RegistryTest, KeysAreCreatedOpenedAndDeletedLikeWindows) {
@@ -428,6 +443,7 @@ TEST_F(RegistryTest, StoreUnderARegularFileFailsWithCodes) {
     EXPECT_NE(setValue(connection, "v", REG_DWORD, dword(1)), ERROR_SUCCESS);
     EXPECT_EQ(RegOpenKeyExA(connection, kParentKey, 0, KEY_WRITE, key.out()), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(RegCloseKey(connection), ERROR_SUCCESS);
+    EXPECT_EQ(winshim::registryWriteProblem(), (file / "registry.lock").string() + ": Not a directory");
     EXPECT_EQ(readBytes(file), "x");
 }
 
@@ -437,16 +453,18 @@ TEST_F(RegistryTest, ReadableButUnwritableStoreOpensAndRefusesWrites) {
         const char* what;
         std::function<void(const fs::path& store)> arrange;
         std::function<void(const fs::path& store)> undo;
+        std::string problem;  // after the store's path
     } cases[] = {
         {"writers cannot take their lock",
          [](const fs::path& store) {
              fs::remove(store.string() + ".lock");
              fs::create_directory(store.string() + ".lock");
          },
-         [](const fs::path& store) { fs::remove(store.string() + ".lock"); }},
+         [](const fs::path& store) { fs::remove(store.string() + ".lock"); }, ".lock: Is a directory"},
         {"store file marked read-only",
          [](const fs::path& store) { fs::permissions(store, fs::perms::owner_read | fs::perms::group_read); },
-         [](const fs::path& store) { fs::permissions(store, fs::perms::owner_read | fs::perms::owner_write); }},
+         [](const fs::path& store) { fs::permissions(store, fs::perms::owner_read | fs::perms::owner_write); },
+         ": marked read-only"},
     };
     {
         Key key;
@@ -454,6 +472,8 @@ TEST_F(RegistryTest, ReadableButUnwritableStoreOpensAndRefusesWrites) {
         ASSERT_EQ(setValue(key.handle, "v", REG_DWORD, dword(1)), ERROR_SUCCESS);
     }
     const std::string before = readBytes(m_store);
+    EXPECT_EQ(winshim::registryWriteProblem(), "");
+    const std::set<std::string> entries = storeDirectoryEntries();
     for (const auto& unwritable : cases) {
         SCOPED_TRACE(unwritable.what);
         const fs::perms mode = fs::status(m_store).permissions();
@@ -472,9 +492,14 @@ TEST_F(RegistryTest, ReadableButUnwritableStoreOpensAndRefusesWrites) {
         EXPECT_NE(RegDeleteKeyA(parent.handle, kDeviceName), ERROR_SUCCESS);
         EXPECT_EQ(readBytes(m_store), before);
         EXPECT_EQ(fs::status(m_store).permissions(), arranged) << "the store's mode is kept";
+        EXPECT_EQ(winshim::registryWriteProblem(), m_store.string() + unwritable.problem);
 
         unwritable.undo(m_store);
         EXPECT_EQ(fs::status(m_store).permissions(), mode);
+        // Finding the cause wrote nothing and left nothing behind.
+        EXPECT_EQ(winshim::registryWriteProblem(), "");
+        EXPECT_EQ(readBytes(m_store), before);
+        EXPECT_EQ(storeDirectoryEntries(), entries);
     }
 }
 

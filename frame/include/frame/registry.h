@@ -19,7 +19,8 @@ struct RegistryValue {
     std::string text() const;
 };
 
-// All values of root\subKey in the order the registry lists them, or
+// All values of root\subKey in the order the registry lists them, read as
+// one snapshot (a key deleted meanwhile is absent, never half read), or
 // nothing when the key does not exist. Throws FrameError on any other
 // registry failure.
 std::optional<std::vector<RegistryValue>> readRegistryKey(HKEY root, const std::string& subKey);

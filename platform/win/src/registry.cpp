@@ -2,6 +2,7 @@
 #include "handle_table.h"
 #include "registry_store.h"
 
+#include "win/registry_store_access.h"
 #include "win/windows.h"
 
 #include <cstring>
@@ -257,4 +258,26 @@ LONG RegCloseKey(HKEY key) {
         if (isPredefined(key)) return ERROR_SUCCESS;
         return key && openKeys().remove(key) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
     });
+}
+
+LONG winshim::readRegistryKey(HKEY root, const char* subKey, std::vector<RegistryKeyValue>& values) {
+    return guarded([&]() -> LONG {
+        values.clear();
+        HKEY__ parent;
+        Path path;
+        Store store;
+        if (const LONG status = locateSubKey(root, subKey, parent, path, store); status != ERROR_SUCCESS) return status;
+        const Key* key = store.find(parent.root, path);
+        if (!key) return ERROR_FILE_NOT_FOUND;
+        for (const Value& value : key->values) values.push_back({value.name, value.type, value.data});
+        return ERROR_SUCCESS;
+    });
+}
+
+std::string winshim::registryWriteProblem() {
+    try {
+        return winshim::registry::writeProblem();
+    } catch (const std::exception& error) {
+        return error.what();
+    }
 }

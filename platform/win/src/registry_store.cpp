@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <system_error>
 #include <utility>
 
 #include <dirent.h>
@@ -366,7 +368,12 @@ private:
     std::string m_path;
 };
 
-LONG errorFromErrno(int error) {
+// The system's cause of this thread's last failed step of a store write,
+// with the file it concerned.
+thread_local std::string t_writeCause;
+
+LONG errorFromErrno(int error, const std::string& file) {
+    t_writeCause = file + ": " + std::generic_category().message(error);
     switch (error) {
     case EACCES:
     case EPERM:
@@ -430,7 +437,7 @@ LONG makeDirectories(const std::string& directory) {
     for (std::size_t slash = directory.find('/', 1);; slash = directory.find('/', slash + 1)) {
         const std::string prefix = directory.substr(0, slash);
         if (!prefix.empty() && ::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) {
-            return errorFromErrno(errno);
+            return errorFromErrno(errno, prefix);
         }
         if (slash == std::string::npos) return ERROR_SUCCESS;
     }
@@ -483,21 +490,27 @@ int writeAll(int fd, std::string_view bytes) {
 }
 
 // Writes the new store beside the old one, syncs it and renames it over the
-// old one, so that a reader sees either store whole.
-LONG replaceFile(const std::string& path, std::string_view contents) {
+// old one, so that a reader sees either store whole. A trial stops before
+// the rename. A failure names the store (the new file is gone by then) or,
+// when no file can be made beside it, its folder.
+LONG replaceFile(const std::string& path, std::string_view contents, bool trial) {
     std::string name = temporaryPrefix(path) + "XXXXXX";
     FileDescriptor file(::mkostemp(name.data(), O_CLOEXEC));
-    if (!file.valid()) return errorFromErrno(errno);
+    if (!file.valid()) {
+        const int error = errno;
+        return errorFromErrno(error, directoryOf(path));
+    }
     TemporaryFile temporary(name);
 
-    if (::fchmod(file.get(), 0600) != 0) return errorFromErrno(errno);
-    if (const int error = writeAll(file.get(), contents)) return errorFromErrno(error);
-    if (::fsync(file.get()) != 0) return errorFromErrno(errno);
-    if (const int error = file.close()) return errorFromErrno(error);
+    if (::fchmod(file.get(), 0600) != 0) return errorFromErrno(errno, path);
+    if (const int error = writeAll(file.get(), contents)) return errorFromErrno(error, path);
+    if (::fsync(file.get()) != 0) return errorFromErrno(errno, path);
+    if (const int error = file.close()) return errorFromErrno(error, path);
+    if (trial) return ERROR_SUCCESS;
 
     if (const RegistryWriteHook hook = g_writeHook.load()) hook(temporary.path().c_str());
 
-    if (::rename(temporary.path().c_str(), path.c_str()) != 0) return errorFromErrno(errno);
+    if (::rename(temporary.path().c_str(), path.c_str()) != 0) return errorFromErrno(errno, path);
     temporary.keep();
 
     FileDescriptor directory(::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -524,18 +537,23 @@ void removeLeftovers(const std::string& path) {
 // replaced: renaming over it would otherwise succeed and drop the mark.
 LONG checkWritable(const std::string& path) {
     struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) return errno == ENOENT ? ERROR_SUCCESS : errorFromErrno(errno);
-    if ((status.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0) return ERROR_ACCESS_DENIED;
+    if (::stat(path.c_str(), &status) != 0) return errno == ENOENT ? ERROR_SUCCESS : errorFromErrno(errno, path);
+    if ((status.st_mode & 0222) == 0) {
+        t_writeCause = path + ": marked read-only";
+        return ERROR_ACCESS_DENIED;
+    }
+    if (::access(path.c_str(), W_OK) != 0) return errorFromErrno(errno, path);
     return ERROR_SUCCESS;
 }
 
 // The writers' lock: an advisory lock on a file beside the store, held from
 // reading the store to replacing it.
 LONG lockStore(const std::string& path, FileDescriptor& lock) {
-    FileDescriptor file(::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
-    if (!file.valid()) return errorFromErrno(errno);
+    const std::string lockPath = path + ".lock";
+    FileDescriptor file(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    if (!file.valid()) return errorFromErrno(errno, lockPath);
     while (::flock(file.get(), LOCK_EX) != 0) {
-        if (errno != EINTR) return errorFromErrno(errno);
+        if (errno != EINTR) return errorFromErrno(errno, lockPath);
     }
     lock.reset(file.release());
     return ERROR_SUCCESS;
@@ -549,7 +567,11 @@ LONG readStore(Store& store) {
     return loadStore(path, store);
 }
 
-LONG updateStore(const Change& change) {
+namespace {
+
+// A write of the store from start to end; a trial writes the new store's
+// file but leaves the store as it was.
+LONG writeStore(const Change& change, bool trial) {
     std::string path;
     if (const LONG result = storePath(path); result != ERROR_SUCCESS) return result;
     if (const LONG result = makeDirectories(directoryOf(path)); result != ERROR_SUCCESS) return result;
@@ -564,7 +586,23 @@ LONG updateStore(const Change& change) {
 
     if (const LONG result = checkWritable(path); result != ERROR_SUCCESS) return result;
     removeLeftovers(path);
-    return replaceFile(path, serialize(store));
+    return replaceFile(path, serialize(store), trial);
+}
+
+}  // namespace
+
+LONG updateStore(const Change& change) { return writeStore(change, false); }
+
+std::string writeProblem() {
+    t_writeCause.clear();
+    const LONG result = writeStore(
+        [](Store&, bool& changed) {
+            changed = true;
+            return ERROR_SUCCESS;
+        },
+        true);
+    if (result == ERROR_SUCCESS) return {};
+    return t_writeCause.empty() ? "error " + std::to_string(result) : t_writeCause;
 }
 
 }  // namespace winshim::registry

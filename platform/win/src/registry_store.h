@@ -61,4 +61,9 @@ LONG readStore(Store& store);
 using Change = std::function<LONG(Store& store, bool& changed)>;
 LONG updateStore(const Change& change);
 
+// Goes through a write that changes nothing, stopping before it would
+// replace the store: the system's cause of the first step that fails, with
+// the file it concerns, or an empty text when a write would succeed now.
+std::string writeProblem();
+
 }  // namespace winshim::registry
