@@ -171,15 +171,13 @@ T* Frame::Impl::calculatedCopy(int requestContext, const CDDDefinition* definiti
 }
 
 template <class T>
-T* Frame::Impl::cachedCopy(std::map<std::pair<int, std::string>, std::unique_ptr<T>>& cache, int requestContext,
-                           const CDDDefinition& definition)
+T* Frame::Impl::cachedCopy(CalculatedCache<T>& cache, int requestContext, const CDDDefinition& definition)
 {
     checkCaches();
-    auto key = std::make_pair(requestContext, definition.name().bytes());
-    auto found = cache.find(key);
+    auto found = cache.find(std::pair<int, std::string_view>(requestContext, definition.name().bytes()));
     if (found == cache.end()) {
         std::unique_ptr<T> calculated(calculatedCopy<T>(requestContext, &definition));
-        found = cache.emplace(std::move(key), std::move(calculated)).first;
+        found = cache.emplace(std::make_pair(requestContext, definition.name().bytes()), std::move(calculated)).first;
     }
     return static_cast<T*>(found->second->clone());
 }

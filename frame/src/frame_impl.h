@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,21 @@
 #include "host/interfaces.h"
 
 namespace dtmframe {
+
+// Orders (request context, name) keys; finds one by a name it does not own.
+struct ContextAndName {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const
+    {
+        if (a.first != b.first) return a.first < b.first;
+        return std::string_view(a.second) < std::string_view(b.second);
+    }
+};
+
+// Calculated objects by request context and name.
+template <class T>
+using CalculatedCache = std::map<std::pair<int, std::string>, std::unique_ptr<T>, ContextAndName>;
 
 // What the contexts of one run share.
 struct RunRecord {
@@ -58,7 +74,7 @@ struct Frame::Impl final : IAttributeCalculationHost, IHostServices, IErrorRepor
     // A copy of the calculated T of the definition, kept in the cache
     // between requests.
     template <class T>
-    T* cachedCopy(std::map<std::pair<int, std::string>, std::unique_ptr<T>>& cache, int requestContext,
+    T* cachedCopy(CalculatedCache<T>& cache, int requestContext,
                   const CDDDefinition& definition);
     // Empties the caches when the data set changed since they were filled.
     void checkCaches();
@@ -82,8 +98,8 @@ struct Frame::Impl final : IAttributeCalculationHost, IHostServices, IErrorRepor
     SimulatedDevice device;
     // Calculated blocks and collections by request context and name, valid
     // while the data set stays at cacheGeneration.
-    std::map<std::pair<int, std::string>, std::unique_ptr<CDDBlock>> blocks;
-    std::map<std::pair<int, std::string>, std::unique_ptr<CDDCollection>> collections;
+    CalculatedCache<CDDBlock> blocks;
+    CalculatedCache<CDDCollection> collections;
     std::uint64_t cacheGeneration = 0;
     ServiceCounts counts;
     std::vector<std::string> errors;

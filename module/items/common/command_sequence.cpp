@@ -1,7 +1,7 @@
 // The one sequence every command's calc_X runs: block, relative index,
 // operation, and one transaction whose request list a write fills and whose
 // reply list a read fills.
-#include <memory>
+#include <utility>
 
 #include "items/common/item_data.h"
 
@@ -11,18 +11,18 @@ namespace {
 void addDataItems(CAttributeCalculation& calculation, CDDDataItemList& list, std::span<const DataItem> items)
 {
     for (const DataItem& source : items) {
-        auto item = std::make_unique<CDDDataItem>();
+        CDDDataItem item;
         if (source.constant) {
-            item->putKind(DDDataItemConstant);
-            item->putConstantValue(CDDCommonVariant(source.constantValue));
+            item.putKind(DDDataItemConstant);
+            item.putConstantValue(CDDCommonVariant(source.constantValue));
         } else {
             const CDDDefinition* variable = calculation.definition(source.variable);
             if (variable == nullptr) continue;
-            item->putKind(DDDataItemReference);
-            item->getReference()->putDefinition(*variable);
-            item->putMask(source.mask);
+            item.putKind(DDDataItemReference);
+            item.getReference()->putDefinition(*variable);
+            item.putMask(source.mask);
         }
-        list.Add(*item, -1, -1);
+        list.Add(std::move(item), -1, -1);
     }
 }
 
@@ -39,12 +39,12 @@ CDDObject* runSequence(CAttributeCalculation& calculation, int context, CDDObjec
     command->putOperation(data.operation);
     command->setTransactionSet(new CDDTransactionSet());
 
-    auto transaction = std::make_unique<CDDTransaction>(0);
-    transaction->setRequest(new CDDDataItemList());
-    addDataItems(calculation, *transaction->getRequest(), requestItems(data));
-    transaction->setReply(new CDDDataItemList());
-    addDataItems(calculation, *transaction->getReply(), replyItems(data));
-    command->getTransactionSet()->Insert(*transaction);
+    CDDTransaction transaction(0);
+    transaction.setRequest(new CDDDataItemList());
+    addDataItems(calculation, *transaction.getRequest(), requestItems(data));
+    transaction.setReply(new CDDDataItemList());
+    addDataItems(calculation, *transaction.getReply(), replyItems(data));
+    command->getTransactionSet()->Insert(std::move(transaction));
 
     command->putAttributesAvailable(true);
     return item;

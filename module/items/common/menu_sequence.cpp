@@ -2,6 +2,7 @@
 // or last), label, help, action lists, then a fresh entry list filled in
 // order, conditional runs worked out where they stand.
 #include <memory>
+#include <utility>
 
 #include "items/common/item_data.h"
 
@@ -112,7 +113,7 @@ private:
             source.kind == MenuEntry::Kind::Member ? memberEntry(source) : definitionEntry(source);
         if (menuItem == nullptr) return;
         if (source.readOnly) menuItem->putQualification(DDQualificationReadOnly, true);
-        m_menu.getMenuItems()->Add(*menuItem, -1, -1);
+        m_menu.getMenuItems()->Add(std::move(*menuItem), -1, -1);
     }
 
     std::unique_ptr<CDDMenuItem> definitionEntry(const MenuEntry& source) const

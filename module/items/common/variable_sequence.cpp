@@ -2,6 +2,7 @@
 // with size, formats, default, ranges and enumerators, constant unit,
 // handling and action lists, in this order unless the item's data moves a step.
 #include <memory>
+#include <utility>
 
 #include "items/common/item_data.h"
 
@@ -175,21 +176,21 @@ private:
 
     void addEnumerator(const Enumerator& source)
     {
-        auto enumerator = std::make_unique<CDDEnumerator>();
-        enumerator->putValue(source.value);
-        enumerator->putDescription(source.description);
-        enumerator->putHelp(source.help != nullptr ? source.help : "");
-        typeInfo().getEnumeratorSet()->Add(*enumerator, -1, -1);
+        CDDEnumerator enumerator;
+        enumerator.putValue(source.value);
+        enumerator.putDescription(source.description);
+        enumerator.putHelp(source.help != nullptr ? source.help : "");
+        typeInfo().getEnumeratorSet()->Add(std::move(enumerator), -1, -1);
     }
 
     void addBitEnumerator(const Enumerator& source)
     {
-        auto enumerator = std::make_unique<CDDBitEnumerator>(source.value);
-        enumerator->putDescription(source.description);
-        enumerator->putHelp(source.help != nullptr ? source.help : "");
+        CDDBitEnumerator enumerator(source.value);
+        enumerator.putDescription(source.description);
+        enumerator.putHelp(source.help != nullptr ? source.help : "");
         // No bit runs a method: each names an empty definition.
-        enumerator->putMethod(*m_call.pool().push(new CDDDefinition()));
-        typeInfo().getBitEnumeratorSet()->Add(*enumerator, -1, -1);
+        enumerator.putMethod(*m_call.pool().push(new CDDDefinition()));
+        typeInfo().getBitEnumeratorSet()->Add(std::move(enumerator), -1, -1);
     }
 
     void unit()

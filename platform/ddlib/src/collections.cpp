@@ -15,16 +15,16 @@ void CDDMember::putDefinition(const CDDDefinition& definition)
     note(this, "CDDMember::putDefinition", definition);
 }
 
-void CDDMember::putDescription(const CStrPP& text)
+void CDDMember::putDescription(CStrPP text)
 {
-    m_description = text;
-    note(this, "CDDMember::putDescription", text);
+    m_description = std::move(text);
+    note(this, "CDDMember::putDescription", *m_description);
 }
 
-void CDDMember::putHelp(const CStrPP& text)
+void CDDMember::putHelp(CStrPP text)
 {
-    m_help = text;
-    note(this, "CDDMember::putHelp", text);
+    m_help = std::move(text);
+    note(this, "CDDMember::putHelp", *m_help);
 }
 
 struct CDDSharedMembers::Block {
@@ -96,16 +96,16 @@ const CDDMember* CDDMemberSet::getItem(const CStrPP& name) const
 
 CDDCollection::CDDCollection(const CDDDefinition& definition) : CDDObject(definition) {}
 
-void CDDCollection::putLabel(const CStrPP& text)
+void CDDCollection::putLabel(CStrPP text)
 {
-    m_label = text;
-    note(this, "CDDCollection::putLabel", text);
+    m_label = std::move(text);
+    note(this, "CDDCollection::putLabel", *m_label);
 }
 
-void CDDCollection::putHelp(const CStrPP& text)
+void CDDCollection::putHelp(CStrPP text)
 {
-    m_help = text;
-    note(this, "CDDCollection::putHelp", text);
+    m_help = std::move(text);
+    note(this, "CDDCollection::putHelp", *m_help);
 }
 
 DDLIB_DEFINE_SET(CDDCollection, setMemberSet, CDDMemberSet, m_members)

@@ -68,6 +68,12 @@ void CDDDataItemList::Add(const CDDDataItem& item, DDLong first, DDLong last)
     note(this, "CDDDataItemList::Add", item, first, last);
 }
 
+void CDDDataItemList::Add(CDDDataItem&& item, DDLong first, DDLong last)
+{
+    m_items.push(std::move(item));
+    note(this, "CDDDataItemList::Add", m_items.back(), first, last);
+}
+
 CDDTransaction::CDDTransaction(int number) : m_number(number)
 {
     note(this, "CDDTransaction::CDDTransaction", number);
@@ -85,6 +91,12 @@ void CDDTransactionSet::Insert(const CDDTransaction& transaction)
 {
     m_items.push(transaction);
     note(this, "CDDTransactionSet::Insert", transaction);
+}
+
+void CDDTransactionSet::Insert(CDDTransaction&& transaction)
+{
+    m_items.push(std::move(transaction));
+    note(this, "CDDTransactionSet::Insert", m_items.back());
 }
 
 CDDCommand::CDDCommand(const CDDDefinition& definition) : CDDObject(definition) {}
@@ -106,6 +118,9 @@ void CDDCommand::putOperation(enumDDCommandOperationType operation)
 
 DDLIB_DEFINE_CLONE(CDDBlock)
 DDLIB_DEFINE_CLONE(CDDIndex)
+DDLIB_DEFINE_MOVE(CDDReference)
+DDLIB_DEFINE_MOVE(CDDDataItem)
+DDLIB_DEFINE_MOVE(CDDTransaction)
 DDLIB_DEFINE_CLONE(CDDReference)
 DDLIB_DEFINE_CLONE(CDDDataItem)
 DDLIB_DEFINE_CLONE(CDDDataItemList)

@@ -11,8 +11,34 @@ void CDDNamedVariantList::Add(const CDDNamedVariant& item, DDLong first, DDLong 
 
 CDDDefinition::CDDDefinition() = default;
 
-CDDDefinition::CDDDefinition(DDLong id, const CStrPP& name, enumDDObjectKind kind) : m_id(id), m_name(name), m_kind(kind)
+CDDDefinition::CDDDefinition(DDLong id, const CStrPP& name, enumDDObjectKind kind)
+    : m_id(id), m_name(name.IsEmpty() ? nullptr : std::make_shared<const CStrPP>(name)), m_kind(kind)
 {
+}
+
+namespace {
+
+// What a definition without parameters lends; made when the library loads,
+// so that the live count does not change when it is first lent.
+const CDDNamedVariantList g_noParameters;
+
+}  // namespace
+
+const CStrPP& CDDDefinition::noName()
+{
+    static const CStrPP empty;
+    return empty;
+}
+
+const CDDNamedVariantList& CDDDefinition::noParameters()
+{
+    return g_noParameters;
+}
+
+CDDNamedVariantList* CDDDefinition::getNamedParameters()
+{
+    if (m_parameters.get() == nullptr) m_parameters.reset(new CDDNamedVariantList());
+    return m_parameters.get();
 }
 
 CDDDefinitionList::CDDDefinitionList()
@@ -51,6 +77,8 @@ void CDDObject::putAttributesAvailable(bool available)
     note(this, "CDDObject::putAttributesAvailable", available);
 }
 
+DDLIB_DEFINE_MOVE(CDDNamedVariantList)
+DDLIB_DEFINE_MOVE(CDDDefinition)
 DDLIB_DEFINE_CLONE(CDDNamedVariant)
 DDLIB_DEFINE_CLONE(CDDNamedVariantList)
 DDLIB_DEFINE_CLONE(CDDDefinition)

@@ -19,16 +19,16 @@ void CDDMenuItem::putDefinition(const CDDDefinition& definition)
     note(this, "CDDMenuItem::putDefinition", definition);
 }
 
-void CDDMenuItem::putDescription(const CStrPP& text)
+void CDDMenuItem::putDescription(CStrPP text)
 {
-    m_description = text;
-    note(this, "CDDMenuItem::putDescription", text);
+    m_description = std::move(text);
+    note(this, "CDDMenuItem::putDescription", *m_description);
 }
 
-void CDDMenuItem::putHelp(const CStrPP& text)
+void CDDMenuItem::putHelp(CStrPP text)
 {
-    m_help = text;
-    note(this, "CDDMenuItem::putHelp", text);
+    m_help = std::move(text);
+    note(this, "CDDMenuItem::putHelp", *m_help);
 }
 
 void CDDMenuItem::putQualification(enumDDMenuItemQualificationType qualification, bool on)
@@ -55,6 +55,12 @@ void CDDMenuItemList::Add(const CDDMenuItem& item, DDLong first, DDLong last)
     note(this, "CDDMenuItemList::Add", item, first, last);
 }
 
+void CDDMenuItemList::Add(CDDMenuItem&& item, DDLong first, DDLong last)
+{
+    m_items.push(std::move(item));
+    note(this, "CDDMenuItemList::Add", m_items.back(), first, last);
+}
+
 CDDMenu::CDDMenu(const CDDDefinition& definition) : CDDObject(definition) {}
 
 void CDDMenu::putAccess(enumDDAccessType access)
@@ -63,16 +69,16 @@ void CDDMenu::putAccess(enumDDAccessType access)
     note(this, "CDDMenu::putAccess", access);
 }
 
-void CDDMenu::putLabel(const CStrPP& text)
+void CDDMenu::putLabel(CStrPP text)
 {
-    m_label = text;
-    note(this, "CDDMenu::putLabel", text);
+    m_label = std::move(text);
+    note(this, "CDDMenu::putLabel", *m_label);
 }
 
-void CDDMenu::putHelp(const CStrPP& text)
+void CDDMenu::putHelp(CStrPP text)
 {
-    m_help = text;
-    note(this, "CDDMenu::putHelp", text);
+    m_help = std::move(text);
+    note(this, "CDDMenu::putHelp", *m_help);
 }
 
 DDLIB_DEFINE_SET(CDDMenu, setMenuItems, CDDMenuItemList, m_items)
@@ -83,16 +89,16 @@ DDLIB_DEFINE_SET(CDDMenu, setPostWriteActions, CDDDefinitionList, m_postWrite)
 
 CDDMethod::CDDMethod(const CDDDefinition& definition) : CDDObject(definition) {}
 
-void CDDMethod::putLabel(const CStrPP& text)
+void CDDMethod::putLabel(CStrPP text)
 {
-    m_label = text;
-    note(this, "CDDMethod::putLabel", text);
+    m_label = std::move(text);
+    note(this, "CDDMethod::putLabel", *m_label);
 }
 
-void CDDMethod::putHelp(const CStrPP& text)
+void CDDMethod::putHelp(CStrPP text)
 {
-    m_help = text;
-    note(this, "CDDMethod::putHelp", text);
+    m_help = std::move(text);
+    note(this, "CDDMethod::putHelp", *m_help);
 }
 
 void CDDMethod::putAccess(enumDDAccessType access)
@@ -107,6 +113,7 @@ void CDDMethod::putValidity(bool valid)
     note(this, "CDDMethod::putValidity", valid);
 }
 
+DDLIB_DEFINE_MOVE(CDDMenuItem)
 DDLIB_DEFINE_CLONE(CDDMenuItem)
 DDLIB_DEFINE_CLONE(CDDMenuItemList)
 DDLIB_DEFINE_CLONE(CDDMenu)

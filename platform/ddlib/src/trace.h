@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <string>
+#include <utility>
 
 #include "ddlib/call_trace.h"
 #include "ddlib/objects.h"
@@ -61,3 +62,10 @@ void note(const void* object, const char* operation, const Args&... args)
 #define DDLIB_DEFINE_CLONE(Class)                                  \
     Class* Class::clone() const { return new Class(*this); }      \
     Class::~Class() = default;
+
+// The copy and the move of a library class (DDLIB_MOVE).
+#define DDLIB_DEFINE_MOVE(Class)                                   \
+    Class::Class(const Class&) = default;                          \
+    Class::Class(Class&&) noexcept = default;                      \
+    Class& Class::operator=(const Class&) = default;               \
+    Class& Class::operator=(Class&&) noexcept = default;

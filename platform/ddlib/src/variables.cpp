@@ -28,16 +28,16 @@ void CDDEnumerator::putValue(DDLong value)
     note(this, "CDDEnumerator::putValue", value);
 }
 
-void CDDEnumerator::putDescription(const CStrPP& text)
+void CDDEnumerator::putDescription(CStrPP text)
 {
-    m_description = text;
-    note(this, "CDDEnumerator::putDescription", text);
+    m_description = std::move(text);
+    note(this, "CDDEnumerator::putDescription", *m_description);
 }
 
-void CDDEnumerator::putHelp(const CStrPP& text)
+void CDDEnumerator::putHelp(CStrPP text)
 {
-    m_help = text;
-    note(this, "CDDEnumerator::putHelp", text);
+    m_help = std::move(text);
+    note(this, "CDDEnumerator::putHelp", *m_help);
 }
 
 CDDBitEnumerator::CDDBitEnumerator(DDLong bit) : m_value(bit)
@@ -45,16 +45,16 @@ CDDBitEnumerator::CDDBitEnumerator(DDLong bit) : m_value(bit)
     note(this, "CDDBitEnumerator::CDDBitEnumerator", bit);
 }
 
-void CDDBitEnumerator::putDescription(const CStrPP& text)
+void CDDBitEnumerator::putDescription(CStrPP text)
 {
-    m_description = text;
-    note(this, "CDDBitEnumerator::putDescription", text);
+    m_description = std::move(text);
+    note(this, "CDDBitEnumerator::putDescription", *m_description);
 }
 
-void CDDBitEnumerator::putHelp(const CStrPP& text)
+void CDDBitEnumerator::putHelp(CStrPP text)
 {
-    m_help = text;
-    note(this, "CDDBitEnumerator::putHelp", text);
+    m_help = std::move(text);
+    note(this, "CDDBitEnumerator::putHelp", *m_help);
 }
 
 void CDDBitEnumerator::putMethod(const CDDDefinition& method)
@@ -69,10 +69,22 @@ void CDDEnumeratorSet::Add(const CDDEnumerator& item, DDLong first, DDLong last)
     note(this, "CDDEnumeratorSet::Add", item, first, last);
 }
 
+void CDDEnumeratorSet::Add(CDDEnumerator&& item, DDLong first, DDLong last)
+{
+    m_items.push(std::move(item));
+    note(this, "CDDEnumeratorSet::Add", m_items.back(), first, last);
+}
+
 void CDDBitEnumeratorSet::Add(const CDDBitEnumerator& item, DDLong first, DDLong last)
 {
     m_items.push(item);
     note(this, "CDDBitEnumeratorSet::Add", item, first, last);
+}
+
+void CDDBitEnumeratorSet::Add(CDDBitEnumerator&& item, DDLong first, DDLong last)
+{
+    m_items.push(std::move(item));
+    note(this, "CDDBitEnumeratorSet::Add", m_items.back(), first, last);
 }
 
 CDDType::CDDType(enumDDVariableType type) : m_type(type)
@@ -92,16 +104,16 @@ void CDDType::putScalingFactor(double factor)
     note(this, "CDDType::putScalingFactor", factor);
 }
 
-void CDDType::putDisplayFormat(const CStrPP& format)
+void CDDType::putDisplayFormat(CStrPP format)
 {
-    m_displayFormat = format;
-    note(this, "CDDType::putDisplayFormat", format);
+    m_displayFormat = std::move(format);
+    note(this, "CDDType::putDisplayFormat", *m_displayFormat);
 }
 
-void CDDType::putEditFormat(const CStrPP& format)
+void CDDType::putEditFormat(CStrPP format)
 {
-    m_editFormat = format;
-    note(this, "CDDType::putEditFormat", format);
+    m_editFormat = std::move(format);
+    note(this, "CDDType::putEditFormat", *m_editFormat);
 }
 
 void CDDType::putMaxRangeNo(int number)
@@ -142,22 +154,22 @@ void CDDType::putMaxBitEnumIndex(DDLong index)
 
 CDDVariable::CDDVariable(const CDDDefinition& definition) : CDDObject(definition) {}
 
-void CDDVariable::putLabel(const CStrPP& text)
+void CDDVariable::putLabel(CStrPP text)
 {
-    m_label = text;
-    note(this, "CDDVariable::putLabel", text);
+    m_label = std::move(text);
+    note(this, "CDDVariable::putLabel", *m_label);
 }
 
-void CDDVariable::putHelp(const CStrPP& text)
+void CDDVariable::putHelp(CStrPP text)
 {
-    m_help = text;
-    note(this, "CDDVariable::putHelp", text);
+    m_help = std::move(text);
+    note(this, "CDDVariable::putHelp", *m_help);
 }
 
-void CDDVariable::putConstantUnit(const CStrPP& unit)
+void CDDVariable::putConstantUnit(CStrPP unit)
 {
-    m_unit = unit;
-    note(this, "CDDVariable::putConstantUnit", unit);
+    m_unit = std::move(unit);
+    note(this, "CDDVariable::putConstantUnit", *m_unit);
 }
 
 // A right other than read or write is ignored.
@@ -178,6 +190,8 @@ DDLIB_DEFINE_SET(CDDVariable, setPostWriteActions, CDDDefinitionList, m_postWrit
 
 DDLIB_DEFINE_CLONE(CDDVariableClass)
 DDLIB_DEFINE_CLONE(CDDMethodClass)
+DDLIB_DEFINE_MOVE(CDDEnumerator)
+DDLIB_DEFINE_MOVE(CDDBitEnumerator)
 DDLIB_DEFINE_CLONE(CDDEnumerator)
 DDLIB_DEFINE_CLONE(CDDBitEnumerator)
 DDLIB_DEFINE_CLONE(CDDEnumeratorSet)

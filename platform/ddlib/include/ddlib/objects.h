@@ -11,6 +11,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "ddlib/persistent.h"
@@ -27,6 +29,8 @@ class CDDOwnedList {
 public:
     CDDOwnedList() = default;
     CDDOwnedList(const CDDOwnedList& other) { copyFrom(other); }
+    CDDOwnedList(CDDOwnedList&&) noexcept = default;
+    CDDOwnedList& operator=(CDDOwnedList&&) noexcept = default;
     CDDOwnedList& operator=(const CDDOwnedList& other) {
         if (this != &other) {
             CDDOwnedList copy(other);  // a failed copy leaves this list as it was
@@ -35,6 +39,11 @@ public:
         return *this;
     }
     void push(const T& item) { m_items.push_back(std::unique_ptr<T>(item.clone())); }
+    // Takes over what an item of exactly this class holds instead of copying it.
+    void push(T&& item) {
+        m_items.push_back(std::unique_ptr<T>(typeid(item) == typeid(T) ? new T(std::move(item)) : item.clone()));
+    }
+    const T& back() const { return *m_items.back(); }
     std::size_t size() const { return m_items.size(); }
     bool empty() const { return m_items.empty(); }
     T& at(std::size_t i) { return *m_items.at(i); }
@@ -58,6 +67,8 @@ class CDDOwned {
 public:
     CDDOwned() = default;
     CDDOwned(const CDDOwned& other) : m_object(other.m_object ? other.m_object->clone() : nullptr) {}
+    CDDOwned(CDDOwned&&) noexcept = default;
+    CDDOwned& operator=(CDDOwned&&) noexcept = default;
     CDDOwned& operator=(const CDDOwned& other) {
         if (this != &other) m_object.reset(other.m_object ? other.m_object->clone() : nullptr);
         return *this;
@@ -78,6 +89,14 @@ private:
     Class* clone() const override;      \
     ~Class() override;
 
+// Declares the copy and the move of a class that declares DDLIB_CLONE; the
+// library defines them (DDLIB_DEFINE_MOVE). A move leaves the source empty.
+#define DDLIB_MOVE(Class)                           \
+    Class(const Class&);                            \
+    Class(Class&&) noexcept;                        \
+    Class& operator=(const Class&);                 \
+    Class& operator=(Class&&) noexcept;
+
 // ---------------------------------------------------------------- definitions
 
 class DDLIB_API CDDNamedVariant : public CDDPersistent {
@@ -97,6 +116,8 @@ private:
 
 class DDLIB_API CDDNamedVariantList : public CDDPersistent {
 public:
+    CDDNamedVariantList() = default;
+    DDLIB_MOVE(CDDNamedVariantList)
     DDLIB_CLONE(CDDNamedVariantList)
     void Add(const CDDNamedVariant& item, DDLong = -1, DDLong = -1);
     // The first parameter, or null.
@@ -112,24 +133,30 @@ class DDLIB_API CDDDefinition : public CDDPersistent {
 public:
     CDDDefinition();  // empty: ID 0, no name
     CDDDefinition(DDLong id, const CStrPP& name, enumDDObjectKind kind);
-    CDDDefinition(const CDDDefinition&) = default;
-    CDDDefinition& operator=(const CDDDefinition&) = default;
+    DDLIB_MOVE(CDDDefinition)
     DDLIB_CLONE(CDDDefinition)
 
     DDLong getID() const { return m_id; }
-    const CStrPP& getName() const { return m_name; }
-    const CStrPP& name() const { return m_name; }
+    const CStrPP& getName() const { return m_name ? *m_name : noName(); }
+    const CStrPP& name() const { return getName(); }
     enumDDObjectKind getKind() const { return m_kind; }
-    bool isEmpty() const { return m_id == 0 && m_name.IsEmpty(); }
-    // The named parameters of a parameterised method; lent.
-    CDDNamedVariantList* getNamedParameters() { return &m_parameters; }
-    const CDDNamedVariantList* getNamedParameters() const { return &m_parameters; }
+    bool isEmpty() const { return m_id == 0 && getName().IsEmpty(); }
+    // The named parameters of a parameterised method; lent. A definition
+    // makes its list when first asked for one it may change.
+    CDDNamedVariantList* getNamedParameters();
+    const CDDNamedVariantList* getNamedParameters() const {
+        return m_parameters.get() != nullptr ? m_parameters.get() : &noParameters();
+    }
 
 private:
+    static const CStrPP& noName();
+    static const CDDNamedVariantList& noParameters();
+
     DDLong m_id = 0;
-    CStrPP m_name;
+    // The name never changes, so copies of a definition share it; null for no name.
+    std::shared_ptr<const CStrPP> m_name;
     enumDDObjectKind m_kind = DDKindVariable;
-    CDDNamedVariantList m_parameters;
+    CDDOwned<CDDNamedVariantList> m_parameters;  // null: none yet
 };
 
 // Ordered definitions; Add copies.
@@ -245,10 +272,11 @@ protected:
 class DDLIB_API CDDEnumerator : public CDDPersistent {
 public:
     CDDEnumerator();
+    DDLIB_MOVE(CDDEnumerator)
     DDLIB_CLONE(CDDEnumerator)
     void putValue(DDLong value);
-    void putDescription(const CStrPP& text);
-    void putHelp(const CStrPP& text);
+    void putDescription(CStrPP text);
+    void putHelp(CStrPP text);
     DDLong getValue() const { return m_value; }
     const std::optional<CStrPP>& getDescription() const { return m_description; }
     const std::optional<CStrPP>& getHelp() const { return m_help; }
@@ -262,9 +290,10 @@ private:
 class DDLIB_API CDDBitEnumerator : public CDDPersistent {
 public:
     explicit CDDBitEnumerator(DDLong bit);
+    DDLIB_MOVE(CDDBitEnumerator)
     DDLIB_CLONE(CDDBitEnumerator)
-    void putDescription(const CStrPP& text);
-    void putHelp(const CStrPP& text);
+    void putDescription(CStrPP text);
+    void putHelp(CStrPP text);
     void putMethod(const CDDDefinition& method);
     DDLong getValue() const { return m_value; }
     const std::optional<CStrPP>& getDescription() const { return m_description; }
@@ -282,6 +311,7 @@ class DDLIB_API CDDEnumeratorSet : public CDDPersistent {
 public:
     DDLIB_CLONE(CDDEnumeratorSet)
     void Add(const CDDEnumerator& item, DDLong = -1, DDLong = -1);
+    void Add(CDDEnumerator&& item, DDLong = -1, DDLong = -1);  // the same, taking over what item holds
     std::size_t getCount() const { return m_items.size(); }
     const CDDEnumerator& getAt(std::size_t i) const { return m_items.at(i); }
 
@@ -293,6 +323,7 @@ class DDLIB_API CDDBitEnumeratorSet : public CDDPersistent {
 public:
     DDLIB_CLONE(CDDBitEnumeratorSet)
     void Add(const CDDBitEnumerator& item, DDLong = -1, DDLong = -1);
+    void Add(CDDBitEnumerator&& item, DDLong = -1, DDLong = -1);  // the same, taking over what item holds
     std::size_t getCount() const { return m_items.size(); }
     const CDDBitEnumerator& getAt(std::size_t i) const { return m_items.at(i); }
 
@@ -309,8 +340,8 @@ public:
 
     void putSize(int size);
     void putScalingFactor(double factor);
-    void putDisplayFormat(const CStrPP& format);
-    void putEditFormat(const CStrPP& format);
+    void putDisplayFormat(CStrPP format);
+    void putEditFormat(CStrPP format);
     void putMaxRangeNo(int number);
     void putMinValues(int range, const CDDCommonVariant& value);
     void putMaxValues(int range, const CDDCommonVariant& value);
@@ -354,12 +385,12 @@ public:
     explicit CDDVariable(const CDDDefinition& definition);
     DDLIB_CLONE(CDDVariable)
 
-    void putLabel(const CStrPP& text);
-    void putHelp(const CStrPP& text);
+    void putLabel(CStrPP text);
+    void putHelp(CStrPP text);
     CDDVariableClass* getClass() { return &m_class; }
     void setTypeInfo(CDDType* type);
     CDDType* getTypeInfo() const { return m_type.get(); }
-    void putConstantUnit(const CStrPP& unit);
+    void putConstantUnit(CStrPP unit);
     void putHandling(enumDDVariableHandlingType right, bool granted);
     void setPreEditActions(CDDDefinitionList* list);
     void setPostEditActions(CDDDefinitionList* list);
@@ -425,6 +456,8 @@ private:
 
 class DDLIB_API CDDReference : public CDDPersistent {
 public:
+    CDDReference() = default;
+    DDLIB_MOVE(CDDReference)
     DDLIB_CLONE(CDDReference)
     void putDefinition(const CDDDefinition& definition);
     const std::optional<CDDDefinition>& getDefinition() const { return m_definition; }
@@ -436,6 +469,7 @@ private:
 class DDLIB_API CDDDataItem : public CDDPersistent {
 public:
     CDDDataItem();
+    DDLIB_MOVE(CDDDataItem)
     DDLIB_CLONE(CDDDataItem)
     void putKind(enumDDDataItemType kind);
     CDDReference* getReference() { return &m_reference; }
@@ -459,6 +493,7 @@ public:
     CDDDataItemList();
     DDLIB_CLONE(CDDDataItemList)
     void Add(const CDDDataItem& item, DDLong = -1, DDLong = -1);
+    void Add(CDDDataItem&& item, DDLong = -1, DDLong = -1);  // the same, taking over what item holds
     std::size_t getCount() const { return m_items.size(); }
     const CDDDataItem& getAt(std::size_t i) const { return m_items.at(i); }
 
@@ -469,6 +504,7 @@ private:
 class DDLIB_API CDDTransaction : public CDDPersistent {
 public:
     explicit CDDTransaction(int number);
+    DDLIB_MOVE(CDDTransaction)
     DDLIB_CLONE(CDDTransaction)
     int getNumber() const { return m_number; }
     void setRequest(CDDDataItemList* list);
@@ -487,6 +523,7 @@ public:
     CDDTransactionSet();
     DDLIB_CLONE(CDDTransactionSet)
     void Insert(const CDDTransaction& transaction);
+    void Insert(CDDTransaction&& transaction);  // the same, taking over what transaction holds
     std::size_t getCount() const { return m_items.size(); }
     const CDDTransaction& getAt(std::size_t i) const { return m_items.at(i); }
 
@@ -521,10 +558,11 @@ class DDLIB_API CDDMenuItem : public CDDPersistent {
 public:
     CDDMenuItem();  // a member entry, filled later
     explicit CDDMenuItem(const CDDDefinition& definition);
+    DDLIB_MOVE(CDDMenuItem)
     DDLIB_CLONE(CDDMenuItem)
     void putDefinition(const CDDDefinition& definition);
-    void putDescription(const CStrPP& text);
-    void putHelp(const CStrPP& text);
+    void putDescription(CStrPP text);
+    void putHelp(CStrPP text);
     void putQualification(enumDDMenuItemQualificationType qualification, bool on);
 
     const std::optional<CDDDefinition>& getDefinition() const { return m_definition; }
@@ -545,6 +583,7 @@ public:
     CDDMenuItemList();
     DDLIB_CLONE(CDDMenuItemList)
     void Add(const CDDMenuItem& item, DDLong = -1, DDLong = -1);
+    void Add(CDDMenuItem&& item, DDLong = -1, DDLong = -1);  // the same, taking over what item holds
     std::size_t getCount() const { return m_items.size(); }
     const CDDMenuItem& getAt(std::size_t i) const { return m_items.at(i); }
 
@@ -557,8 +596,8 @@ public:
     explicit CDDMenu(const CDDDefinition& definition);
     DDLIB_CLONE(CDDMenu)
     void putAccess(enumDDAccessType access);
-    void putLabel(const CStrPP& text);
-    void putHelp(const CStrPP& text);
+    void putLabel(CStrPP text);
+    void putHelp(CStrPP text);
     void setMenuItems(CDDMenuItemList* list);
     CDDMenuItemList* getMenuItems() const { return m_items.get(); }
     void setPreReadActions(CDDDefinitionList* list);
@@ -586,8 +625,8 @@ class DDLIB_API CDDMethod : public CDDObject {
 public:
     explicit CDDMethod(const CDDDefinition& definition);
     DDLIB_CLONE(CDDMethod)
-    void putLabel(const CStrPP& text);
-    void putHelp(const CStrPP& text);
+    void putLabel(CStrPP text);
+    void putHelp(CStrPP text);
     void putAccess(enumDDAccessType access);
     CDDMethodClass* getClass() { return &m_class; }
     void putValidity(bool valid);
@@ -613,8 +652,8 @@ public:
     explicit CDDMember(const CStrPP& name);
     DDLIB_CLONE(CDDMember)
     void putDefinition(const CDDDefinition& definition);
-    void putDescription(const CStrPP& text);
-    void putHelp(const CStrPP& text);
+    void putDescription(CStrPP text);
+    void putHelp(CStrPP text);
     const CStrPP& getName() const { return m_name; }
     CStrPP getDescription() const { return m_description.value_or(CStrPP()); }
     CStrPP getHelp() const { return m_help.value_or(CStrPP()); }
@@ -664,8 +703,8 @@ class DDLIB_API CDDCollection : public CDDObject {
 public:
     explicit CDDCollection(const CDDDefinition& definition);
     DDLIB_CLONE(CDDCollection)
-    void putLabel(const CStrPP& text);
-    void putHelp(const CStrPP& text);
+    void putLabel(CStrPP text);
+    void putHelp(CStrPP text);
     void setMemberSet(CDDMemberSet* set);
     CDDMemberSet* getMemberSet() const { return m_members.get(); }
     const std::optional<CStrPP>& getLabel() const { return m_label; }
