@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "ddlib/ddlib.h"
@@ -549,6 +550,49 @@ TEST(DDLibGraph, DefinitionCarriesNamedParametersIntoCopies)
         ASSERT_EQ(localsCopy->getCount(), 2u);
         EXPECT_EQ(localsCopy->getAt(0).getValue().getString(), "text");
         EXPECT_EQ(localsCopy->getAt(1).getValue().getLongPointer(), ids);
+    }
+    EXPECT_EQ(CDDPersistent::liveObjects(), before);
+}
+
+// Copies of a definition share its name inside the library, and a definition
+// makes its parameter list only when asked for one it may change; neither
+// shows: each copy keeps its own name and parameters.
+TEST(DDLibGraph, DefinitionCopiesKeepTheirOwnNameAndParameters)
+{
+    const long before = CDDPersistent::liveObjects();
+    {
+        CDDDefinition original(410, "method_calc_tab_max", DDKindMethod);
+        const long withOriginal = CDDPersistent::liveObjects();
+        const CDDNamedVariantList* none = std::as_const(original).getNamedParameters();
+        EXPECT_EQ(none->getCount(), 0u);
+        EXPECT_EQ(none->getBegin(), nullptr);
+        EXPECT_EQ(CDDPersistent::liveObjects(), withOriginal);  // reading makes no list
+
+        CDDDefinition copy(original);
+        copy.getNamedParameters()->Add(CDDNamedVariant("limit", CDDCommonVariant(2.5)), -1, -1);
+        EXPECT_EQ(copy.getNamedParameters(), copy.getNamedParameters());  // one list, made once
+        EXPECT_EQ(std::as_const(original).getNamedParameters()->getCount(), 0u);
+
+        CDDDefinition copyOfCopy(copy);
+        copy.getNamedParameters()->Add(CDDNamedVariant("late", CDDCommonVariant(1)), -1, -1);
+        EXPECT_EQ(std::as_const(copyOfCopy).getNamedParameters()->getCount(), 1u);
+        EXPECT_EQ(std::as_const(copy).getNamedParameters()->getCount(), 2u);
+
+        copy = CDDDefinition(411, "other", DDKindVariable);
+        EXPECT_EQ(original.getName(), "method_calc_tab_max");
+        EXPECT_EQ(copyOfCopy.getName(), "method_calc_tab_max");
+        EXPECT_EQ(copy.getName(), "other");
+        EXPECT_EQ(std::as_const(copy).getNamedParameters()->getCount(), 0u);
+
+        CDDDefinition moved(std::move(copyOfCopy));
+        EXPECT_EQ(moved.getName(), "method_calc_tab_max");
+        EXPECT_EQ(moved.getID(), 410);
+        EXPECT_EQ(std::as_const(moved).getNamedParameters()->getAt(0).getName(), "limit");
+
+        const CDDDefinition unnamed(7, "", DDKindVariable);
+        EXPECT_EQ(unnamed.getName().Length(), 0);
+        EXPECT_FALSE(unnamed.isEmpty());
+        EXPECT_TRUE(CDDDefinition().isEmpty());
     }
     EXPECT_EQ(CDDPersistent::liveObjects(), before);
 }

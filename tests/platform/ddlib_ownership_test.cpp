@@ -269,6 +269,71 @@ TEST_F(DDLibTrace, CommandMenuAndMethodCallsCarryTheirDeclaringClass)
     EXPECT_EQ(operations, expected);
 }
 
+// An entry handed to Add or Insert by move is kept and reported as a copy
+// would be; what it held now belongs to the list alone.
+TEST_F(DDLibTrace, EntriesHandedOverByMoveAreKeptAndReportedLikeCopies)
+{
+    const long before = CDDPersistent::liveObjects();
+    {
+        const char* const text = "Characterisation type  |de|Kennlinientyp";
+        CDDEnumeratorSet enumerators;
+        CDDBitEnumeratorSet bits;
+        CDDDataItemList items;
+        CDDMenuItemList entries;
+        CDDTransactionSet transactions;
+        {
+            CDDEnumerator enumerator;
+            enumerator.putValue(3);
+            enumerator.putDescription(text);
+            enumerator.putHelp("help");
+            CDDBitEnumerator bit(4);
+            bit.putDescription(text);
+            bit.putMethod(kMethod);
+            CDDDataItem item;
+            item.putKind(DDDataItemReference);
+            item.getReference()->putDefinition(kVariable);
+            item.putMask(0xFC);
+            CDDMenuItem entry(kVariable);
+            entry.putDescription(text);
+            entry.putQualification(DDQualificationReadOnly, true);
+            CDDTransaction transaction(2);
+            transaction.setReply(new CDDDataItemList());
+            transaction.getReply()->Add(item, -1, -1);
+            events.clear();
+
+            enumerators.Add(std::move(enumerator), -1, -1);
+            bits.Add(std::move(bit), -1, -1);
+            items.Add(std::move(item), -1, -1);
+            entries.Add(std::move(entry), -1, -1);
+            transactions.Insert(std::move(transaction));
+        }  // the moved-from sources are gone
+
+        const std::vector<Recorded> expected = {
+            {&enumerators, "CDDEnumeratorSet::Add", "3, -1, -1"},
+            {&bits, "CDDBitEnumeratorSet::Add", "4, -1, -1"},
+            {&items, "CDDDataItemList::Add", "trans1_lin_type, -1, -1"},
+            {&entries, "CDDMenuItemList::Add", "trans1_lin_type, -1, -1"},
+            {&transactions, "CDDTransactionSet::Insert", "2"},
+        };
+        EXPECT_EQ(events, expected);
+
+        EXPECT_EQ(enumerators.getAt(0).getValue(), 3);
+        EXPECT_EQ(enumerators.getAt(0).getDescription(), CStrPP(text));
+        EXPECT_EQ(enumerators.getAt(0).getHelp(), CStrPP("help"));
+        EXPECT_EQ(bits.getAt(0).getDescription(), CStrPP(text));
+        EXPECT_EQ(bits.getAt(0).getMethod()->getName(), "meth_reset");
+        EXPECT_EQ(items.getAt(0).reference().getDefinition()->getName(), "trans1_lin_type");
+        EXPECT_EQ(items.getAt(0).getMask(), 0xFC);
+        EXPECT_EQ(entries.getAt(0).getDefinition()->getName(), "trans1_lin_type");
+        EXPECT_EQ(entries.getAt(0).getDescription(), CStrPP(text));
+        EXPECT_EQ(entries.getAt(0).getQualification(DDQualificationReadOnly), true);
+        ASSERT_NE(transactions.getAt(0).getReply(), nullptr);
+        EXPECT_EQ(transactions.getAt(0).getReply()->getAt(0).getMask(), 0xFC);
+        EXPECT_EQ(transactions.getAt(0).getRequest(), nullptr);
+    }
+    EXPECT_EQ(CDDPersistent::liveObjects(), before);
+}
+
 TEST_F(DDLibTrace, CopiesAndGettersAreNotReported)
 {
     CDDVariable variable(kVariable);

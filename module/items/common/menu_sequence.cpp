@@ -2,6 +2,7 @@
 // or last), label, help, action lists, then a fresh entry list filled in
 // order, conditional runs worked out where they stand.
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "items/common/item_data.h"
@@ -109,33 +110,33 @@ private:
 
     void addEntry(const MenuEntry& source)
     {
-        std::unique_ptr<CDDMenuItem> menuItem =
+        std::optional<CDDMenuItem> menuItem =
             source.kind == MenuEntry::Kind::Member ? memberEntry(source) : definitionEntry(source);
-        if (menuItem == nullptr) return;
+        if (!menuItem) return;
         if (source.readOnly) menuItem->putQualification(DDQualificationReadOnly, true);
         m_menu.getMenuItems()->Add(std::move(*menuItem), -1, -1);
     }
 
-    std::unique_ptr<CDDMenuItem> definitionEntry(const MenuEntry& source) const
+    std::optional<CDDMenuItem> definitionEntry(const MenuEntry& source) const
     {
         const CDDDefinition* definition = m_calculation.definition(source.item);
-        if (definition == nullptr) return nullptr;
-        return std::make_unique<CDDMenuItem>(*definition);
+        if (definition == nullptr) return std::nullopt;
+        return std::optional<CDDMenuItem>(std::in_place, *definition);
     }
 
     // The item the host resolves for the member, with the member's texts as
     // a second copy of the collection holds them. Whatever the host does not
     // deliver is left out; without a resolved item there is no entry.
-    std::unique_ptr<CDDMenuItem> memberEntry(const MenuEntry& source)
+    std::optional<CDDMenuItem> memberEntry(const MenuEntry& source)
     {
         CDDDefinition* collectionDefinition = m_calculation.definition(source.item);
-        if (collectionDefinition == nullptr || source.member == nullptr) return nullptr;
-        auto menuItem = std::make_unique<CDDMenuItem>();
+        if (collectionDefinition == nullptr || source.member == nullptr) return std::nullopt;
+        std::optional<CDDMenuItem> menuItem(std::in_place);
         CTemporaryObjectPool& pool = m_call.pool();
         const int context = m_call.context();
         CDDCollection* collection = m_calculation.fetchCollection(pool, context, source.item);
         CDDObject* resolved = m_calculation.resolveCollectionMember(pool, context, collection, source.member);
-        if (resolved == nullptr || resolved->getDefinition() == nullptr) return nullptr;
+        if (resolved == nullptr || resolved->getDefinition() == nullptr) return std::nullopt;
         menuItem->putDefinition(*resolved->getDefinition());
 
         IHostServices* services = m_calculation.services();

@@ -37,7 +37,8 @@ int CStrPP::strCompare(const char* a, const char* b)
 
 bool operator==(const CStrPP& a, const CStrPP& b)
 {
-    return a.bytes() == b.bytes();
+    // Copies of a definition share one name: the same text is equal to itself.
+    return &a == &b || a.bytes() == b.bytes();
 }
 
 bool operator!=(const CStrPP& a, const CStrPP& b)

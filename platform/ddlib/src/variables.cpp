@@ -11,7 +11,8 @@ void CDDClassBits<Bit>::putClassInfo(Bit bit, bool on)
         m_bits = on ? (m_bits | mask) : (m_bits & ~mask);
         m_touched |= mask;
     }
-    note(this, traceName(), bit, on);
+    // traceName is a virtual call: made only while tracing.
+    if (ddlib::tracing()) note(this, traceName(), bit, on);
 }
 
 template class CDDClassBits<enumDDVariableClassType>;
