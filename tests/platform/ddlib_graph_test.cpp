@@ -554,10 +554,9 @@ TEST(DDLibGraph, DefinitionCarriesNamedParametersIntoCopies)
     EXPECT_EQ(CDDPersistent::liveObjects(), before);
 }
 
-// Copies of a definition share its name inside the library, and a definition
-// makes its parameter list only when asked for one it may change; neither
-// shows: each copy keeps its own name and parameters.
-TEST(DDLibGraph, DefinitionCopiesKeepTheirOwnNameAndParameters)
+// A definition makes its parameter list only when asked for one it may
+// change; that does not show: each copy keeps its own parameters.
+TEST(DDLibGraph, DefinitionCopiesKeepTheirOwnParameters)
 {
     const long before = CDDPersistent::liveObjects();
     {

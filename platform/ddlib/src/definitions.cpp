@@ -11,8 +11,7 @@ void CDDNamedVariantList::Add(const CDDNamedVariant& item, DDLong first, DDLong 
 
 CDDDefinition::CDDDefinition() = default;
 
-CDDDefinition::CDDDefinition(DDLong id, const CStrPP& name, enumDDObjectKind kind)
-    : m_id(id), m_name(name.IsEmpty() ? nullptr : std::make_shared<const CStrPP>(name)), m_kind(kind)
+CDDDefinition::CDDDefinition(DDLong id, const CStrPP& name, enumDDObjectKind kind) : m_id(id), m_name(name), m_kind(kind)
 {
 }
 
@@ -23,12 +22,6 @@ namespace {
 const CDDNamedVariantList g_noParameters;
 
 }  // namespace
-
-const CStrPP& CDDDefinition::noName()
-{
-    static const CStrPP empty;
-    return empty;
-}
 
 const CDDNamedVariantList& CDDDefinition::noParameters()
 {

@@ -37,8 +37,7 @@ int CStrPP::strCompare(const char* a, const char* b)
 
 bool operator==(const CStrPP& a, const CStrPP& b)
 {
-    // Copies of a definition share one name: the same text is equal to itself.
-    return &a == &b || a.bytes() == b.bytes();
+    return a.bytes() == b.bytes();
 }
 
 bool operator!=(const CStrPP& a, const CStrPP& b)

@@ -38,10 +38,14 @@ public:
         }
         return *this;
     }
-    void push(const T& item) { m_items.push_back(std::unique_ptr<T>(item.clone())); }
+    void push(const T& item) {
+        std::unique_ptr<T> copy(item.clone());
+        append(std::move(copy));
+    }
     // Takes over what an item of exactly this class holds instead of copying it.
     void push(T&& item) {
-        m_items.push_back(std::unique_ptr<T>(typeid(item) == typeid(T) ? new T(std::move(item)) : item.clone()));
+        std::unique_ptr<T> taken(typeid(item) == typeid(T) ? new T(std::move(item)) : item.clone());
+        append(std::move(taken));
     }
     const T& back() const { return *m_items.back(); }
     std::size_t size() const { return m_items.size(); }
@@ -53,6 +57,11 @@ public:
     T* first() const { return m_items.empty() ? nullptr : m_items.front().get(); }
 
 private:
+    // A list that is being filled starts with room for a few entries.
+    void append(std::unique_ptr<T> item) {
+        if (m_items.capacity() == 0) m_items.reserve(8);
+        m_items.push_back(std::move(item));
+    }
     void copyFrom(const CDDOwnedList& other) {
         m_items.reserve(other.m_items.size());
         for (const auto& item : other.m_items) m_items.push_back(std::unique_ptr<T>(item->clone()));
@@ -137,10 +146,10 @@ public:
     DDLIB_CLONE(CDDDefinition)
 
     DDLong getID() const { return m_id; }
-    const CStrPP& getName() const { return m_name ? *m_name : noName(); }
-    const CStrPP& name() const { return getName(); }
+    const CStrPP& getName() const { return m_name; }
+    const CStrPP& name() const { return m_name; }
     enumDDObjectKind getKind() const { return m_kind; }
-    bool isEmpty() const { return m_id == 0 && getName().IsEmpty(); }
+    bool isEmpty() const { return m_id == 0 && m_name.IsEmpty(); }
     // The named parameters of a parameterised method; lent. A definition
     // makes its list when first asked for one it may change.
     CDDNamedVariantList* getNamedParameters();
@@ -149,12 +158,10 @@ public:
     }
 
 private:
-    static const CStrPP& noName();
     static const CDDNamedVariantList& noParameters();
 
     DDLong m_id = 0;
-    // The name never changes, so copies of a definition share it; null for no name.
-    std::shared_ptr<const CStrPP> m_name;
+    CStrPP m_name;
     enumDDObjectKind m_kind = DDKindVariable;
     CDDOwned<CDDNamedVariantList> m_parameters;  // null: none yet
 };
