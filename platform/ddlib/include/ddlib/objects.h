@@ -2,7 +2,9 @@
 //
 // Ownership: an operation named set... that takes a pointer takes the object
 // for good and frees what it replaces; put..., Add and Insert copy their
-// argument; a get... that returns a pointer lends an object its owner keeps.
+// argument (Add and Insert take over what an entry handed to them by move
+// holds, rather than copy it); a get... that returns a pointer lends an
+// object its owner keeps.
 // Every object can be deep-copied through its copy constructor or clone().
 // Optional attributes read back empty until they are put. A list's Add takes
 // two position arguments, always -1, -1: entries keep the order of the calls.
@@ -99,7 +101,8 @@ private:
     ~Class() override;
 
 // Declares the copy and the move of a class that declares DDLIB_CLONE; the
-// library defines them (DDLIB_DEFINE_MOVE). A move leaves the source empty.
+// library defines them (DDLIB_DEFINE_MOVE). A moved-from object is only fit
+// to be destroyed or assigned to.
 #define DDLIB_MOVE(Class)                           \
     Class(const Class&);                            \
     Class(Class&&) noexcept;                        \
