@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "utf8.h"
+
 namespace dtmframe {
 namespace {
 
@@ -18,20 +20,6 @@ constexpr std::array<char32_t, 32> kHighControls = {
     kReplacement, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 0x90
     0x02DC, 0x2122,       0x0161, 0x203A, 0x0153, kReplacement, 0x017E, 0x0178,
 };
-
-void appendUtf8(std::string& out, char32_t code)
-{
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
 
 // Decodes one UTF-8 sequence at text[at] and steps past it; nothing for a
 // malformed one (overlong forms and surrogates included).

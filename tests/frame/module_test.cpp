@@ -112,7 +112,9 @@ TEST(ModuleLibrary, ADamagedModuleIsRefusedNeverCrashesTheFrame)
         EXPECT_NE(message.find("cannot load module '" + path.string() + "': damaged"), std::string::npos)
             << copy.what << ": " << message;
         refusedAfterTrialLoad += message.find("damaged module: loading it in a separate process") != std::string::npos;
-        if (copy.what == "relocations dropped") EXPECT_NE(message.find("damaged module: "), std::string::npos) << message;
+        if (copy.what == "relocations dropped") {
+            EXPECT_NE(message.find("damaged module: "), std::string::npos) << message;
+        }
     }
     EXPECT_GT(refusedAfterTrialLoad, 0);
     std::filesystem::remove(path);

@@ -102,7 +102,7 @@ TEST(FailingBuiltins, ARefusedValueIsNeverSent)
         std::vector<std::string> firstCalls;
         for (const DDLong firstAnswer : {0, 1}) {
             dtmframe::MethodScript normal;
-            normal.answers.push_back({.answer = firstAnswer});
+            normal.answers.push_back({firstAnswer, {}, false});
             const dtmframe::MethodRun run = frame.runMethod(method, normal, {.runAbortMethods = false});
             if (run.callTexts() == firstCalls) continue;
             firstCalls = run.callTexts();
@@ -115,7 +115,7 @@ TEST(FailingBuiltins, ARefusedValueIsNeverSent)
                 SCOPED_TRACE(what);
                 for (const bool goOn : {false, true}) {
                     dtmframe::MethodScript script;
-                    script.answers.push_back({.answer = firstAnswer});
+                    script.answers.push_back({firstAnswer, {}, false});
                     script.failingCalls[put.builtin] = {put.number};
                     const dtmframe::MethodRun refused =
                         frame.runMethod(method, script, {.continueOnError = goOn, .runAbortMethods = false});

@@ -368,12 +368,10 @@ private:
     std::string m_path;
 };
 
-// The system's cause of this thread's last failed step of a store write,
-// with the file it concerned.
-thread_local std::string t_writeCause;
-
-LONG errorFromErrno(int error, const std::string& file) {
-    t_writeCause = file + ": " + std::generic_category().message(error);
+// The error code of a failed step of a store write; cause gets the system's
+// cause with the file it concerned.
+LONG errorFromErrno(int error, const std::string& file, std::string& cause) {
+    cause = file + ": " + std::generic_category().message(error);
     switch (error) {
     case EACCES:
     case EPERM:
@@ -433,11 +431,11 @@ std::string baseNameOf(const std::string& path) {
 
 std::string temporaryPrefix(const std::string& path) { return path + ".tmp."; }
 
-LONG makeDirectories(const std::string& directory) {
+LONG makeDirectories(const std::string& directory, std::string& cause) {
     for (std::size_t slash = directory.find('/', 1);; slash = directory.find('/', slash + 1)) {
         const std::string prefix = directory.substr(0, slash);
         if (!prefix.empty() && ::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) {
-            return errorFromErrno(errno, prefix);
+            return errorFromErrno(errno, prefix, cause);
         }
         if (slash == std::string::npos) return ERROR_SUCCESS;
     }
@@ -493,24 +491,24 @@ int writeAll(int fd, std::string_view bytes) {
 // old one, so that a reader sees either store whole. A trial stops before
 // the rename. A failure names the store (the new file is gone by then) or,
 // when no file can be made beside it, its folder.
-LONG replaceFile(const std::string& path, std::string_view contents, bool trial) {
+LONG replaceFile(const std::string& path, std::string_view contents, bool trial, std::string& cause) {
     std::string name = temporaryPrefix(path) + "XXXXXX";
     FileDescriptor file(::mkostemp(name.data(), O_CLOEXEC));
     if (!file.valid()) {
         const int error = errno;
-        return errorFromErrno(error, directoryOf(path));
+        return errorFromErrno(error, directoryOf(path), cause);
     }
     TemporaryFile temporary(name);
 
-    if (::fchmod(file.get(), 0600) != 0) return errorFromErrno(errno, path);
-    if (const int error = writeAll(file.get(), contents)) return errorFromErrno(error, path);
-    if (::fsync(file.get()) != 0) return errorFromErrno(errno, path);
-    if (const int error = file.close()) return errorFromErrno(error, path);
+    if (::fchmod(file.get(), 0600) != 0) return errorFromErrno(errno, path, cause);
+    if (const int error = writeAll(file.get(), contents)) return errorFromErrno(error, path, cause);
+    if (::fsync(file.get()) != 0) return errorFromErrno(errno, path, cause);
+    if (const int error = file.close()) return errorFromErrno(error, path, cause);
     if (trial) return ERROR_SUCCESS;
 
     if (const RegistryWriteHook hook = g_writeHook.load()) hook(temporary.path().c_str());
 
-    if (::rename(temporary.path().c_str(), path.c_str()) != 0) return errorFromErrno(errno, path);
+    if (::rename(temporary.path().c_str(), path.c_str()) != 0) return errorFromErrno(errno, path, cause);
     temporary.keep();
 
     FileDescriptor directory(::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -535,25 +533,25 @@ void removeLeftovers(const std::string& path) {
 // A store file that is marked read-only (no write permission for anyone,
 // which binds root too) or that this process may not write is not
 // replaced: renaming over it would otherwise succeed and drop the mark.
-LONG checkWritable(const std::string& path) {
+LONG checkWritable(const std::string& path, std::string& cause) {
     struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) return errno == ENOENT ? ERROR_SUCCESS : errorFromErrno(errno, path);
+    if (::stat(path.c_str(), &status) != 0) return errno == ENOENT ? ERROR_SUCCESS : errorFromErrno(errno, path, cause);
     if ((status.st_mode & 0222) == 0) {
-        t_writeCause = path + ": marked read-only";
+        cause = path + ": marked read-only";
         return ERROR_ACCESS_DENIED;
     }
-    if (::access(path.c_str(), W_OK) != 0) return errorFromErrno(errno, path);
+    if (::access(path.c_str(), W_OK) != 0) return errorFromErrno(errno, path, cause);
     return ERROR_SUCCESS;
 }
 
 // The writers' lock: an advisory lock on a file beside the store, held from
 // reading the store to replacing it.
-LONG lockStore(const std::string& path, FileDescriptor& lock) {
+LONG lockStore(const std::string& path, FileDescriptor& lock, std::string& cause) {
     const std::string lockPath = path + ".lock";
     FileDescriptor file(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
-    if (!file.valid()) return errorFromErrno(errno, lockPath);
+    if (!file.valid()) return errorFromErrno(errno, lockPath, cause);
     while (::flock(file.get(), LOCK_EX) != 0) {
-        if (errno != EINTR) return errorFromErrno(errno, lockPath);
+        if (errno != EINTR) return errorFromErrno(errno, lockPath, cause);
     }
     lock.reset(file.release());
     return ERROR_SUCCESS;
@@ -570,39 +568,43 @@ LONG readStore(Store& store) {
 namespace {
 
 // A write of the store from start to end; a trial writes the new store's
-// file but leaves the store as it was.
-LONG writeStore(const Change& change, bool trial) {
+// file but leaves the store as it was. A failed step's system cause goes to
+// cause.
+LONG writeStore(const Change& change, bool trial, std::string& cause) {
     std::string path;
     if (const LONG result = storePath(path); result != ERROR_SUCCESS) return result;
-    if (const LONG result = makeDirectories(directoryOf(path)); result != ERROR_SUCCESS) return result;
+    if (const LONG result = makeDirectories(directoryOf(path), cause); result != ERROR_SUCCESS) return result;
 
     FileDescriptor lock;
-    if (const LONG result = lockStore(path, lock); result != ERROR_SUCCESS) return result;
+    if (const LONG result = lockStore(path, lock, cause); result != ERROR_SUCCESS) return result;
 
     Store store;
     if (const LONG result = loadStore(path, store); result != ERROR_SUCCESS) return result;
     bool changed = false;
     if (const LONG result = change(store, changed); result != ERROR_SUCCESS || !changed) return result;
 
-    if (const LONG result = checkWritable(path); result != ERROR_SUCCESS) return result;
+    if (const LONG result = checkWritable(path, cause); result != ERROR_SUCCESS) return result;
     removeLeftovers(path);
-    return replaceFile(path, serialize(store), trial);
+    return replaceFile(path, serialize(store), trial, cause);
 }
 
 }  // namespace
 
-LONG updateStore(const Change& change) { return writeStore(change, false); }
+LONG updateStore(const Change& change) {
+    std::string cause;
+    return writeStore(change, false, cause);
+}
 
 std::string writeProblem() {
-    t_writeCause.clear();
+    std::string cause;
     const LONG result = writeStore(
         [](Store&, bool& changed) {
             changed = true;
             return ERROR_SUCCESS;
         },
-        true);
+        true, cause);
     if (result == ERROR_SUCCESS) return {};
-    return t_writeCause.empty() ? "error " + std::to_string(result) : t_writeCause;
+    return cause.empty() ? "error " + std::to_string(result) : cause;
 }
 
 }  // namespace winshim::registry
