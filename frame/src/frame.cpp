@@ -276,7 +276,7 @@ IAttributeCalculation& Frame::calculation() { return *m_impl->calculation; }
 DeviceInformation Frame::information() const { return DeviceInformation(m_impl->module.createInformation()); }
 int Frame::context() const { return m_impl->context; }
 void Frame::setContext(int context) { m_impl->context = context; }
-void Frame::clearCollectionCache()
+void Frame::clearBlockAndCollectionCaches()
 {
     m_impl->blocks.clear();
     m_impl->collections.clear();

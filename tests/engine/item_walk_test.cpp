@@ -48,7 +48,7 @@ TEST(ItemWalk, EveryItemComesBackFilledAsRegisteredAndLeavesNothingBehind)
         const ItemRecord& record = g_itemRegistry[id];
         const VariableRegistration registered = registeredVariable(id);
         SCOPED_TRACE(std::to_string(id) + " " + record.name);
-        frame.clearCollectionCache();
+        frame.clearBlockAndCollectionCaches();
         const long before = CDDPersistent::liveObjects();
         {
             std::unique_ptr<CDDObject> object = engine_test::makeItem(id);
@@ -65,7 +65,7 @@ TEST(ItemWalk, EveryItemComesBackFilledAsRegisteredAndLeavesNothingBehind)
                 EXPECT_EQ(variable->getTypeInfo()->getType(), exception.type.value_or(registered.type));
             }
         }
-        frame.clearCollectionCache();
+        frame.clearBlockAndCollectionCaches();
         EXPECT_EQ(CDDPersistent::liveObjects(), before);
         ++walked;
     }

@@ -153,7 +153,7 @@ TEST(BlockCache, CalculatesABlockOncePerDataSetAndClearsWithTheCollections)
     ddlib::setTraceSink([&](const ddlib::TraceEvent& event) {
         if (event.operation == "CDDBlock::putType") ++blockCalculations;
     });
-    frame.clearCollectionCache();
+    frame.clearBlockAndCollectionCaches();
     const long bare = CDDPersistent::liveObjects();
 
     frame.calculate("read_test_value");
@@ -166,12 +166,12 @@ TEST(BlockCache, CalculatesABlockOncePerDataSetAndClearsWithTheCollections)
     EXPECT_EQ(blockCalculations, 2);
     EXPECT_EQ(frame.serviceCounts().getBlock, 3);  // every request is still served
 
-    frame.clearCollectionCache();
+    frame.clearBlockAndCollectionCaches();
     EXPECT_EQ(CDDPersistent::liveObjects(), bare);
     frame.calculate("read_test_value");
     EXPECT_EQ(blockCalculations, 3);
     ddlib::setTraceSink({});
-    frame.clearCollectionCache();
+    frame.clearBlockAndCollectionCaches();
     EXPECT_EQ(CDDPersistent::liveObjects(), bare);
 }
 
@@ -196,7 +196,7 @@ TEST(DeviceTable, EveryParameterTheSelectorGovernsIsKeptPerEntry)
     };
     for (DDLong entry = 1; entry <= 3; ++entry) {
         SCOPED_TRACE(entry);
-        frame.dataSet().assign("trans1_tab_entry", CDDCommonVariant::fromLong(entry));
+        ASSERT_TRUE(frame.dataSet().assign("trans1_tab_entry", CDDCommonVariant::fromLong(entry)));
         ASSERT_TRUE(frame.sendCommand("write_trans1_tab_entry", CommandDirection::Write));
         EXPECT_EQ(read("read_trans1_lin_table_x", "trans1_lin_table_x"), formatValue(CDDCommonVariant(10.0f * entry + 2)));
         EXPECT_EQ(read("read_trans1_lin_table_y", "trans1_lin_table_y"), formatValue(CDDCommonVariant(10.0f * entry + 3)));
@@ -205,7 +205,7 @@ TEST(DeviceTable, EveryParameterTheSelectorGovernsIsKeptPerEntry)
         EXPECT_EQ(formatValue(frame.dataSet().value("trans1_tab_y_value_17")), formatValue(CDDCommonVariant(10.0f * entry + 1)));
     }
     // A write reaches the selected entry only.
-    frame.dataSet().assign("trans1_lin_table_y", CDDCommonVariant(99.0f));
+    ASSERT_TRUE(frame.dataSet().assign("trans1_lin_table_y", CDDCommonVariant(99.0f)));
     ASSERT_TRUE(frame.sendCommand("write_trans1_lin_table_y", CommandDirection::Write));
     EXPECT_EQ(formatValue(*frame.device().tableValue("trans1_lin_table_y", 3)), "99");
     EXPECT_EQ(formatValue(*frame.device().tableValue("trans1_lin_table_y", 2)), "23");

@@ -161,7 +161,7 @@ Driver::~Driver() = default;
 std::string Driver::run(const std::uint8_t* data, std::size_t size)
 {
     m_problem.clear();
-    m_frame->clearCollectionCache();
+    m_frame->clearBlockAndCollectionCaches();
     const long before = CDDPersistent::liveObjects();
     Input input(data, size);
     m_frame->setContext(static_cast<int>(input.byte() % 4));
@@ -188,7 +188,7 @@ std::string Driver::run(const std::uint8_t* data, std::size_t size)
         m_problem = "a request threw something that is no std::exception";
     }
     restore();
-    m_frame->clearCollectionCache();
+    m_frame->clearBlockAndCollectionCaches();
     const long after = CDDPersistent::liveObjects();
     if (m_problem.empty() && after != before)
         m_problem = "library objects alive: " + std::to_string(before) + " before, " + std::to_string(after) + " after";

@@ -77,7 +77,7 @@ public:
     // Drops the calculated blocks and collections the frame keeps between
     // requests, so that a count of live library objects sees only what the
     // module holds.
-    void clearCollectionCache();
+    void clearBlockAndCollectionCaches();
 
     // ---- what the module registered
     // Copies of the registered items, in registration order.
