@@ -333,6 +333,7 @@ TEST_F(DocumentedOutputTest, ItemsValidRelationsAndRunPrintTheDocumentedKeys)
     const json items = runJson({"items"});
     EXPECT_EQ(keysOf(items), (Keys{"count", "items", "moduleErrors"}));
     EXPECT_EQ(items["count"], frame.items().size());
+    ASSERT_EQ(items["items"].size(), frame.items().size());
     for (std::size_t i = 0; i < frame.items().size(); ++i) {
         const CDDObject& registered = *frame.items()[i];
         json documented = header(registered);
@@ -348,7 +349,8 @@ TEST_F(DocumentedOutputTest, ItemsValidRelationsAndRunPrintTheDocumentedKeys)
     const json valid = runJson({"valid", "trans1_density", "meth_invisible", "Tab_s_trans1_input_workrange",
                                 "--set", "trans1_lin_type=20"});
     EXPECT_EQ(keysOf(valid), (Keys{"items", "moduleErrors"}));
-    frame.dataSet().assign("trans1_lin_type", CDDCommonVariant::fromLong(20));
+    ASSERT_TRUE(frame.dataSet().assign("trans1_lin_type", CDDCommonVariant::fromLong(20)));
+    ASSERT_EQ(valid["items"].size(), 3u);
     for (const json& item : valid["items"]) {
         json documented = header(*frame.findItem(item["name"].get<std::string>()));
         documented["valid"] = frame.isValid(item["name"].get<std::string>());
@@ -379,10 +381,15 @@ TEST_F(DocumentedOutputTest, ItemsValidRelationsAndRunPrintTheDocumentedKeys)
     ASSERT_FALSE(run["changedValues"].empty());
     for (const json& change : run["changedValues"]) EXPECT_EQ(keysOf(change), (Keys{"variable", "before", "after"}));
     ASSERT_FALSE(run["deviceCommands"].empty());
+    std::size_t values = 0;
     for (const json& command : run["deviceCommands"]) {
         EXPECT_EQ(keysOf(command), (Keys{"command", "direction", "failed", "values"}));
-        for (const json& v : command["values"]) EXPECT_EQ(keysOf(v), (Keys{"name", "value"}));
+        for (const json& v : command["values"]) {
+            EXPECT_EQ(keysOf(v), (Keys{"name", "value"}));
+            ++values;
+        }
     }
+    EXPECT_GT(values, 0u);
     EXPECT_EQ(run["deviceTable"], json::parse(R"({"selector": "trans1_tab_entry", "selected": 3,
         "entries": [{"entry": 3, "values": [{"name": "trans1_lin_table_y", "value": 2.5}]}]})"));
 }

@@ -263,7 +263,7 @@ TEST(FrameLifetime, LeavesNoLibraryObjectBehind)
     {
         Frame frame(kFixtureModule);
         frame.calculate("test_text");
-        frame.sendCommand("read_test_value", CommandDirection::Read);
+        EXPECT_TRUE(frame.sendCommand("read_test_value", CommandDirection::Read));
         frame.runMethod("test_method");
     }
     EXPECT_EQ(CDDPersistent::liveObjects(), before);

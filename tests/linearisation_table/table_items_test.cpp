@@ -76,6 +76,7 @@ TEST_F(TableItems, CountRunsFromZeroToThirtyOneWithoutRightsOrActions)
     EXPECT_EQ(type.getMinValues().at(0).getInt(), 0);
     EXPECT_EQ(type.getMaxValues().at(0).getInt(), 31);
     EXPECT_EQ(type.getDefaultValue()->getInt(), 0);
+    ASSERT_FALSE(log.lines.empty());
     for (const std::string& line : log.lines) {
         EXPECT_EQ(line.find("Handling"), std::string::npos) << line;
         EXPECT_EQ(line.find("Actions"), std::string::npos) << line;
