@@ -2,12 +2,15 @@
 // how the reader refuses a damaged file or section.
 #include <gtest/gtest.h>
 
+#include <elf.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstddef>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <utility>
 
@@ -262,26 +265,49 @@ TEST(ModuleResources, DamagedSectionIsRefusedWithItsCause)
     const std::size_t bitmap = entryOffset(good, kResourceBitmap, 103);
     const std::size_t version = entryOffset(good, kResourceVersion, 1);
     const std::size_t group = entryOffset(good, kResourceIconGroup, 102);
+    const std::size_t strings = entryOffset(good, kResourceString, 63);
     const auto dataOf = [&](std::size_t entry) {
         std::uint32_t header = 0;
         std::memcpy(&header, good.data() + entry + 4, 4);
         return entry + header;
     };
+    // The version block: its root node (length, value length, type, key
+    // "VS_VERSION_INFO"), then the fixed part from byte 40.
+    const std::size_t root = dataOf(version);
+    const std::size_t translation = good.find(utf16("Translation"), root) - 6;
     struct Case {
         const char* what;
         std::function<void(std::string&)> damage;
         const char* message;
     };
+    const auto set16 = [](std::string& s, std::size_t at, std::uint16_t v) { s[at] = char(v & 0xFF), s[at + 1] = char(v >> 8); };
     const Case cases[] = {
         {"empty", [](std::string& s) { s.clear(); }, "is empty"},
         {"no leading empty entry", [](std::string& s) { put32(s, 0, 4); }, "does not begin as a resource file"},
         {"header too short", [&](std::string& s) { put32(s, bitmap + 4, 16); }, "header size of 16"},
+        {"header size not in words", [&](std::string& s) { put32(s, bitmap + 4, 34); }, "header size of 34"},
+        // A named type of ten letters, then a number marker two bytes before the header's end.
+        {"numbered name past the header",
+         [&](std::string& s) { s.replace(bitmap + 8, 24, utf16("ABCDEFGHIJ") + std::string("\0\0\xFF\xFF", 4)); },
+         "a resource name runs past its header"},
+        {"names leaving no room for the fields",
+         [&](std::string& s) { s.replace(bitmap + 8, 10, utf16("AB") + std::string("\0\0\xFF\xFF\x67\0", 6)); },
+         "has a header too short for its fields"},
         {"header past the end", [&](std::string& s) { s.resize(bitmap + 20); }, "header runs past the end"},
         {"data past the end", [&](std::string& s) { put32(s, bitmap, 0x7FFFFFFF); }, "data runs past the end"},
         {"name without end", [&](std::string& s) { s.replace(bitmap + 8, 24, std::string(24, 'A')); }, "has no end"},
         {"version node too long", [&](std::string& s) { s[dataOf(version)] = '\xFF'; s[dataOf(version) + 1] = '\x7F'; },
          "does not fit"},
         {"version key renamed", [&](std::string& s) { s[dataOf(version) + 6] = 'X'; }, "not \"VS_VERSION_INFO\""},
+        {"version node shorter than its header", [&](std::string& s) { set16(s, root, 4); },
+         "a version node's length 4 does not fit"},
+        {"version value past its node", [&](std::string& s) { set16(s, root + 2, 0x7FFF); },
+         "the value of \"VS_VERSION_INFO\" runs past its node"},
+        {"fixed part of 48 bytes", [&](std::string& s) { set16(s, root + 2, 48); }, "has a fixed part of 48 bytes, not 52"},
+        {"fixed part signed wrongly", [&](std::string& s) { s[root + 40] ^= 1; }, "fixed part: has a wrong signature"},
+        {"translation of half a pair", [&](std::string& s) { set16(s, translation + 2, 2); }, "has a translation of 2 bytes"},
+        {"string block numbered 0", [&](std::string& s) { set16(s, strings + 14, 0); }, "string block 0: is not numbered from 1"},
+        {"icon group of another kind", [&](std::string& s) { s[dataOf(group) + 2] = 2; }, "icon group 102: is not an icon group"},
         {"icon group names a missing icon", [&](std::string& s) { s[dataOf(group) + 6 + 12] = 9; },
          "names icon 9, which is missing"},
         {"icon group gives the icon another size", [&](std::string& s) { s[dataOf(group) + 6 + 8] = 1; },
@@ -332,6 +358,11 @@ TEST(ModuleResources, PictureHeadersAreCheckedAgainstTheirData)
         {"compressed pixels past the end", bitmap,
          [](std::string& d) { put32(d, 16, 1), put32(d, 20, 18817); }, "18817 bytes of compressed pixels"},
         {"a stored image format", bitmap, set32(16, 5), "compression 5"},
+        {"compressed and stored top-down", bitmap,
+         [](std::string& d) { put32(d, 16, 1), put32(d, 20, 100), put32(d, 8, std::uint32_t(-147)); },
+         "is compressed and stored top-down"},
+        {"16 bits with colour masks", bitmap, [](std::string& d) { d[14] = 16, put32(d, 4, 64), put32(d, 16, 3), put32(d, 32, 0); },
+         "", {64, 147, 16, 19880, 40 + 12}},
         {"more pixel bytes stated than held", bitmap, set32(20, 18817), "states 18817 bytes of pixels"},
         {"16 colours", bitmap, set32(32, 16), "", {128, 147, 8, 19880, 40 + 64}},
         {"stored top-down", bitmap, set32(8, std::uint32_t(-147)), "", {128, -147, 8, 19880, 40 + 1024}},
@@ -340,6 +371,7 @@ TEST(ModuleResources, PictureHeadersAreCheckedAgainstTheirData)
         {"icon as built", icon, [](std::string&) {}, "", {16, 16, 8, 1384, 40 + 1024}},
         {"icon without its mask", icon, cutBy(64), "16 x 16 pixels of 8 bits need more than the 256 bytes"},
         {"icon of odd height", icon, set32(8, 33), "height of 33, not twice a picture's height"},
+        {"icon stored top-down", icon, set32(8, std::uint32_t(-32)), "height of -32, not twice a picture's height"},
         {"icon compressed", icon, set32(16, 1), "compression 1"},
         {"icon with bytes to spare", icon, [](std::string& d) { d += std::string(7, '\0'); }, "",
          {16, 16, 8, 1391, 40 + 1024}},
@@ -526,6 +558,78 @@ TEST(ModuleResources, ReadsTheSectionNotTheWholeFile)
     EXPECT_EQ(find(resources, kResourceBitmap, 104).data, find(readModuleResources(TVQ_MODULE_PATH), kResourceBitmap, 104).data);
 }
 
+// The section table leads the reader to the section: each field it follows
+// is checked, and a copy with one of them damaged is refused naming the file
+// and the cause.
+TEST(ModuleResources, DamagedSectionTablesAreRefusedWithTheirCause)
+{
+    std::ifstream in(TVQ_MODULE_PATH, std::ios::binary);
+    const std::string good{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    Elf64_Ehdr header;
+    std::memcpy(&header, good.data(), sizeof header);
+    const auto section = [&](std::size_t i) {
+        Elf64_Shdr entry;
+        std::memcpy(&entry, good.data() + header.e_shoff + i * sizeof entry, sizeof entry);
+        return entry;
+    };
+    const Elf64_Shdr names = section(header.e_shstrndx);
+    std::size_t rsrc = 0;
+    while (good.compare(names.sh_offset + section(rsrc).sh_name, 6, std::string(".rsrc\0", 6)) != 0) ++rsrc;
+    // A field of the file header, or of section i's entry, set to value.
+    const auto put = [](std::string& image, std::size_t at, auto value) { std::memcpy(image.data() + at, &value, sizeof value); };
+    const auto fieldOf = [&](std::size_t i, std::size_t offset) { return header.e_shoff + i * sizeof(Elf64_Shdr) + offset; };
+    struct Case {
+        const char* what;
+        std::function<void(std::string&)> damage;
+        std::string cause;
+    };
+    const Case cases[] = {
+        {"cut inside the file header", [](std::string& s) { s.resize(40); }, "too short for an ELF header"},
+        {"32-bit class", [](std::string& s) { s[EI_CLASS] = ELFCLASS32; }, "not a 64-bit little-endian ELF file"},
+        {"big endian", [](std::string& s) { s[EI_DATA] = ELFDATA2MSB; }, "not a 64-bit little-endian ELF file"},
+        {"no section entries", [&](std::string& s) { put(s, offsetof(Elf64_Ehdr, e_shnum), Elf64_Half{0}); },
+         "has no section table"},
+        {"short section entries", [&](std::string& s) { put(s, offsetof(Elf64_Ehdr, e_shentsize), Elf64_Half{32}); },
+         "section entries of 32 bytes are too short"},
+        {"section table past the end", [&](std::string& s) { put(s, offsetof(Elf64_Ehdr, e_shoff), Elf64_Off(s.size())); },
+         "the section table runs past the end of the file"},
+        {"name table index past the table",
+         [&](std::string& s) { put(s, offsetof(Elf64_Ehdr, e_shstrndx), header.e_shnum); },
+         "the section name table's index is past the section table"},
+        {"name table past the end",
+         [&](std::string& s) { put(s, fieldOf(header.e_shstrndx, offsetof(Elf64_Shdr, sh_size)), Elf64_Xword(s.size())); },
+         "the section name table runs past the end of the file"},
+        {"a name past the name table",
+         [&](std::string& s) { put(s, fieldOf(1, offsetof(Elf64_Shdr, sh_name)), Elf64_Word(names.sh_size)); },
+         "section 1 has its name past the name table"},
+        // The table ends inside ".rsrc"'s name; the others are named by its first, empty name.
+        {"name table without an end",
+         [&](std::string& s) {
+             for (std::size_t i = 0; i < header.e_shnum; ++i)
+                 if (i != rsrc) put(s, fieldOf(i, offsetof(Elf64_Shdr, sh_name)), Elf64_Word{0});
+             put(s, fieldOf(header.e_shstrndx, offsetof(Elf64_Shdr, sh_size)), Elf64_Xword(section(rsrc).sh_name + 5));
+         },
+         "the section name table has no end"},
+        {"section without contents",
+         [&](std::string& s) { put(s, fieldOf(rsrc, offsetof(Elf64_Shdr, sh_type)), Elf64_Word{SHT_NOBITS}); },
+         "section .rsrc has no contents in the file"},
+        {"section past the end",
+         [&](std::string& s) { put(s, fieldOf(rsrc, offsetof(Elf64_Shdr, sh_offset)), Elf64_Off(s.size() - 8)); },
+         "the section's contents runs past the end of the file"},
+        {"section renamed", [&](std::string& s) { s[names.sh_offset + section(rsrc).sh_name + 1] = 'x'; },
+         "has no .rsrc section"},
+    };
+    const std::filesystem::path copy =
+        std::filesystem::temp_directory_path() / ("damaged-sections-" + std::to_string(getpid()) + ".so");
+    for (const Case& c : cases) {
+        std::string damaged = good;
+        c.damage(damaged);
+        std::ofstream(copy, std::ios::binary | std::ios::trunc) << damaged;
+        EXPECT_EQ(refusal([&] { readModuleResources(copy); }), copy.string() + ": " + c.cause) << c.what;
+    }
+    std::filesystem::remove(copy);
+}
+
 TEST(ModuleResources, FilesWithoutTheSectionAreRefused)
 {
     const auto message = [](const std::string& path) {
@@ -540,4 +644,5 @@ TEST(ModuleResources, FilesWithoutTheSectionAreRefused)
     EXPECT_NE(message(TVQ_SOURCE_DIR "/README.md").find("not an ELF file"), std::string::npos);
     EXPECT_NE(message(TVQ_BINARY_DIR "/no-such-module.so").find("cannot open"), std::string::npos);
     EXPECT_NE(message(TVQ_BINARY_DIR).find("is a directory"), std::string::npos);
+    EXPECT_EQ(message("/dev/null"), "/dev/null: is not a regular file");
 }
