@@ -6,13 +6,16 @@
 // from the program's own code.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "frame/frame.h"
+#include "frame/information.h"
 #include "frame/text.h"
 #include "program.h"
 
@@ -41,12 +44,18 @@ json number(float value)
     return std::stod(std::string(buffer, result.ptr));
 }
 
-json value(const CDDCommonVariant& v)
+// The manual: a value of the unsigned kinds is shown as the unsigned number it is.
+bool unsignedKind(enumDDVariableType type)
+{
+    return type == DDTypeUnsigned || type == DDTypeEnumerated || type == DDTypeBitEnumerated || type == DDTypeIndex;
+}
+
+json value(const CDDCommonVariant& v, bool asUnsigned = false)
 {
     switch (v.getKind()) {
     case CDDCommonVariant::Empty: return nullptr;
-    case CDDCommonVariant::Int: return v.getInt();
-    case CDDCommonVariant::Long: return v.getLong();
+    case CDDCommonVariant::Int: return asUnsigned ? json(static_cast<std::uint32_t>(v.getInt())) : json(v.getInt());
+    case CDDCommonVariant::Long: return asUnsigned ? json(static_cast<std::uint32_t>(v.getLong())) : json(v.getLong());
     case CDDCommonVariant::Float: return number(v.getFloat());
     case CDDCommonVariant::Double: return v.getDouble();
     case CDDCommonVariant::Bool: return v.getBool();
@@ -57,10 +66,10 @@ json value(const CDDCommonVariant& v)
     return nullptr;
 }
 
-json valueWithKind(const CDDCommonVariant& v)
+json valueWithKind(const CDDCommonVariant& v, bool asUnsigned = false)
 {
     static const char* const kinds[] = {"empty", "int", "long", "float", "double", "bool", "string", "longPointer"};
-    return {{"value", value(v)}, {"kind", kinds[v.getKind()]}};
+    return {{"value", value(v, asUnsigned)}, {"kind", kinds[v.getKind()]}};
 }
 
 template <class List>
@@ -120,20 +129,23 @@ json header(const CDDObject& item)
 json variableType(const CDDType* type)
 {
     if (!type) return nullptr;
+    const bool asUnsigned = unsignedKind(type->getType());
     std::map<int, std::pair<json, json>> bounds;
-    for (const auto& [range, v] : type->getMinValues()) bounds[range].first = value(v);
-    for (const auto& [range, v] : type->getMaxValues()) bounds[range].second = value(v);
+    for (const auto& [range, v] : type->getMinValues()) bounds[range].first = value(v, asUnsigned);
+    for (const auto& [range, v] : type->getMaxValues()) bounds[range].second = value(v, asUnsigned);
     json ranges = json::array();
     for (const auto& [range, pair] : bounds) ranges.push_back({{"range", range}, {"min", pair.first}, {"max", pair.second}});
     json enumerators = json::array();
     for (std::size_t i = 0; i < type->enumerators().getCount(); ++i) {
         const CDDEnumerator& e = type->enumerators().getAt(i);
-        enumerators.push_back({{"value", e.getValue()}, {"description", text(e.getDescription())}, {"help", text(e.getHelp())}});
+        enumerators.push_back({{"value", value(CDDCommonVariant::fromLong(e.getValue()), asUnsigned)},
+                               {"description", text(e.getDescription())},
+                               {"help", text(e.getHelp())}});
     }
     json bitEnumerators = json::array();
     for (std::size_t i = 0; i < type->bitEnumerators().getCount(); ++i) {
         const CDDBitEnumerator& e = type->bitEnumerators().getAt(i);
-        bitEnumerators.push_back({{"value", e.getValue()},
+        bitEnumerators.push_back({{"value", value(CDDCommonVariant::fromLong(e.getValue()), asUnsigned)},
                                   {"description", text(e.getDescription())},
                                   {"help", text(e.getHelp())},
                                   {"method", name(e.getMethod())}});
@@ -146,7 +158,7 @@ json variableType(const CDDType* type)
             {"scalingFactor", optional(type->getScalingFactor())},
             {"maxRangeNo", optional(type->getMaxRangeNo())},
             {"ranges", ranges},
-            {"default", type->getDefaultValue() ? valueWithKind(*type->getDefaultValue()) : json(nullptr)},
+            {"default", type->getDefaultValue() ? valueWithKind(*type->getDefaultValue(), asUnsigned) : json(nullptr)},
             {"enumerators", enumerators},
             {"bitEnumerators", bitEnumerators},
             {"maxEnumIndex", optional(type->getMaxEnumIndex())},
@@ -183,7 +195,7 @@ json documentedShow(dtmframe::Frame& frame, const std::string& itemName)
         out["actions"] = {{"preEdit", names(v->getPreEditActions())},   {"postEdit", names(v->getPostEditActions())},
                           {"preRead", names(v->getPreReadActions())},   {"postRead", names(v->getPostReadActions())},
                           {"preWrite", names(v->getPreWriteActions())}, {"postWrite", names(v->getPostWriteActions())}};
-        out["value"] = valueWithKind(frame.dataSet().value(itemName));
+        out["value"] = valueWithKind(frame.dataSet().value(itemName), unsignedKind(v->getTypeInfo()->getType()));
     } else if (const auto* c = dynamic_cast<const CDDCommand*>(item.get())) {
         const CDDBlock* block = c->getBlock();
         out["block"] = block ? json(header(*block)) : json(nullptr);
@@ -289,20 +301,90 @@ using Keys = std::set<std::string>;
 
 using DocumentedOutputTest = ProgramTest;
 
+// `info` by the manual's table: each key with the information object's
+// answer that the manual names, the roles and codes it lists, a language per
+// key of the language list, and the data-category table's size and non-zero
+// entries.
+json documentedInfo(const std::string& modulePath)
+{
+    dtmframe::ModuleLibrary library(modulePath);
+    const dtmframe::DeviceInformation info(library.createInformation());
+    const auto utf8 = [](const std::string& bytes) { return dtmframe::cp1252ToUtf8(bytes); };
+    json roles = json::array();
+    for (int role = 0; role <= 15; ++role) roles.push_back({{"role", role}, {"name", utf8(info.roleItemName(role))}});
+    for (int role = 10001; role <= 10007; ++role) roles.push_back({{"role", role}, {"name", utf8(info.roleItemName(role))}});
+    json specials = json::array();
+    for (int code = 0; code <= 2; ++code) specials.push_back({{"code", code}, {"name", utf8(info.specialItemName(code))}});
+    json languages = json::array();
+    std::istringstream list(info.languageList());
+    for (std::string key; std::getline(list, key, ',');)
+        languages.push_back({{"key", utf8(key)}, {"text", utf8(info.languageText(key))}});
+    json nonZero = json::array();
+    const std::vector<std::uint16_t> categories = library.dataCategories();
+    for (std::size_t id = 0; id < categories.size(); ++id)
+        if (categories[id] != 0) nonZero.push_back({{"id", id}, {"category", categories[id]}});
+    return {{"module", std::filesystem::path(modulePath).lexically_normal().string()},
+            {"constant1", info.constant1()},
+            {"manufacturerId", info.manufacturerId()},
+            {"constant101", info.constant101()},
+            {"bitmapId", info.bitmapId()},
+            {"identNumber", info.identNumber()},
+            {"iconId", info.iconId()},
+            {"largeBitmapId", info.largeBitmapId()},
+            {"constant21", info.constant21()},
+            {"manufacturerName", utf8(info.manufacturerName())},
+            {"deviceName", utf8(info.deviceName())},
+            {"description", utf8(info.description())},
+            {"helpFileName", utf8(info.helpFileName())},
+            {"moduleBasePath", utf8(info.moduleBasePath())},
+            {"modulePath", utf8(info.modulePath())},
+            {"versionLabel", utf8(info.versionLabel())},
+            {"version", utf8(info.version())},
+            {"secondVersion", utf8(info.secondVersion())},
+            {"technicalDescription", utf8(info.technicalDescription())},
+            {"buildDate", utf8(info.buildDate())},
+            {"roleItemNames", roles},
+            {"languageList", utf8(info.languageList())},
+            {"languages", languages},
+            {"specialItemNames", specials},
+            {"dataCategories", {{"count", categories.size()}, {"nonZero", nonZero}}}};
+}
+
 }  // namespace
+
+TEST_F(DocumentedOutputTest, InfoPrintsEachAnswerUnderItsDocumentedKey)
+{
+    // The real module, and the test module, whose language list is not empty.
+    for (const std::string& module : {std::string(TVQ_MODULE_PATH), app_test::kFixtureModule}) {
+        const json out = runJson({"--module", module, "info"});
+        EXPECT_EQ(firstDifference(out, documentedInfo(module)), "") << module;
+    }
+    // The real module's answers differ key by key, so a key that showed
+    // another key's answer would not pass (the module path is the file loaded).
+    json out = runJson({"info"});
+    out.erase("module");
+    std::map<json, std::string> keyOf;
+    for (const auto& [key, value] : out.items())
+        if (value.is_primitive()) {
+            EXPECT_TRUE(keyOf.emplace(value, key).second) << key << " = " << keyOf[value];
+        }
+    EXPECT_GE(keyOf.size(), 20u);
+    EXPECT_FALSE(runJson({"--module", app_test::kFixtureModule, "info"})["languages"].empty());
+}
 
 TEST_F(DocumentedOutputTest, ShowPrintsTheDocumentedKeysWithTheGettersValues)
 {
     // Items of every kind, chosen so that each key meets a value that tells a
     // wrong getter: display and edit formats that differ, ranges, a constant
     // unit with a scaling factor, enumerators and bit enumerators, actions of
-    // two kinds, no handling rights, a constant data item and masks, member
+    // of every kind, no handling rights, a constant data item and masks, member
     // entries with descriptions and read-only marks, a method that is not valid.
     const std::vector<std::string> names = {
         "func1_AI_hi_lim", "trans1_damping", "phys_tag_desc", "phys_permitted_mode", "trans1_lin_type",
-        "trans1_tab_x_value_0", "__TVQ__device_man_id",
+        "trans1_tab_x_value_0", "__TVQ__device_man_id", "trans1_tab_y_value_0", "trans1_tab_actual_number",
+        "trans1_tab_max_number", "phys_diagnosis", "_TVQGSD_ChannelSetup01",
         "write_phys_pa_set_unit_to_bus", "read_func1_AI_out",
-        "Tab_s_OV_v0_offline", "download_variables", "Page_diagnosis_general",
+        "Tab_s_OV_v0_offline", "download_variables", "Page_diagnosis_general", "upload_variables",
         "meth_post_trans1_lin_type", "meth_invisible",
         "profil_par", "TB_PRIMARY_UNIT", "calibration_refresh", "transducer_block_1"};
     std::vector<std::string> args{"show"};
@@ -317,13 +399,40 @@ TEST_F(DocumentedOutputTest, ShowPrintsTheDocumentedKeysWithTheGettersValues)
         const json documented = documentedShow(frame, names[i]);
         EXPECT_EQ(firstDifference(out["items"][i], documented), "") << names[i];
     }
-    // The chosen items reach the values that tell the keys apart.
-    const json& limit = out["items"][0]["type"];
-    EXPECT_NE(limit["displayFormat"], limit["editFormat"]);
-    EXPECT_FALSE(limit["ranges"].empty());
+    // The chosen items reach the values that tell the keys apart: for each
+    // pair of twin keys, an item of the kind where the two differ, so that a
+    // key showing its twin's attribute would not pass.
+    const std::vector<std::pair<std::string, std::vector<std::string>>> twins = {
+        {"variable", {"/label", "/help"}},
+        {"variable", {"/handling/read", "/handling/write"}},
+        {"variable", {"/actions/preEdit", "/actions/postEdit", "/actions/preRead", "/actions/postRead",
+                      "/actions/preWrite", "/actions/postWrite"}},
+        {"variable", {"/type/displayFormat", "/type/editFormat"}},
+        {"variable", {"/type/scalingFactor", "/type/maxRangeNo"}},
+        {"variable", {"/type/ranges/0/min", "/type/ranges/0/max"}},
+        {"variable", {"/type/enumerators", "/type/bitEnumerators"}},
+        {"variable", {"/type/maxEnumIndex", "/type/maxBitEnumIndex"}},
+        {"variable", {"/type/enumerators/0/description", "/type/enumerators/0/help"}},
+        {"variable", {"/type/bitEnumerators/0/description", "/type/bitEnumerators/0/help"}},
+        {"command", {"/transactions/0/request", "/transactions/0/reply"}},
+        {"menu", {"/label", "/help"}},
+        {"menu", {"/actions/preRead", "/actions/postRead", "/actions/preWrite", "/actions/postWrite"}},
+        {"menu", {"/entries/0/description", "/entries/0/help"}},
+        {"method", {"/label", "/help"}},
+        {"collection", {"/members/0/description", "/members/0/help"}},
+        {"refresh", {"/changed", "/reread"}},
+    };
+    for (const auto& [kind, keys] : twins)
+        for (std::size_t a = 0; a < keys.size(); ++a)
+            for (std::size_t b = a + 1; b < keys.size(); ++b) {
+                const json::json_pointer first(keys[a]), second(keys[b]);
+                EXPECT_TRUE(std::any_of(out["items"].begin(), out["items"].end(), [&](const json& item) {
+                    return item["kind"] == kind && item.contains(first) && item.contains(second) &&
+                           item[first] != item[second];
+                })) << kind << ": " << keys[a] << " and " << keys[b];
+            }
     EXPECT_NE(out["items"][1]["constantUnit"], nullptr);
-    EXPECT_FALSE(out["items"][3]["type"]["bitEnumerators"].empty());
-    EXPECT_EQ(out["items"][13]["validity"], false);
+    EXPECT_EQ(out["items"][19]["validity"], false);
 }
 
 TEST_F(DocumentedOutputTest, ItemsValidRelationsAndRunPrintTheDocumentedKeys)

@@ -97,6 +97,37 @@ TEST_F(ResourcesCommandTest, ListsEveryResourceOfTheModule)
                                                "OLESelfRegister"}));
 }
 
+// A copy whose fixed version part gives each field its own value, and whose
+// string table has a type the listing does not know: every key shows its own
+// field, and the resource is listed among the others.
+TEST_F(ResourcesCommandTest, EveryKeyShowsItsOwnField)
+{
+    std::string image = readFile(TVQ_MODULE_PATH);
+    const auto entry = [&](char type, char id) {
+        const std::size_t found = image.find(std::string("\xFF\xFF") + type + '\0' + "\xFF\xFF" + id + '\0');
+        if (found == std::string::npos) throw std::runtime_error("resource entry not found");
+        return found - 8;
+    };
+    const auto put32 = [&](std::size_t at, std::uint32_t value) { std::memcpy(image.data() + at, &value, 4); };
+    const std::size_t fixed = entry(16, 1) + 32 + 40;  // past the entry's header and the root node's key
+    put32(fixed + 16, 9u << 16 | 8), put32(fixed + 20, 7u << 16 | 6);  // product version 9.8.7.6
+    put32(fixed + 28, 2);                                            // flags
+    put32(fixed + 40, 7);                                            // file subtype
+    put32(fixed + 44, 1), put32(fixed + 48, 2);                      // date
+    const std::size_t strings = entry(6, 63);
+    std::uint32_t stringBytes = 0;
+    std::memcpy(&stringBytes, image.data() + strings, 4);
+    image[strings + 10] = 23;
+    const std::filesystem::path copy = work() / "fields.so";
+    std::ofstream(copy, std::ios::binary) << image;
+
+    const json out = runJson({"resources", "--module", copy.string()});
+    EXPECT_EQ(out["versions"][0]["fixed"], json::parse(R"({"fileVersion": [1, 5, 153, 348], "productVersion": [9, 8, 7, 6],
+        "flagsMask": 63, "flags": 2, "os": 262148, "fileType": 2, "fileSubtype": 7, "date": 4294967298})"));
+    EXPECT_EQ(out["strings"], json::array());
+    EXPECT_EQ(out["others"], json::array({{{"type", 23}, {"id", 63}, {"language", 1031}, {"bytes", stringBytes}}}));
+}
+
 TEST_F(ResourcesCommandTest, ExtractWritesTheBitmapsAndTheIcon)
 {
     const std::filesystem::path dir = work() / "pictures" / "new";
