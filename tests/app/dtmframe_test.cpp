@@ -449,6 +449,8 @@ TEST_F(DtmframeTest, TreeShowsTheMenuInTheLanguageAsked)
         {"en", "Identification [Tab_s_ident]", "    TAG [phys_tag_desc] = \"\""},
         {"fr", utf8(u8"Identification [Tab_s_ident]"), utf8(u8"    Repère de l'appareil [phys_tag_desc] = \"\"")},
         {"de", "Identifikation [Tab_s_ident]", "    TAG [phys_tag_desc] = \"\""},  // no German label: English
+        {"it", "Identificazione [Tab_s_ident]", "    TAG [phys_tag_desc] = \"\""},
+        {"es", utf8(u8"Identificación [Tab_s_ident]"), "    TAG [phys_tag_desc] = \"\""},
     };
     for (const Case& c : cases) {
         const ProgramRun result = run({"tree", "Tab_s_ident", "--lang", c.language});
