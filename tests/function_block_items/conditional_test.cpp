@@ -84,6 +84,28 @@ TEST_F(ConditionalTest, DisplayFormatFollowsDecimalPointAndOwnMagnitude)
     }
 }
 
+// Every row of the decimal-point table, both columns, and the fallback.
+TEST_F(ConditionalTest, EveryDecimalPointHasItsOwnFormats)
+{
+    const struct {
+        int decimalPoint;
+        const char* ordinary;
+        const char* beyond;
+    } rows[] = {
+        {0, ".0f", ".1g"}, {1, ".1f", ".2g"}, {2, ".2f", ".3g"}, {3, ".3f", ".4g"}, {4, ".4f", ".5g"},
+        {5, ".5f", ".6g"}, {6, ".6f", ".7g"}, {7, ".7f", ".8g"}, {8, "7.4f", "8.4g"},
+    };
+    for (const auto& row : rows) {
+        setValue(item_id::func1_AI_out_decimal_point, CDDCommonVariant(row.decimalPoint));
+        setValue(item_id::func1_AI_hi_lim, CDDCommonVariant(12.5));
+        EXPECT_EQ(text(variable(item_id::func1_AI_hi_lim)->getTypeInfo()->getDisplayFormat()), row.ordinary)
+            << row.decimalPoint;
+        setValue(item_id::func1_AI_hi_lim, CDDCommonVariant(5e12));
+        EXPECT_EQ(text(variable(item_id::func1_AI_hi_lim)->getTypeInfo()->getDisplayFormat()), row.beyond)
+            << row.decimalPoint;
+    }
+}
+
 TEST_F(ConditionalTest, LimitsChooseTheirFormatAfterTheDefaultThenPutTheirRangeInTheirOwnOrder)
 {
     setValue(item_id::func1_AI_hi_hi_lim, CDDCommonVariant(9.0));
