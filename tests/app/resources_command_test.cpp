@@ -128,6 +128,38 @@ TEST_F(ResourcesCommandTest, EveryKeyShowsItsOwnField)
     EXPECT_EQ(out["others"], json::array({{{"type", 23}, {"id", 63}, {"language", 1031}, {"bytes", stringBytes}}}));
 }
 
+// A copy damaged in its section or in a resource the listing reads is a
+// runtime failure naming the file and the cause, listing or extracting.
+TEST_F(ResourcesCommandTest, ADamagedCopyIsRefusedWithTheFileAndTheCause)
+{
+    const std::string good = readFile(TVQ_MODULE_PATH);
+    const std::size_t group = good.find(std::string("\xFF\xFF\x0E\0\xFF\xFF\x66\0", 8)) - 8;
+    const std::size_t section = good.find(std::string("\0\0\0\0\x20\0\0\0\xFF\xFF\0\0\xFF\xFF\0\0", 16));
+    const struct {
+        std::size_t at;
+        char value;
+        std::string cause;
+    } cases[] = {
+        {group + 32 + 6 + 12, 9, "icon group 102: names icon 9, which is missing"},
+        {section, 4, "resource section: does not begin as a resource file"},
+    };
+    const std::filesystem::path copy = work() / "damaged.so";
+    for (const auto& c : cases) {
+        std::string image = good;
+        image[c.at] = c.value;
+        std::ofstream(copy, std::ios::binary | std::ios::trunc) << image;
+        for (const bool extract : {false, true}) {
+            std::vector<std::string> args = {"resources", "--module", copy.string()};
+            if (extract) args.insert(args.end(), {"--extract", (work() / "pictures").string()});
+            const ProgramRun result = run(args);
+            EXPECT_EQ(result.exitCode, 1) << c.cause;
+            EXPECT_EQ(result.out, "") << c.cause;
+            EXPECT_EQ(result.err, "dtmframe: " + copy.string() + ": " + c.cause + "\n");
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(work() / "pictures"));
+}
+
 TEST_F(ResourcesCommandTest, ExtractWritesTheBitmapsAndTheIcon)
 {
     const std::filesystem::path dir = work() / "pictures" / "new";

@@ -133,10 +133,27 @@ TEST(DataSet, StartsInTheRegisteredTypeWhereItCanAndWithoutATypeFollowsTheValue)
     data.define("odd", CDDCommonVariant("text"), DDTypeFloat);  // a default the type cannot hold stays as given
     EXPECT_EQ(data.value("odd").getKind(), CDDCommonVariant::String);
 
-    data.define("untyped", CDDCommonVariant(1.5f));
-    EXPECT_FALSE(data.type("untyped"));
-    EXPECT_TRUE(data.assign("untyped", CDDCommonVariant(2)));
-    EXPECT_EQ(data.value("untyped").getKind(), CDDCommonVariant::Float);
+    // Without a type, a value becomes the kind of the value held, whatever that kind.
+    const struct {
+        CDDCommonVariant held, given;
+        const char* kept;
+    } untyped[] = {
+        {CDDCommonVariant(1.5f), CDDCommonVariant(2), "float 2"},
+        {CDDCommonVariant(7), CDDCommonVariant(2.0), "int 2"},
+        {CDDCommonVariant::fromLong(7), CDDCommonVariant(2.0f), "long 2"},
+        {CDDCommonVariant(1.5), CDDCommonVariant(3), "double 3"},
+        {CDDCommonVariant(false), CDDCommonVariant(3), "bool true"},
+        {CDDCommonVariant("text"), CDDCommonVariant(3), "string \"3\""},
+        {CDDCommonVariant(), CDDCommonVariant(2.5f), "float 2.5"},
+    };
+    const char* const kinds[] = {"empty", "int", "long", "float", "double", "bool", "string", "longPointer"};
+    for (const auto& c : untyped) {
+        data.define("untyped", c.held);
+        EXPECT_FALSE(data.type("untyped"));
+        ASSERT_TRUE(data.assign("untyped", c.given)) << c.kept;
+        const CDDCommonVariant& kept = data.value("untyped");
+        EXPECT_EQ(std::string(kinds[kept.getKind()]) + " " + formatValue(kept), c.kept);
+    }
     EXPECT_FALSE(data.assign("missing", CDDCommonVariant(2)));
 }
 

@@ -417,9 +417,12 @@ TEST(ModuleResources, StringBlocksAreReadSlotBySlot)
     };
     std::vector<std::pair<int, std::string>> all;
     for (int slot = 0; slot < 16; ++slot) all.emplace_back(32 + slot, "s" + std::to_string(slot));
+    // A pair of surrogates is one character; a lone one is none.
+    const std::string surrogates = std::string("\x03\0\x3D\xD8\x00\xDE\x41\0\x01\0\x00\xD8", 12) + std::string(28, '\0');
     const Case cases[] = {
         {"all 16 slots", full, all},
         {"first and last slot", sparse, {{32, "a"}, {47, "ok"}}},
+        {"surrogates", surrogates, {{32, frame_test::utf8(u8"\U0001F600A")}, {33, frame_test::utf8(u8"\uFFFD")}}},
         {"last text cut short", full.substr(0, full.size() - 1), {}},
         {"15 slots", full.substr(0, full.size() - 8), {}},
     };
@@ -618,6 +621,8 @@ TEST(ModuleResources, DamagedSectionTablesAreRefusedWithTheirCause)
          "the section's contents runs past the end of the file"},
         {"section renamed", [&](std::string& s) { s[names.sh_offset + section(rsrc).sh_name + 1] = 'x'; },
          "has no .rsrc section"},
+        {"section that is no resource file", [&](std::string& s) { s[section(rsrc).sh_offset] = 4; },
+         "resource section: does not begin as a resource file"},
     };
     const std::filesystem::path copy =
         std::filesystem::temp_directory_path() / ("damaged-sections-" + std::to_string(getpid()) + ".so");
