@@ -433,6 +433,14 @@ TEST_F(DocumentedOutputTest, ShowPrintsTheDocumentedKeysWithTheGettersValues)
             }
     EXPECT_NE(out["items"][1]["constantUnit"], nullptr);
     EXPECT_EQ(out["items"][19]["validity"], false);
+
+    // The test module's menu has a member entry without an item.
+    const json menu = runJson({"--module", app_test::kFixtureModule, "show", "test_menu", "--set", "test_mode=3"});
+    dtmframe::Frame fixture(app_test::kFixtureModule);
+    ASSERT_TRUE(fixture.dataSet().assign("test_mode", CDDCommonVariant::fromLong(3)));
+    ASSERT_EQ(menu["items"].size(), 1u);
+    EXPECT_EQ(firstDifference(menu["items"][0], documentedShow(fixture, "test_menu")), "");
+    EXPECT_EQ(menu["items"][0]["entries"][3]["item"], nullptr);
 }
 
 TEST_F(DocumentedOutputTest, ItemsValidRelationsAndRunPrintTheDocumentedKeys)

@@ -185,3 +185,25 @@ TEST_F(FixtureModuleTest, TreeOfAMenuWithoutEntriesIsItsTitle)
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out, "Test menu [test_menu]\n");
 }
+
+// Each form of a tree line: the name alone where the label is the name, a
+// read-only mark, a method, a member entry by its description, a menu met
+// again further up; invalid entries (the variable and the menu in mode 0)
+// are left out.
+TEST_F(FixtureModuleTest, TreeShowsEachKindOfEntryAndLeavesOutTheInvalid)
+{
+    const ProgramRun valid = run({"--module", kFixtureModule, "tree", "test_menu", "--set", "test_mode=3"});
+    ASSERT_EQ(valid.exitCode, 0) << valid.err;
+    EXPECT_EQ(valid.out, "Test menu [test_menu]\n"
+                         "  test_value = 1.5 (read-only)\n"
+                         "  test_value_limit = 0\n"
+                         "  Test method [test_method] (method)\n"
+                         "  Member\n"
+                         "  test_menu (cycle)\n");
+    const ProgramRun invalid = run({"--module", kFixtureModule, "tree", "test_menu", "--set", "test_mode=0"});
+    ASSERT_EQ(invalid.exitCode, 0) << invalid.err;
+    EXPECT_EQ(invalid.out, "Test menu [test_menu]\n"
+                           "  test_value = 1.5 (read-only)\n"
+                           "  Test method [test_method] (method)\n"
+                           "  Member\n");
+}
