@@ -62,13 +62,11 @@ benchmark::internal::Benchmark* add(const char* name, Function function, benchma
 // copy of each when asked (to make the same objects bare afterwards).
 class SilentHost : public testing_host::RecordingHost {
 public:
+    // One per command: its transaction reference, handed over with both sets.
     struct Relation {
         std::unique_ptr<CDDTransactionRef> transaction;
-        std::unique_ptr<CDDDefinitionSet> variables;
-    };
-    struct Dependency {
-        std::unique_ptr<CDDDefinition> variable;
-        std::unique_ptr<CDDDefinitionSet> items;
+        std::unique_ptr<CDDDefinitionSet> request;
+        std::unique_ptr<CDDDefinitionSet> reply;
     };
 
     void registerItem(CDDObject* item) override
@@ -76,33 +74,35 @@ public:
         if (keep) items.emplace_back(item->clone());
         benchmark::DoNotOptimize(item);
     }
+    // The module sends a command's request set, then its reply set, with the
+    // same transaction reference.
     void setRequestVariables(CDDTransactionRef* transaction, CDDDefinitionSet* variables) override
     {
-        keepRelation(transaction, variables);
+        if (keep) relations.push_back({std::unique_ptr<CDDTransactionRef>(transaction->clone()),
+                                       std::unique_ptr<CDDDefinitionSet>(variables->clone()), nullptr});
+        benchmark::DoNotOptimize(variables);
     }
     void setReplyVariables(CDDTransactionRef* transaction, CDDDefinitionSet* variables) override
     {
-        keepRelation(transaction, variables);
+        if (keep) {
+            if (relations.empty() || relations.back().reply)
+                relations.push_back({std::unique_ptr<CDDTransactionRef>(transaction->clone()), nullptr, nullptr});
+            relations.back().reply.reset(variables->clone());
+        }
+        benchmark::DoNotOptimize(variables);
     }
+    // The variable is the module's own definition; only the set is made for the call.
     void setDependentItems(CDDDefinition* variable, CDDDefinitionSet* dependents) override
     {
-        if (keep) dependencies.push_back({std::unique_ptr<CDDDefinition>(variable->clone()),
-                                          std::unique_ptr<CDDDefinitionSet>(dependents->clone())});
+        if (keep) dependencies.emplace_back(dependents->clone());
+        benchmark::DoNotOptimize(variable);
         benchmark::DoNotOptimize(dependents);
     }
 
     bool keep = false;
     std::vector<std::unique_ptr<CDDObject>> items;
     std::vector<Relation> relations;
-    std::vector<Dependency> dependencies;
-
-private:
-    void keepRelation(CDDTransactionRef* transaction, CDDDefinitionSet* variables)
-    {
-        if (keep) relations.push_back({std::unique_ptr<CDDTransactionRef>(transaction->clone()),
-                                       std::unique_ptr<CDDDefinitionSet>(variables->clone())});
-        benchmark::DoNotOptimize(variables);
-    }
+    std::vector<std::unique_ptr<CDDDefinitionSet>> dependencies;
 };
 
 }  // namespace bench

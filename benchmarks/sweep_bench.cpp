@@ -38,8 +38,10 @@ void build(benchmark::State& state)
 }
 
 // What a build makes, made directly: the definitions, the registered items,
-// the command relation sets and the dependency sets (copies of finished
-// ones).
+// per command its transaction reference with the request and reply sets, and
+// the dependency sets (copies of finished ones). The build hands each
+// dependency set over with the variable's own definition, so that costs
+// nothing more here either.
 void buildBare(benchmark::State& state)
 {
     SilentHost host;
@@ -60,12 +62,14 @@ void buildBare(benchmark::State& state)
         }
         for (const auto& relation : host.relations) {
             std::unique_ptr<CDDTransactionRef> transaction(relation.transaction->clone());
-            std::unique_ptr<CDDDefinitionSet> variables(relation.variables->clone());
-            benchmark::DoNotOptimize(variables.get());
+            std::unique_ptr<CDDDefinitionSet> request(relation.request ? relation.request->clone() : nullptr);
+            std::unique_ptr<CDDDefinitionSet> reply(relation.reply ? relation.reply->clone() : nullptr);
+            benchmark::DoNotOptimize(transaction.get());
+            benchmark::DoNotOptimize(request.get());
+            benchmark::DoNotOptimize(reply.get());
         }
-        for (const auto& dependency : host.dependencies) {
-            std::unique_ptr<CDDDefinition> variable(dependency.variable->clone());
-            std::unique_ptr<CDDDefinitionSet> items(dependency.items->clone());
+        for (const auto& dependents : host.dependencies) {
+            std::unique_ptr<CDDDefinitionSet> items(dependents->clone());
             benchmark::DoNotOptimize(items.get());
         }
         benchmark::DoNotOptimize(definitions.data());

@@ -34,6 +34,18 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 load() { cut -d' ' -f1-3 /proc/loadavg; }
 echo "load $(load)" >"$work/load-start"
+# What was measured: each tree's commit, and whether it had changes on top.
+describe() {
+    if git -C "$1" rev-parse --git-dir >/dev/null 2>&1; then
+        local state=""
+        git -C "$1" diff --quiet HEAD -- 2>/dev/null || state=" with uncommitted changes"
+        echo "commit $(git -C "$1" log -1 --format='%h (%s)')$state"
+    else
+        echo "a tree outside git ($1)"
+    fi
+}
+describe "$root" >"$work/this-tree"
+[ -z "$base" ] || describe "$base" >"$work/base-tree"
 
 # ---- build time: clean Release builds of the module and dtmframe
 build_seconds() {  # source-tree label
@@ -187,9 +199,13 @@ machine = (f"Machine: {cpu_model()}, {os.cpu_count()} cores, {platform.system()}
            f"builds with -j{jobs}; load average (1, 5, 15 min) {' '.join(start)} at the start, "
            f"{' '.join(end)} at the end. Times are medians of {repetitions} repetitions; instructions are "
            f"callgrind's count over {iterations} iterations of the timed loop, per iteration.")
+tree = lambda label: open(os.path.join(work, label + "-tree")).read().strip()
 if len(labels) > 1:
-    machine += (" Before: the base tree's module, frame and library (and its own build setup) under this "
-                "tree's benchmarks; after: this tree.")
+    machine += (f" Before: the base tree, {tree('base')}: its module, frame and library (and its own build setup) "
+                f"under this tree's benchmarks; after: this tree, {tree('this')}.")
+else:
+    machine += f" This tree: {tree('this')}."
+
 table = "\n".join([machine, ""] + rows + ratios + build_rows)
 print(table)
 

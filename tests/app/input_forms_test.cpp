@@ -38,6 +38,9 @@ TEST_F(InputFormsTest, EachFormReachesWhatItNames)
          json::parse(R"([{"variable": "span", "before": 8.0, "after": 5.0}])")},
         {"run without a current value left", {"run", "meth_calc_span", "--set", "span=8"}, "/changedValues",
          json::parse(R"([{"variable": "span", "before": 8.0, "after": 0.0}])")},
+        // A whole number entered for a float; the method doubles it.
+        {"--answer =INTEGER", {"--module", fixture, "run", "test_method", "--answer", "0", "--answer", "=3"},
+         "/changedValues/1", {{"variable", "test_value"}, {"before", 1.5}, {"after", 6.0}}},
         // A text entered where a number is edited: the dialog fails and nothing changes.
         {"--answer =TEXT", {"--module", fixture, "run", "test_method", "--answer", "0", "--answer", "=abc"},
          "/changedValues", json::array()},
