@@ -6,6 +6,7 @@
 // written beside the build for a diff against the tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -44,6 +45,36 @@ CDDCommonVariant number(DDLong value) { return CDDCommonVariant::fromLong(value)
 // type, decimal point (one of the listed settings and one past them),
 // output range, channel (each unit it selects) and a limit beyond the
 // fixed-decimal range. The first is the default data set.
+// The builtins that show texts to the user.
+const std::set<std::string> kDialogs = {"acknowledge", "displayMessage", "editVariableValue", "selectFromList"};
+
+// One way to answer a method's dialogs.
+struct MethodScriptCase {
+    DDLong first;  // to the first dialog
+    DDLong rest;   // to every later one
+    bool failing;  // every dialog fails instead
+    bool goOn;     // continue on error
+
+    dtmframe::MethodScript script(double currentValue) const
+    {
+        dtmframe::MethodScript script;
+        script.currentValues.assign(8, currentValue);
+        if (failing) script.failingBuiltins.insert(kDialogs.begin(), kDialogs.end());
+        script.answers.push_back({first, {}, false});
+        for (int i = 0; i < 64; ++i) script.answers.push_back({rest, {}, false});
+        return script;
+    }
+};
+
+// Puts back the values a run changed.
+void restore(dtmframe::DataSet& data, const dtmframe::DataSet::Values& saved)
+{
+    for (const auto& [name, value] : saved) {
+        const CDDCommonVariant* now = data.find(name);
+        if (!now || now->getKind() != value.getKind() || !(*now == value)) data.set(name, value);
+    }
+}
+
 const std::vector<DataSetCase> kDataSets = {
     {"default", {}},
     {"square_root", {{"trans1_lin_type", number(10)}}},
@@ -104,6 +135,57 @@ using Files = std::map<std::string, std::vector<std::string>>;
 
 std::string utf8(const std::string& bytes) { return dtmframe::cp1252ToUtf8(bytes); }
 
+// The texts every method shows: its dialogs' prompts and lists, met over
+// runs that answer the first dialog with 0, 1 or 2 and the others with 0 or
+// 1 (stopping at a failed builtin or going on), and with failing dialogs,
+// under the default data set, a level characterisation, and a lower range
+// value and measured values whose difference no float holds. Each text once
+// per method, in the order met.
+const std::vector<std::pair<DataSetCase, double>> kTextDataSets = {
+    {kDataSets[0], 0.0},
+    {kDataSets[2], 0.0},
+    {{"beyond_float", {{"trans1_scale_in_lower_value", CDDCommonVariant(-3e38f)}}}, 3e38},
+};
+
+std::vector<std::string> methodTexts()
+{
+    std::vector<MethodScriptCase> scripts;
+    for (DDLong first : {0, 1, 2})
+        for (DDLong rest : {0, 1})
+            for (bool goOn : {false, true}) scripts.push_back({first, rest, false, goOn});
+    scripts.push_back({0, 0, true, false});
+
+    std::map<DDLong, std::pair<std::string, std::vector<std::string>>> texts;  // by method ID
+    for (const auto& [dataSet, currentValue] : kTextDataSets) {
+        dtmframe::Frame frame(TVQ_MODULE_PATH);
+        for (const auto& [name, value] : dataSet.values) EXPECT_TRUE(frame.dataSet().assign(name, value)) << name;
+        const dtmframe::DataSet::Values data = frame.dataSet().values();
+        const dtmframe::DataSet::Values device = frame.device().parameters().values();
+        for (const auto& registered : frame.items()) {
+            const CDDDefinition& method = *registered->getcDefinition();
+            if (method.getKind() != DDKindMethod) continue;
+            auto& [name, seen] = texts[method.getID()];
+            name = utf8(method.name().bytes());
+            for (const MethodScriptCase& c : scripts) {
+                const dtmframe::MethodRun run = frame.runMethod(method.getID(), c.script(currentValue), {.continueOnError = c.goOn});
+                for (const dtmframe::MethodCall& call : run.calls) {
+                    if (!kDialogs.count(call.name)) continue;
+                    std::string text = call.name;
+                    for (const std::string& argument : call.arguments) text += " " + argument;
+                    if (std::find(seen.begin(), seen.end(), text) == seen.end()) seen.push_back(text);
+                }
+                restore(frame.dataSet(), data);
+                restore(frame.device().parameters(), device);
+            }
+        }
+    }
+    std::vector<std::string> lines;
+    for (const auto& [id, method] : texts)
+        for (std::size_t i = 0; i < method.second.size(); ++i)
+            lines.push_back(method.first + "\ttext " + std::to_string(i + 1) + "\t" + reference::jsonText(method.second[i]));
+    return lines;
+}
+
 Files moduleAnswers()
 {
     Files files;
@@ -146,6 +228,7 @@ Files moduleAnswers()
             line += *item.valid ? "\t1" : "\t0";
         }
     }
+    files["texts.tsv"] = methodTexts();
     std::vector<std::string>& validityLines = files["validity.tsv"];
     validityLines.push_back(validityHeader);
     for (const ItemAnswers& item : defaults)
