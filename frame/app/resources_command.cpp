@@ -171,7 +171,7 @@ Json resourcesJson(const std::filesystem::path& module, const std::vector<Resour
             for (const IconEntry& entry : iconGroupEntries(resource)) {
                 const Resource* icon = index.find(kResourceIcon, entry.id, resource.language);
                 if (!icon)
-                    throw ResourceError("icon group " + resource.name.shown() + ": names icon " +
+                    throw ResourceError("icon group " + resource.name.shown() + " names icon " +
                                         std::to_string(entry.id) + ", which is missing");
                 icons.push_back(pictureJson(*icon, true));
             }

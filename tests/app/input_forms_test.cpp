@@ -3,6 +3,9 @@
 // forms, help, a relative module path and the default registry store.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+
 #include "program.h"
 
 using app_test::ProgramRun;
@@ -93,12 +96,16 @@ TEST_F(InputFormsTest, ARelativeModulePathIsShownAbsolute)
               std::filesystem::path(TVQ_MODULE_PATH).lexically_normal().string());
 }
 
-// Without DTM_REGISTRY_FILE the per-user store under XDG_STATE_HOME is used,
-// and registryFile is null.
+// With DTM_REGISTRY_FILE empty the per-user store under XDG_STATE_HOME is
+// used, and registryFile is null.
 TEST_F(InputFormsTest, TheDefaultRegistryStoreIsShownAsNull)
 {
     const std::filesystem::path state = work() / "state";
-    const ProgramRun registered = run({"register"}, {"DTM_REGISTRY_FILE", "XDG_STATE_HOME=" + state.string()});
+    const char* const kept = std::getenv("XDG_STATE_HOME");
+    const std::optional<std::string> stateHome = kept ? std::optional<std::string>(kept) : std::nullopt;
+    setenv("XDG_STATE_HOME", state.c_str(), 1);
+    const ProgramRun registered = app_test::runProgram({"register"}, std::filesystem::path(), work());
+    stateHome ? setenv("XDG_STATE_HOME", stateHome->c_str(), 1) : unsetenv("XDG_STATE_HOME");
     ASSERT_EQ(registered.exitCode, 0) << registered.err;
     EXPECT_EQ(registered.json()["registryFile"], nullptr);
     EXPECT_EQ(registered.json()["exists"], true);

@@ -91,10 +91,9 @@ inline std::string readFile(const std::filesystem::path& path)
 }
 
 // Runs the program with args; its registry store is registryFile, stdin is
-// empty, and stdout and stderr go to files in work. Each of changes sets a
-// variable of the environment ("NAME=VALUE") or removes it ("NAME").
+// empty, and stdout and stderr go to files in work.
 inline ProgramRun runProgram(const std::vector<std::string>& args, const std::filesystem::path& registryFile,
-                             const std::filesystem::path& work, const std::vector<std::string>& changes = {})
+                             const std::filesystem::path& work)
 {
     const std::string outPath = (work / "stdout").string();
     const std::string errPath = (work / "stderr").string();
@@ -108,11 +107,6 @@ inline ProgramRun runProgram(const std::vector<std::string>& args, const std::fi
     for (char** entry = environ; *entry; ++entry)
         if (std::strncmp(*entry, "DTM_REGISTRY_FILE=", 18) != 0) environment.emplace_back(*entry);
     environment.push_back("DTM_REGISTRY_FILE=" + registryFile.string());
-    for (const std::string& change : changes) {
-        const std::string name = change.substr(0, change.find('=')) + "=";
-        std::erase_if(environment, [&](const std::string& entry) { return entry.rfind(name, 0) == 0; });
-        if (change.find('=') != std::string::npos) environment.push_back(change);
-    }
     std::vector<char*> envp;
     for (std::string& entry : environment) envp.push_back(entry.data());
     envp.push_back(nullptr);
@@ -141,10 +135,7 @@ inline ProgramRun runProgram(const std::vector<std::string>& args, const std::fi
 // Each test gets its own work directory and registry store.
 class ProgramTest : public ::testing::Test {
 protected:
-    ProgramRun run(const std::vector<std::string>& args, const std::vector<std::string>& environment = {}) const
-    {
-        return runProgram(args, registryFile(), m_work.path(), environment);
-    }
+    ProgramRun run(const std::vector<std::string>& args) const { return runProgram(args, registryFile(), m_work.path()); }
 
     // A run that must succeed with JSON on stdout and nothing on stderr.
     nlohmann::json runJson(const std::vector<std::string>& args) const

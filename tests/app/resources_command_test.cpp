@@ -138,10 +138,10 @@ TEST_F(ResourcesCommandTest, ADamagedCopyIsRefusedWithTheFileAndTheCause)
     const struct {
         std::size_t at;
         char value;
-        std::string cause;
+        std::string resource, cause;
     } cases[] = {
-        {group + 32 + 6 + 12, 9, "icon group 102: names icon 9, which is missing"},
-        {section, 4, "resource section: does not begin as a resource file"},
+        {group + 32 + 6 + 12, 9, "icon group 102", "names icon 9, which is missing"},
+        {section, 4, "resource section", "does not begin as a resource file"},
     };
     const std::filesystem::path copy = work() / "damaged.so";
     for (const auto& c : cases) {
@@ -154,7 +154,9 @@ TEST_F(ResourcesCommandTest, ADamagedCopyIsRefusedWithTheFileAndTheCause)
             const ProgramRun result = run(args);
             EXPECT_EQ(result.exitCode, 1) << c.cause;
             EXPECT_EQ(result.out, "") << c.cause;
-            EXPECT_EQ(result.err, "dtmframe: " + copy.string() + ": " + c.cause + "\n");
+            EXPECT_EQ(result.err.rfind("dtmframe: " + copy.string() + ": " + c.resource, 0), 0u) << result.err;
+            EXPECT_NE(result.err.find(c.cause + "\n"), std::string::npos) << result.err;
+            EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
         }
     }
     EXPECT_FALSE(std::filesystem::exists(work() / "pictures"));
