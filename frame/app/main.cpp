@@ -1,6 +1,7 @@
 // dtmframe: loads the module through the reference frame and shows what a
 // frame application shows, as JSON (the menu tree as text).
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <sstream>
 
@@ -10,6 +11,7 @@
 #include "errors.h"
 #include "frame/text.h"
 #include "resources_command.h"
+#include "session.h"
 
 namespace {
 
@@ -59,9 +61,23 @@ int fail(int code, const std::string& message)
     return code;
 }
 
+// The manual: in the documentation folder of the tree the program is
+// installed in, else in the sources.
+std::string manualPlace()
+{
+    try {
+        const std::filesystem::path installed =
+            (programDirectory() / DTMFRAME_DOCDIR_FROM_BINDIR / "dtmframe.md").lexically_normal();
+        std::error_code error;
+        if (std::filesystem::is_regular_file(installed, error)) return installed.string();
+    } catch (const FrameError&) {
+    }
+    return "docs/dtmframe.md";
+}
+
 void describe(CLI::App& app, Invocation& request)
 {
-    app.footer("Every command, option, output key and exit code: docs/dtmframe.md");
+    app.footer("Every command, option, output key and exit code: " + manualPlace());
     app.require_subcommand(0, 1);  // none only with --version
     app.fallthrough();  // common options may also follow the command
     app.add_flag("--version", request.version, "The program's version, and the module's when it loads");

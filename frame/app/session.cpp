@@ -23,16 +23,22 @@ std::string shown(std::string_view text) { return cp1252ToUtf8(text); }
 
 }  // namespace
 
-std::filesystem::path defaultModulePath()
+std::filesystem::path programDirectory()
 {
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) throw FrameError("cannot find the program's own directory: " + error.message());
+    return program.parent_path();
+}
+
+std::filesystem::path defaultModulePath()
+{
+    std::error_code error;
+    const std::filesystem::path directory = programDirectory();
     // Beside the program in the build folder; in an installed tree, in the
     // library folder.
-    const std::filesystem::path beside = program.parent_path() / kModuleFileName;
-    const std::filesystem::path installed =
-        (program.parent_path() / DTMFRAME_LIBDIR_FROM_BINDIR / kModuleFileName).lexically_normal();
+    const std::filesystem::path beside = directory / kModuleFileName;
+    const std::filesystem::path installed = (directory / DTMFRAME_LIBDIR_FROM_BINDIR / kModuleFileName).lexically_normal();
     return std::filesystem::exists(beside, error) || !std::filesystem::exists(installed, error) ? beside : installed;
 }
 

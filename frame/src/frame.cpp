@@ -2,7 +2,6 @@
 
 #include "frame_impl.h"
 #include "method_context.h"
-#include "module_interface.h"
 
 namespace dtmframe {
 namespace {

@@ -9,8 +9,6 @@
 #include <cstring>
 #include <system_error>
 
-#include "engine/information/device_information.h"
-#include "module_interface.h"
 #include "frame/elf_file.h"
 #include "frame/error.h"
 

@@ -14,8 +14,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "engine/exports.h"
 #include "engine/registry/item_registry.h"
+#include "host/module.h"
 #include "win/registry_store_access.h"
 #include "program.h"
 

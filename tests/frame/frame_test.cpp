@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "engine/attribute_calculation.h"
 #include "frame/frame.h"
 #include "frame/text.h"
 #include "frame_test_support.h"

@@ -64,8 +64,7 @@ public:
     Frame& operator=(const Frame&) = delete;
 
     const ModuleLibrary& module() const;
-    // The module's calculation object (include engine/attribute_calculation.h
-    // to call it directly).
+    // The module's calculation object, to call it directly.
     IAttributeCalculation& calculation();
     // A new device information object of the module.
     DeviceInformation information() const;
