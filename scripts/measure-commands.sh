@@ -18,7 +18,7 @@ for command in run test; do
   end=$(date +%s)
   case $command in
     run) folders=(build) ;;
-    test) folders=(build-test build-release) ;;
+    test) folders=(build-test build-tsan build-release) ;;
   esac
   echo "scripts/$command.sh: $((end - start)) s (exit $status), build folders $(du -shc "${folders[@]}" | tail -1 | cut -f1)"
 done
