@@ -20,7 +20,7 @@ for command in run test; do
   read -r wall user system <"$work/$command.time"
   case $command in
     run) folders=(build) ;;
-    test) folders=(build-test build-release) ;;
+    test) folders=(build-test build-tsan build-release) ;;
   esac
   echo "scripts/$command.sh: $wall s (exit $status), CPU $((user + system)) s (user $user s, system $system s)," \
     "build folders $(du -shc "${folders[@]}" | tail -1 | cut -f1)"

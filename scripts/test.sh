@@ -17,6 +17,11 @@ cmake --build build-test -j"$(nproc)"
   cd build-test
   ctest --output-on-failure -j"$(nproc)"
 )
+# Copies of library objects used on several threads: the object library and
+# its thread test, built alone with ThreadSanitizer.
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DDTM_THREAD_CHECK=ON >/dev/null
+cmake --build build-tsan -j"$(nproc)"
+(cd build-tsan && ctest --output-on-failure)
 # The optimiser warns of things the debug build never sees: the release build,
 # tests and benchmarks included, must be as quiet.
 cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DDTM_BUILD_TESTS=ON -DDTM_BUILD_BENCHMARKS=ON \
