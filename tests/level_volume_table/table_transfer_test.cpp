@@ -405,9 +405,10 @@ TEST_F(LevelTableTransfer, UnderContinueOnErrorAPointThatCouldNotBeSelectedOrRea
         const Lines full = write ? fullWrite() : fullRead(c.method == item_id::read_linearization_table);
         // The closing words say that not every point came through.
         Lines expected = withoutSteps(full, c.cut);
+        const auto shown = [](const char* text) { return std::string("acknowledge(") + text + ")"; };
         for (std::string& line : expected) {
-            if (line == std::string("acknowledge(") + kReadDone + ")") line = std::string("acknowledge(") + kReadIncomplete + ")";
-            if (line == std::string("acknowledge(") + kWriteDone + ")") line = std::string("acknowledge(") + kWriteIncomplete + ")";
+            if (line == shown(kReadDone)) line = shown(kReadIncomplete);
+            if (line == shown(kWriteDone)) line = shown(kWriteIncomplete);
         }
         EXPECT_EQ(script.log, expected) << what;
         if (write) {

@@ -103,14 +103,18 @@ const std::vector<StartValues> kStartValues = {
     {"user table", {{"trans1_lin_type", CDDCommonVariant(1)}, {"trans1_tab_actual_number", CDDCommonVariant(5)}}},
     {"square root", {{"trans1_lin_type", CDDCommonVariant(10)}}},
     {"level, cylinder", {{"trans1_lin_type", CDDCommonVariant(20)}}},
-    {"level, semi-automatic table", {{"trans1_lin_type", CDDCommonVariant(240)}, {"trans1_lin_tab_edit_mode", CDDCommonVariant(2)}}},
-    {"hysteresis out of the span", {{"func1_AI_hi_hi_lim", CDDCommonVariant(100.0f)}, {"func1_AI_alarm_hys", CDDCommonVariant(-1.0f)}}},
+    {"level, semi-automatic table",
+     {{"trans1_lin_type", CDDCommonVariant(240)}, {"trans1_lin_tab_edit_mode", CDDCommonVariant(2)}}},
+    {"hysteresis out of the span",
+     {{"func1_AI_hi_hi_lim", CDDCommonVariant(100.0f)}, {"func1_AI_alarm_hys", CDDCommonVariant(-1.0f)}}},
     {"Good qualities in manual mode",
      {{"func1_AI_simulate_status_quality", CDDCommonVariant(32)},
       {"func1_AI_target_mode", CDDCommonVariant(16)},
       {"func1_AI_out_status_quality", CDDCommonVariant(48)}}},
-    {"initialising, download aborted", {{"phys_matrix_error_code", CDDCommonVariant(103)}, {"local_abort", CDDCommonVariant(1)}}},
-    {"range noted at 1", {{"trans1_bias_press_last", CDDCommonVariant(1.0f)}, {"trans1_scale_in_upper_value", CDDCommonVariant(10.0f)}}},
+    {"initialising, download aborted",
+     {{"phys_matrix_error_code", CDDCommonVariant(103)}, {"local_abort", CDDCommonVariant(1)}}},
+    {"range noted at 1",
+     {{"trans1_bias_press_last", CDDCommonVariant(1.0f)}, {"trans1_scale_in_upper_value", CDDCommonVariant(10.0f)}}},
 };
 
 // The user's answers, first to last: OK or the first entry, Yes, and the
@@ -199,7 +203,7 @@ TEST(FailingBuiltins, ARefusedValueIsNeverSent)
     std::set<std::string> shownResults;
     std::map<std::string, std::set<std::vector<std::string>>> swept;
     int runs = 0;
-    int failures = 0;
+    std::map<std::string, int> failures;  // puts and commands failed, by builtin
     for (const auto& item : frame.items()) {
         if (item->getcDefinition()->getKind() != DDKindMethod) continue;
         const std::string method = item->getcDefinition()->name().bytes();
@@ -221,7 +225,7 @@ TEST(FailingBuiltins, ARefusedValueIsNeverSent)
                     if (isPut(call.name) || isCommand(call.name)) failing.emplace_back(call.name, ++numbers[call.name]);
                 const std::vector<SentPut> sent = sentPuts(frame, run);
                 for (const auto& [builtin, number] : failing) {
-                    ++failures;
+                    ++failures[builtin];
                     const auto sentPut = std::find_if(sent.begin(), sent.end(), [&](const SentPut& put) {
                         return put.builtin == builtin && put.number == number;
                     });
@@ -243,8 +247,9 @@ TEST(FailingBuiltins, ARefusedValueIsNeverSent)
                         for (std::size_t j = at + 1; j < failed.calls.size(); ++j) {
                             const dtmframe::MethodCall& later = failed.calls[j];
                             if (const ResultMessage* message = resultMessage(later)) {
-                                const bool madeFalse = message->falseAfter == nullptr ||
-                                                       (isCommand(builtin) && failure.arguments.at(0) == message->falseAfter);
+                                const bool madeFalse =
+                                    message->falseAfter == nullptr ||
+                                    (isCommand(builtin) && failure.arguments.at(0) == message->falseAfter);
                                 EXPECT_FALSE(madeFalse) << later.text();
                             }
                         }
@@ -256,7 +261,8 @@ TEST(FailingBuiltins, ARefusedValueIsNeverSent)
                             const dtmframe::MethodCall& later = failed.calls[j];
                             if (isPut(later.name) && later.arguments.at(0) == variable) break;
                             if (later.name != "writeCommand") continue;
-                            const dtmframe::CommandRelation* relation = frame.findCommandRelation(later.arguments.at(0));
+                            const dtmframe::CommandRelation* relation =
+                                frame.findCommandRelation(later.arguments.at(0));
                             ASSERT_NE(relation, nullptr) << later.text();
                             const auto& values = relation->requestVariables;
                             EXPECT_EQ(std::find(values.begin(), values.end(), variable), values.end()) << later.text();
@@ -283,11 +289,14 @@ TEST(FailingBuiltins, ARefusedValueIsNeverSent)
           "meth_calc_new_trans1_meas_begin_trans1_meas_end", "method_preset_alarm"})
         EXPECT_TRUE(sendingMethods.count(method)) << method;
     // Every result message is reached.
-    for (const ResultMessage& message : kResultMessages) EXPECT_TRUE(shownResults.count(message.start)) << message.start;
+    for (const ResultMessage& message : kResultMessages)
+        EXPECT_TRUE(shownResults.count(message.start)) << message.start;
     std::size_t paths = 0;
     for (const auto& [method, methodPaths] : swept) paths += methodPaths.size();
     std::cout << sendingMethods.size() << " methods send a value they put; " << paths << " paths of " << swept.size()
-              << " methods, " << failures << " puts and commands failed in turn, " << runs << " runs\n";
+              << " methods; failed in turn:";
+    for (const auto& [builtin, count] : failures) std::cout << " " << count << " " << builtin;
+    std::cout << "; " << runs << " runs\n";
 }
 
 // A range shift of 539 or 540 broken by a failed write or a refused value,

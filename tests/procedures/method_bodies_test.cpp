@@ -245,8 +245,8 @@ TEST_F(MethodBodies, AlarmHysteresisOutsideTheSpanBecomesFivePercent)
                   "The error signal hysteresis is invalid and could not be set to 5 percent of the alarm limit "
                   "value.  |de|Alarm-Hysterese ist ungültig und konnte nicht auf 5 Prozent der Alarmgrenzwerte "
                   "eingestellt werden!  |fr|L'hystérésis du signal d'alarme n'est pas valide et n'a pas pu être "
-                  "réglée à 5 % de la valeur limite d'alarme.  |it|L'isteresi per l'elaborazione dell'allarme non è "
-                  "valida e non è stato possibile impostarla al 5 % dei valori limite.  |es|La histéresis de la "
+                  "réglée à 5 % de la valeur limite d'alarme.  |it|L'isteresi per l'elaborazione dell'allarme "
+                  "non è valida e non è stato possibile impostarla al 5 % dei valori limite.  |es|La histéresis de la "
                   "alarma no es válida y no se ha podido ajustar al 5% de los límites de la alarma.");
         EXPECT_EQ(count("reportAbort(-2)"), 0);
     }

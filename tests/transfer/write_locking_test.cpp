@@ -78,7 +78,8 @@ TEST(WriteLockingInAFrame, ALockedDeviceStaysLockedWhateverFails)
                          (goOn ? ", going on" : ""));
             for (const char* name : {"phys_write_locking", "phys_write_locking_DIAGNOSTIC"})
                 ASSERT_TRUE(frame.device().parameters().assign(name, CDDCommonVariant(0)));
-            for (const char* name : {"phys_write_locking", "phys_write_locking_BACKUP", "phys_write_locking_DIAGNOSTIC"})
+            for (const char* name :
+                 {"phys_write_locking", "phys_write_locking_BACKUP", "phys_write_locking_DIAGNOSTIC"})
                 ASSERT_TRUE(frame.dataSet().assign(name, CDDCommonVariant(2457)));
 
             dtmframe::MethodScript script;
