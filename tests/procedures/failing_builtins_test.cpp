@@ -2,7 +2,9 @@
 // method asks hasFailed straight after the call and gives up. A value the
 // host refuses is never sent: every method that puts a value and then sends
 // it gives up right after the refused put, or, told to go on, leaves the send
-// out.
+// out; and no message states a result that a refused put or a failed command
+// kept from coming. A range shift that a failure broke is completed by a
+// retry.
 #include <gtest/gtest.h>
 
 #include <algorithm>
