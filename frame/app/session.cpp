@@ -29,11 +29,19 @@ std::filesystem::path defaultModulePath()
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) throw FrameError("cannot find the program's own directory: " + error.message());
     // Beside the program in the build folder; in an installed tree, in the
-    // library folder.
-    const std::filesystem::path beside = program.parent_path() / kModuleFileName;
-    const std::filesystem::path installed =
-        (program.parent_path() / DTMFRAME_LIBDIR_FROM_BINDIR / kModuleFileName).lexically_normal();
-    return std::filesystem::exists(beside, error) || !std::filesystem::exists(installed, error) ? beside : installed;
+    // library folder. The first that holds anything is the module, to be
+    // checked as any module is.
+    const std::filesystem::path places[] = {
+        program.parent_path() / kModuleFileName,
+        (program.parent_path() / DTMFRAME_LIBDIR_FROM_BINDIR / kModuleFileName).lexically_normal(),
+    };
+    std::string looked;
+    for (const std::filesystem::path& place : places) {
+        if (std::filesystem::exists(place, error) || error) return place;
+        looked += (looked.empty() ? "'" : " nor at '") + place.string() + "'";
+    }
+    throw ModuleLoadError(std::string("cannot load module: no ") + kModuleFileName + " at " + looked +
+                          " (name it with --module)");
 }
 
 Session::Session(std::filesystem::path modulePath, std::vector<std::string> settings)
