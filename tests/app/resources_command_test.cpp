@@ -263,7 +263,7 @@ TEST_F(ResourcesCommandTest, AListingOfManyStringsIsWrittenAsItIsMade)
               << " KB printed, " << many.touchedKb << " KB touched, " << many.cpuTime.count() / 1000 << " ms of CPU"
               << std::endl;
     EXPECT_LT(many.touchedKb - module.touchedKb, 32 * sectionKb);
-    EXPECT_LT(many.cpuTime, std::chrono::seconds(30));
+    EXPECT_LT(many.cpuTime, std::chrono::seconds(12));  // 4 s here under the sanitizers; it took 15
 }
 
 // Thousands of group entries naming one icon are refused at once, on one
