@@ -35,10 +35,6 @@ T fromBytes(const std::string& bytes, std::size_t at = 0)
     return value;
 }
 
-}  // namespace
-
-namespace {
-
 // Why stat finds no file at a path, in words of its own for each cause (stat
 // needs no right on the file itself, only on the directories on its way).
 std::string pathCause(int error)

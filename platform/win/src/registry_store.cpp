@@ -594,9 +594,8 @@ LONG readStore(Store& store) {
 std::string readProblem() {
     Store store;
     std::string cause;
-    const LONG result = readStore(store, cause);
-    if (result == ERROR_SUCCESS) return {};
-    return cause.empty() ? "error " + std::to_string(result) : cause;
+    readStore(store, cause);
+    return cause;
 }
 
 namespace {

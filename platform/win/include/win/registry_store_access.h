@@ -24,7 +24,7 @@ LONG readRegistryKey(HKEY root, const char* subKey, std::vector<RegistryKeyValue
 
 // Why the store cannot be read now: the system's cause, or what the file is
 // instead of a store, with the file it concerns ("/x/registry: Is a
-// directory"), or an empty text when it can be read.
+// directory"), or an empty text when it can be read or no file is to blame.
 std::string registryReadProblem();
 
 // Why a write of the store would fail now, found by going through one that
