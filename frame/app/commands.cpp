@@ -79,10 +79,11 @@ std::string registryProblem(LONG status)
     }
 }
 
+// Escaped as every message shows it.
 Json registryFile()
 {
     const char* file = std::getenv("DTM_REGISTRY_FILE");
-    return file && *file ? Json(file) : Json(nullptr);
+    return file && *file ? Json(escapedText(file)) : Json(nullptr);
 }
 
 // Which store a message is about.
@@ -99,6 +100,8 @@ void checkRegistryStore(const std::string& key)
     const LONG status = RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &handle);
     if (status == ERROR_SUCCESS) RegCloseKey(handle);
     if (status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND) return;
+    if (const std::string cause = winshim::registryReadProblem(); !cause.empty())
+        throw FrameError("the registry store cannot be read: " + cause + registryStoreNamed());
     throw FrameError(registryProblem(status) + registryStoreNamed());
 }
 
@@ -351,7 +354,13 @@ Json runCommand(Session& session, const RunRequest& request)
     frame.keepDeviceTable(kTableSelector, kTableCommands);
     for (const std::string& text : request.failingCommands) {
         const auto [name, call] = callOf("--fail", text);
-        const std::string& command = nameOf(session.item(name, DDKindCommand));
+        if (name.empty()) throw UsageError("--fail '" + text + "': the command name is empty");
+        std::string command;
+        try {
+            command = nameOf(session.item(name, DDKindCommand));
+        } catch (const UsageError& error) {
+            throw UsageError("--fail '" + text + "': " + error.what());
+        }
         if (call == 0)
             frame.device().setCommandFails(command);
         else

@@ -36,10 +36,19 @@ std::filesystem::path defaultModulePath()
     std::error_code error;
     const std::filesystem::path directory = programDirectory();
     // Beside the program in the build folder; in an installed tree, in the
-    // library folder.
-    const std::filesystem::path beside = directory / kModuleFileName;
-    const std::filesystem::path installed = (directory / DTMFRAME_LIBDIR_FROM_BINDIR / kModuleFileName).lexically_normal();
-    return std::filesystem::exists(beside, error) || !std::filesystem::exists(installed, error) ? beside : installed;
+    // library folder. The first that holds anything is the module, to be
+    // checked as any module is.
+    const std::filesystem::path places[] = {
+        directory / kModuleFileName,
+        (directory / DTMFRAME_LIBDIR_FROM_BINDIR / kModuleFileName).lexically_normal(),
+    };
+    std::string looked;
+    for (const std::filesystem::path& place : places) {
+        if (std::filesystem::exists(place, error) || error) return place;
+        looked += (looked.empty() ? "'" : " nor at '") + place.string() + "'";
+    }
+    throw ModuleLoadError(std::string("cannot load module: no ") + kModuleFileName + " at " + looked +
+                          " (name it with --module)");
 }
 
 Session::Session(std::filesystem::path modulePath, std::vector<std::string> settings)
