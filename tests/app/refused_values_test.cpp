@@ -126,7 +126,7 @@ TEST_F(RefusedValues, WriteLocking)
            {"write_phys_write_locking"},
            {},
            {"phys_write_locking"}});
-    check({{"pre_write_upload_variables", "--device", "phys_write_locking_DIAGNOSTIC=0", "--fail",
+    check({{"pre_write_upload_variables", "--device", "phys_write_locking=0", "--fail",
             "read_phys_write_locking_DIAGNOSTIC"},
            {"write_phys_write_locking"},
            {},
