@@ -259,7 +259,7 @@ TEST_F(DtmframeTest, SetParsesTheValueByTheVariablesType)
 TEST_F(DtmframeTest, EveryNumberShownIsTakenBackAsShown)
 {
     const std::vector<std::string> limits = {
-        "--set", "func1_AI_hi_hi_lim=3.40282346e38", "--set", "func1_AI_lo_lo_lim=-3.4028235e+38",
+        "--set", "func1_AI_hi_hi_lim=3.40282346e38", "--set", "func1_AI_lo_lo_lim=-3.40282346e38",
         "--set", "trans1_density=1e-45",             "--set", "func1_AI_hi_alm_time_stamp=1.7976931348623157e308",
         "--set", "phys_diagnosis=0xFFFFFFFF",        "--set", "_TVQGSD_userPrm=-8388608"};
     for (const std::vector<std::string>& dataSet :
