@@ -146,6 +146,13 @@ TEST_F(DtmframeTest, BadInputEndsWithOneLineOnStderrAndANonZeroExit)
         {{"show", "trans1_lin_type", "--set", "trans1_lin_type=4294967295"},
          2,
          "--set 'trans1_lin_type=4294967295': variable 'trans1_lin_type' cannot hold 4294967295"},
+        // A number past the type's range, whatever its size.
+        {{"show", "trans1_density", "--set", "trans1_density=1e39"}, 2, "'1e39' is out of the range of a float"},
+        {{"show", "trans1_density", "--set", "trans1_density=-1e400"}, 2, "'-1e400' is out of the range of a float"},
+        {{"show", "func1_AI_hi_alm_time_stamp", "--set", "func1_AI_hi_alm_time_stamp=1e400"},
+         2,
+         "'1e400' is out of the range of a double"},
+        {{"show", "trans1_density", "--set", "trans1_density=0x1p3"}, 2, "'0x1p3' is not a number"},
         {{"tree", "phys_tag_desc"}, 2, "not a menu"},
         {{"tree", "--lang", "nl"}, 2, "--lang"},
         {{"frobnicate"}, 2, "unknown command 'frobnicate'"},
@@ -314,6 +321,12 @@ TEST_F(DtmframeTest, SetParsesTheValueByTheVariablesType)
         {"__TVQ__phys_device_man_id=2147483648", nullptr},
         {"trans1_density=abc", nullptr},
         {"trans1_density=1e39", nullptr},
+        // A float takes what rounds to one: the largest as the program shows it.
+        {"func1_AI_hi_hi_lim=3.4028235e+38", 3.4028234663852886e38},
+        {"func1_AI_hi_hi_lim=-3.40282356e38", -3.4028234663852886e38},
+        {"func1_AI_hi_hi_lim=3.40282357e38", nullptr},
+        {"trans1_density=1e-46", 0.0},
+        {"trans1_density=+-1", nullptr},
         {"trans1_density=nan", nullptr},
         {utf8(u8"phys_tag_desc=\u4E2D"), nullptr},  // no such character in Windows-1252
         {"phys_tag_desc=\xC3", nullptr},             // not UTF-8
@@ -333,6 +346,60 @@ TEST_F(DtmframeTest, SetParsesTheValueByTheVariablesType)
             EXPECT_FLOAT_EQ(shown.get<float>(), c.value.get<float>()) << c.setting;
         } else {
             EXPECT_EQ(shown, c.value) << c.setting;
+        }
+    }
+}
+
+// Every number a dump shows of a variable (its value, default, range bounds
+// and outermost enumerators) is taken back by --set as shown; the largest
+// float used to be refused as out of its range.
+TEST_F(DtmframeTest, EveryNumberShownIsTakenBackAsShown)
+{
+    const std::vector<std::string> limits = {
+        "--set", "func1_AI_hi_hi_lim=3.40282346e38", "--set", "func1_AI_lo_lo_lim=-3.40282346e38",
+        "--set", "trans1_density=1e-45",             "--set", "func1_AI_hi_alm_time_stamp=1.7976931348623157e308",
+        "--set", "phys_diagnosis=0xFFFFFFFF",        "--set", "_TVQGSD_userPrm=-8388608"};
+    for (const std::vector<std::string>& dataSet :
+         {std::vector<std::string>{}, std::vector<std::string>{"--set", "trans1_lin_type=10"}, limits}) {
+        SCOPED_TRACE(testing::PrintToString(dataSet));
+        std::vector<std::string> dump = {"dump"};
+        dump.insert(dump.end(), dataSet.begin(), dataSet.end());
+        // Per variable, the numbers shown, each taken back in its own round.
+        std::map<std::string, std::vector<json>> shown;
+        const json dumped = runJson(dump);
+        for (const json& item : dumped["items"]) {
+            if (item["kind"] != "variable" || item["type"].is_null()) continue;
+            const json& type = item["type"];
+            std::vector<json> numbers = {item["value"]["value"], type["default"].is_null() ? json() : type["default"]["value"]};
+            for (const json& range : type["ranges"]) numbers.insert(numbers.end(), {range["min"], range["max"]});
+            for (const char* list : {"enumerators", "bitEnumerators"}) {
+                if (type[list].empty()) continue;
+                const auto [low, high] = std::minmax_element(type[list].begin(), type[list].end(), [](const json& a, const json& b) {
+                    return a["value"] < b["value"];
+                });
+                numbers.insert(numbers.end(), {(*low)["value"], (*high)["value"]});
+            }
+            for (const json& number : numbers)
+                if (number.is_number()) shown[item["name"]].push_back(number);
+        }
+        ASSERT_GT(shown.size(), 300u);
+        for (std::size_t round = 0;; ++round) {
+            std::vector<std::string> args = {"show"};
+            std::vector<std::pair<std::string, json>> asked;
+            for (const auto& [name, numbers] : shown)
+                if (round < numbers.size()) {
+                    args.push_back(name);
+                    asked.emplace_back(name, numbers[round]);
+                }
+            if (asked.empty()) break;
+            args.insert(args.end(), dataSet.begin(), dataSet.end());
+            for (const auto& [name, number] : asked) args.insert(args.end(), {"--set", name + "=" + number.dump()});
+            const ProgramRun result = run(args);
+            ASSERT_EQ(result.exitCode, 0) << "round " << round << ": " << result.err;
+            const json items = result.json()["items"];
+            ASSERT_EQ(items.size(), asked.size());
+            for (std::size_t i = 0; i < asked.size(); ++i)
+                EXPECT_EQ(items[i]["value"]["value"], asked[i].second) << asked[i].first;
         }
     }
 }

@@ -136,8 +136,7 @@ TEST_F(RefusedValues, WriteLocking)
            {},
            {"phys_write_locking"}});
     for (const char* failure : {"--fail", "--fail-builtin"})
-        check({{"pre_write_upload_variables", "--device", "phys_write_locking=0", "--device",
-                "phys_write_locking_DIAGNOSTIC=0", failure,
+        check({{"pre_write_upload_variables", "--device", "phys_write_locking=0", failure,
                 failure == std::string("--fail") ? "read_phys_write_locking_DIAGNOSTIC" : "putIntValue@1"},
                {"write_phys_write_locking"},
                {},

@@ -219,7 +219,7 @@ TEST(NestedRunInAFrame, FailedWriteLeavesTheDataSetAsTheDeviceHasIt)
     frame.device().setCommandFails("write_trans1_bias_press", false);
     EXPECT_FALSE(frame.runMethod("meth_calc_new_trans1_meas_begin_trans1_meas_end", script).aborted);
     EXPECT_EQ(frame.dataSet().value("trans1_scale_in_lower_value").getDouble(), -0.5);
-    EXPECT_EQ(frame.device().parameters().value("trans1_scale_in_upper_value").getDouble(), 9.5);
+    EXPECT_EQ(frame.device().value("trans1_scale_in_upper_value").getDouble(), 9.5);
 }
 
 }  // namespace

@@ -39,18 +39,18 @@ TEST(WriteLockingInAFrame, UploadWithDefaultsLeavesTheDeviceNotLocked)
 }
 
 // The host's copy still says "not locked"; the device is locked (0) and comes
-// out of the upload locked again.
+// out of the upload locked again. Its locking is one parameter, whichever
+// command reads or writes it.
 TEST(WriteLockingInAFrame, UploadGivesALockedDeviceItsLockingBack)
 {
     dtmframe::Frame frame{std::filesystem::path(TVQ_MODULE_PATH)};
-    ASSERT_TRUE(frame.device().parameters().assign("phys_write_locking_DIAGNOSTIC", CDDCommonVariant(0)));
-    ASSERT_TRUE(frame.device().parameters().assign("phys_write_locking", CDDCommonVariant(0)));
+    ASSERT_TRUE(frame.device().preset("phys_write_locking", CDDCommonVariant(0)));
 
     EXPECT_EQ(uploadTransfers(frame),
               (std::vector<std::string>{"read_phys_write_locking_DIAGNOSTIC=0", "write_phys_write_locking=2457",
                                         "write_phys_write_locking=0"}));
     EXPECT_EQ(frame.dataSet().value("phys_write_locking").getLong(), 0);
-    EXPECT_EQ(frame.device().parameters().value("phys_write_locking").getLong(), 0);
+    EXPECT_EQ(frame.device().value("phys_write_locking_DIAGNOSTIC").getLong(), 0);
 }
 
 // A device locked before an upload is locked after it, whatever fails and
