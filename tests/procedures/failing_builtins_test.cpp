@@ -162,6 +162,7 @@ public:
     {
         for (const auto& [name, value] : m_data) m_frame.dataSet().set(name, value);
         for (const auto& [name, value] : m_device) m_frame.device().parameters().set(name, value);
+        m_frame.device().clearHeld();
         m_frame.device().clearTransfers();
         for (const auto& [name, value] : start.values) ASSERT_TRUE(m_frame.dataSet().assign(name, value)) << name;
     }
@@ -332,7 +333,7 @@ TEST(FailedRuns, ARetryAtTheSamePressureCompletesABrokenRangeShift)
                 for (const float value : {0.0f, 10.0f}) {
                     const char* end = ends[value == 0.0f ? 0 : 1];
                     ASSERT_TRUE(frame.dataSet().assign(end, CDDCommonVariant(value)));
-                    ASSERT_TRUE(frame.device().parameters().assign(end, CDDCommonVariant(value)));
+                    ASSERT_TRUE(frame.device().preset(end, CDDCommonVariant(value)));
                 }
                 ASSERT_TRUE(frame.dataSet().assign("trans1_bias_press_last", CDDCommonVariant(1.0f)));
 
@@ -346,8 +347,8 @@ TEST(FailedRuns, ARetryAtTheSamePressureCompletesABrokenRangeShift)
                 dtmframe::MethodScript retry;
                 retry.currentValues = {1.5};
                 EXPECT_FALSE(frame.runMethod(method, retry).aborted);
-                EXPECT_EQ(frame.device().parameters().value(ends[0]).getDouble(), -0.5);
-                EXPECT_EQ(frame.device().parameters().value(ends[1]).getDouble(), 9.5);
+                EXPECT_EQ(frame.device().value(ends[0]).getDouble(), -0.5);
+                EXPECT_EQ(frame.device().value(ends[1]).getDouble(), 9.5);
                 EXPECT_EQ(frame.dataSet().value("trans1_bias_press_last").getDouble(), 1.5);
             }
         }

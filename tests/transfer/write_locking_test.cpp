@@ -76,8 +76,7 @@ TEST(WriteLockingInAFrame, ALockedDeviceStaysLockedWhateverFails)
         for (const bool goOn : {false, true}) {
             SCOPED_TRACE(std::string(failure.command ? failure.command : "putIntValue@" + std::to_string(failure.put)) +
                          (goOn ? ", going on" : ""));
-            for (const char* name : {"phys_write_locking", "phys_write_locking_DIAGNOSTIC"})
-                ASSERT_TRUE(frame.device().parameters().assign(name, CDDCommonVariant(0)));
+            ASSERT_TRUE(frame.device().preset("phys_write_locking", CDDCommonVariant(0)));
             for (const char* name :
                  {"phys_write_locking", "phys_write_locking_BACKUP", "phys_write_locking_DIAGNOSTIC"})
                 ASSERT_TRUE(frame.dataSet().assign(name, CDDCommonVariant(2457)));
@@ -95,7 +94,7 @@ TEST(WriteLockingInAFrame, ALockedDeviceStaysLockedWhateverFails)
                 EXPECT_FALSE(frame.runMethod("post_write_upload_variables").aborted);
             }
 
-            EXPECT_EQ(frame.device().parameters().value("phys_write_locking").getLong(), 0);
+            EXPECT_EQ(frame.device().value("phys_write_locking").getLong(), 0);
         }
     }
 }
