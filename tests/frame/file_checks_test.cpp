@@ -124,7 +124,7 @@ TEST_F(FileChecks, APathThatReachesNoRegularFileIsRefusedWithItsOwnCause)
         {"/dev/null", "is a character device, not a regular file"},
         {(work() / "loop-a").string(), "its symbolic links loop (or nest deeper than the system follows)"},
         {(work() / "file" / "module.so").string(), "no such file (a part of its path is not a directory)"},
-        {(work() / (std::string(300, 'm') + ".so")).string(), "its name is too long"},
+        {(work() / std::string(300, 'm').append(".so")).string(), "its name is too long"},
         {(work() / "locked" / "module.so").string(), "a directory on its path cannot be searched (permission denied)",
          true},
     };

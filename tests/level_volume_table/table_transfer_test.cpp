@@ -405,7 +405,10 @@ TEST_F(LevelTableTransfer, UnderContinueOnErrorAPointThatCouldNotBeSelectedOrRea
         const Lines full = write ? fullWrite() : fullRead(c.method == item_id::read_linearization_table);
         // The closing words say that not every point came through.
         Lines expected = withoutSteps(full, c.cut);
-        const auto shown = [](const char* text) { return std::string("acknowledge(") + text + ")"; };
+        const auto shown = [](const char* text) {
+            std::string line = "acknowledge(";
+            return line.append(text).append(")");
+        };
         for (std::string& line : expected) {
             if (line == shown(kReadDone)) line = shown(kReadIncomplete);
             if (line == shown(kWriteDone)) line = shown(kWriteIncomplete);
