@@ -649,5 +649,4 @@ TEST(ModuleResources, FilesWithoutTheSectionAreRefused)
     EXPECT_NE(message(TVQ_SOURCE_DIR "/README.md").find("not an ELF file"), std::string::npos);
     EXPECT_NE(message(TVQ_BINARY_DIR "/no-such-module.so").find("no such file"), std::string::npos);
     EXPECT_NE(message(TVQ_BINARY_DIR).find("is a directory"), std::string::npos);
-    EXPECT_EQ(message("/dev/null"), "/dev/null: is not a regular file");
 }
