@@ -37,11 +37,11 @@ void build(benchmark::State& state)
     }
 }
 
-// What a build makes, made directly: the definitions, the registered items,
-// per command its transaction reference with the request and reply sets, and
-// the dependency sets (copies of finished ones). The build hands each
-// dependency set over with the variable's own definition, so that costs
-// nothing more here either.
+// Each object a build makes, copied from a finished one: the definitions,
+// the registered items, per command its transaction reference with the
+// request and reply sets, and per variable its dependency set. The build
+// lends the variable's own definition with that set, so only the set is
+// copied here.
 void buildBare(benchmark::State& state)
 {
     SilentHost host;
