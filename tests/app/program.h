@@ -90,10 +90,11 @@ inline std::string readFile(const std::filesystem::path& path)
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-// Runs the program with args; its registry store is registryFile, stdin is
-// empty, and stdout and stderr go to files in work.
+// Runs the program (dtmframe, unless another is named) with args; its
+// registry store is registryFile, stdin is empty, and stdout and stderr go
+// to files in work.
 inline ProgramRun runProgram(const std::vector<std::string>& args, const std::filesystem::path& registryFile,
-                             const std::filesystem::path& work)
+                             const std::filesystem::path& work, const std::string& program = kProgram)
 {
     const std::string outPath = (work / "stdout").string();
     const std::string errPath = (work / "stderr").string();
@@ -111,16 +112,16 @@ inline ProgramRun runProgram(const std::vector<std::string>& args, const std::fi
     for (std::string& entry : environment) envp.push_back(entry.data());
     envp.push_back(nullptr);
 
-    std::vector<std::string> arguments{kProgram};
+    std::vector<std::string> arguments{program};
     arguments.insert(arguments.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
 
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, kProgram.c_str(), &actions, nullptr, argv.data(), envp.data());
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) throw std::runtime_error("cannot start " + kProgram + ": " + std::strerror(spawned));
+    if (spawned != 0) throw std::runtime_error("cannot start " + program + ": " + std::strerror(spawned));
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
