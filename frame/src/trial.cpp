@@ -332,28 +332,31 @@ bool tell(std::string_view text)
     return true;
 }
 
-// What a host does first: both objects, every answer of the information
-// object that takes no argument, the data categories; then every item
-// registered, its attributes asked once in ID order (as dtmframe's dump
-// asks them), then its validity. What the module
-// throws ends a request, not the trial: a host sees it and goes on. An
-// error that stops a part (the loader's, a missing export, an object the
-// module does not make) is the host's to meet as well when it loads it.
+// Every answer of the information object that takes no argument, and the
+// data categories.
+void askInformation(const ModuleLibrary& library)
+{
+    library.dataCategories();
+    const DeviceInformation information(library.createInformation());
+    std::ignore = std::tuple(information.constant1(), information.manufacturerId(), information.constant101(),
+                             information.bitmapId(), information.manufacturerName(), information.identNumber(),
+                             information.iconId(), information.largeBitmapId(), information.deviceName(),
+                             information.description(), information.constant21(), information.helpFileName(),
+                             information.languageList(), information.moduleBasePath(), information.modulePath(),
+                             information.versionLabel(), information.version(), information.secondVersion(),
+                             information.technicalDescription(), information.buildDate());
+}
+
+// What a host does first: the calculation object, every item registered,
+// its attributes asked once in ID order (as dtmframe's dump asks them),
+// then its validity; the information object and its answers; then the
+// module unloaded. What the module throws ends a request, not the trial: a
+// host sees it and goes on. An error that stops the frame (the loader's, a
+// missing export, an object the module does not make) is the host's to
+// meet as well when it loads the module; the information object is asked
+// without a frame then.
 void tryModule(const std::filesystem::path& path)
 {
-    try {
-        const ModuleLibrary library(path);
-        library.dataCategories();
-        const DeviceInformation information(library.createInformation());
-        std::ignore = std::tuple(information.constant1(), information.manufacturerId(), information.constant101(),
-                                 information.bitmapId(), information.manufacturerName(), information.identNumber(),
-                                 information.iconId(), information.largeBitmapId(), information.deviceName(),
-                                 information.description(), information.constant21(), information.helpFileName(),
-                                 information.languageList(), information.moduleBasePath(), information.modulePath(),
-                                 information.versionLabel(), information.version(), information.secondVersion(),
-                                 information.technicalDescription(), information.buildDate());
-    } catch (...) {
-    }
     try {
         Frame frame(path);
         std::vector<DDLong> ids;
@@ -371,6 +374,12 @@ void tryModule(const std::filesystem::path& path)
             } catch (...) {
             }
         }
+        askInformation(frame.module());
+        return;
+    } catch (...) {
+    }
+    try {
+        askInformation(ModuleLibrary(path));
     } catch (...) {
     }
 }

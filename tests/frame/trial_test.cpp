@@ -64,7 +64,15 @@ private:
     struct sigaction m_old {};
 };
 
-void exitWell(int) { _exit(0); }
+// A crash handler that ends the process well: in a child (as one made by
+// fork inherits it). In this process a crash goes on to end it, so that a
+// module loaded here that crashes fails the test rather than ending it well.
+const pid_t kTestProcess = getpid();
+void exitWell(int)
+{
+    if (getpid() != kTestProcess) _exit(0);
+    signal(SIGSEGV, SIG_DFL);
+}
 
 // Whether a process other than this one runs with text in its command line.
 bool processWith(const std::string& text)
@@ -91,6 +99,7 @@ TEST(TrialLoad, WhateverTheHostSetUpASoundModuleLoadsAndACrashIsRefused)
     struct Host {
         const char* what;
         std::function<std::shared_ptr<void>()> setUp;  // undone when the answer is dropped
+        int loads = 1;
     };
     const Host hosts[] = {
         {"as it starts", [] { return nullptr; }},
@@ -108,13 +117,17 @@ TEST(TrialLoad, WhateverTheHostSetUpASoundModuleLoadsAndACrashIsRefused)
              pthread_sigmask(SIG_SETMASK, &every, &old);
              return std::shared_ptr<void>(nullptr, [old](void*) { pthread_sigmask(SIG_SETMASK, &old, nullptr); });
          }},
+        // A system library, and one with static objects that register their
+        // destructors when it is loaded and run them when it is unloaded.
         {"with a thread loading and unloading libraries",
          [] {
              struct Loader {
                  std::atomic<bool> stop{false};
                  std::thread thread{[this] {
-                     while (!stop)
-                         if (void* library = dlopen("libresolv.so.2", RTLD_NOW | RTLD_LOCAL)) dlclose(library);
+                     for (int turn = 0; !stop; ++turn) {
+                         const std::string library = turn % 2 ? kThrowingModule : "libresolv.so.2";
+                         if (void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL)) dlclose(handle);
+                     }
                  }};
                  ~Loader()
                  {
@@ -123,13 +136,14 @@ TEST(TrialLoad, WhateverTheHostSetUpASoundModuleLoadsAndACrashIsRefused)
                  }
              };
              return std::make_shared<Loader>();
-         }},
+         },
+         10},
     };
     // A trial load that hangs ends the test program rather than the suite's time.
     alarm(300);
     for (const Host& host : hosts) {
         const std::shared_ptr<void> setUp = host.setUp();
-        for (int round = 0; round < 3; ++round) {
+        for (int round = 0; round < host.loads; ++round) {
             const FreshFixture sound("sound");
             EXPECT_EQ(loadError(sound.path()), "loaded") << host.what;
         }

@@ -1,6 +1,7 @@
 // Loads the installed module through the installed frame library while a
-// second thread loads and unloads a system library in a loop: the trial of
-// the module before it is loaded must neither hang nor fail for it.
+// second thread loads and unloads libraries in a loop, a system library and
+// the module itself in turn (its static objects register their destructors
+// as it loads): the trial of the module must neither hang nor fail for it.
 #include <dlfcn.h>
 
 #include <atomic>
@@ -13,8 +14,8 @@ int main()
 {
     std::atomic<bool> stop{false};
     std::thread loader([&] {
-        while (!stop)
-            if (void* library = dlopen("libresolv.so.2", RTLD_NOW | RTLD_LOCAL)) dlclose(library);
+        for (int turn = 0; !stop; ++turn)
+            if (void* library = dlopen(turn % 2 ? MODULE_PATH : "libresolv.so.2", RTLD_NOW | RTLD_LOCAL)) dlclose(library);
     });
     int status = 0;
     try {
