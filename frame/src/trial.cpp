@@ -122,10 +122,17 @@ std::string shownLimit(std::chrono::milliseconds limit)
 // Where the trial program is: the one named, else beside the running
 // program (the build folder), else where an installed tree puts it, seen
 // from the program's folder and from the module's.
+// The program the environment names, if it names one.
+const char* namedProgram()
+{
+    const char* named = std::getenv(kProgramVariable);
+    return named && *named ? named : nullptr;
+}
+
 std::vector<std::filesystem::path> candidates(const std::filesystem::path& module, const TrialSettings& settings)
 {
     if (!settings.program.empty()) return {settings.program};
-    if (const char* named = std::getenv(kProgramVariable); named && *named) return {named};
+    if (const char* named = namedProgram()) return {named};
     std::vector<std::filesystem::path> found;
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -149,7 +156,7 @@ std::string lookedAt(const std::vector<std::filesystem::path>& paths, const Tria
     std::string list;
     for (std::size_t i = 0; i < paths.size(); ++i)
         list += (i == 0 ? "" : i + 1 == paths.size() ? " and " : ", ") + paths[i].string();
-    if (settings.program.empty() && paths.size() == 1) list += ", named by " + std::string(kProgramVariable);
+    if (settings.program.empty() && namedProgram()) list += ", named by " + std::string(kProgramVariable);
     return "no trial program to try it in (looked for " + list + ")";
 }
 

@@ -12,22 +12,19 @@
 #include <vector>
 
 #include "frame/elf_file.h"
+#include "frame_test_support.h"
 #include "support/cpu_time.h"
+#include "support/damaged_module.h"
 
 using namespace dtmframe;
 
 namespace {
 
-#if defined(__x86_64__)
-constexpr Elf64_Half kMachine = EM_X86_64;
-constexpr Elf64_Word kRelative = R_X86_64_RELATIVE;
-#elif defined(__aarch64__)
-constexpr Elf64_Half kMachine = EM_AARCH64;
-constexpr Elf64_Word kRelative = R_AARCH64_RELATIVE;
-#elif defined(__riscv)
-constexpr Elf64_Half kMachine = EM_RISCV;
-constexpr Elf64_Word kRelative = R_RISCV_RELATIVE;
-#endif
+// The machine of the modules built here.
+Elf64_Half machine()
+{
+    return damaged_module::at<Elf64_Ehdr>(damaged_module::readImage(frame_test::kFixtureModule), 0).e_machine;
+}
 
 template <class T>
 void append(std::string& image, const T& value)
@@ -45,7 +42,7 @@ std::string sharedObject(const std::vector<Elf64_Phdr>& segments, const std::str
     header.e_ident[EI_DATA] = ELFDATA2LSB;
     header.e_ident[EI_VERSION] = EV_CURRENT;
     header.e_type = ET_DYN;
-    header.e_machine = kMachine;
+    header.e_machine = machine();
     header.e_version = EV_CURRENT;
     header.e_phoff = sizeof header;
     header.e_ehsize = sizeof header;
@@ -104,7 +101,7 @@ std::string manySegmentsAndRelocations()
     rest += std::string(7, 'a') + '\0';
     for (std::size_t i = 0; i < relocations; ++i) {
         const std::uint64_t target = (i % (loads - 1)) * 16;
-        append(rest, Elf64_Rela{target, ELF64_R_INFO(0, kRelative), Elf64_Sxword(target)});
+        append(rest, Elf64_Rela{target, ELF64_R_INFO(0, damaged_module::kRelative), Elf64_Sxword(target)});
     }
     return sharedObject(segments, rest);
 }
