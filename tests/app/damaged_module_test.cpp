@@ -86,12 +86,39 @@ TEST_F(DamagedModuleTest, NoTrialOutlivesAKilledProgram)
     ASSERT_EQ(posix_spawn(&frame, program.c_str(), &actions, nullptr, argv, environ), 0);
     posix_spawn_file_actions_destroy(&actions);
 
-    // The trial's command line: the program, the module, the pid of the frame.
+    // The trial's command line: the program, the module, the pid of the
+    // frame. Killed once the trial has mapped the module, whose loading then
+    // never ends.
     const std::string trial = module + '\0' + std::to_string(frame) + '\0';
-    const bool started = within(std::chrono::seconds(60), [&] { return processWith(trial) != 0; });
+    const bool started = within(std::chrono::seconds(60), [&] {
+        const pid_t pid = processWith(trial);
+        return pid != 0 && app_test::readFile("/proc/" + std::to_string(pid) + "/maps").find(module) != std::string::npos;
+    });
     kill(frame, SIGKILL);
     waitpid(frame, nullptr, 0);
     ASSERT_TRUE(started) << "no trial was started";
     EXPECT_TRUE(within(std::chrono::seconds(10), [&] { return processWith(trial) == 0; }))
         << "the trial runs on without its program";
+    if (const pid_t left = processWith(trial)) kill(left, SIGKILL);
+}
+
+// A program that finds no trial program refuses the module and names every
+// place it looked: beside itself, and where an installed tree puts it.
+TEST_F(DamagedModuleTest, WithoutATrialProgramTheModuleIsRefusedNamingWhereItLooked)
+{
+    const std::filesystem::path bin = work() / "bin";
+    std::filesystem::create_directory(bin);
+    std::filesystem::copy_file(app_test::kProgram, bin / "dtmframe");
+    std::filesystem::create_symlink(std::filesystem::path(TVQ_BINARY_DIR) / "libddobjects.so", bin / "libddobjects.so");
+    std::filesystem::copy_file(app_test::kFixtureModule, bin / "module.so");
+    const std::string module = (bin / "module.so").string();
+    const ProgramRun result =
+        app_test::runProgram({"--module", module, "info"}, registryFile(), work(), (bin / "dtmframe").string());
+    EXPECT_EQ(result.exitCode, 1);
+    // The installed place follows the install folders configured (libexec/TVQOVPB15010201 by default).
+    const std::string looked = "dtmframe: cannot load module '" + module + "': no trial program to try it in (looked for " +
+                               (bin / "dtmframe-trial").string() + " and ";
+    EXPECT_EQ(result.err.rfind(looked, 0), 0u) << result.err;
+    EXPECT_TRUE(result.err.ends_with("/TVQOVPB15010201/dtmframe-trial)\n")) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
 }
