@@ -8,7 +8,7 @@
 
 #include "bench_support.h"
 #include "engine/attribute_calculation.h"
-#include "engine/exports.h"
+#include "host/module.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 
 #include "bench_support.h"
 #include "engine/attribute_calculation.h"
-#include "engine/exports.h"
 #include "frame/frame.h"
+#include "host/module.h"
 #include "support/dispatchers.h"
 
 namespace {

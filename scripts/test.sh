@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs every test; then builds the module and
-# the frame for release with warnings as errors, installs that build into a
-# fresh prefix and checks that hosts run from there; then runs the release
-# build on a thousand randomly damaged copies of the module.
+# UndefinedBehaviorSanitizer, and runs every test; then builds everything a
+# user may build for release (the tests and benchmarks too) with warnings as
+# errors, installs that build into a fresh prefix and checks that hosts run
+# from there; then runs the release build on a thousand randomly damaged
+# copies of the module.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -17,9 +18,15 @@ cmake --build build-test -j"$(nproc)"
   cd build-test
   ctest --output-on-failure -j"$(nproc)"
 )
-# The optimiser warns of things the debug build never sees: the release build
-# must be as quiet.
-cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DDTM_BUILD_TESTS=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
+# Copies of library objects used on several threads: the object library and
+# its thread test, built alone with ThreadSanitizer.
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DDTM_THREAD_CHECK=ON >/dev/null
+cmake --build build-tsan -j"$(nproc)"
+(cd build-tsan && ctest --output-on-failure)
+# The optimiser warns of things the debug build never sees: the release build,
+# tests and benchmarks included, must be as quiet.
+cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DDTM_BUILD_TESTS=ON -DDTM_BUILD_BENCHMARKS=ON \
+  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build build-release -j"$(nproc)"
 tests/install/check.sh build-release
 # A thousand copies of the module with a byte changed at random, each run

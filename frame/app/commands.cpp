@@ -1,10 +1,13 @@
 #include "commands.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 #include <optional>
+#include <set>
 #include <utility>
 
 #include "errors.h"
@@ -79,10 +82,11 @@ std::string registryProblem(LONG status)
     }
 }
 
+// Escaped as every message shows it.
 Json registryFile()
 {
     const char* file = std::getenv("DTM_REGISTRY_FILE");
-    return file && *file ? Json(file) : Json(nullptr);
+    return file && *file ? Json(escapedText(file)) : Json(nullptr);
 }
 
 // Which store a message is about.
@@ -99,6 +103,8 @@ void checkRegistryStore(const std::string& key)
     const LONG status = RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &handle);
     if (status == ERROR_SUCCESS) RegCloseKey(handle);
     if (status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND) return;
+    if (const std::string cause = winshim::registryReadProblem(); !cause.empty())
+        throw FrameError("the registry store cannot be read: " + cause + registryStoreNamed());
     throw FrameError(registryProblem(status) + registryStoreNamed());
 }
 
@@ -262,35 +268,79 @@ std::pair<std::string, int> callOf(const char* option, const std::string& text)
     return {text.substr(0, at), static_cast<int>(*call)};
 }
 
+// A value of an integer variable as the number it is (unsigned for the
+// unsigned kinds).
+std::int64_t numberOf(const CDDCommonVariant& value, std::optional<enumDDVariableType> type)
+{
+    if (const auto number = unsignedValue(value, type)) return *number;
+    return value.getLong();
+}
+
+// ENTRY of --device NAME[ENTRY]=VALUE: a value the table's selector can
+// hold, inside one of its declared ranges.
+DDLong tableEntry(Session& session, const std::string& preset, const std::string& text)
+{
+    Frame& frame = session.frame();
+    const std::string& selector = frame.device().tableSelector();
+    const CDDCommonVariant entry = session.typedValue("--device", preset, selector, text);
+    const std::optional<enumDDVariableType> type = frame.device().parameters().type(selector);
+    const std::string context = "--device '" + preset + "': ";
+    if (!frame.device().parameters().converted(selector, entry))
+        throw UsageError(context + "the selector '" + selector + "' cannot hold entry " + formatValue(entry, type));
+    const std::unique_ptr<CDDVariable> variable = frame.calculateAs<CDDVariable>(selector);
+    const CDDType* declared = variable->getTypeInfo();
+    if (!declared || (declared->getMinValues().empty() && declared->getMaxValues().empty()))
+        return entry.getLong();
+    std::set<int> ranges;
+    for (const auto& [range, bound] : declared->getMinValues()) ranges.insert(range);
+    for (const auto& [range, bound] : declared->getMaxValues()) ranges.insert(range);
+    const std::int64_t number = numberOf(entry, type);
+    std::string shown;
+    for (const int range : ranges) {
+        const auto min = declared->getMinValues().find(range);
+        const auto max = declared->getMaxValues().find(range);
+        const bool hasMin = min != declared->getMinValues().end();
+        const bool hasMax = max != declared->getMaxValues().end();
+        if ((!hasMin || number >= numberOf(min->second, type)) && (!hasMax || number <= numberOf(max->second, type)))
+            return entry.getLong();
+        if (!shown.empty()) shown += ", ";
+        shown += (hasMin ? formatValue(min->second, type) : "any") + " to " + (hasMax ? formatValue(max->second, type) : "any");
+    }
+    throw UsageError(context + "entry " + formatValue(entry, type) + " is outside the range of the selector '" +
+                     selector + "' (" + shown + ")");
+}
+
 void presetDevice(Session& session, const std::string& preset)
 {
     Frame& frame = session.frame();
     SimulatedDevice& device = frame.device();
+    const std::string context = "--device '" + preset + "': ";
     const std::size_t equals = preset.find('=');
-    if (equals == std::string::npos) throw UsageError("--device '" + preset + "': expected NAME=VALUE or NAME[ENTRY]=VALUE");
+    if (equals == std::string::npos) throw UsageError(context + "expected NAME=VALUE or NAME[ENTRY]=VALUE");
     std::string name = preset.substr(0, equals);
     const std::string text = preset.substr(equals + 1);
-    std::optional<DDLong> entry;
+    std::optional<std::string> entryText;
     if (const std::size_t open = name.find('['); open != std::string::npos) {
-        const std::string number = name.back() == ']' ? name.substr(open + 1, name.size() - open - 2) : std::string();
-        bool outOfRange = false;
-        entry = parseLong(number, outOfRange);
-        if (outOfRange) throw UsageError("--device '" + preset + "': " + outOfRangeMessage(number));
-        if (!entry) throw UsageError("--device '" + preset + "': expected NAME[ENTRY]=VALUE with ENTRY a number");
+        if (name.back() != ']') throw UsageError(context + "expected NAME[ENTRY]=VALUE");
+        entryText = name.substr(open + 1, name.size() - open - 2);
         name.erase(open);
     }
-    if (name.empty()) throw UsageError("--device '" + preset + "': the variable name is empty");
+    if (name.empty()) throw UsageError(context + "the variable name is empty");
     const CDDCommonVariant value = session.typedValue("--device", preset, name, text);
-    if (entry) {
+    // A variable that no command carries, or that only shares a masked
+    // field, has no value of its own in the device.
+    if (device.addressesOf(name).empty())
+        throw UsageError(context + "no device command carries '" + name + "' in a field of its own");
+    bool held = false;
+    if (entryText) {
         if (!device.keepsPerEntry(name))
-            throw UsageError("--device '" + preset + "': the device keeps '" + name + "' once, not per table entry");
-        if (!device.setTableValue(name, *entry, value))
-            throw UsageError("--device '" + preset + "': '" + name + "' cannot hold " +
-                             formatValue(value, device.parameters().type(name)));
-    } else if (!device.parameters().assign(name, value)) {
-        throw UsageError("--device '" + preset + "': '" + name + "' cannot hold " +
-                         formatValue(value, device.parameters().type(name)));
+            throw UsageError(context + "the device keeps '" + name + "' once, not per table entry");
+        held = device.setTableValue(name, tableEntry(session, preset, *entryText), value);
+    } else {
+        held = device.preset(name, value);
     }
+    if (!held)
+        throw UsageError(context + "'" + name + "' cannot hold " + formatValue(value, device.parameters().type(name)));
 }
 
 // Values by name, each as its variable holds it; NAME[ENTRY] is NAME's value
@@ -334,8 +384,11 @@ Json runCommand(Session& session, const RunRequest& request)
     MethodScript script;
     for (const std::string& answer : request.answers) script.answers.push_back(parseAnswer(answer));
     for (const std::string& text : request.currentValues) {
-        const auto value = parseFloating(text);
-        if (!value) throw UsageError("--current-value '" + text + "': not a number");
+        bool outOfRange = false;
+        const auto value = parseFloating(text, outOfRange);
+        if (!value)
+            throw UsageError("--current-value '" + text + "': " +
+                             (outOfRange ? "'" + text + "' is out of the range of a double" : "not a number"));
         script.currentValues.push_back(*value);
     }
     for (const std::string& text : request.failingBuiltins) {
@@ -351,7 +404,13 @@ Json runCommand(Session& session, const RunRequest& request)
     frame.keepDeviceTable(kTableSelector, kTableCommands);
     for (const std::string& text : request.failingCommands) {
         const auto [name, call] = callOf("--fail", text);
-        const std::string& command = nameOf(session.item(name, DDKindCommand));
+        if (name.empty()) throw UsageError("--fail '" + text + "': the command name is empty");
+        std::string command;
+        try {
+            command = nameOf(session.item(name, DDKindCommand));
+        } catch (const UsageError& error) {
+            throw UsageError("--fail '" + text + "': " + error.what());
+        }
         if (call == 0)
             frame.device().setCommandFails(command);
         else

@@ -1,6 +1,8 @@
 // dtmframe: loads the module through the reference frame and shows what a
 // frame application shows, as JSON (the menu tree as text).
+#include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <sstream>
 
@@ -10,6 +12,7 @@
 #include "errors.h"
 #include "frame/text.h"
 #include "resources_command.h"
+#include "session.h"
 
 namespace {
 
@@ -43,14 +46,12 @@ struct Invocation {
     bool version = false;
 };
 
-// One line, whatever the message holds; bytes that are no UTF-8 as \xHH.
+// One line, whatever the message holds: bytes that are no UTF-8 and control
+// characters (line ends among them) as \xHH.
 std::string oneLine(std::string text)
 {
-    text = escapedText(text);
-    for (char& c : text)
-        if (c == '\n' || c == '\r') c = ' ';
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+    return escapedText(text);
 }
 
 int fail(int code, const std::string& message)
@@ -59,9 +60,23 @@ int fail(int code, const std::string& message)
     return code;
 }
 
+// The manual: in the documentation folder of the tree the program is
+// installed in, else in the sources.
+std::string manualPlace()
+{
+    try {
+        const std::filesystem::path installed =
+            (programDirectory() / DTMFRAME_DOCDIR_FROM_BINDIR / "dtmframe.md").lexically_normal();
+        std::error_code error;
+        if (std::filesystem::is_regular_file(installed, error)) return installed.string();
+    } catch (const FrameError&) {
+    }
+    return "docs/dtmframe.md";
+}
+
 void describe(CLI::App& app, Invocation& request)
 {
-    app.footer("Every command, option, output key and exit code: docs/dtmframe.md");
+    app.footer("Every command, option, output key and exit code: " + manualPlace());
     app.require_subcommand(0, 1);  // none only with --version
     app.fallthrough();  // common options may also follow the command
     app.add_flag("--version", request.version, "The program's version, and the module's when it loads");
@@ -180,6 +195,11 @@ int execute(const std::string& command, const Invocation& request)
 {
     if (command == "tree") checkLanguage(request.language);
     Session session(modulePath(request), request.settings);
+    if (command == "resources") {
+        resourcesCommand(session.modulePath(), request.extractDir, std::cout);
+        std::cout << '\n' << std::flush;
+        return std::cout ? 0 : fail(kExitFailure, "cannot write the output");
+    }
     if (command == "tree") {
         std::ostringstream text;
         treeCommand(session, request.menu, request.language, text);
@@ -196,7 +216,6 @@ int execute(const std::string& command, const Invocation& request)
     else if (command == "run") out = runCommand(session, request.run);
     else if (command == "register") out = registrationCommand(session, true);
     else if (command == "unregister") out = registrationCommand(session, false);
-    else if (command == "resources") out = resourcesCommand(session.modulePath(), request.extractDir);
     else throw UsageError("unknown command '" + command + "'");
     std::cout << out.dump(2, ' ', false, Json::error_handler_t::replace) << '\n' << std::flush;
     return std::cout ? 0 : fail(kExitFailure, "cannot write the output");

@@ -4,10 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <system_error>
+#include <type_traits>
+#include <utility>
 
 #include "frame/resources.h"
 #include "frame/text.h"
@@ -15,68 +19,25 @@
 namespace dtmframe::app {
 namespace {
 
-Json nameJson(const ResourceName& name)
-{
-    if (name.number) return *name.number;
-    return name.text;
-}
-
-Json pictureJson(const Resource& resource, bool icon)
-{
-    const PictureHeader header = pictureHeader(resource, icon);
-    return {{"id", nameJson(resource.name)},
-            {"language", resource.language},
-            {"width", header.width},
-            {"height", header.height},
-            {"bitsPerPixel", header.bitsPerPixel},
-            {"bytes", header.bytes}};
-}
-
-Json versionJson(const Resource& resource)
-{
-    const VersionBlock block = versionBlock(resource);
-    Json translations = Json::array();
-    for (const VersionBlock::Translation& t : block.translations)
-        translations.push_back({{"language", t.language}, {"codePage", t.codePage}});
-    Json tables = Json::array();
-    for (const VersionBlock::StringTable& table : block.stringTables) {
-        Json strings = Json::array();
-        for (const auto& [name, value] : table.entries) strings.push_back({{"name", name}, {"value", value}});
-        tables.push_back({{"key", table.key}, {"strings", strings}});
-    }
-    return {{"id", nameJson(resource.name)},
-            {"language", resource.language},
-            {"fixed",
-             {{"fileVersion", block.fileVersion},
-              {"productVersion", block.productVersion},
-              {"flagsMask", block.flagsMask},
-              {"flags", block.flags},
-              {"os", block.os},
-              {"fileType", block.fileType},
-              {"fileSubtype", block.fileSubtype},
-              {"date", block.date}}},
-            {"translations", translations},
-            {"stringTables", tables}};
-}
-
 std::string cause(int error) { return std::strerror(error); }
 
-// Writes a new file; a failure names the file and its cause.
-void writeNewFile(const std::filesystem::path& path, const std::string& bytes)
+// Writes a new file; a failure names the file as shown (where it is to end
+// up) and its cause.
+void writeNewFile(const std::filesystem::path& path, const std::filesystem::path& shown, const std::string& bytes)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) throw FrameError("cannot write " + path.string() + ": " + cause(errno));
+    if (fd < 0) throw FrameError("cannot write " + shown.string() + ": " + cause(errno));
     for (std::size_t done = 0; done < bytes.size();) {
         const ssize_t count = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (count < 0 && errno == EINTR) continue;
         if (count < 0) {
             const int error = errno;
             ::close(fd);
-            throw FrameError("cannot write " + path.string() + ": " + cause(error));
+            throw FrameError("cannot write " + shown.string() + ": " + cause(error));
         }
         done += std::size_t(count);
     }
-    if (::close(fd) != 0) throw FrameError("cannot write " + path.string() + ": " + cause(errno));
+    if (::close(fd) != 0) throw FrameError("cannot write " + shown.string() + ": " + cause(errno));
 }
 
 // A new folder, removed with what it holds unless it was moved away.
@@ -127,7 +88,7 @@ Json extract(const std::filesystem::path& dir, const std::vector<PictureFile>& f
     StagingFolder staging(exists ? target : parent, prefix);
     Json paths = Json::array();
     for (const PictureFile& file : files) {
-        writeNewFile(staging.path() / file.name, file.bytes);
+        writeNewFile(staging.path() / file.name, dir / file.name, file.bytes);
         paths.push_back(escapedText((dir / file.name).string()));
     }
 
@@ -150,54 +111,264 @@ Json extract(const std::filesystem::path& dir, const std::vector<PictureFile>& f
     return paths;
 }
 
-// The listing, and the files when asked for; a damaged resource throws.
-Json resourcesJson(const std::filesystem::path& module, const std::vector<Resource>& resources,
-                   const std::optional<std::filesystem::path>& extractTo)
-{
-    const ResourceIndex index(resources);
-    checkPictureBytes(resources, index);
-    Json strings = Json::array(), versions = Json::array(), bitmaps = Json::array(), groups = Json::array(),
-         others = Json::array();
-    for (const Resource& resource : resources) {
-        if (resource.type.is(kResourceString)) {
-            for (const StringEntry& entry : stringEntries(resource))
-                strings.push_back({{"id", entry.id}, {"language", entry.language}, {"text", entry.text}});
-        } else if (resource.type.is(kResourceVersion)) {
-            versions.push_back(versionJson(resource));
-        } else if (resource.type.is(kResourceBitmap)) {
-            bitmaps.push_back(pictureJson(resource, false));
-        } else if (resource.type.is(kResourceIconGroup)) {
-            Json icons = Json::array();
-            for (const IconEntry& entry : iconGroupEntries(resource)) {
-                const Resource* icon = index.find(kResourceIcon, entry.id, resource.language);
-                if (!icon)
-                    throw ResourceError("icon group " + resource.name.shown() + " names icon " +
-                                        std::to_string(entry.id) + ", which is missing");
-                icons.push_back(pictureJson(*icon, true));
-            }
-            groups.push_back({{"id", nameJson(resource.name)}, {"language", resource.language}, {"icons", icons}});
-        } else if (!resource.type.is(kResourceIcon)) {
-            others.push_back({{"type", nameJson(resource.type)},
-                              {"id", nameJson(resource.name)},
-                              {"language", resource.language},
-                              {"bytes", resource.data.size()}});
+// Writes one JSON document as Json::dump(2) prints it, a value at a time,
+// so that a listing never stands whole in memory. Without a stream it writes
+// nothing (a pass that only decodes).
+class JsonWriter {
+public:
+    explicit JsonWriter(std::ostream* out) : m_out(out) {}
+
+    void beginObject() { open('{', '}'); }
+    void beginArray() { open('[', ']'); }
+    // A member of the open object whose value is an object or an array.
+    void beginObject(std::string_view name)
+    {
+        key(name);
+        beginObject();
+    }
+    void beginArray(std::string_view name)
+    {
+        key(name);
+        beginArray();
+    }
+    // Closes the open object or array.
+    void end()
+    {
+        const Open closed = m_open.back();
+        m_open.pop_back();
+        if (closed.empty) return write(std::string_view(&closed.closing, 1));
+        write("\n");
+        indent();
+        write(std::string_view(&closed.closing, 1));
+    }
+
+    template <class Number>
+        requires std::is_integral_v<Number>
+    void member(std::string_view name, Number number)
+    {
+        key(name);
+        next();
+        if (m_out) write(std::to_string(number));
+    }
+    void member(std::string_view name, const std::string& text)
+    {
+        key(name);
+        next();
+        if (m_out) write(Json(text).dump(-1, ' ', false, Json::error_handler_t::replace));
+    }
+    // A resource's number, or its name.
+    void member(std::string_view name, const ResourceName& resourceName)
+    {
+        if (resourceName.number) return member(name, *resourceName.number);
+        member(name, resourceName.text);
+    }
+    void member(std::string_view name, const Json& whole)
+    {
+        key(name);
+        value(whole);
+    }
+    // A value whole: an element of the open array, or the member's value.
+    void value(const Json& whole)
+    {
+        next();
+        if (!m_out) return;
+        const std::string text = whole.dump(2, ' ', false, Json::error_handler_t::replace);
+        for (std::size_t from = 0;;) {  // the text's own lines, indented as deep as the value stands
+            const std::size_t end = text.find('\n', from);
+            write(std::string_view(text).substr(from, end - from));
+            if (end == std::string::npos) break;
+            write("\n");
+            indent();
+            from = end + 1;
         }
     }
-    Json out = {{"module", escapedText(module.string())}, {"strings", strings},   {"versions", versions},
-                {"bitmaps", bitmaps},        {"iconGroups", groups}, {"others", others}};
-    if (!extractTo) return out;
 
-    out["extracted"] = extract(*extractTo, pictureFiles(resources));
-    return out;
+private:
+    struct Open {
+        char closing;
+        bool empty;
+    };
+
+    // Into the stream in pieces of some size (the document's end, when it
+    // is closed, at once).
+    void write(std::string_view text)
+    {
+        if (!m_out) return;
+        m_pending += text;
+        if (m_pending.size() < kPiece && !m_open.empty()) return;
+        m_out->write(m_pending.data(), std::streamsize(m_pending.size()));
+        m_pending.clear();
+    }
+    void indent()
+    {
+        for (std::size_t i = 0; i < m_open.size(); ++i) write("  ");
+    }
+    // Where a value starts: after its key, or on a line of its own.
+    void next()
+    {
+        if (std::exchange(m_afterKey, false) || m_open.empty()) return;
+        write(std::exchange(m_open.back().empty, false) ? "\n" : ",\n");
+        indent();
+    }
+    // The next member of the open object (our own names: plain ASCII); its
+    // value follows.
+    void key(std::string_view name)
+    {
+        next();
+        write("\"");
+        write(name);
+        write("\": ");
+        m_afterKey = true;
+    }
+    void open(char opening, char closing)
+    {
+        next();
+        write(std::string_view(&opening, 1));
+        m_open.push_back({closing, true});
+    }
+
+    static constexpr std::size_t kPiece = 1 << 16;
+    std::ostream* m_out;
+    std::string m_pending;
+    std::vector<Open> m_open;
+    bool m_afterKey = false;
+};
+
+void writePicture(JsonWriter& out, const Resource& resource, bool icon)
+{
+    const PictureHeader header = pictureHeader(resource, icon);
+    out.beginObject();
+    out.member("id", resource.name);
+    out.member("language", resource.language);
+    out.member("width", header.width);
+    out.member("height", header.height);
+    out.member("bitsPerPixel", header.bitsPerPixel);
+    out.member("bytes", header.bytes);
+    out.end();
+}
+
+void writeVersion(JsonWriter& out, const Resource& resource)
+{
+    const VersionBlock block = versionBlock(resource);
+    out.beginObject();
+    out.member("id", resource.name);
+    out.member("language", resource.language);
+    out.member("fixed", {{"fileVersion", block.fileVersion},
+                         {"productVersion", block.productVersion},
+                         {"flagsMask", block.flagsMask},
+                         {"flags", block.flags},
+                         {"os", block.os},
+                         {"fileType", block.fileType},
+                         {"fileSubtype", block.fileSubtype},
+                         {"date", block.date}});
+    out.beginArray("translations");
+    for (const VersionBlock::Translation& translation : block.translations) {
+        out.beginObject();
+        out.member("language", translation.language);
+        out.member("codePage", translation.codePage);
+        out.end();
+    }
+    out.end();
+    out.beginArray("stringTables");
+    for (const VersionBlock::StringTable& table : block.stringTables) {
+        out.beginObject();
+        out.member("key", table.key);
+        out.beginArray("strings");
+        for (const auto& [name, value] : table.entries) {
+            out.beginObject();
+            out.member("name", name);
+            out.member("value", value);
+            out.end();
+        }
+        out.end();
+        out.end();
+    }
+    out.end();
+    out.end();
+}
+
+void writeIconGroup(JsonWriter& out, const Resource& group, const ResourceIndex& index)
+{
+    out.beginObject();
+    out.member("id", group.name);
+    out.member("language", group.language);
+    out.beginArray("icons");
+    for (const IconEntry& entry : iconGroupEntries(group)) {
+        const Resource* icon = index.find(kResourceIcon, entry.id, group.language);
+        if (!icon)
+            throw ResourceError("icon group " + group.name.shown() + " names icon " + std::to_string(entry.id) +
+                                ", which is missing");
+        writePicture(out, *icon, true);
+    }
+    out.end();
+    out.end();
+}
+
+// The listing, resource by resource; a damaged resource throws. extracted:
+// the files written, when asked for.
+void writeListing(JsonWriter& out, const std::filesystem::path& module, const std::vector<Resource>& resources,
+                  const ResourceIndex& index, const std::optional<Json>& extracted)
+{
+    // One array of the listing: what write makes of each resource.
+    const auto list = [&](const char* key, const auto& write) {
+        out.beginArray(key);
+        for (const Resource& resource : resources) write(resource);
+        out.end();
+    };
+    out.beginObject();
+    out.member("module", escapedText(module.string()));
+    list("strings", [&](const Resource& resource) {
+        if (!resource.type.is(kResourceString)) return;
+        for (const StringEntry& entry : stringEntries(resource)) {
+            out.beginObject();
+            out.member("id", entry.id);
+            out.member("language", entry.language);
+            out.member("text", entry.text);
+            out.end();
+        }
+    });
+    list("versions", [&](const Resource& resource) {
+        if (resource.type.is(kResourceVersion)) writeVersion(out, resource);
+    });
+    list("bitmaps", [&](const Resource& resource) {
+        if (resource.type.is(kResourceBitmap)) writePicture(out, resource, false);
+    });
+    list("iconGroups", [&](const Resource& resource) {
+        if (resource.type.is(kResourceIconGroup)) writeIconGroup(out, resource, index);
+    });
+    list("others", [&](const Resource& resource) {
+        const std::uint16_t listed[] = {kResourceString, kResourceVersion, kResourceBitmap, kResourceIconGroup,
+                                        kResourceIcon};
+        if (std::any_of(std::begin(listed), std::end(listed), [&](std::uint16_t type) { return resource.type.is(type); }))
+            return;
+        out.beginObject();
+        out.member("type", resource.type);
+        out.member("id", resource.name);
+        out.member("language", resource.language);
+        out.member("bytes", resource.data.size());
+        out.end();
+    });
+    if (extracted) out.member("extracted", *extracted);
+    out.end();
 }
 
 }  // namespace
 
-Json resourcesCommand(const std::filesystem::path& module, const std::optional<std::filesystem::path>& extractTo)
+void resourcesCommand(const std::filesystem::path& module, const std::optional<std::filesystem::path>& extractTo,
+                      std::ostream& out)
 {
     const std::vector<Resource> resources = readModuleResources(module);
     try {
-        return resourcesJson(module, resources, extractTo);
+        // Everything is decoded once before anything is written or printed:
+        // a damaged resource stops the command with nothing done.
+        const ResourceIndex index(resources);
+        checkPictureBytes(resources, index);
+        JsonWriter decoding(nullptr);
+        writeListing(decoding, module, resources, index, std::nullopt);
+        std::optional<Json> extracted;
+        if (extractTo) extracted = extract(*extractTo, pictureFiles(resources));
+        JsonWriter printing(&out);
+        writeListing(printing, module, resources, index, extracted);
     } catch (const ResourceError& error) {
         throw ResourceError(module.string() + ": " + error.what());
     }

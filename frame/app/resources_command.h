@@ -4,13 +4,17 @@
 
 #include <filesystem>
 #include <optional>
+#include <ostream>
 
 #include "values.h"
 
 namespace dtmframe::app {
 
-// Lists the resources; with extractTo, also writes each numbered bitmap as
+// Prints the resources' listing (JSON, without a line end) to out, written
+// as it is made; with extractTo, also writes each numbered bitmap as
 // <id>.bmp and each numbered icon group as <id>.ico into that directory.
-Json resourcesCommand(const std::filesystem::path& module, const std::optional<std::filesystem::path>& extractTo);
+// A damaged resource throws before anything is written.
+void resourcesCommand(const std::filesystem::path& module, const std::optional<std::filesystem::path>& extractTo,
+                      std::ostream& out);
 
 }  // namespace dtmframe::app

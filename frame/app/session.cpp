@@ -23,17 +23,32 @@ std::string shown(std::string_view text) { return cp1252ToUtf8(text); }
 
 }  // namespace
 
-std::filesystem::path defaultModulePath()
+std::filesystem::path programDirectory()
 {
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) throw FrameError("cannot find the program's own directory: " + error.message());
+    return program.parent_path();
+}
+
+std::filesystem::path defaultModulePath()
+{
+    std::error_code error;
+    const std::filesystem::path directory = programDirectory();
     // Beside the program in the build folder; in an installed tree, in the
-    // library folder.
-    const std::filesystem::path beside = program.parent_path() / kModuleFileName;
-    const std::filesystem::path installed =
-        (program.parent_path() / DTMFRAME_LIBDIR_FROM_BINDIR / kModuleFileName).lexically_normal();
-    return std::filesystem::exists(beside, error) || !std::filesystem::exists(installed, error) ? beside : installed;
+    // library folder. The first that holds anything is the module, to be
+    // checked as any module is.
+    const std::filesystem::path places[] = {
+        directory / kModuleFileName,
+        (directory / DTMFRAME_LIBDIR_FROM_BINDIR / kModuleFileName).lexically_normal(),
+    };
+    std::string looked;
+    for (const std::filesystem::path& place : places) {
+        if (std::filesystem::exists(place, error) || error) return place;
+        looked += (looked.empty() ? "'" : " nor at '") + place.string() + "'";
+    }
+    throw ModuleLoadError(std::string("cannot load module: no ") + kModuleFileName + " at " + looked +
+                          " (name it with --module)");
 }
 
 Session::Session(std::filesystem::path modulePath, std::vector<std::string> settings)

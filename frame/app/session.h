@@ -13,8 +13,12 @@
 
 namespace dtmframe::app {
 
+// The folder of the running program; FrameError when it cannot be found.
+std::filesystem::path programDirectory();
+
 // TVQOVPB15010201.so beside the program itself, or in the library folder
-// of the tree the program is installed in.
+// of the tree the program is installed in; ModuleLoadError naming both
+// places when neither holds it.
 std::filesystem::path defaultModulePath();
 
 class Session {

@@ -1,5 +1,6 @@
 #include "values.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -41,6 +42,60 @@ std::string quoted(std::string_view text)
     shown += text;
     shown += '\'';
     return shown;
+}
+
+// Whether a decimal number, as from_chars reads it, is 1 or more in size:
+// the place of its first digit that is not 0, and its exponent.
+bool atLeastOne(std::string_view text)
+{
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
+    const std::size_t e = std::min(text.find_first_of("eE"), text.size());
+    const std::string_view digits = text.substr(0, e);
+    const std::size_t point = std::min(digits.find('.'), digits.size());
+    const std::size_t first = digits.find_first_of("123456789");
+    if (first == std::string_view::npos) return false;
+    // The power of ten of that digit, then the exponent's.
+    std::int64_t power = first < point ? static_cast<std::int64_t>(point - first) - 1
+                                       : -static_cast<std::int64_t>(first - point);
+    std::string_view exponent = text.substr(std::min(e + 1, text.size()));
+    const bool negative = !exponent.empty() && exponent.front() == '-';
+    if (!exponent.empty() && (exponent.front() == '-' || exponent.front() == '+')) exponent.remove_prefix(1);
+    std::int64_t shift = 0;
+    if (std::from_chars(exponent.data(), exponent.data() + exponent.size(), shift).ec == std::errc::result_out_of_range)
+        shift = std::numeric_limits<std::int32_t>::max();  // past any power the digits reach
+    power += negative ? -shift : shift;
+    return power >= 0;
+}
+
+// A finite decimal number as T, rounded to the nearest T; one too small for
+// T is its zero. Nothing for a text that is no such number; outOfRange then
+// tells a number that rounds past T's range.
+template <class T>
+std::optional<T> parseNumber(std::string_view text, bool& outOfRange)
+{
+    outOfRange = false;
+    if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
+    if (text.empty()) return std::nullopt;
+    T value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (end != text.data() + text.size()) return std::nullopt;
+    if (error == std::errc::result_out_of_range) {
+        // from_chars leaves the value alone: too large, or too small.
+        outOfRange = atLeastOne(text);
+        if (outOfRange) return std::nullopt;
+        return text.front() == '-' ? -T(0) : T(0);
+    }
+    if (error != std::errc() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+// A number typed for a variable of T; UsageError naming what is wrong.
+template <class T>
+T numberValue(std::string_view text, const char* what)
+{
+    bool outOfRange = false;
+    if (const std::optional<T> value = parseNumber<T>(text, outOfRange)) return *value;
+    throw UsageError(quoted(text) + (outOfRange ? std::string(" is out of the range of ") + what : " is not a number"));
 }
 
 }  // namespace
@@ -120,14 +175,9 @@ DDLong parseLongOption(std::string_view option, std::string_view text)
                      (outOfRange ? outOfRangeMessage(text) : "expected a number"));
 }
 
-std::optional<double> parseFloating(std::string_view text)
+std::optional<double> parseFloating(std::string_view text, bool& outOfRange)
 {
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    return parseNumber<double>(text, outOfRange);
 }
 
 CDDCommonVariant parseVariableValue(enumDDVariableType type, std::string_view text)
@@ -150,19 +200,9 @@ CDDCommonVariant parseVariableValue(enumDDVariableType type, std::string_view te
         // The 32 bits as the device keeps them.
         return CDDCommonVariant::fromLong(static_cast<DDLong>(static_cast<std::uint32_t>(*value)));
     }
-    case DDTypeFloat: {
-        const auto value = parseFloating(text);
-        if (!value) throw UsageError(quoted(text) + " is not a number");
-        if (std::fabs(*value) > std::numeric_limits<float>::max())
-            throw UsageError(quoted(text) + " is out of the range of a float");
-        return CDDCommonVariant(static_cast<float>(*value));
-    }
+    case DDTypeFloat: return CDDCommonVariant(numberValue<float>(text, "a float"));
     case DDTypeDouble:
-    case DDTypeTimeStamp: {
-        const auto value = parseFloating(text);
-        if (!value) throw UsageError(quoted(text) + " is not a number");
-        return CDDCommonVariant(*value);
-    }
+    case DDTypeTimeStamp: return CDDCommonVariant(numberValue<double>(text, "a double"));
     case DDTypeString: {
         const auto bytes = utf8ToCp1252(text);
         if (!bytes) throw UsageError(quoted(text) + " is not a text in Windows-1252 characters");
@@ -184,7 +224,7 @@ ScriptedAnswer parseAnswer(std::string_view text)
         if (const auto integer = parseInteger(entered);
             integer && *integer >= std::numeric_limits<DDLong>::min() && *integer <= std::numeric_limits<DDLong>::max())
             answer.value = CDDCommonVariant::fromLong(static_cast<DDLong>(*integer));
-        else if (const auto number = parseFloating(entered))
+        else if (bool outOfRange = false; const auto number = parseFloating(entered, outOfRange))
             answer.value = CDDCommonVariant(*number);
         else if (const auto bytes = utf8ToCp1252(entered))
             answer.value = CDDCommonVariant(CStrPP(*bytes));

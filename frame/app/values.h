@@ -40,8 +40,10 @@ std::string outOfRangeMessage(std::string_view text);
 // A 32-bit integer the user gave an option; UsageError naming the option,
 // the text and what is wrong otherwise.
 DDLong parseLongOption(std::string_view option, std::string_view text);
-// A finite decimal number; nothing otherwise.
-std::optional<double> parseFloating(std::string_view text);
+// A finite decimal number, rounded to the nearest double (one too small
+// for a double is 0). Nothing otherwise; outOfRange then tells a number past
+// a double's range from a text that is no number.
+std::optional<double> parseFloating(std::string_view text, bool& outOfRange);
 
 // The value a user typed for a variable of this type, as the data set keeps
 // it. UsageError when the text is not a value of that type.

@@ -66,13 +66,14 @@ std::optional<CDDCommonVariant> asInteger(const CDDCommonVariant& model, const C
 }
 
 // A number as a float: rounded to the nearest float, refused where a finite
-// number lies beyond the float's range.
+// number rounds past the float's range.
 std::optional<CDDCommonVariant> asFloat(const CDDCommonVariant& value)
 {
     if (!isInteger(value) && !isFloating(value)) return std::nullopt;
     const double number = value.getDouble();
-    if (std::isfinite(number) && std::fabs(number) > std::numeric_limits<float>::max()) return std::nullopt;
-    return CDDCommonVariant(static_cast<float>(number));
+    const auto rounded = static_cast<float>(number);
+    if (std::isfinite(number) && !std::isfinite(rounded)) return std::nullopt;
+    return CDDCommonVariant(rounded);
 }
 
 std::optional<CDDCommonVariant> asDouble(const CDDCommonVariant& value)
@@ -140,10 +141,12 @@ bool isConstant(const CDDDataItem& item) { return item.getKind() == DDDataItemCo
 
 // The device field a data item lives in: the item's own variable, or for a
 // masked item the variable of the first item of its run of masked items
-// whose masks do not overlap. start tells fields of the same name apart.
+// whose masks do not overlap. start is the field's first item, position its
+// place among the fields of the list (its place in the record).
 struct Field {
     std::string name;
     std::size_t start = 0;
+    std::size_t position = 0;
 };
 
 std::vector<Field> fieldsOf(const CDDDataItemList& list)
@@ -151,22 +154,71 @@ std::vector<Field> fieldsOf(const CDDDataItemList& list)
     std::vector<Field> fields;
     Field current;
     std::uint32_t currentMask = 0;
+    std::size_t next = 0;
     for (std::size_t i = 0; i < list.getCount(); ++i) {
         const CDDDataItem& item = list.getAt(i);
         const auto mask = static_cast<std::uint32_t>(maskOf(item));
         if (isConstant(item) || mask == 0) {
             currentMask = 0;
-            fields.push_back({isConstant(item) ? std::string() : variableOf(item), i});
+            fields.push_back({isConstant(item) ? std::string() : variableOf(item), i, next++});
             continue;
         }
         if (currentMask == 0 || (currentMask & mask) != 0) {
-            current = {variableOf(item), i};
+            current = {variableOf(item), i, next++};
             currentMask = 0;
         }
         currentMask |= mask;
         fields.push_back(current);
     }
     return fields;
+}
+
+// The data item lists of a command's transactions: the replies, the
+// requests, or both.
+std::vector<const CDDDataItemList*> listsOf(const CDDCommand& command, bool replies, bool requests)
+{
+    std::vector<const CDDDataItemList*> lists;
+    if (const CDDTransactionSet* set = command.getTransactionSet()) {
+        for (std::size_t t = 0; t < set->getCount(); ++t) {
+            const CDDTransaction& transaction = set->getAt(t);
+            if (const CDDDataItemList* list = transaction.getReply(); replies && list) lists.push_back(list);
+            if (const CDDDataItemList* list = transaction.getRequest(); requests && list) lists.push_back(list);
+        }
+    }
+    return lists;
+}
+
+// The record a command reaches: its block's name and its relative index;
+// nothing for a command without them.
+struct Record {
+    std::string block;
+    DDLong index = 0;
+
+    DeviceAddress at(std::size_t position) const { return {block, index, position}; }
+};
+
+std::optional<Record> recordOf(const CDDCommand& command)
+{
+    const CDDBlock* block = command.getBlock();
+    const CDDIndex* index = command.getIndex();
+    if (!block || !index || !block->getcDefinition()) return std::nullopt;
+    return Record{block->getcDefinition()->name().bytes(), index->getIndex()};
+}
+
+// The fields of a command's data that a variable names (the first item of
+// a masked field), each with its address.
+std::vector<std::pair<std::string, DeviceAddress>> namedFields(const CDDCommand& command)
+{
+    std::vector<std::pair<std::string, DeviceAddress>> named;
+    const std::optional<Record> record = recordOf(command);
+    if (!record) return named;
+    for (const CDDDataItemList* list : listsOf(command, true, true)) {
+        const std::vector<Field> fields = fieldsOf(*list);
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            if (fields[i].start == i && !fields[i].name.empty())
+                named.emplace_back(fields[i].name, record->at(fields[i].position));
+    }
+    return named;
 }
 
 // The bits of a field that a (non-zero) mask selects, moved down to bit 0,
@@ -279,17 +331,70 @@ bool SimulatedDevice::commandFails(std::string_view command) const
     return m_failingCommands.find(command) != m_failingCommands.end();
 }
 
-void SimulatedDevice::keepTable(std::string_view selector, TableAddress address)
+void SimulatedDevice::learn(const CDDCommand& command)
+{
+    for (auto& [name, address] : namedFields(command)) m_addresses[name].insert(std::move(address));
+}
+
+std::vector<DeviceAddress> SimulatedDevice::addressesOf(std::string_view name) const
+{
+    const auto found = m_addresses.find(name);
+    if (found == m_addresses.end()) return {};
+    return {found->second.begin(), found->second.end()};
+}
+
+bool SimulatedDevice::preset(std::string_view name, const CDDCommonVariant& value)
+{
+    const auto found = m_addresses.find(name);
+    if (found == m_addresses.end()) return false;
+    std::optional<CDDCommonVariant> kept = m_parameters.converted(name, value);
+    if (!kept) return false;
+    for (const DeviceAddress& address : found->second) m_held.insert_or_assign(Slot{address, std::nullopt}, *kept);
+    return true;
+}
+
+CDDCommonVariant SimulatedDevice::value(std::string_view name) const
+{
+    const auto found = m_addresses.find(name);
+    if (found != m_addresses.end())
+        if (const CDDCommonVariant* kept = held(slotOf(*found->second.begin()))) return *kept;
+    return m_parameters.value(name);
+}
+
+void SimulatedDevice::clearHeld() { m_held.clear(); }
+
+void SimulatedDevice::keepTable(std::string_view selector, const CDDCommand& command)
 {
     if (m_selector != selector) {
         m_selector = std::string(selector);
-        m_tableAddresses.clear();
-        m_table.clear();
+        m_tableNames.clear();
+        std::erase_if(m_held, [](const auto& kept) { return kept.first.entry.has_value(); });
     }
-    m_tableAddresses.push_back(std::move(address));
+    learn(command);
+    for (auto& [name, address] : namedFields(command)) m_tableNames.try_emplace(std::move(address), name);
 }
 
-DDLong SimulatedDevice::selectedEntry() const { return m_parameters.value(m_selector).getLong(); }
+DDLong SimulatedDevice::selectedEntry() const
+{
+    // The selector's own address, outside any table.
+    if (const auto found = m_addresses.find(m_selector); found != m_addresses.end())
+        if (const auto kept = m_held.find(Slot{*found->second.begin(), std::nullopt}); kept != m_held.end())
+            return kept->second.getLong();
+    return m_parameters.value(m_selector).getLong();
+}
+
+SimulatedDevice::Slot SimulatedDevice::slotOf(const DeviceAddress& address) const
+{
+    if (m_tableNames.find(address) == m_tableNames.end()) return {address, std::nullopt};
+    return {address, selectedEntry()};
+}
+
+const CDDCommonVariant* SimulatedDevice::held(const Slot& slot) const
+{
+    auto found = m_held.find(slot);
+    if (found == m_held.end() && slot.entry) found = m_held.find(Slot{slot.address, std::nullopt});
+    return found == m_held.end() ? nullptr : &found->second;
+}
 
 std::string SimulatedDevice::entryName(std::string_view parameter, DDLong entry) const
 {
@@ -302,38 +407,42 @@ std::string SimulatedDevice::entryName(std::string_view parameter, DDLong entry)
 
 bool SimulatedDevice::keepsPerEntry(std::string_view name) const
 {
-    for (const TableAddress& address : m_tableAddresses)
-        for (const std::string& parameter : address.parameters)
-            if (parameter == name) return true;
-    return false;
+    const auto found = m_addresses.find(name);
+    if (found == m_addresses.end()) return false;
+    return std::any_of(found->second.begin(), found->second.end(),
+                       [&](const DeviceAddress& address) { return m_tableNames.count(address) != 0; });
 }
 
 bool SimulatedDevice::setTableValue(std::string_view name, DDLong entry, const CDDCommonVariant& value)
 {
     if (!keepsPerEntry(name)) return false;
-    std::optional<CDDCommonVariant> held = m_parameters.converted(name, value);
-    if (!held) return false;
-    m_table[entry].insert_or_assign(std::string(name), std::move(*held));
+    std::optional<CDDCommonVariant> kept = m_parameters.converted(name, value);
+    if (!kept) return false;
+    for (const DeviceAddress& address : m_addresses.find(name)->second)
+        if (m_tableNames.count(address) != 0) m_held.insert_or_assign(Slot{address, entry}, *kept);
     return true;
 }
 
 const CDDCommonVariant* SimulatedDevice::tableValue(std::string_view name, DDLong entry) const
 {
-    const auto row = m_table.find(entry);
-    if (row == m_table.end()) return nullptr;
-    const auto found = row->second.find(name);
-    return found == row->second.end() ? nullptr : &found->second;
+    const auto found = m_addresses.find(name);
+    if (found == m_addresses.end()) return nullptr;
+    for (const DeviceAddress& address : found->second) {
+        if (m_tableNames.count(address) == 0) continue;
+        const auto kept = m_held.find(Slot{address, entry});
+        return kept == m_held.end() ? nullptr : &kept->second;
+    }
+    return nullptr;
 }
 
-const TableAddress* SimulatedDevice::tableAddress(const CDDCommand& command) const
+SimulatedDevice::Table SimulatedDevice::table() const
 {
-    const CDDBlock* block = command.getBlock();
-    const CDDIndex* index = command.getIndex();
-    if (!block || !index || !block->getcDefinition()) return nullptr;
-    const std::string& blockName = block->getcDefinition()->name().bytes();
-    for (const TableAddress& address : m_tableAddresses)
-        if (address.block == blockName && address.index == index->getIndex()) return &address;
-    return nullptr;
+    Table table;
+    for (const auto& [slot, value] : m_held) {
+        const auto name = m_tableNames.find(slot.address);
+        if (slot.entry && name != m_tableNames.end()) table[*slot.entry].insert_or_assign(name->second, value);
+    }
+    return table;
 }
 
 bool SimulatedDevice::execute(const CDDCommand& command, CommandDirection direction, DataSet& data)
@@ -348,91 +457,66 @@ bool SimulatedDevice::execute(const CDDCommand& command, CommandDirection direct
     if (commandFails(name)) return false;
     if (const auto calls = m_failingCalls.find(name); calls != m_failingCalls.end() && calls->second.count(call))
         return false;
+    learn(command);
 
     const bool read = direction == CommandDirection::Read;
-    std::vector<const CDDDataItemList*> lists;
-    if (const CDDTransactionSet* set = command.getTransactionSet()) {
-        for (std::size_t t = 0; t < set->getCount(); ++t) {
-            const CDDTransaction& transaction = set->getAt(t);
-            if (const CDDDataItemList* list = read ? transaction.getReply() : transaction.getRequest())
-                lists.push_back(list);
-        }
-    }
-    const TableAddress* address = tableAddress(command);
-    const DDLong entry = address ? selectedEntry() : 0;
+    const std::optional<Record> record = recordOf(command);
 
     // Every value is worked out first, so that a failing command moves nothing.
     struct Move {
-        std::string target;       // a data-set variable (read) or a device parameter (write)
-        bool perEntry = false;    // the device parameter of the selected entry
+        std::string variable;     // the data-set variable (read), or the parameter written without an address
+        std::optional<Slot> slot; // where the device holds a value written
         std::string shown;        // the name recorded in the transfer
         CDDCommonVariant value;
     };
     std::vector<Move> moves;
-    for (const CDDDataItemList* list : lists) {
+    for (const CDDDataItemList* list : listsOf(command, read, !read)) {
         const std::vector<Field> fields = fieldsOf(*list);
         DDLong joined = 0;  // the masked field being put together on a write
         for (std::size_t i = 0; i < list->getCount(); ++i) {
             const CDDDataItem& item = list->getAt(i);
+            const Field& field = fields[i];
+            std::optional<Slot> slot;
+            if (record) slot = slotOf(record->at(field.position));
             if (isConstant(item)) {
-                if (!read) moves.push_back({"", false, "constant", item.getConstantValue().value_or(CDDCommonVariant())});
+                if (!read) moves.push_back({"", slot, "constant", item.getConstantValue().value_or(CDDCommonVariant())});
                 continue;
             }
             const std::string variable = variableOf(item);
             const DDLong mask = maskOf(item);
-            if (!data.contains(variable)) return false;
-            if (address && mask == 0 && i < address->parameters.size() && !address->parameters[i].empty()) {
-                const std::string& parameter = address->parameters[i];
-                if (!m_parameters.contains(parameter)) return false;
-                std::optional<CDDCommonVariant> value;
-                if (read) {
-                    const CDDCommonVariant* kept = tableValue(parameter, entry);
-                    value = data.converted(variable, kept ? *kept : m_parameters.value(parameter));
-                } else {
-                    value = m_parameters.converted(parameter, data.value(variable));
-                }
-                if (!value) return false;
-                if (read)
-                    moves.push_back({variable, false, variable, std::move(*value)});
-                else
-                    moves.push_back({parameter, true, entryName(parameter, entry), std::move(*value)});
+            if (!data.contains(variable) || !m_parameters.contains(variable) || !m_parameters.contains(field.name))
+                return false;
+            if (read) {
+                const CDDCommonVariant* kept = slot ? held(*slot) : nullptr;
+                CDDCommonVariant value = kept ? *kept : m_parameters.value(field.name);
+                if (mask != 0) value = CDDCommonVariant::fromLong(extractBits(value.getLong(), mask));
+                std::optional<CDDCommonVariant> converted = data.converted(variable, value);
+                if (!converted) return false;
+                moves.push_back({variable, std::nullopt, variable, std::move(*converted)});
                 continue;
             }
-            if (!m_parameters.contains(variable) || !m_parameters.contains(fields[i].name)) return false;
-            if (read) {
-                CDDCommonVariant value = m_parameters.value(fields[i].name);
-                if (mask != 0) value = CDDCommonVariant::fromLong(extractBits(value.getLong(), mask));
-                std::optional<CDDCommonVariant> held = data.converted(variable, value);
-                if (!held) return false;
-                moves.push_back({variable, false, variable, std::move(*held)});
-            } else if (mask == 0) {
-                std::optional<CDDCommonVariant> held = m_parameters.converted(variable, data.value(variable));
-                if (!held) return false;
-                moves.push_back({variable, false, variable, std::move(*held)});
-            } else {
-                if (fields[i].start == i) joined = 0;
+            if (mask != 0) {
+                if (field.start == i) joined = 0;
                 joined |= placeBits(data.value(variable).getLong(), mask);
-                const bool last = i + 1 == list->getCount() || fields[i + 1].start != fields[i].start;
-                if (last) {
-                    std::optional<CDDCommonVariant> held =
-                        m_parameters.converted(fields[i].name, CDDCommonVariant::fromLong(joined));
-                    if (!held) return false;
-                    moves.push_back({fields[i].name, false, fields[i].name, std::move(*held)});
-                }
+                if (i + 1 < list->getCount() && fields[i + 1].start == field.start) continue;  // not the field's last
             }
+            std::optional<CDDCommonVariant> converted =
+                m_parameters.converted(field.name, mask != 0 ? CDDCommonVariant::fromLong(joined) : data.value(variable));
+            if (!converted) return false;
+            const bool inEntry = slot && slot->entry;
+            moves.push_back({field.name, slot,
+                             inEntry ? entryName(m_tableNames.at(slot->address), *slot->entry) : field.name,
+                             std::move(*converted)});
         }
     }
 
     for (Move& move : moves) {
-        // A constant (no target) goes to the device as it is.
-        if (!move.target.empty()) {
-            if (read)
-                data.assign(move.target, move.value);
-            else if (move.perEntry)
-                m_table[entry].insert_or_assign(move.target, move.value);
-            else
-                m_parameters.assign(move.target, move.value);
-        }
+        if (read)
+            data.assign(move.variable, move.value);
+        else if (move.slot)
+            m_held.insert_or_assign(*move.slot, move.value);  // a constant as it is
+        else if (!move.variable.empty())
+            m_parameters.assign(move.variable, move.value);
         transfer.values.emplace_back(std::move(move.shown), std::move(move.value));
     }
     transfer.failed = false;

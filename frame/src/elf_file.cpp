@@ -36,16 +36,52 @@ T fromBytes(const std::string& bytes, std::size_t at = 0)
     return value;
 }
 
+// Why stat finds no file at a path, in words of its own for each cause (stat
+// needs no right on the file itself, only on the directories on its way).
+std::string pathCause(int error)
+{
+    switch (error) {
+    case ENOENT: return "no such file";
+    case ENOTDIR: return "no such file (a part of its path is not a directory)";
+    case ELOOP: return "its symbolic links loop (or nest deeper than the system follows)";
+    case EACCES: return "a directory on its path cannot be searched (permission denied)";
+    case ENAMETOOLONG: return "its name is too long";
+    default: return systemCause(error);
+    }
+}
+
+// Why a file of this type is not read, or empty for a regular file.
+std::string typeProblem(mode_t mode)
+{
+    if (S_ISREG(mode)) return {};
+    if (S_ISDIR(mode)) return "is a directory";
+    if (S_ISFIFO(mode)) return "is a FIFO, not a regular file";
+    if (S_ISSOCK(mode)) return "is a socket, not a regular file";
+    if (S_ISCHR(mode)) return "is a character device, not a regular file";
+    if (S_ISBLK(mode)) return "is a block device, not a regular file";
+    return "is not a regular file";
+}
+
 }  // namespace
+
+std::string fileProblem(const std::filesystem::path& path)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return pathCause(errno);
+    return typeProblem(status.st_mode);
+}
 
 ElfFile::ElfFile(const std::filesystem::path& path) : m_file(std::make_unique<Descriptor>())
 {
-    m_file->fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // The type first: an open of a FIFO or a device may wait or act. The
+    // open itself cannot wait, and the type is checked again on what it
+    // opened, in case the file was replaced meanwhile.
+    if (const std::string problem = fileProblem(path); !problem.empty()) throw ElfError(problem);
+    m_file->fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (m_file->fd < 0) throw ElfError("cannot open the file: " + systemCause(errno));
     struct stat status {};
     if (::fstat(m_file->fd, &status) != 0) throw ElfError("cannot read the file: " + systemCause(errno));
-    if (S_ISDIR(status.st_mode)) throw ElfError("is a directory");
-    if (!S_ISREG(status.st_mode)) throw ElfError("is not a regular file");
+    if (const std::string problem = typeProblem(status.st_mode); !problem.empty()) throw ElfError(problem);
     m_size = std::uint64_t(status.st_size);
     readHeader();
 }

@@ -2,7 +2,6 @@
 
 #include "frame_impl.h"
 #include "method_context.h"
-#include "module_interface.h"
 
 namespace dtmframe {
 namespace {
@@ -93,13 +92,19 @@ void Frame::Impl::fillStartValues()
 {
     for (const auto& item : items) {
         const auto* variable = dynamic_cast<const CDDVariable*>(item.get());
-        if (!variable) continue;
-        const std::string& name = variable->getcDefinition()->name().bytes();
+        if (!variable && !isKind(item.get(), DDKindCommand)) continue;
+        const std::string& name = item->getcDefinition()->name().bytes();
         std::unique_ptr<CDDObject> calculated;
         try {
-            calculated = calculate(*variable, context);
+            calculated = calculate(*item, context);
         } catch (const std::exception& error) {
-            throw FrameError("calculating variable '" + name + "' failed: " + error.what());
+            throw FrameError("calculating " + std::string(variable ? "variable" : "command") + " '" + name +
+                             "' failed: " + error.what());
+        }
+        if (!variable) {
+            // The device learns where the command's data lives.
+            if (const auto* command = dynamic_cast<const CDDCommand*>(calculated.get())) device.learn(*command);
+            continue;
         }
         const auto* result = dynamic_cast<const CDDVariable*>(calculated.get());
         const CDDType* given = result ? result->getTypeInfo() : nullptr;
@@ -381,29 +386,19 @@ bool Frame::sendCommand(std::string_view command, CommandDirection direction)
 bool Frame::keepDeviceTable(std::string_view selector, const std::vector<std::string>& commands)
 {
     if (!m_impl->data.contains(selector) || !m_impl->device.parameters().contains(selector)) return false;
-    std::vector<TableAddress> addresses;
+    std::vector<std::unique_ptr<CDDObject>> kept;
     for (const std::string& name : commands) {
         const CDDObject* item = m_impl->find(name);
         if (!isKind(item, DDKindCommand)) continue;
-        const std::unique_ptr<CDDObject> calculated = m_impl->calculate(*item, m_impl->context);
+        std::unique_ptr<CDDObject> calculated = m_impl->calculate(*item, m_impl->context);
         const auto* command = dynamic_cast<const CDDCommand*>(calculated.get());
         const CDDTransactionSet* transactions = command ? command->getTransactionSet() : nullptr;
         if (!command || !command->getBlock() || !command->getIndex() || !transactions || transactions->getCount() == 0)
             continue;
-        const CDDTransaction& transaction = transactions->getAt(0);
-        const bool read = command->getOperation() == std::optional(DDOperationRead);
-        const CDDDataItemList* list = read ? transaction.getReply() : transaction.getRequest();
-        TableAddress address{command->getBlock()->getcDefinition()->name().bytes(), command->getIndex()->getIndex(), {}};
-        for (std::size_t i = 0; list && i < list->getCount(); ++i) {
-            const CDDDataItem& data = list->getAt(i);
-            const auto& variable = data.reference().getDefinition();
-            const bool named = data.getKind() != DDDataItemConstant && variable;
-            address.parameters.push_back(named ? variable->name().bytes() : std::string());
-        }
-        addresses.push_back(std::move(address));
+        kept.push_back(std::move(calculated));
     }
-    if (addresses.empty()) return false;
-    for (TableAddress& address : addresses) m_impl->device.keepTable(selector, std::move(address));
+    if (kept.empty()) return false;
+    for (const auto& command : kept) m_impl->device.keepTable(selector, static_cast<const CDDCommand&>(*command));
     return true;
 }
 

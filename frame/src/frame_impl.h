@@ -80,6 +80,8 @@ struct Frame::Impl final : IAttributeCalculationHost, IHostServices, IErrorRepor
     void checkCaches();
     bool sendCommand(std::string_view command, CommandDirection direction);
     CommandRelation& relationOf(const CDDTransactionRef& transaction);
+    // Calculates every variable and command once: the data set's start
+    // values, and the device addresses of every command's data.
     void fillStartValues();
 
     ModuleLibrary module;

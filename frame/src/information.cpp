@@ -1,7 +1,5 @@
 #include "frame/information.h"
 
-#include "engine/information/device_information.h"
-
 namespace dtmframe {
 
 DeviceInformation::DeviceInformation(ModulePtr<IDeviceInformation> object) : m_object(std::move(object)) {}

@@ -4,8 +4,6 @@
 
 #include <system_error>
 
-#include "engine/information/device_information.h"
-#include "module_interface.h"
 #include "frame/elf_file.h"
 #include "frame/error.h"
 #include "trial.h"
@@ -63,10 +61,8 @@ ModuleLibrary::ModuleLibrary(const std::filesystem::path& path, const TrialSetti
     m_path = std::filesystem::absolute(path, error);
     if (error) m_path = path;
     const std::string shown = m_path.string();
-    if (!std::filesystem::exists(m_path, error))
-        throw ModuleLoadError("cannot load module '" + shown + "': no such file");
-    if (!std::filesystem::is_regular_file(m_path, error))
-        throw ModuleLoadError("cannot load module '" + shown + "': not a regular file");
+    if (const std::string problem = fileProblem(m_path); !problem.empty())
+        throw ModuleLoadError("cannot load module '" + shown + "': " + problem);
 
     if (const std::string problem = elfProblem(m_path); !problem.empty())
         throw ModuleLoadError("cannot load module '" + shown + "': " + problem);

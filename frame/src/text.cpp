@@ -88,15 +88,20 @@ std::string escapedText(std::string_view text)
     shown.reserve(text.size());
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t start = at;
-        if (decode(text, at)) {
+        const std::optional<char32_t> code = decode(text, at);
+        // A control character would act on the terminal: its bytes too.
+        const bool control = code && (*code < 0x20 || (*code >= 0x7F && *code < 0xA0));
+        if (code && !control) {
             shown.append(text.substr(start, at - start));
             continue;
         }
-        const auto byte = static_cast<unsigned char>(text[start]);
-        shown += "\\x";
-        shown += kHex[byte >> 4];
-        shown += kHex[byte & 0xF];
-        at = start + 1;
+        if (!code) at = start + 1;
+        for (std::size_t i = start; i < at; ++i) {
+            const auto byte = static_cast<unsigned char>(text[i]);
+            shown += "\\x";
+            shown += kHex[byte >> 4];
+            shown += kHex[byte & 0xF];
+        }
     }
     return shown;
 }

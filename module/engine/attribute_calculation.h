@@ -1,43 +1,13 @@
-// The calculation object the host drives, and the interface it drives it by.
+// The calculation object the host drives (by IAttributeCalculation, host/module.h).
 #pragma once
 
 #include "ddlib/objects.h"
 #include "engine/registry/item_registry.h"
 #include "host/interfaces.h"
+#include "host/module.h"
 #include "items/common/item_data_names.h"
 
 class CTemporaryObjectPool;
-
-class IAttributeCalculation {
-public:
-    virtual ~IAttributeCalculation() = default;
-    virtual void initialize(IAttributeCalculationHost* host) = 0;
-    virtual bool isReady() = 0;
-    virtual void detachHost() = 0;
-    virtual void buildDefinitions() = 0;
-    virtual CDDObject* calculateAttributes01(int context, CDDObject* object) = 0;
-    virtual CDDObject* calculateAttributes02(int context, CDDObject* object) = 0;
-    virtual CDDObject* calculateAttributes03(int context, CDDObject* object) = 0;
-    virtual CDDObject* calculateAttributes04(int context, CDDObject* object) = 0;
-    virtual CDDObject* calculateAttributes05(int context, CDDObject* object) = 0;
-    virtual CDDObject* calculateAttributes06(int context, CDDObject* object) = 0;
-    virtual CDDObject* calculateAttributes07(int context, CDDObject* object) = 0;
-    virtual CDDObject* calculateAttributes08(int context, CDDObject* object) = 0;
-    virtual CDDObject* calculateAttributes09(int context, CDDObject* object) = 0;
-    virtual bool calculateMenuValidity(int context, CDDObject* menu) = 0;
-    virtual CDDObject* calculateAttributes10(int context, CDDObject* object) = 0;
-    virtual bool calculateMethodValidity(int context, CDDObject* method) = 0;
-    virtual int executeMethod(int context, CDDObject* method, int hostArgument, bool continueOnError) = 0;
-    virtual CDDObject* calculateAttributes11(int context, CDDObject* object) = 0;
-    virtual CDDObject* calculateAttributes12(int context, CDDObject* object) = 0;
-    virtual CDDObject* calculateAttributes13(int context, CDDObject* object) = 0;
-    virtual CDDObject* calculateAttributes14(int context, CDDObject* object) = 0;
-    virtual CDDObject* calculateAttributes15(int context, CDDObject* object) = 0;
-    virtual bool calculateVariableValidity(int context, CDDObject* variable) = 0;
-    virtual CDDObject* calculateAttributes16(int context, CDDObject* object) = 0;
-    virtual CDDObject* calculateAttributes17(int context, CDDObject* object) = 0;
-    virtual CDDObject* calculateAttributes18(int context, CDDObject* object) = 0;
-};
 
 class CAttributeCalculation : public IAttributeCalculation {
 public:

@@ -1,5 +1,5 @@
-// The five functions the host finds by name.
-#include "engine/exports.h"
+// The five functions the host finds by name (declared in host/module.h).
+#include "host/module.h"
 
 #include <array>
 #include <new>

@@ -36,6 +36,16 @@ constexpr const char* kWritePrompt =
     "Press OK to write all linearisation points to device.|de|Drücken Sie OK um alle Stützstellen zum Gerät zu "
     "schreiben";
 constexpr const char* kWriteDone = "All points are written to device|de|Alle Stützpunkte wurden geschrieben";
+// The closing words of a run that went on past a point it could not read or
+// write whole.
+constexpr const char* kReadIncomplete =
+    "Not all points could be read from device|de|Nicht alle Stützpunkte konnten gelesen werden|fr|Les points "
+    "d'appui n'ont pas tous pu être lus depuis l'appareil|it|Non è stato possibile leggere tutti i punti "
+    "dall'apparecchio|es|No se han podido leer todos los puntos del aparato";
+constexpr const char* kWriteIncomplete =
+    "Not all points could be written to device|de|Nicht alle Stützpunkte konnten geschrieben werden|fr|Les points "
+    "d'appui n'ont pas tous pu être écrits dans l'appareil|it|Non è stato possibile scrivere tutti i punti "
+    "nell'apparecchio|es|No se han podido escribir todos los puntos en el aparato";
 
 // The level and volume of the point read or sent last.
 struct Pair {
@@ -43,38 +53,43 @@ struct Pair {
     float y = 0.0f;
 };
 
-// Brings the device's point into the local pair. A point whose selection,
-// read or level assignment failed keeps its local values.
-void readPoint(MethodRun& run, int point, Pair& pair)
+// Brings the device's point into the local pair; true when both values came.
+// A point whose selection, read or level assignment failed keeps its local
+// values.
+bool readPoint(MethodRun& run, int point, Pair& pair)
 {
-    if (!selectEntry(run, point)) return;
-    if (!run.readCommand(item_id::read_trans1_lin_table_x)) return;
-    if (!run.readCommand(item_id::read_trans1_lin_table_y)) return;
+    if (!selectEntry(run, point)) return false;
+    if (!run.readCommand(item_id::read_trans1_lin_table_x)) return false;
+    if (!run.readCommand(item_id::read_trans1_lin_table_y)) return false;
     pair.x = static_cast<float>(run.getFloatValue(item_id::trans1_lin_table_x));
     pair.y = static_cast<float>(run.getFloatValue(item_id::trans1_lin_table_y));
-    if (!run.putFloatValueChecked(levelOf(point), pair.x)) return;
-    run.putFloatValueChecked(volumeOf(point), pair.y);
+    if (!run.putFloatValueChecked(levelOf(point), pair.x)) return false;
+    return run.putFloatValueChecked(volumeOf(point), pair.y);
 }
 
-void readTable(MethodRun& run, Pair& pair)
+// True when every point came whole.
+bool readTable(MethodRun& run, Pair& pair)
 {
-    for (int point : kLevelPoints) readPoint(run, point, pair);
+    bool whole = true;
+    for (int point : kLevelPoints) whole = readPoint(run, point, pair) && whole;
     run.checkpoint();
+    return whole;
 }
 
 // Sends the local point to the device. A point whose selection failed sends
 // nothing: its values would land on the entry the device still has selected.
 // A value the host refused is not sent: the device would receive the one the
-// host still holds.
-void writePoint(MethodRun& run, int point, Pair& pair)
+// host still holds. True when both values reached the device.
+bool writePoint(MethodRun& run, int point, Pair& pair)
 {
-    if (!selectEntry(run, point)) return;
+    if (!selectEntry(run, point)) return false;
     pair.x = static_cast<float>(run.getFloatValue(levelOf(point)));
     pair.y = static_cast<float>(run.getFloatValue(volumeOf(point)));
     const bool levelTaken = run.putFloatValueChecked(item_id::trans1_lin_table_x, pair.x);
     const bool volumeTaken = run.putFloatValueChecked(item_id::trans1_lin_table_y, pair.y);
-    if (levelTaken) run.writeCommand(item_id::write_trans1_lin_table_x);
-    if (volumeTaken) run.writeCommand(item_id::write_trans1_lin_table_y);
+    const bool levelSent = levelTaken && run.writeCommand(item_id::write_trans1_lin_table_x);
+    const bool volumeSent = volumeTaken && run.writeCommand(item_id::write_trans1_lin_table_y);
+    return levelSent && volumeSent;
 }
 
 }  // namespace
@@ -96,8 +111,7 @@ int CAttributeCalculation::run_read_linearization_table(int context, CDDObject* 
         Pair pair;
         run.setLocals({Local("x", pair.x), Local("y", pair.y)});
         run.acknowledge(kReadPrompt);
-        readTable(run, pair);
-        run.acknowledge(kReadDone);
+        run.acknowledge(readTable(run, pair) ? kReadDone : kReadIncomplete);
     });
 }
 
@@ -142,8 +156,9 @@ int CAttributeCalculation::run_write_linearization_table(int context, CDDObject*
         Pair pair;
         run.setLocals({Local("i", i), Local("x", pair.x), Local("y", pair.y)});
         run.acknowledge(kWritePrompt);
-        for (int point : kLevelPoints) writePoint(run, point, pair);
+        bool whole = true;
+        for (int point : kLevelPoints) whole = writePoint(run, point, pair) && whole;
         run.checkpoint();
-        run.acknowledge(kWriteDone);
+        run.acknowledge(whole ? kWriteDone : kWriteIncomplete);
     });
 }

@@ -101,14 +101,16 @@ int CAttributeCalculation::run_method_end_table_transfer(int context, CDDObject*
         if (run.getIntValue(item_id::trans1_tab_entry) == tmp) {
             if (run.putIntValueChecked(item_id::trans1_tab_op_code, kCloseDownload))
                 run.writeCommand(item_id::write_trans1_tab_op_code);
-            run.readCommand(item_id::read_trans1_tab_status);
-            status = run.getIntValue(item_id::trans1_tab_status);
-            if (const char* key = statusKey(status)) {
-                std::strncpy(text, key, kTextRoom - 1);
-                run.setLocals({Local("status", status), Local("text", text), Local("tmp", tmp)});
-                run.handLocals();
-                run.context().displayMessage(CStrPP(text), nullptr);
-                run.failureCheck();
+            // Only a status read from the device is shown: the host's copy may be stale.
+            if (run.readCommand(item_id::read_trans1_tab_status)) {
+                status = run.getIntValue(item_id::trans1_tab_status);
+                if (const char* key = statusKey(status)) {
+                    std::strncpy(text, key, kTextRoom - 1);
+                    run.setLocals({Local("status", status), Local("text", text), Local("tmp", tmp)});
+                    run.handLocals();
+                    run.context().displayMessage(CStrPP(text), nullptr);
+                    run.failureCheck();
+                }
             }
         }
         run.checkpoint();

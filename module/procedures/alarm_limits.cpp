@@ -34,6 +34,14 @@ constexpr const char* kHysteresisInvalidText =
     "pas valide et sera réglée à 5 % de la valeur limite d'alarme.  |it|L'isteresi per l'elaborazione dell'allarme "
     "non è valida e viene, pertanto impostata al 5 % dei valori limite.  |es|La histéresis de la alarma no es "
     "válida, por lo que se ajustará al 5% de los límites de la alarma.";
+// The same when the host refused the corrected hysteresis and the run went on.
+constexpr const char* kHysteresisNotSetText =
+    "The error signal hysteresis is invalid and could not be set to 5 percent of the alarm limit value.  "
+    "|de|Alarm-Hysterese ist ungültig und konnte nicht auf 5 Prozent der Alarmgrenzwerte eingestellt werden!  "
+    "|fr|L'hystérésis du signal d'alarme n'est pas valide et n'a pas pu être réglée à 5 % de la valeur limite "
+    "d'alarme.  |it|L'isteresi per l'elaborazione dell'allarme non è valida e non è stato possibile impostarla al "
+    "5 % dei valori limite.  |es|La histéresis de la alarma no es válida y no se ha podido ajustar al 5% de los "
+    "límites de la alarma.";
 
 }  // namespace
 
@@ -44,7 +52,7 @@ constexpr const char* kHysteresisInvalidText =
 // The span is worked out in double: limits far apart exceed a float, and 5
 // percent of their span still fits. The float local fDiff shows it to the
 // host (infinite when it exceeds a float). A refused hysteresis is a failed
-// step: the message would tell of a value the host does not hold.
+// step; when the run goes on, the message says it was not set.
 constexpr MethodData item_data::method_check_func1_AI_alarm_hys {.classBit = DDMethodClassBit2};
 
 int CAttributeCalculation::exec_method_check_func1_AI_alarm_hys(int context, CDDObject* method, int hostArgument,
@@ -76,10 +84,10 @@ int CAttributeCalculation::run_method_check_func1_AI_alarm_hys(int context, CDDO
 
         // Only limits that are themselves infinite or NaN leave no finite share.
         hyst_new = procedures::checkedFloat(run, span * kHysteresisShare);
-        run.putFloatValueChecked(item_id::func1_AI_alarm_hys, hyst_new);
+        const bool set = run.putFloatValueChecked(item_id::func1_AI_alarm_hys, hyst_new);
         var_id[0] = run.getItemId(item_id::func1_AI_alarm_hys);
         var_id[1] = run.getItemId(item_id::func1_AI_out_unit);
-        run.acknowledge(kHysteresisInvalidText);
+        run.acknowledge(set ? kHysteresisInvalidText : kHysteresisNotSetText);
     });
 }
 

@@ -51,7 +51,10 @@ bool MethodRun::failureCheck()
 
 bool MethodRun::check(bool wentThrough)
 {
-    if (!wentThrough && !m_call.continueOnError) abortOnError();
+    if (!wentThrough) {
+        if (!m_call.continueOnError) abortOnError();
+        m_wentOnPastAFailure = true;
+    }
     return wentThrough;
 }
 

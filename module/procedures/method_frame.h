@@ -126,6 +126,9 @@ public:
     bool failureCheck();
     // The same for a step whose outcome the body already holds.
     bool check(bool wentThrough);
+    // Whether the run went on past a failed step, as the host asked: closing
+    // words then do not claim the whole procedure was carried out.
+    bool wentOnPastAFailure() const { return m_wentOnPastAFailure; }
 
     // The frame's own steps (runMethod).
     void reportAbort();
@@ -138,6 +141,7 @@ private:
     std::unique_ptr<IMethodExecutionContext> m_context;
     CTemporaryObjectPool m_pool;
     std::vector<Local> m_locals;
+    bool m_wentOnPastAFailure = false;
 };
 
 // How a run ended: the context's result, and whether its statements ended

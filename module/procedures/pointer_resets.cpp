@@ -50,14 +50,21 @@ void resetPointers(MethodRun& run, const PointerCommands& commands)
     int choise_reset = 0;
     run.setLocals({Local("status", status), Local("choice_mode", choice_mode), Local("choise_reset", choise_reset)});
 
+    // Whether the pointer was reset.
     const auto send = [&](DDLong command) {
-        run.writeCommand(command);
+        const bool sent = run.writeCommand(command);
         if (status >= kStatusIncomplete) {
             run.acknowledge(procedures::kProcessAbortedText);
             run.checkpoint();
             run.checkpoint();
             run.abortMethod();
         }
+        return sent;
+    };
+    // A message of a reset that did not come is replaced by the closing words
+    // of an incomplete procedure.
+    const auto tell = [&](bool reset, const char* text) {
+        run.acknowledge(reset ? text : procedures::kNotCompletedText);
     };
 
     choice_mode = run.selectFromList(kModePrompt, nullptr, kModeOptions);
@@ -67,18 +74,17 @@ void resetPointers(MethodRun& run, const PointerCommands& commands)
     } else if (choise_reset == kYes) {
         switch (choice_mode) {
         case kMaximum:
-            send(commands.maximum);
-            run.acknowledge(kMaximumResetText);
+            tell(send(commands.maximum), kMaximumResetText);
             break;
         case kMinimum:
-            send(commands.minimum);
-            run.acknowledge(kMinimumResetText);
+            tell(send(commands.minimum), kMinimumResetText);
             break;
-        case kBoth:
-            send(commands.maximum);
-            send(commands.minimum);
-            run.acknowledge(kBothResetText);
+        case kBoth: {
+            const bool maximum = send(commands.maximum);
+            const bool minimum = send(commands.minimum);
+            tell(maximum && minimum, kBothResetText);
             break;
+        }
         default:
             break;
         }

@@ -84,7 +84,8 @@ void levelPoint(MethodRun& run, const LevelPoint& point)
 // ---------------------------------------------------------------- ID 865
 
 // Optional device reset, operation mode, both level points, unit after
-// linearisation, closing message.
+// linearisation, closing message; the success message only when every step
+// went through.
 constexpr MethodData item_data::meth_calibrate_reference {
     .label = "Reference Pressure Calibration  |de|Abgleich mit Referenzdruck",
 };
@@ -121,7 +122,7 @@ int CAttributeCalculation::run_meth_calibrate_reference(int context, CDDObject* 
         }
         procedures::enteredWrite(run, ret, kUnitPrompt, nullptr, item_id::trans1_primary_value_unit,
                                  item_id::write_trans1_primary_value_unit);
-        run.acknowledge(kSuccessText);
+        run.acknowledge(run.wentOnPastAFailure() ? procedures::kNotCompletedText : kSuccessText);
         run.checkpoint();
     });
 }

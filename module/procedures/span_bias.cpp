@@ -32,13 +32,16 @@ struct RangeShift {
     bool upperSent = false;
 };
 
-// After a shift that stopped short: the host gets back what the device did not
-// take. The noted bias pressure goes back as well, since the shift it notes
-// did not reach the device whole.
+// After a shift that stopped short. While no range end has reached the
+// device, the host gets back what it took, so that a retry shifts the old
+// range from the old note. Once one has, the host keeps the new ends and the
+// note: a retry at the same bias pressure then moves nothing further and
+// sends the ends the device still lacks.
 void undoShift(MethodRun& run, const RangeShift& shift)
 {
-    if (shift.lowerTaken && !shift.lowerSent) run.putFloatValue(item_id::trans1_scale_in_lower_value, shift.lower);
-    if (shift.upperTaken && !shift.upperSent) run.putFloatValue(item_id::trans1_scale_in_upper_value, shift.upper);
+    if (shift.lowerSent || shift.upperSent) return;
+    if (shift.lowerTaken) run.putFloatValue(item_id::trans1_scale_in_lower_value, shift.lower);
+    if (shift.upperTaken) run.putFloatValue(item_id::trans1_scale_in_upper_value, shift.upper);
     if (shift.lastTaken) run.putFloatValue(item_id::trans1_bias_press_last, shift.last);
 }
 
@@ -145,8 +148,9 @@ int CAttributeCalculation::run_meth_set_trans1_bias_press_last(int context, CDDO
 // ---------------------------------------------------------------- ID 539
 
 // Shifts the range by the change of the bias pressure since it was noted,
-// notes the new one and sends bias pressure and range. When the run aborts,
-// the host gets back what the device did not take, as in 540.
+// notes the new one and sends bias pressure and range. When the run aborts
+// before a range end reached the device, the host gets back the old range and
+// note, as in 540.
 constexpr MethodData item_data::meth_save_values_offline = kRangeMethod;
 
 int CAttributeCalculation::exec_meth_save_values_offline(int context, CDDObject* method, int hostArgument,
@@ -172,8 +176,8 @@ int CAttributeCalculation::run_meth_save_values_offline(int context, CDDObject* 
 // ---------------------------------------------------------------- ID 540
 
 // Runs the statements of 539 in a context of its own, as its body does. When
-// that run aborts, the host gets back what the device did not take, and this
-// run ends as aborted too.
+// that run aborts before a range end reached the device, the host gets back the
+// old range and note, and this run ends as aborted too.
 constexpr MethodData item_data::meth_calc_new_trans1_meas_begin_trans1_meas_end = kRangeMethod;
 
 int CAttributeCalculation::exec_meth_calc_new_trans1_meas_begin_trans1_meas_end(int context, CDDObject* method,

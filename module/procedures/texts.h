@@ -21,6 +21,14 @@ inline constexpr const char* kProcessAbortedText =
     "|it|Interruzione dell'operazione\nprobabilmente dovuta ad impostazioni   incomplete.  |es|Procedimiento "
     "interrumpido.\nEs posible que los ajustes no estén   completos.";
 
+// The closing words of a procedure that went on past a failed step.
+inline constexpr const char* kNotCompletedText =
+    "Not every step could be carried out,\nsettings are possibly not completed.  |de|Nicht alle Schritte konnten "
+    "ausgeführt werden,\nEinstellungen sind möglicherweise nicht vollständig.  |fr|Toutes les étapes n'ont pas pu "
+    "être exécutées,\nles réglages sont probablement incomplets.  |it|Non è stato possibile eseguire tutti i "
+    "passi,\nle impostazioni sono probabilmente incomplete.  |es|No se han podido ejecutar todos los pasos.\nEs "
+    "posible que los ajustes no estén completos.";
+
 // The message when a calculated value does not fit the variable or the device.
 inline constexpr const char* kValueOutOfRangeText =
     "The calculated value lies outside the range the device can hold. Nothing has been changed or sent to the "

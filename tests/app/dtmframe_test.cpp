@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -11,11 +12,12 @@
 
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "engine/exports.h"
 #include "engine/registry/item_registry.h"
+#include "host/module.h"
 #include "win/registry_store_access.h"
 #include "program.h"
 
@@ -41,6 +43,14 @@ std::vector<const ItemRecord*> registrationOrder()
 }
 
 using DtmframeTest = ProgramTest;
+
+// ASCII as UTF-16LE, as the module file's resources hold texts.
+std::string utf16(const std::string& ascii)
+{
+    std::string out;
+    for (char c : ascii) out += c, out += '\0';
+    return out;
+}
 
 }  // namespace
 
@@ -109,6 +119,14 @@ TEST_F(DtmframeTest, BadInputEndsWithOneLineOnStderrAndANonZeroExit)
     };
     const std::string missing = (work() / "missing.so").string();
     const std::string foreign = std::string(TVQ_BINARY_DIR) + "/libddobjects.so";
+    const std::string withControlInItsVersionKey = (work() / "escape.so").string();
+    {
+        std::string image = app_test::readFile(TVQ_MODULE_PATH);
+        const std::string key = utf16("VS_VERSION_INFO");
+        ASSERT_NE(image.find(key), std::string::npos);
+        image[image.find(key) + 6] = '\x1B';
+        std::ofstream(withControlInItsVersionKey, std::ios::binary) << image;
+    }
     const Case cases[] = {
         {{"show", "1052"}, 2, "no item with ID 1052"},
         {{"show", "phys_tag_desc", "nosuchitem"}, 2, "no item named 'nosuchitem'"},
@@ -117,11 +135,24 @@ TEST_F(DtmframeTest, BadInputEndsWithOneLineOnStderrAndANonZeroExit)
         {{"valid", "trans1_density", "--set", "nosuch=1"}, 2, "no variable named 'nosuch'"},
         {{"valid", "read_trans1_density"}, 2, "only variables, methods and menus"},
         {{"run", "trans1_lin_type"}, 2, "'trans1_lin_type' is a variable, not a method"},
-        {{"run", "method_phys_factory_reset_params", "--fail", "trans1_lin_type"}, 2, "not a command"},
+        {{"run", "method_phys_factory_reset_params", "--fail", "trans1_lin_type"},
+         2,
+         "--fail 'trans1_lin_type': 'trans1_lin_type' is a variable, not a command"},
+        {{"run", "method_phys_factory_reset_params", "--fail", "nosuchcmd"},
+         2,
+         "--fail 'nosuchcmd': no item named 'nosuchcmd'"},
+        {{"run", "method_phys_factory_reset_params", "--fail", "@3"}, 2, "--fail '@3': the command name is empty"},
         {{"run", "method_phys_factory_reset_params", "--answer", "maybe"}, 2, "--answer 'maybe'"},
         {{"show", "trans1_lin_type", "--set", "trans1_lin_type=4294967295"},
          2,
          "--set 'trans1_lin_type=4294967295': variable 'trans1_lin_type' cannot hold 4294967295"},
+        // A number past the type's range, whatever its size.
+        {{"show", "trans1_density", "--set", "trans1_density=1e39"}, 2, "'1e39' is out of the range of a float"},
+        {{"show", "trans1_density", "--set", "trans1_density=-1e400"}, 2, "'-1e400' is out of the range of a float"},
+        {{"show", "func1_AI_hi_alm_time_stamp", "--set", "func1_AI_hi_alm_time_stamp=1e400"},
+         2,
+         "'1e400' is out of the range of a double"},
+        {{"show", "trans1_density", "--set", "trans1_density=0x1p3"}, 2, "'0x1p3' is not a number"},
         {{"tree", "phys_tag_desc"}, 2, "not a menu"},
         {{"tree", "--lang", "nl"}, 2, "--lang"},
         {{"frobnicate"}, 2, "unknown command 'frobnicate'"},
@@ -141,8 +172,11 @@ TEST_F(DtmframeTest, BadInputEndsWithOneLineOnStderrAndANonZeroExit)
         {{"run", "method_phys_factory_reset_params", "--context", "-2147483649"},
          2,
          "--context '-2147483649': '-2147483649' is out of the range of a 32-bit integer"},
-        // Bytes that are no UTF-8 are echoed as hex.
+        // Bytes that are no UTF-8, and control characters, are echoed as hex,
+        // from the command line as from the module file.
         {{"show", "tag\xFF"}, 2, "no item named 'tag\\xff'"},
+        {{"show", "tag\x1B[31m\n"}, 2, "no item named 'tag\\x1b[31m\\x0a'"},
+        {{"resources", "--module", withControlInItsVersionKey}, 1, "begins with \"VS_\\x1bERSION_INFO\""},
         {{"--module", "/nonexistent/\xC3.so", "info"}, 1, "cannot load module '/nonexistent/\\xc3.so'"},
         {{}, 2, "a command is required: info, items, show"},
         {{"--module", "/etc/passwd", "info"}, 1, "cannot load module '/etc/passwd'"},
@@ -158,7 +192,77 @@ TEST_F(DtmframeTest, BadInputEndsWithOneLineOnStderrAndANonZeroExit)
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << shown << ": " << result.err;
         EXPECT_NE(result.err.find(c.message), std::string::npos) << shown << ": " << result.err;
         EXPECT_EQ(result.err.find_first_of("\xFF\xC3"), std::string::npos) << shown << ": raw bytes";
+        EXPECT_TRUE(std::none_of(result.err.begin(), result.err.end() - 1, [](char c) { return std::uint8_t(c) < 0x20; }))
+            << shown << ": raw control characters";
     }
+}
+
+// A FIFO, a directory, an empty file or a loop where the module or the
+// registry store belongs: each refused at once, with its cause.
+TEST_F(DtmframeTest, SpecialFilesAreRefusedAtOnceWithTheirCause)
+{
+    const std::filesystem::path fifo = work() / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::filesystem::path folder = work() / "folder\xFE";
+    std::filesystem::create_directory(folder);
+    const std::filesystem::path empty = work() / "empty";
+    std::ofstream{empty};
+    const std::filesystem::path loop = work() / "loop";
+    std::filesystem::create_symlink("loop", loop);
+    const std::string shownFolder = work().string() + "/folder\\xfe";
+    struct Case {
+        std::vector<std::string> args;
+        std::filesystem::path registryFile;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"resources", "--module", fifo}, registryFile(), fifo.string() + ": is a FIFO, not a regular file"},
+        {{"info", "--module", fifo}, registryFile(), "cannot load module '" + fifo.string() + "': is a FIFO, not a regular file"},
+        {{"resources", "--module", loop}, registryFile(),
+         loop.string() + ": its symbolic links loop (or nest deeper than the system follows)"},
+        {{"register"}, fifo,
+         "the registry store cannot be read: " + fifo.string() + ": not a regular file (DTM_REGISTRY_FILE=" +
+             fifo.string() + ")"},
+        {{"unregister"}, folder,
+         "the registry store cannot be read: " + shownFolder + ": Is a directory (DTM_REGISTRY_FILE=" + shownFolder + ")"},
+        {{"register"}, empty,
+         "the registry store cannot be read: " + empty.string() + ": an empty file, not a registry store (DTM_REGISTRY_FILE=" +
+             empty.string() + ")"},
+    };
+    for (const Case& c : cases) {
+        const auto start = std::chrono::steady_clock::now();
+        const ProgramRun result =
+            app_test::runProgram(c.args, c.registryFile, work(), app_test::kProgram, std::chrono::seconds(60));
+        const std::string shown = testing::PrintToString(c.args) + " with the store " + c.registryFile.string();
+        EXPECT_EQ(result.exitCode, 1) << shown << ": " << result.err;
+        EXPECT_EQ(result.out, "") << shown;
+        EXPECT_EQ(result.err, "dtmframe: " + c.message + "\n") << shown;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60)) << shown;
+    }
+
+    // A store's name shows in the output as in the messages.
+    const json registered = app_test::runProgram({"register"}, work() / "store\xFE", work()).json();
+    EXPECT_EQ(registered["registryFile"], work().string() + "/store\\xfe");
+}
+
+// An installed program that finds no module names every place it looked.
+TEST_F(DtmframeTest, WithoutAModuleTheProgramNamesWhereItLooked)
+{
+    const std::filesystem::path bin = work() / "bin";
+    std::filesystem::create_directory(bin);
+    std::error_code error;
+    std::filesystem::create_hard_link(app_test::kProgram, bin / "dtmframe", error);
+    if (error) std::filesystem::copy_file(app_test::kProgram, bin / "dtmframe");
+    std::filesystem::create_symlink(std::string(TVQ_BINARY_DIR) + "/libddobjects.so", bin / "libddobjects.so");
+
+    const ProgramRun result = app_test::runProgram({"info"}, registryFile(), work(), (bin / "dtmframe").string());
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_EQ(result.out, "");
+    const std::string beside = "dtmframe: cannot load module: no TVQOVPB15010201.so at '" + bin.string() +
+                               "/TVQOVPB15010201.so' nor at '" + work().string() + "/";
+    EXPECT_EQ(result.err.rfind(beside, 0), 0u) << result.err;
+    EXPECT_TRUE(result.err.ends_with("/TVQOVPB15010201.so' (name it with --module)\n")) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
 }
 
 TEST_F(DtmframeTest, TheModulePathIsShownNormalisedEverywhere)
@@ -217,6 +321,12 @@ TEST_F(DtmframeTest, SetParsesTheValueByTheVariablesType)
         {"__TVQ__phys_device_man_id=2147483648", nullptr},
         {"trans1_density=abc", nullptr},
         {"trans1_density=1e39", nullptr},
+        // A float takes what rounds to one: the largest as the program shows it.
+        {"func1_AI_hi_hi_lim=3.4028235e+38", 3.4028234663852886e38},
+        {"func1_AI_hi_hi_lim=-3.40282356e38", -3.4028234663852886e38},
+        {"func1_AI_hi_hi_lim=3.40282357e38", nullptr},
+        {"trans1_density=1e-46", 0.0},
+        {"trans1_density=+-1", nullptr},
         {"trans1_density=nan", nullptr},
         {utf8(u8"phys_tag_desc=\u4E2D"), nullptr},  // no such character in Windows-1252
         {"phys_tag_desc=\xC3", nullptr},             // not UTF-8
@@ -236,6 +346,60 @@ TEST_F(DtmframeTest, SetParsesTheValueByTheVariablesType)
             EXPECT_FLOAT_EQ(shown.get<float>(), c.value.get<float>()) << c.setting;
         } else {
             EXPECT_EQ(shown, c.value) << c.setting;
+        }
+    }
+}
+
+// Every number a dump shows of a variable (its value, default, range bounds
+// and outermost enumerators) is taken back by --set as shown; the largest
+// float used to be refused as out of its range.
+TEST_F(DtmframeTest, EveryNumberShownIsTakenBackAsShown)
+{
+    const std::vector<std::string> limits = {
+        "--set", "func1_AI_hi_hi_lim=3.40282346e38", "--set", "func1_AI_lo_lo_lim=-3.40282346e38",
+        "--set", "trans1_density=1e-45",             "--set", "func1_AI_hi_alm_time_stamp=1.7976931348623157e308",
+        "--set", "phys_diagnosis=0xFFFFFFFF",        "--set", "_TVQGSD_userPrm=-8388608"};
+    for (const std::vector<std::string>& dataSet :
+         {std::vector<std::string>{}, std::vector<std::string>{"--set", "trans1_lin_type=10"}, limits}) {
+        SCOPED_TRACE(testing::PrintToString(dataSet));
+        std::vector<std::string> dump = {"dump"};
+        dump.insert(dump.end(), dataSet.begin(), dataSet.end());
+        // Per variable, the numbers shown, each taken back in its own round.
+        std::map<std::string, std::vector<json>> shown;
+        const json dumped = runJson(dump);
+        for (const json& item : dumped["items"]) {
+            if (item["kind"] != "variable" || item["type"].is_null()) continue;
+            const json& type = item["type"];
+            std::vector<json> numbers = {item["value"]["value"], type["default"].is_null() ? json() : type["default"]["value"]};
+            for (const json& range : type["ranges"]) numbers.insert(numbers.end(), {range["min"], range["max"]});
+            for (const char* list : {"enumerators", "bitEnumerators"}) {
+                if (type[list].empty()) continue;
+                const auto [low, high] = std::minmax_element(type[list].begin(), type[list].end(), [](const json& a, const json& b) {
+                    return a["value"] < b["value"];
+                });
+                numbers.insert(numbers.end(), {(*low)["value"], (*high)["value"]});
+            }
+            for (const json& number : numbers)
+                if (number.is_number()) shown[item["name"]].push_back(number);
+        }
+        ASSERT_GT(shown.size(), 300u);
+        for (std::size_t round = 0;; ++round) {
+            std::vector<std::string> args = {"show"};
+            std::vector<std::pair<std::string, json>> asked;
+            for (const auto& [name, numbers] : shown)
+                if (round < numbers.size()) {
+                    args.push_back(name);
+                    asked.emplace_back(name, numbers[round]);
+                }
+            if (asked.empty()) break;
+            args.insert(args.end(), dataSet.begin(), dataSet.end());
+            for (const auto& [name, number] : asked) args.insert(args.end(), {"--set", name + "=" + number.dump()});
+            const ProgramRun result = run(args);
+            ASSERT_EQ(result.exitCode, 0) << "round " << round << ": " << result.err;
+            const json items = result.json()["items"];
+            ASSERT_EQ(items.size(), asked.size());
+            for (std::size_t i = 0; i < asked.size(); ++i)
+                EXPECT_EQ(items[i]["value"]["value"], asked[i].second) << asked[i].first;
         }
     }
 }
@@ -348,7 +512,8 @@ TEST_F(DtmframeTest, AnUnreadableRegistryStoreIsAFailureAndStaysUntouched)
         const ProgramRun result = run({command});
         EXPECT_EQ(result.exitCode, 1) << command;
         EXPECT_EQ(result.out, "");
-        EXPECT_NE(result.err.find("dtmframe: the registry store is unreadable"), std::string::npos) << result.err;
+        EXPECT_EQ(result.err, "dtmframe: the registry store cannot be read: " + registryFile().string() +
+                                  ": not a registry store, or damaged (DTM_REGISTRY_FILE=" + registryFile().string() + ")\n");
     }
     EXPECT_EQ(app_test::readFile(registryFile()), "not a registry store\n");
 }

@@ -3,11 +3,18 @@
 #pragma once
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -73,6 +80,11 @@ struct ProgramRun {
     int exitCode = -1;  // 128 + signal when the program was killed
     std::string out;
     std::string err;
+    std::chrono::microseconds cpuTime{};  // user and system
+    // The memory it touched, a page for each minor fault. Its peak resident
+    // size would count the spawning process's own, which it shares until
+    // it starts the program.
+    long touchedKb = 0;
 
     nlohmann::json json() const { return nlohmann::json::parse(out); }
     std::vector<std::string> lines() const
@@ -90,11 +102,12 @@ inline std::string readFile(const std::filesystem::path& path)
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-// Runs the program (dtmframe, unless another is named) with args; its
-// registry store is registryFile, stdin is empty, and stdout and stderr go
-// to files in work.
+// Runs program with args; its registry store is registryFile, stdin is
+// empty, and stdout and stderr go to files in work. A run that takes longer
+// than timeLimit is killed.
 inline ProgramRun runProgram(const std::vector<std::string>& args, const std::filesystem::path& registryFile,
-                             const std::filesystem::path& work, const std::string& program = kProgram)
+                             const std::filesystem::path& work, const std::string& program = kProgram,
+                             std::chrono::seconds timeLimit = std::chrono::minutes(5))
 {
     const std::string outPath = (work / "stdout").string();
     const std::string errPath = (work / "stderr").string();
@@ -122,12 +135,29 @@ inline ProgramRun runProgram(const std::vector<std::string>& args, const std::fi
     const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) throw std::runtime_error("cannot start " + program + ": " + std::strerror(spawned));
+    // The time limit: a process descriptor becomes readable when the run ends.
+    if (const int ended = static_cast<int>(syscall(SYS_pidfd_open, pid, 0)); ended >= 0) {
+        pollfd wait{ended, POLLIN, 0};
+        const auto deadline = std::chrono::steady_clock::now() + timeLimit;
+        for (;;) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            const int ready = poll(&wait, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
+            if (ready < 0 && errno == EINTR) continue;
+            if (ready == 0) kill(pid, SIGKILL);
+            break;
+        }
+        close(ended);
+    }
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    rusage usage{};
+    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
     }
 
     ProgramRun run;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    run.cpuTime = std::chrono::seconds(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                  std::chrono::microseconds(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+    run.touchedKb = usage.ru_minflt * (sysconf(_SC_PAGESIZE) / 1024);
     run.out = readFile(outPath);
     run.err = readFile(errPath);
     return run;

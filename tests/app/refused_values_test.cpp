@@ -26,6 +26,8 @@ struct Case {
     // aborts.
     std::vector<std::string> kept;
     std::vector<std::string> keptWhenAborted = {};
+    // The run ends aborted even when told to go on.
+    bool abortsAnyway = false;
 };
 
 const std::vector<std::string> kResetCode = {"--set", "phys_factory_reset=1", "--fail-builtin", "putIntValue"};
@@ -87,14 +89,14 @@ protected:
             for (const std::string& arg : args) what += arg + " ";
             const json out = runJson(args);
             const std::vector<std::string> all = transfers(out);
-            EXPECT_EQ(out["aborted"], !goOn) << what;
+            EXPECT_EQ(out["aborted"], !goOn || c.abortsAnyway) << what;
             for (const std::string& pattern : c.never)
                 for (const std::string& transfer : all) EXPECT_FALSE(matches(transfer, pattern)) << what << transfer;
             if (goOn) {
                 for (const std::string& pattern : c.goOn) EXPECT_TRUE(sent(all, pattern)) << what << pattern;
             }
             for (const std::string& variable : c.kept) EXPECT_FALSE(changed(out, variable)) << what << variable;
-            if (!goOn) {
+            if (!goOn || c.abortsAnyway) {
                 for (const std::string& variable : c.keptWhenAborted)
                     EXPECT_FALSE(changed(out, variable)) << what << variable;
             }
@@ -117,20 +119,30 @@ TEST_F(RefusedValues, Resets)
 }
 
 // The write locking around an upload: a refused value is not sent, and the
-// device is not unlocked without its own locking saved first.
+// device is not unlocked without its own locking saved first; a locking that
+// cannot be read or saved ends the pre-write action aborted whatever the host
+// asked, so that no post-write action follows it.
 TEST_F(RefusedValues, WriteLocking)
 {
     check({join({"post_write_upload_variables"}, kLocking), {"write_phys_write_locking"}, {}, {"phys_write_locking"}});
-    check({join({"pre_write_upload_variables"}, kLocking), {"write_phys_write_locking"}, {}, {"phys_write_locking"}});
+    check({join({"pre_write_upload_variables"}, kLocking),
+           {"write_phys_write_locking"},
+           {},
+           {"phys_write_locking", "phys_write_locking_BACKUP"},
+           {},
+           true});
     check({{"pre_write_upload_variables", "--fail-builtin", "putIntValue@2"},
            {"write_phys_write_locking"},
            {},
            {"phys_write_locking"}});
-    check({{"pre_write_upload_variables", "--device", "phys_write_locking_DIAGNOSTIC=0", "--fail",
-            "read_phys_write_locking_DIAGNOSTIC"},
-           {"write_phys_write_locking"},
-           {},
-           {"phys_write_locking", "phys_write_locking_BACKUP"}});
+    for (const char* failure : {"--fail", "--fail-builtin"})
+        check({{"pre_write_upload_variables", "--device", "phys_write_locking=0", failure,
+                failure == std::string("--fail") ? "read_phys_write_locking_DIAGNOSTIC" : "putIntValue@1"},
+               {"write_phys_write_locking"},
+               {},
+               {"phys_write_locking", "phys_write_locking_BACKUP"},
+               {},
+               true});
 }
 
 // The level/volume table point by point, and the table download's codes and

@@ -2,8 +2,14 @@
 // refuses a file without resources.
 #include <gtest/gtest.h>
 
+#include <elf.h>
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "program.h"
 #include "support/cpu_time.h"
@@ -65,6 +71,48 @@ std::filesystem::path withIconNamedOverAndOver(const std::filesystem::path& dir)
     const std::filesystem::path path = dir / "crafted.so";
     std::ofstream(path, std::ios::binary) << image;
     return path;
+}
+
+// A copy of the module whose resource section, moved to the end of the file,
+// holds blocks string blocks (English), each of sixteen strings "a" to "p".
+std::filesystem::path withStringBlocks(const std::filesystem::path& dir, std::uint16_t blocks)
+{
+    const auto put32 = [](std::string& bytes, std::size_t at, std::uint32_t value) { std::memcpy(&bytes[at], &value, 4); };
+    const auto entry = [&](std::uint16_t type, std::uint16_t id, std::uint16_t language, const std::string& data) {
+        std::string header(32, '\0');
+        put32(header, 0, std::uint32_t(data.size()));
+        put32(header, 4, 32);
+        put32(header, 8, 0xFFFFu | std::uint32_t(type) << 16);
+        put32(header, 12, 0xFFFFu | std::uint32_t(id) << 16);
+        std::memcpy(&header[22], &language, 2);
+        return header + data;
+    };
+    std::string strings;
+    for (char c = 'a'; c <= 'p'; ++c) strings += std::string("\1\0", 2) + c + '\0';
+    std::string section = entry(0, 0, 0, "");
+    for (std::uint16_t id = 1; id <= blocks; ++id) section += entry(6, id, 1033, strings);
+
+    std::string image = readFile(TVQ_MODULE_PATH);
+    Elf64_Ehdr header;
+    std::memcpy(&header, image.data(), sizeof header);
+    const auto sectionHeader = [&](std::size_t i) {
+        Elf64_Shdr found;
+        std::memcpy(&found, image.data() + header.e_shoff + i * header.e_shentsize, sizeof found);
+        return found;
+    };
+    const Elf64_Shdr names = sectionHeader(header.e_shstrndx);
+    for (std::size_t i = 0; i < header.e_shnum; ++i) {
+        Elf64_Shdr rsrc = sectionHeader(i);
+        if (std::string(image.c_str() + names.sh_offset + rsrc.sh_name) != ".rsrc") continue;
+        rsrc.sh_offset = image.size();
+        rsrc.sh_size = section.size();
+        std::memcpy(image.data() + header.e_shoff + i * header.e_shentsize, &rsrc, sizeof rsrc);
+        image += section;
+        const std::filesystem::path path = dir / ("strings-" + std::to_string(blocks) + ".so");
+        std::ofstream(path, std::ios::binary) << image;
+        return path;
+    }
+    throw std::runtime_error("the module has no .rsrc section");
 }
 
 }  // namespace
@@ -157,18 +205,65 @@ TEST_F(ResourcesCommandTest, ExtractNamesWhatStopsIt)
         std::string folder;
         int exitCode;
         std::string message;
+        rlim_t fileSizeLimit = RLIM_INFINITY;  // the program's; it writes 103.bmp, 19894 bytes, first
     };
+    const std::string pictures = (work() / "pictures").string();
     const Case cases[] = {
         {"", 2, "dtmframe: --extract: the path is empty\n"},
         {(work() / "file").string(), 1, "dtmframe: cannot write into " + (work() / "file").string() + ": Not a directory\n"},
         {(work() / "file" / "sub").string(), 1, "dtmframe: cannot make " + (work() / "file").string() + ": Not a directory\n"},
+        // A file that cannot be written is named where it was to go, not
+        // where it was written first.
+        {pictures, 1, "dtmframe: cannot write " + pictures + "/104.bmp: File too large\n", 20000},
     };
     for (const Case& c : cases) {
+        rlimit limit{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+        const rlimit before = limit;
+        limit.rlim_cur = c.fileSizeLimit;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+        const auto oversize = signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead
         const ProgramRun result = run({"resources", "--extract", c.folder});
+        signal(SIGXFSZ, oversize);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &before), 0);
         EXPECT_EQ(result.exitCode, c.exitCode) << c.folder;
         EXPECT_EQ(result.out, "") << c.folder;
         EXPECT_EQ(result.err, c.message) << c.folder;
     }
+    EXPECT_FALSE(std::filesystem::exists(pictures));
+}
+
+// Strings of one character each, sixteen to a block, 96 bytes a block: the
+// listing is written as it is made, in memory that grows with the section,
+// not with the listing (it took 140 times the section).
+TEST_F(ResourcesCommandTest, AListingOfManyStringsIsWrittenAsItIsMade)
+{
+    const json few = runJson({"resources", "--module", withStringBlocks(work(), 2).string()});
+    ASSERT_EQ(few["strings"].size(), 32u);
+    EXPECT_EQ(few["strings"][0], json::parse(R"({"id": 0, "language": 1033, "text": "a"})"));
+    EXPECT_EQ(few["strings"][31], json::parse(R"({"id": 31, "language": 1033, "text": "p"})"));
+    EXPECT_EQ(few["versions"], json::array());
+    EXPECT_EQ(few["bitmaps"], json::array());
+
+    // Freed memory that a sanitizer holds back would count as the listing's.
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    const std::optional<std::string> options = sanitizer ? std::optional<std::string>(sanitizer) : std::nullopt;
+    setenv("ASAN_OPTIONS", (options ? *options + ":" : std::string()).append("quarantine_size_mb=0").c_str(), 1);
+    const std::uint16_t blocks = 10000;
+    const std::filesystem::path crafted = withStringBlocks(work(), blocks);
+    const ProgramRun module = run({"resources"});
+    const ProgramRun many = run({"resources", "--module", crafted.string()});
+    options ? setenv("ASAN_OPTIONS", options->c_str(), 1) : unsetenv("ASAN_OPTIONS");
+
+    ASSERT_EQ(many.exitCode, 0) << many.err;
+    EXPECT_EQ(std::count(many.out.begin(), many.out.end(), '{'), 1 + 16 * blocks);
+    const long sectionKb = 96 * blocks / 1024;
+    std::cout << "the module's listing: " << module.touchedKb << " KB touched, " << module.cpuTime.count() / 1000
+              << " ms of CPU; " << blocks << " string blocks (" << sectionKb << " KB): " << many.out.size() / 1024
+              << " KB printed, " << many.touchedKb << " KB touched, " << many.cpuTime.count() / 1000 << " ms of CPU"
+              << std::endl;
+    EXPECT_LT(many.touchedKb - module.touchedKb, 32 * sectionKb);
+    EXPECT_LT(many.cpuTime, std::chrono::seconds(12));  // 4 s here under the sanitizers; it took 15
 }
 
 // Thousands of group entries naming one icon are refused at once, on one

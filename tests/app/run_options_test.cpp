@@ -103,9 +103,10 @@ TEST_F(RunOptionsTest, TheDeviceKeepsItsTableAndShowsItAfterTheRun)
 {
     // The real module: every parameter the selector governs keeps a value per
     // entry; the presets stay in their entries, the method selects entry 6.
+    // A point's variable presets the entry of the address it shares.
     const json real = runJson({"run", "method_set_tab_entry_5", "--device", "trans1_tab_entry=2",
                                "--device", "trans1_lin_table_x[6]=12.5", "--device", "trans1_lin_table_y[6]=7.5",
-                               "--device", "trans1_tab_x_value[6]=2.5", "--device", "trans1_tab_y_value[6]=3.5",
+                               "--device", "trans1_tab_x_value[6]=2.5", "--device", "trans1_tab_y_value_17[6]=3.5",
                                "--device", "trans1_lin_table_y[2]=1.5"});
     EXPECT_EQ(real["deviceTable"], json::parse(R"({"selector": "trans1_tab_entry", "selected": 6, "entries": [
         {"entry": 2, "values": [{"name": "trans1_lin_table_y", "value": 1.5}]},
@@ -136,6 +137,20 @@ TEST_F(RunOptionsTest, TheDeviceKeepsItsTableAndShowsItAfterTheRun)
     EXPECT_EQ(walked["deviceTable"]["entries"].size(), 3u);
     EXPECT_EQ(walked["deviceTable"]["entries"][2],
               json::parse(R"({"entry": 3, "values": [{"name": "trans1_lin_table_x", "value": 103.0}]})"));
+}
+
+// A preset under one name is what every command at its address reads: the
+// upload reads the device's write locking through another variable (it used
+// to read 2457, and saved a locked device as not locked).
+TEST_F(RunOptionsTest, APresetReachesEveryCommandAtItsAddress)
+{
+    const json out = runJson({"run", "pre_write_upload_variables", "--device", "phys_write_locking=0"});
+    EXPECT_EQ(commandValues(out, "read_phys_write_locking_DIAGNOSTIC"), std::vector<json>{0});
+    const json& changed = out["changedValues"];
+    EXPECT_NE(std::find(changed.begin(), changed.end(),
+                        json({{"variable", "phys_write_locking_BACKUP"}, {"before", 2457}, {"after", 0}})),
+              changed.end())
+        << changed;
 }
 
 TEST_F(RunOptionsTest, FailuresAtOneCallOnly)
@@ -172,9 +187,21 @@ TEST_F(RunOptionsTest, BadRunOptionsAreUsageErrors)
     const Case cases[] = {
         {{"--device", "trans1_lin_type[2]=1"}, "not per table entry"},
         {{"--device", "nosuch=1"}, "no variable named 'nosuch'"},
-        {{"--device", "trans1_lin_table_x[x]=1"}, "ENTRY a number"},
         {{"--device", "trans1_lin_table_x=abc"}, "not a number"},
         {{"--device", "trans1_lin_table_x"}, "expected NAME=VALUE"},
+        {{"--device", "trans1_lin_table_x[2=1"}, "expected NAME[ENTRY]=VALUE"},
+        // ENTRY is a value of the selector, a one-byte unsigned of range 1 to 21.
+        {{"--device", "trans1_lin_table_x[x]=1"}, "'x' is not an unsigned integer (trans1_tab_entry is unsigned)"},
+        {{"--device", "trans1_lin_table_x[-1]=1"}, "'-1' is not an unsigned integer"},
+        {{"--device", "trans1_lin_table_x[300]=1"}, "the selector 'trans1_tab_entry' cannot hold entry 300"},
+        {{"--device", "trans1_lin_table_x[22]=1"},
+         "entry 22 is outside the range of the selector 'trans1_tab_entry' (1 to 21)"},
+        {{"--device", "trans1_tab_x_value_3[0]=1"}, "entry 0 is outside the range"},
+        // Variables the device holds no value of.
+        {{"--device", "phys_write_locking_BACKUP=0"},
+         "no device command carries 'phys_write_locking_BACKUP' in a field of its own"},
+        {{"--device", "trans1_totalizer_value_status_limit=1"}, "in a field of its own"},
+        {{"--current-value", "1e400"}, "'1e400' is out of the range of a double"},
         {{"--fail", "write_trans1_tab_entry@0"}, "call number from 1"},
         {{"--fail", "write_trans1_tab_entry@x"}, "call number from 1"},
         {{"--fail", "nosuch@2"}, "no item named 'nosuch'"},

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/exports.h"
 #include "engine/information/device_information.h"
 #include "engine/information/module_path.h"
+#include "host/module.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/attribute_calculation.h"
-#include "engine/exports.h"
+#include "host/module.h"
 #include "engine_fixture.h"
 #include "support/recording_host.h"
 

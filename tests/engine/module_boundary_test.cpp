@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "engine/attribute_calculation.h"
-#include "engine/exports.h"
 #include "engine/information/device_information.h"
+#include "host/module.h"
 #include "support/item_lookup.h"
 #include "support/test_seed.h"
 
@@ -82,8 +82,7 @@ TEST(ModuleFile, ExportsTheFiveFunctionsByName)
     for (const std::string& name : kExports) EXPECT_NE(dlsym(module.get(), name.c_str()), nullptr) << name;
 
     // The loaded module worked out its own path at start-up.
-    using GetInformationFunction = IDeviceInformation* (*)();
-    auto getInformation = reinterpret_cast<GetInformationFunction>(dlsym(module.get(), "GetInformation"));
+    auto getInformation = reinterpret_cast<decltype(&GetInformation)>(dlsym(module.get(), "GetInformation"));
     ASSERT_NE(getInformation, nullptr);
     std::unique_ptr<IDeviceInformation> info(getInformation());
     ASSERT_NE(info, nullptr);

@@ -62,9 +62,9 @@ TEST_F(DeviceTableTest, EachEntryKeepsItsOwnValue)
     // Another command at the same block and index reaches the same entry.
     ASSERT_TRUE(frame.sendCommand("read_test_point", CommandDirection::Read));
     EXPECT_EQ(formatValue(frame.dataSet().value("test_point")), "104.5");
-    // An entry that holds nothing reads as the parameter's own value.
-    frame.device().parameters().set("trans1_tab_entry", CDDCommonVariant::fromLong(9));
-    frame.device().parameters().set("trans1_lin_table_x", CDDCommonVariant(-1.0f));
+    // An entry that holds nothing reads as the address outside the table.
+    ASSERT_TRUE(frame.device().preset("trans1_tab_entry", CDDCommonVariant::fromLong(9)));
+    ASSERT_TRUE(frame.device().preset("trans1_lin_table_x", CDDCommonVariant(-1.0f)));
     ASSERT_TRUE(frame.sendCommand("read_trans1_lin_table_x", CommandDirection::Read));
     EXPECT_EQ(formatValue(frame.dataSet().value("trans1_lin_table_x")), "-1");
 }
@@ -89,13 +89,15 @@ TEST_F(DeviceTableTest, AFailedSelectionLeavesTheOldEntrySelected)
 TEST_F(DeviceTableTest, PresetsAreRefusedOutsideTheTableOrItsType)
 {
     EXPECT_TRUE(frame.device().keepsPerEntry("trans1_lin_table_x"));
-    EXPECT_FALSE(frame.device().keepsPerEntry("test_point"));  // read through the table, not named by it
     EXPECT_FALSE(frame.device().setTableValue("test_value", 1, CDDCommonVariant(1.0f)));
     EXPECT_FALSE(frame.device().setTableValue("trans1_lin_table_x", 1, CDDCommonVariant("x")));
     EXPECT_EQ(tableValue(frame, 1), "1.5");
     EXPECT_FALSE(frame.keepDeviceTable("no_such_variable", kTableCommands));
     EXPECT_FALSE(frame.keepDeviceTable("trans1_tab_entry", {"test_value"}));
     EXPECT_EQ(frame.device().tableSelector(), "trans1_tab_entry");
+    // test_point's command shares the table's address: its entries are the table's.
+    EXPECT_TRUE(frame.device().setTableValue("test_point", 2, CDDCommonVariant(7.0f)));
+    EXPECT_EQ(tableValue(frame, 2), "7");
 }
 
 TEST(SimulatedDevice, FailsTheNthCallOfACommandOnly)
@@ -209,4 +211,68 @@ TEST(DeviceTable, EveryParameterTheSelectorGovernsIsKeptPerEntry)
     ASSERT_TRUE(frame.sendCommand("write_trans1_lin_table_y", CommandDirection::Write));
     EXPECT_EQ(formatValue(*frame.device().tableValue("trans1_lin_table_y", 3)), "99");
     EXPECT_EQ(formatValue(*frame.device().tableValue("trans1_lin_table_y", 2)), "23");
+}
+
+// The real module's commands that share an address reach one value, whatever
+// their variables are called; a command at another address does not, though
+// it carries the same variable.
+TEST(DeviceAddresses, ACommandReadsWhatAnotherPutAtItsAddress)
+{
+    struct Case {
+        const char* variable;  // takes value in the data set, then write sends it; preset without write
+        CDDCommonVariant value;
+        const char* write;
+        const char* read;
+        const char* readVariable;
+        const char* shown;  // what the read gives; null: the read fails
+    };
+    const Case cases[] = {
+        // The write locking, physical block index 18.
+        {"phys_write_locking", CDDCommonVariant::fromLong(0), "write_phys_write_locking",
+         "read_phys_write_locking_DIAGNOSTIC", "phys_write_locking_DIAGNOSTIC", "0"},
+        {"phys_write_locking", CDDCommonVariant::fromLong(0), nullptr, "read_phys_write_locking_DIAGNOSTIC",
+         "phys_write_locking_DIAGNOSTIC", "0"},
+        {"phys_write_locking_DIAGNOSTIC", CDDCommonVariant::fromLong(7), nullptr, "read_phys_write_locking",
+         "phys_write_locking", "7"},
+        {"sensor_abgleich_code", CDDCommonVariant::fromLong(123), "write_sensor_abgleich_code",
+         "read_phys_write_locking", "phys_write_locking", "123"},
+        {"trans1_meas_begin", CDDCommonVariant(2.5f), "write_trans1_meas_begin", "read_trans1_scale_in_lower_value",
+         "trans1_scale_in_lower_value", "2.5"},
+        {"trans1_scale_in_upper_value", CDDCommonVariant(7.5f), "write_trans1_scale_in_upper_value",
+         "read_trans1_meas_end", "trans1_meas_end", "7.5"},
+        // The third field of the output scale, read back through a dummy.
+        {"func1_AI_out_unit", CDDCommonVariant::fromLong(1001), "write_func1_AI_out_scale", "read_func1_AI_out_scale",
+         "dummy_2bytes_value", "1001"},
+        {"trans1_process_con_m", CDDCommonVariant::fromLong(7), "write_trans1_process_con_m",
+         "read_trans1_sensor_tab_index", "trans1_sensor_tab_index", "7"},
+        {"trans1_sensor_tab_index", CDDCommonVariant::fromLong(5), "write_trans1_sensor_tab_index",
+         "read_trans1_max_press_event", "trans1_max_press_event", "5"},
+        // Written at index 66, read at 81: the device's own value there.
+        {"trans1_sensor_tab_index", CDDCommonVariant::fromLong(5), "write_trans1_sensor_tab_index",
+         "read_trans1_sensor_tab_index", "trans1_sensor_tab_index", "0"},
+        // A constant written is what the address holds.
+        {"phys_pa_set_unit_to_bus", CDDCommonVariant::fromLong(0), "write_phys_pa_set_unit_to_bus",
+         "read_phys_pa_set_unit_to_bus", "phys_pa_set_unit_to_bus", "1"},
+        // A value the reading variable cannot hold fails the read.
+        {"trans1_displ_lin_beg", CDDCommonVariant(300.0f), "write_trans1_displ_lin_beg",
+         "read_trans1_sensor_tab_value", "trans1_sensor_tab_value", "300"},
+        {"trans1_displ_lin_beg", CDDCommonVariant(1.5f), "write_trans1_displ_lin_beg", "read_trans1_sensor_tab_value",
+         "trans1_sensor_tab_value", nullptr},
+    };
+    Frame frame(TVQ_MODULE_PATH);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.write ? c.write : "preset") + " -> " + c.read);
+        frame.device().clearHeld();
+        if (c.write) {
+            ASSERT_TRUE(frame.dataSet().assign(c.variable, c.value));
+            ASSERT_TRUE(frame.sendCommand(c.write, CommandDirection::Write));
+        } else {
+            ASSERT_TRUE(frame.device().preset(c.variable, c.value));
+        }
+        const bool read = frame.sendCommand(c.read, CommandDirection::Read);
+        EXPECT_EQ(read, c.shown != nullptr);
+        if (read && c.shown) {
+            EXPECT_EQ(formatValue(frame.dataSet().value(c.readVariable)), c.shown);
+        }
+    }
 }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "engine/attribute_calculation.h"
 #include "frame/frame.h"
 #include "frame/text.h"
 #include "frame_test_support.h"
@@ -177,7 +176,7 @@ TEST_F(FrameTest, DeviceWriteJoinsTheStatusByteAndRoundTrips)
     ASSERT_TRUE(frame.sendCommand("write_test_value", CommandDirection::Write));
     EXPECT_EQ(transferTexts(frame.device().transfers().back()),
               (std::vector<std::string>{"test_value=3.5", "test_value_quality=77"}));  // 0x4D
-    EXPECT_EQ(frame.device().parameters().value("test_value_quality").getLong(), 0x4D);
+    EXPECT_EQ(frame.device().value("test_value_quality").getLong(), 0x4D);
 
     frame.dataSet().set("test_value_quality", CDDCommonVariant::fromLong(0));
     frame.dataSet().set("test_value_limit", CDDCommonVariant::fromLong(0));

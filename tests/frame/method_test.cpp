@@ -67,7 +67,7 @@ TEST_F(MethodTest, RecordsAScriptedRunInOrder)
     // The run worked on the data set and the device.
     EXPECT_EQ(frame.dataSet().value("test_counter").getLong(), 12);
     EXPECT_EQ(frame.dataSet().value("test_value").getKind(), CDDCommonVariant::Float);
-    EXPECT_EQ(frame.device().parameters().value("test_value").getFloat(), 5.0f);
+    EXPECT_EQ(frame.device().value("test_value").getFloat(), 5.0f);
     ASSERT_EQ(frame.device().transfers().size(), 2u);
     EXPECT_EQ(frame.device().transfers()[0].direction, CommandDirection::Write);
     EXPECT_EQ(frame.device().transfers()[1].direction, CommandDirection::Read);

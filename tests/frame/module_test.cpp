@@ -32,7 +32,7 @@ TEST(ModuleLibrary, RefusesWhatIsNoModuleWithAMessage)
     const Case cases[] = {
         {"/nonexistent/dir/module.so", "no such file"},
         {"/etc/passwd", "/etc/passwd"},  // the loader's own words follow the name
-        {"/etc", "not a regular file"},
+        {"/etc", "is a directory"},
         {kNoExportsModule, "missing export(s) GetAttributeCalculation, GetAttributeCalcDataCategory, "
                            "GetInformation, DllRegisterServer, DllUnregisterServer"},
     };

@@ -538,6 +538,6 @@ TEST(ModuleResources, FilesWithoutTheSectionAreRefused)
     };
     EXPECT_NE(message(frame_test::kFixtureModule).find("has no .rsrc section"), std::string::npos);
     EXPECT_NE(message(TVQ_SOURCE_DIR "/README.md").find("not an ELF file"), std::string::npos);
-    EXPECT_NE(message(TVQ_BINARY_DIR "/no-such-module.so").find("cannot open"), std::string::npos);
+    EXPECT_NE(message(TVQ_BINARY_DIR "/no-such-module.so").find("no such file"), std::string::npos);
     EXPECT_NE(message(TVQ_BINARY_DIR).find("is a directory"), std::string::npos);
 }

@@ -84,4 +84,8 @@ TEST(EscapedText, ShowsEveryByteThatIsNoUtf8AsHex)
     EXPECT_EQ(dtmframe::escapedText("a\xFF" "b"), "a\\xffb");
     EXPECT_EQ(dtmframe::escapedText("\xC3"), "\\xc3");
     EXPECT_EQ(dtmframe::escapedText("\xC3\x28" "x"), "\\xc3(x");
+    // Control characters would act on a terminal: their bytes too, C1 ones
+    // in their two bytes.
+    EXPECT_EQ(dtmframe::escapedText("a\x1B[2Jb\tc\n\x7F"), "a\\x1b[2Jb\\x09c\\x0a\\x7f");
+    EXPECT_EQ(dtmframe::escapedText(utf8(u8"\u009B\u00A0")), "\\xc2\\x9b" + utf8(u8"\u00A0"));
 }

@@ -199,6 +199,7 @@ void Driver::restore()
 {
     restoreValues(m_frame->dataSet(), m_startData, m_dataRestoredAt);
     restoreValues(m_frame->device().parameters(), m_startDevice, m_deviceRestoredAt);
+    m_frame->device().clearHeld();
     for (const std::string& command : m_failingCommands) m_frame->device().setCommandFails(command, false);
     m_failingCommands.clear();
     m_frame->device().clearTransfers();

@@ -106,12 +106,21 @@ TEST(Soak, EveryInputLeavesTheStartValuesBehind)
     fuzz::Driver driver(TVQ_MODULE_PATH);
     const dtmframe::DataSet::Values data = driver.frame().dataSet().values();
     const dtmframe::DataSet::Values device = driver.frame().device().parameters().values();
+    // What a read of each variable gets from the device: what was written at
+    // its address, else its start value.
+    const auto deviceReads = [&driver, &device] {
+        dtmframe::DataSet::Values reads;
+        for (const auto& [name, value] : device) reads.emplace(name, driver.frame().device().value(name));
+        return reads;
+    };
+    const dtmframe::DataSet::Values reads = deviceReads();
     for (std::uint64_t number = 0; number < 300 && !HasFailure(); ++number) {
         const std::vector<std::uint8_t> input = inputOf(seed, number);
         ASSERT_EQ(driver.run(input.data(), input.size()), "") << "input " << number;
         const std::string where = "after input " + std::to_string(number);
         expectValues(data, driver.frame().dataSet().values(), where + ", data set");
         expectValues(device, driver.frame().device().parameters().values(), where + ", device");
+        expectValues(reads, deviceReads(), where + ", device reads");
     }
 }
 

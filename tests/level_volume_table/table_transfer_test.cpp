@@ -21,6 +21,8 @@ constexpr const char* kReadPrompt = "Press OK to read all linearisation points f
 constexpr const char* kReadDone = "All points are read from device";
 constexpr const char* kWritePrompt = "Press OK to write all linearisation points to device.";
 constexpr const char* kWriteDone = "All points are written to device";
+constexpr const char* kReadIncomplete = "Not all points could be read from device";
+constexpr const char* kWriteIncomplete = "Not all points could be written to device";
 
 const std::string kSelect = "putIntValue(trans1_tab_entry,";
 const std::string kEntryWrite = "writeCommand(write_trans1_tab_entry)";
@@ -401,7 +403,17 @@ TEST_F(LevelTableTransfer, UnderContinueOnErrorAPointThatCouldNotBeSelectedOrRea
         script.refusing = c.refusing;
         EXPECT_EQ(run(c.method, true), 42) << what;
         const Lines full = write ? fullWrite() : fullRead(c.method == item_id::read_linearization_table);
-        EXPECT_EQ(script.log, withoutSteps(full, c.cut)) << what;
+        // The closing words say that not every point came through.
+        Lines expected = withoutSteps(full, c.cut);
+        const auto shown = [](const char* text) {
+            std::string line = "acknowledge(";
+            return line.append(text).append(")");
+        };
+        for (std::string& line : expected) {
+            if (line == shown(kReadDone)) line = shown(kReadIncomplete);
+            if (line == shown(kWriteDone)) line = shown(kWriteIncomplete);
+        }
+        EXPECT_EQ(script.log, expected) << what;
         if (write) {
             // Point 4's level did not arrive; its volume did.
             if (c.failing.count({kWriteX, 4}) > 0) {
@@ -422,15 +434,26 @@ TEST_F(LevelTableTransfer, UnderContinueOnErrorAPointThatCouldNotBeSelectedOrRea
     }
 }
 
-TEST_F(LevelTableTransfer, UnderContinueOnErrorEveryFailingSendStillEndsWithBothMessages)
+TEST_F(LevelTableTransfer, UnderContinueOnErrorEveryFailingSendEndsWithTheWordsOfAnIncompleteRun)
 {
-    for (const DDLong id : {item_id::read_linearization_table, item_id::write_linearization_table}) {
+    const std::map<DDLong, std::string> closing = {
+        {item_id::read_linearization_table,
+         "Not all points could be read from device|de|Nicht alle Stützpunkte konnten gelesen werden|fr|Les points "
+         "d'appui n'ont pas tous pu être lus depuis l'appareil|it|Non è stato possibile leggere tutti i punti "
+         "dall'apparecchio|es|No se han podido leer todos los puntos del aparato"},
+        {item_id::write_linearization_table,
+         "Not all points could be written to device|de|Nicht alle Stützpunkte konnten geschrieben werden|fr|Les "
+         "points d'appui n'ont pas tous pu être écrits dans l'appareil|it|Non è stato possibile scrivere tutti i "
+         "punti nell'apparecchio|es|No se han podido escribir todos los puntos en el aparato"},
+    };
+    for (const auto& [id, words] : closing) {
         restart();
         script.failing = {kEntryWrite, kReadX, kReadY, kWriteX, kWriteY};
         EXPECT_EQ(run(id, true), 42);
         EXPECT_EQ(std::count(script.log.begin(), script.log.end(), kEntryWrite), kLevelPointCount);
         EXPECT_EQ(std::count(script.log.begin(), script.log.end(), "checkpoint"), 1);
-        EXPECT_EQ(script.prompts.size(), 2u);
+        ASSERT_EQ(script.prompts.size(), 2u);
+        EXPECT_EQ(script.prompts[1], words);
         EXPECT_EQ(std::count(script.log.begin(), script.log.end(), "reportAbort(-2)"), 0);
         expectLocalPoints({}, findItem(id)->name);
         expectDevicePoints({}, findItem(id)->name);

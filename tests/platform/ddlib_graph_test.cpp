@@ -484,6 +484,74 @@ TEST(DDLibGraph, ChangingACollectionCopyNeverShowsElsewhere)
     EXPECT_EQ(CDDPersistent::liveObjects(), before);
 }
 
+// A member lent by a set stays valid, and stays the member the set holds,
+// for as long as the set lives and holds it: whatever is added to the set
+// or to its copies, and whichever copy is deleted.
+TEST(DDLibGraph, LentMembersOutliveEveryOtherCopy)
+{
+    enum class Way { SetClone, CollectionClone, Assignment, CopyOfCopy };
+    enum class Lender { Original, Copy };
+    enum class Change { Lender, Other, Both };
+    struct Getter {
+        const char* name;
+        const CDDMember* (*lend)(const CDDMemberSet&);
+    };
+    const Getter getters[] = {
+        {"getItem", [](const CDDMemberSet& set) { return set.getItem("LIN_TYPE"); }},
+        {"getAt", [](const CDDMemberSet& set) { return &set.getAt(0); }},
+    };
+
+    // A set alone or inside a collection; the copy made the given way.
+    struct Holder {
+        std::unique_ptr<CDDCollection> collection;
+        std::unique_ptr<CDDMemberSet> set;
+        CDDMemberSet& members() { return collection ? *collection->getMemberSet() : *set; }
+    };
+    const auto copyOf = [](Holder& original, Way way) {
+        Holder copy;
+        switch (way) {
+        case Way::SetClone: copy.set.reset(original.members().clone()); break;
+        case Way::CollectionClone: copy.collection = deepCopy(*original.collection); break;
+        case Way::Assignment:
+            copy.set = std::make_unique<CDDMemberSet>();
+            copy.set->Add(CDDMember("REPLACED"), -1, -1);
+            *copy.set = original.members();
+            break;
+        case Way::CopyOfCopy: copy.collection = deepCopy(*deepCopy(*original.collection)); break;
+        }
+        return copy;
+    };
+
+    const long before = CDDPersistent::liveObjects();
+    for (const Way way : {Way::SetClone, Way::CollectionClone, Way::Assignment, Way::CopyOfCopy})
+        for (const Lender lender : {Lender::Original, Lender::Copy})
+            for (const Change change : {Change::Lender, Change::Other, Change::Both})
+                for (const Getter& getter : getters) {
+                    SCOPED_TRACE(testing::Message() << "way " << static_cast<int>(way) << ", lender "
+                                                    << static_cast<int>(lender) << ", change "
+                                                    << static_cast<int>(change) << ", " << getter.name);
+                    Holder original{buildCollection(), nullptr};
+                    Holder copy = copyOf(original, way);
+                    Holder& lending = lender == Lender::Original ? original : copy;
+                    Holder& other = lender == Lender::Original ? copy : original;
+
+                    const CDDMember* lent = getter.lend(lending.members());
+                    ASSERT_NE(lent, nullptr);
+                    if (change != Change::Other) lending.members().Add(CDDMember("ON_LENDER"), -1, -1);
+                    if (change != Change::Lender) other.members().Add(CDDMember("ON_OTHER"), -1, -1);
+                    other = Holder();
+
+                    EXPECT_EQ(lent->getName(), "LIN_TYPE");
+                    EXPECT_EQ(lent->getDescription(), "Lin type");
+                    EXPECT_EQ(lent->definition()->getName(), "trans1_lin_type");
+                    EXPECT_EQ(lent, getter.lend(lending.members()));
+                    lending.members().Add(CDDMember("LATER"), -1, -1);
+                    EXPECT_EQ(lent, getter.lend(lending.members()));
+                    EXPECT_EQ(lending.members().getCount(), change == Change::Other ? 4u : 5u);
+                }
+    EXPECT_EQ(CDDPersistent::liveObjects(), before);
+}
+
 TEST(DDLibGraph, OptionalAttributesReadBackEmptyUntilPut)
 {
     const long before = CDDPersistent::liveObjects();

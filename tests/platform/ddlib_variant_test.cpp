@@ -186,7 +186,7 @@ TEST(DDLibString, BytesPassUnchanged)
     text.AddStr(" |de|");
     text.AddStr(static_cast<const char*>(nullptr));
     text.AddStr(CStrPP("\x01\xFF"));
-    EXPECT_EQ(text.bytes(), std::string("Rücksetzen |de|") + "\x01\xFF");
+    EXPECT_EQ(text.bytes(), "Rücksetzen |de|\x01\xFF");
 
     CStrPP assigned;
     assigned = static_cast<const char*>(nullptr);

@@ -2,7 +2,9 @@
 // method asks hasFailed straight after the call and gives up. A value the
 // host refuses is never sent: every method that puts a value and then sends
 // it gives up right after the refused put, or, told to go on, leaves the send
-// out.
+// out; and no message states a result that a refused put or a failed command
+// kept from coming. A range shift that a failure broke is completed by a
+// retry.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -91,53 +93,191 @@ std::vector<SentPut> sentPuts(const dtmframe::Frame& frame, const dtmframe::Meth
     return found;
 }
 
+// The values every method of the sweep starts from: the module's own, and
+// those that lead the methods down their other branches.
+struct StartValues {
+    const char* name;
+    std::vector<std::pair<const char*, CDDCommonVariant>> values;
+};
+
+const std::vector<StartValues> kStartValues = {
+    {"start values", {}},
+    {"user table", {{"trans1_lin_type", CDDCommonVariant(1)}, {"trans1_tab_actual_number", CDDCommonVariant(5)}}},
+    {"square root", {{"trans1_lin_type", CDDCommonVariant(10)}}},
+    {"level, cylinder", {{"trans1_lin_type", CDDCommonVariant(20)}}},
+    {"level, semi-automatic table",
+     {{"trans1_lin_type", CDDCommonVariant(240)}, {"trans1_lin_tab_edit_mode", CDDCommonVariant(2)}}},
+    {"hysteresis out of the span",
+     {{"func1_AI_hi_hi_lim", CDDCommonVariant(100.0f)}, {"func1_AI_alarm_hys", CDDCommonVariant(-1.0f)}}},
+    {"Good qualities in manual mode",
+     {{"func1_AI_simulate_status_quality", CDDCommonVariant(32)},
+      {"func1_AI_target_mode", CDDCommonVariant(16)},
+      {"func1_AI_out_status_quality", CDDCommonVariant(48)}}},
+    {"initialising, download aborted",
+     {{"phys_matrix_error_code", CDDCommonVariant(103)}, {"local_abort", CDDCommonVariant(1)}}},
+    {"range noted at 1",
+     {{"trans1_bias_press_last", CDDCommonVariant(1.0f)}, {"trans1_scale_in_upper_value", CDDCommonVariant(10.0f)}}},
+};
+
+// The user's answers, first to last: OK or the first entry, Yes, and the
+// choices of the pointer resets confirmed.
+const std::vector<std::vector<DDLong>> kAnswers = {{0}, {1}, {0, 1}, {1, 1}, {2, 1}};
+
+// Messages that state a result, by their English start: shown only when the
+// result came. Null: any failure before them makes them false; else only a
+// failure of this command, whose reply they show.
+struct ResultMessage {
+    const char* start;
+    const char* falseAfter;
+};
+const ResultMessage kResultMessages[] = {
+    {"The error signal hysteresis is invalid and will be set", nullptr},
+    {"All points are read from device", nullptr},
+    {"All points are written to device", nullptr},
+    {"Reference pressure calibration was successfully processed", nullptr},
+    {"Pointer max (R) is reset", nullptr},
+    {"Pointer min (R) is reset", nullptr},
+    {"Pointers max (R) & min (R) are reset", nullptr},
+    {"lin_tab_status_", "read_trans1_tab_status"},
+};
+
+bool isMessage(const std::string& builtin) { return builtin == "acknowledge" || builtin == "displayMessage"; }
+
+const ResultMessage* resultMessage(const dtmframe::MethodCall& call)
+{
+    if (!isMessage(call.name) || call.arguments.empty()) return nullptr;
+    for (const ResultMessage& message : kResultMessages)
+        if (call.arguments[0].find(message.start) <= 1) return &message;  // after the opening quote
+    return nullptr;
+}
+
+// The data set and the device as they were, put back before each run.
+class StartState {
+public:
+    explicit StartState(dtmframe::Frame& frame)
+        : m_frame(frame), m_data(frame.dataSet().values()), m_device(frame.device().parameters().values())
+    {
+    }
+    void restore(const StartValues& start)
+    {
+        for (const auto& [name, value] : m_data) m_frame.dataSet().set(name, value);
+        for (const auto& [name, value] : m_device) m_frame.device().parameters().set(name, value);
+        m_frame.device().clearHeld();
+        m_frame.device().clearTransfers();
+        for (const auto& [name, value] : start.values) ASSERT_TRUE(m_frame.dataSet().assign(name, value)) << name;
+    }
+
+private:
+    dtmframe::Frame& m_frame;
+    dtmframe::DataSet::Values m_data;
+    dtmframe::DataSet::Values m_device;
+};
+
+// The path a run took: each builtin with the item or text it was given.
+std::vector<std::string> path(const dtmframe::MethodRun& run)
+{
+    std::vector<std::string> steps;
+    for (const dtmframe::MethodCall& call : run.calls)
+        steps.push_back(call.name + (call.arguments.empty() ? "" : " " + call.arguments[0]));
+    return steps;
+}
+
+bool isCommand(const std::string& builtin) { return builtin == "readCommand" || builtin == "writeCommand"; }
+
+// The position of the number-th call of builtin, or the calls' count.
+std::size_t callAt(const dtmframe::MethodRun& run, const std::string& builtin, int number)
+{
+    for (std::size_t i = 0; i < run.calls.size(); ++i)
+        if (run.calls[i].name == builtin && --number == 0) return i;
+    return run.calls.size();
+}
+
+// Every method under every start value and answer, and in each run every put
+// refused in turn and every command failed in turn, without and with leave
+// to go on: a refused value is never sent before it is put again, and no
+// message states a result that a failure before it kept from coming. A put
+// whose value a later write sends ends the run right after it, or, told to
+// go on, leaves the send out.
 TEST(FailingBuiltins, ARefusedValueIsNeverSent)
 {
     dtmframe::Frame frame(TVQ_MODULE_PATH);
-    std::set<std::string> methods;
+    StartState state(frame);
+    std::set<std::string> sendingMethods;
+    std::set<std::string> shownResults;
+    std::map<std::string, std::set<std::vector<std::string>>> swept;
+    int runs = 0;
+    std::map<std::string, int> failures;  // puts and commands failed, by builtin
     for (const auto& item : frame.items()) {
         if (item->getcDefinition()->getKind() != DDKindMethod) continue;
         const std::string method = item->getcDefinition()->name().bytes();
-        // The first answer 1 as well: "Yes" where a method asks before it sends.
-        std::vector<std::string> firstCalls;
-        for (const DDLong firstAnswer : {0, 1}) {
-            dtmframe::MethodScript normal;
-            normal.answers.push_back({firstAnswer, {}, false});
-            const dtmframe::MethodRun run = frame.runMethod(method, normal, {.runAbortMethods = false});
-            if (run.callTexts() == firstCalls) continue;
-            firstCalls = run.callTexts();
-            // One put per variable and write: the table methods repeat theirs per point.
-            std::set<std::string> tried;
-            for (const SentPut& put : sentPuts(frame, run)) {
-                if (!tried.insert(run.calls[put.at].arguments.at(0) + " " + put.command).second) continue;
-                methods.insert(method);
-                const std::string what = method + ", refusing " + run.calls[put.at].text();
-                SCOPED_TRACE(what);
-                for (const bool goOn : {false, true}) {
-                    dtmframe::MethodScript script;
-                    script.answers.push_back({firstAnswer, {}, false});
-                    script.failingCalls[put.builtin] = {put.number};
-                    const dtmframe::MethodRun refused =
-                        frame.runMethod(method, script, {.continueOnError = goOn, .runAbortMethods = false});
-                    ASSERT_GT(refused.calls.size(), put.at + 1);
-                    EXPECT_EQ(refused.calls[put.at].answer, "false");
-                    // Up to the refused put the run is the same; the value is
-                    // not sent before the variable is put again.
-                    bool sent = false;
-                    for (std::size_t j = put.at + 1; j < refused.calls.size(); ++j) {
-                        const dtmframe::MethodCall& later = refused.calls[j];
-                        if (later.context != put.context) continue;
-                        if (isPut(later.name) && later.arguments.at(0) == refused.calls[put.at].arguments.at(0)) break;
-                        sent = sent || (later.name == "writeCommand" && later.arguments.at(0) == put.command);
+        for (const StartValues& start : kStartValues) {
+            for (const std::vector<DDLong>& answers : kAnswers) {
+                dtmframe::MethodScript normal;
+                for (const DDLong answer : answers) normal.answers.push_back({answer, {}, false});
+                normal.currentValues = {1.5, 1.5};
+                state.restore(start);
+                const dtmframe::MethodRun run = frame.runMethod(method, normal, {.runAbortMethods = false});
+                if (!swept[method].insert(path(run)).second) continue;
+                for (const dtmframe::MethodCall& call : run.calls)
+                    if (const ResultMessage* message = resultMessage(call)) shownResults.insert(message->start);
+
+                // Every put and command of the run, by builtin and number.
+                std::vector<std::pair<std::string, int>> failing;
+                std::map<std::string, int> numbers;
+                for (const dtmframe::MethodCall& call : run.calls)
+                    if (isPut(call.name) || isCommand(call.name)) failing.emplace_back(call.name, ++numbers[call.name]);
+                const std::vector<SentPut> sent = sentPuts(frame, run);
+                for (const auto& [builtin, number] : failing) {
+                    ++failures[builtin];
+                    const auto sentPut = std::find_if(sent.begin(), sent.end(), [&](const SentPut& put) {
+                        return put.builtin == builtin && put.number == number;
+                    });
+                    if (sentPut != sent.end()) sendingMethods.insert(method);
+                    for (const bool goOn : {false, true}) {
+                        dtmframe::MethodScript script = normal;
+                        script.failingCalls[builtin] = {number};
+                        state.restore(start);
+                        const dtmframe::MethodRun failed =
+                            frame.runMethod(method, script, {.continueOnError = goOn, .runAbortMethods = false});
+                        ++runs;
+                        const std::size_t at = callAt(failed, builtin, number);
+                        ASSERT_LT(at, failed.calls.size());
+                        const dtmframe::MethodCall& failure = failed.calls[at];
+                        SCOPED_TRACE(method + " under " + start.name + ", failing " + failure.text() +
+                                     (goOn ? ", going on" : ""));
+                        EXPECT_EQ(failed.contextsCreated, failed.contextsDeleted);
+
+                        for (std::size_t j = at + 1; j < failed.calls.size(); ++j) {
+                            const dtmframe::MethodCall& later = failed.calls[j];
+                            if (const ResultMessage* message = resultMessage(later)) {
+                                const bool madeFalse =
+                                    message->falseAfter == nullptr ||
+                                    (isCommand(builtin) && failure.arguments.at(0) == message->falseAfter);
+                                EXPECT_FALSE(madeFalse) << later.text();
+                            }
+                        }
+                        if (!isPut(builtin)) continue;
+                        EXPECT_EQ(failure.answer, "false");
+                        // The refused value is not sent before the variable is put again.
+                        const std::string& variable = failure.arguments.at(0);
+                        for (std::size_t j = at + 1; j < failed.calls.size(); ++j) {
+                            const dtmframe::MethodCall& later = failed.calls[j];
+                            if (isPut(later.name) && later.arguments.at(0) == variable) break;
+                            if (later.name != "writeCommand") continue;
+                            const dtmframe::CommandRelation* relation =
+                                frame.findCommandRelation(later.arguments.at(0));
+                            ASSERT_NE(relation, nullptr) << later.text();
+                            const auto& values = relation->requestVariables;
+                            EXPECT_EQ(std::find(values.begin(), values.end(), variable), values.end()) << later.text();
+                        }
+                        if (sentPut == sent.end()) continue;
+                        if (goOn) {
+                            EXPECT_EQ(failed.aborted, run.aborted);
+                        } else {
+                            EXPECT_EQ(failed.calls[at + 1].name, "abortOnError");
+                            EXPECT_TRUE(failed.aborted);
+                        }
                     }
-                    EXPECT_FALSE(sent) << goOn;
-                    if (goOn) {
-                        EXPECT_FALSE(refused.aborted);
-                    } else {
-                        EXPECT_EQ(refused.calls[put.at + 1].name, "abortOnError");
-                        EXPECT_TRUE(refused.aborted);
-                    }
-                    EXPECT_EQ(refused.contextsCreated, refused.contextsDeleted);
                 }
             }
         }
@@ -150,8 +290,69 @@ TEST(FailingBuiltins, ARefusedValueIsNeverSent)
           "method_end_table_transfer", "method_set_tab_entry", "method_set_tab_entry_30",
           "meth_calc_new_trans1_meas_end", "meth_save_values_offline",
           "meth_calc_new_trans1_meas_begin_trans1_meas_end", "method_preset_alarm"})
-        EXPECT_TRUE(methods.count(method)) << method;
-    std::cout << methods.size() << " methods send a value they put\n";
+        EXPECT_TRUE(sendingMethods.count(method)) << method;
+    // Every result message is reached.
+    for (const ResultMessage& message : kResultMessages)
+        EXPECT_TRUE(shownResults.count(message.start)) << message.start;
+    std::size_t paths = 0;
+    for (const auto& [method, methodPaths] : swept) paths += methodPaths.size();
+    std::cout << sendingMethods.size() << " methods send a value they put; " << paths << " paths of " << swept.size()
+              << " methods; failed in turn:";
+    for (const auto& [builtin, count] : failures) std::cout << " " << count << " " << builtin;
+    std::cout << "; " << runs << " runs\n";
+}
+
+// A range shift of 539 or 540 broken by a failed write or a refused value,
+// then run again at the same bias pressure with nothing failing: the device
+// ends with the range one successful shift gives, whether the broken run
+// aborted or went on.
+TEST(FailedRuns, ARetryAtTheSamePressureCompletesABrokenRangeShift)
+{
+    dtmframe::Frame frame(TVQ_MODULE_PATH);
+    const char* const ends[] = {"trans1_scale_in_lower_value", "trans1_scale_in_upper_value"};
+    struct Failure {
+        const char* command;  // a write the device fails
+        int put;              // or the n-th putFloatValue the host refuses (0: none)
+    };
+    const Failure failures[] = {
+        {nullptr, 0},
+        {"write_trans1_bias_press", 0},
+        {"write_trans1_scale_in_lower_value", 0},
+        {"write_trans1_scale_in_upper_value", 0},
+        {nullptr, 1},
+        {nullptr, 2},
+        {nullptr, 3},
+    };
+    for (const char* method : {"meth_save_values_offline", "meth_calc_new_trans1_meas_begin_trans1_meas_end"}) {
+        for (const Failure& failure : failures) {
+            for (const bool goOn : {false, true}) {
+                SCOPED_TRACE(std::string(method) + ", failing " +
+                             (failure.command ? failure.command : "putFloatValue@" + std::to_string(failure.put)) +
+                             (goOn ? ", going on" : ""));
+                // Range 0 to 10, noted at bias pressure 1, in the host and the device.
+                for (const float value : {0.0f, 10.0f}) {
+                    const char* end = ends[value == 0.0f ? 0 : 1];
+                    ASSERT_TRUE(frame.dataSet().assign(end, CDDCommonVariant(value)));
+                    ASSERT_TRUE(frame.device().preset(end, CDDCommonVariant(value)));
+                }
+                ASSERT_TRUE(frame.dataSet().assign("trans1_bias_press_last", CDDCommonVariant(1.0f)));
+
+                dtmframe::MethodScript broken;
+                broken.currentValues = {1.5};
+                if (failure.command != nullptr) frame.device().setCommandFails(failure.command);
+                if (failure.put != 0) broken.failingCalls["putFloatValue"] = {failure.put};
+                frame.runMethod(method, broken, {.continueOnError = goOn, .runAbortMethods = false});
+                if (failure.command != nullptr) frame.device().setCommandFails(failure.command, false);
+
+                dtmframe::MethodScript retry;
+                retry.currentValues = {1.5};
+                EXPECT_FALSE(frame.runMethod(method, retry).aborted);
+                EXPECT_EQ(frame.device().value(ends[0]).getDouble(), -0.5);
+                EXPECT_EQ(frame.device().value(ends[1]).getDouble(), 9.5);
+                EXPECT_EQ(frame.dataSet().value("trans1_bias_press_last").getDouble(), 1.5);
+            }
+        }
+    }
 }
 
 }  // namespace

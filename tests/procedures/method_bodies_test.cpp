@@ -228,6 +228,29 @@ TEST_F(MethodBodies, AlarmHysteresisOutsideTheSpanBecomesFivePercent)
     // The second ID follows the first in var_id.
     EXPECT_EQ(count("getItemId(func1_AI_out_unit)"), 1);
 
+    // A refused hysteresis: without leave to go on the run ends before the
+    // message; with it, the message says the hysteresis was not set.
+    for (const bool goOn : {false, true}) {
+        restart();
+        script.store = {{"func1_AI_hi_hi_lim", 100}, {"func1_AI_lo_lo_lim", 0}, {"func1_AI_alarm_hys", 150}};
+        script.refusing = {{"putFloatValue(func1_AI_alarm_hys,5)", 0}};
+        run(item_id::method_check_func1_AI_alarm_hys, goOn);
+        EXPECT_EQ(stored("func1_AI_alarm_hys"), 150);
+        if (!goOn) {
+            EXPECT_EQ(script.prompts.size(), 0u);
+            continue;
+        }
+        ASSERT_EQ(script.prompts.size(), 1u);
+        EXPECT_EQ(script.prompts[0],
+                  "The error signal hysteresis is invalid and could not be set to 5 percent of the alarm limit "
+                  "value.  |de|Alarm-Hysterese ist ungültig und konnte nicht auf 5 Prozent der Alarmgrenzwerte "
+                  "eingestellt werden!  |fr|L'hystérésis du signal d'alarme n'est pas valide et n'a pas pu être "
+                  "réglée à 5 % de la valeur limite d'alarme.  |it|L'isteresi per l'elaborazione dell'allarme "
+                  "non è valida e non è stato possibile impostarla al 5 % dei valori limite.  |es|La histéresis de la "
+                  "alarma no es válida y no se ha podido ajustar al 5% de los límites de la alarma.");
+        EXPECT_EQ(count("reportAbort(-2)"), 0);
+    }
+
     // fDiff is handed as a float: a span beyond the float range shows as
     // infinite, while the new hysteresis is still 5 percent of the span.
     restart();
@@ -417,16 +440,17 @@ TEST_F(MethodBodies, RangeShiftsByTheChangeOfTheBiasPressure)
     EXPECT_EQ(stored("trans1_scale_in_lower_value"), 0);
     EXPECT_EQ(stored("trans1_scale_in_upper_value"), 10);
 
-    // A failed write ends 539 with the host holding what the device holds:
-    // the range ends the device did not take and the old note come back.
+    // A failed write before a range end reached the device ends 539 with the
+    // old range and note back in the host; once one end did, the host keeps
+    // the new range and note, from which a retry sends the other end.
     struct Failed {
         const char* write;
-        double lower, upper;  // what the host holds afterwards
+        double lower, upper, last;  // what the host holds afterwards
     };
     const Failed failures[] = {
-        {"writeCommand(write_trans1_bias_press)", 0, 10},
-        {"writeCommand(write_trans1_scale_in_lower_value)", 0, 10},
-        {"writeCommand(write_trans1_scale_in_upper_value)", -0.5, 10},
+        {"writeCommand(write_trans1_bias_press)", 0, 10, 1},
+        {"writeCommand(write_trans1_scale_in_lower_value)", 0, 10, 1},
+        {"writeCommand(write_trans1_scale_in_upper_value)", -0.5, 9.5, 1.5},
     };
     for (const Failed& f : failures) {
         for (const DDLong id : {item_id::meth_save_values_offline, item_id::meth_calc_new_trans1_meas_begin_trans1_meas_end}) {
@@ -439,7 +463,7 @@ TEST_F(MethodBodies, RangeShiftsByTheChangeOfTheBiasPressure)
             run(id);
             EXPECT_EQ(stored("trans1_scale_in_lower_value"), f.lower) << f.write << " " << id;
             EXPECT_EQ(stored("trans1_scale_in_upper_value"), f.upper) << f.write << " " << id;
-            EXPECT_EQ(stored("trans1_bias_press_last"), 1) << f.write << " " << id;
+            EXPECT_EQ(stored("trans1_bias_press_last"), f.last) << f.write << " " << id;
             EXPECT_GE(count("reportAbort(-2)"), 1);
         }
     }
@@ -506,6 +530,29 @@ TEST_F(MethodBodies, PointerResetSendsTheChosenPointersAfterConfirmation)
     script.failing = {max};
     run(item_id::reset_pressure_pointer);
     EXPECT_EQ(only({"writeCommand"}), Lines{max});
+
+    // Going on past a failed write, no message tells of a reset that did not
+    // come; the closing words say the procedure is not complete.
+    for (const Case& c : {cases[0], cases[2]}) {
+        for (const std::string& failing : {max, min}) {
+            if (failing == min && c.mode == 0) continue;
+            restart();
+            script.answers = {c.mode, c.confirmation};
+            script.failing = {failing};
+            run(item_id::reset_pressure_pointer, true);
+            EXPECT_EQ(only({"writeCommand"}), c.mode == 0 ? Lines{max} : (Lines{max, min})) << failing;
+            EXPECT_EQ(statements().end()[-2], "acknowledge(Not every step could be carried out,\nsettings are possibly "
+                                              "not completed.)")
+                << failing;
+        }
+    }
+    EXPECT_EQ(script.prompts.back(),
+              "Not every step could be carried out,\nsettings are possibly not completed.  |de|Nicht alle Schritte "
+              "konnten ausgeführt werden,\nEinstellungen sind möglicherweise nicht vollständig.  |fr|Toutes les "
+              "étapes n'ont pas pu être exécutées,\nles réglages sont probablement incomplets.  |it|Non è stato "
+              "possibile eseguire tutti i passi,\nle impostazioni sono probabilmente incomplete.  |es|No se han "
+              "podido ejecutar todos los pasos.\nEs posible que los ajustes no estén completos.");
+    EXPECT_EQ(count("reportAbort(-2)"), 0);
 }
 
 // ---------------------------------------------------------------- calibration dialogs
@@ -617,6 +664,26 @@ TEST_F(MethodBodies, ReferenceCalibrationRunsTheWholeDialogue)
     run(item_id::meth_calibrate_reference);
     EXPECT_EQ(count("reportAbort(-2)"), 0);
     EXPECT_EQ(statements().back(), "checkpoint");
+
+    // Going on past a refused reset code, a failed write or a failed entry,
+    // the closing words say the calibration is not complete.
+    const std::string notCompleted =
+        "acknowledge(Not every step could be carried out,\nsettings are possibly not completed.)";
+    for (const std::string& failing :
+         {std::string("putLongValue(phys_factory_reset,2380)"), std::string("writeCommand(write_trans1_displ_lin_end)"),
+          std::string("editVariableValue(trans1_primary_value_unit,Choice Unit after Linearization (V3H3)!)")}) {
+        restart();
+        script.answers = {1};
+        if (failing.rfind("put", 0) == 0) {
+            script.refusing = {{failing, 0}};
+        } else {
+            script.failing = {failing};
+        }
+        run(item_id::meth_calibrate_reference, true);
+        EXPECT_EQ(count("acknowledge(Reference pressure calibration was successfully processed!)"), 0) << failing;
+        EXPECT_EQ(count(notCompleted), 1) << failing;
+        EXPECT_EQ(count("reportAbort(-2)"), 0) << failing;
+    }
 }
 
 TEST_F(MethodBodies, LevelPointsAskForTheLevelOnlyInALinearisedMode)
@@ -703,21 +770,24 @@ TEST_F(MethodBodies, UploadUnlocksTheDeviceAndRestoresItsLocking)
     EXPECT_EQ(stored("phys_write_locking"), 0);
 
     // Without the device's locking read and saved, the device is not
-    // unlocked, whatever the host asked: its locking could not be given back.
+    // unlocked and the run ends aborted, whatever the host asked: its locking
+    // could not be given back.
     for (const bool goOn : {false, true}) {
         restart();
         script.store = {{"phys_write_locking_DIAGNOSTIC", 0}, {"phys_write_locking_BACKUP", 7}};
         script.failing = {"readCommand(read_phys_write_locking_DIAGNOSTIC)"};
         run(item_id::pre_write_upload_variables, goOn);
-        EXPECT_EQ(only({"put", "writeCommand"}), Lines{}) << goOn;
-        EXPECT_EQ(count("reportAbort(-2)"), goOn ? 0 : 1) << goOn;
+        EXPECT_EQ(only({"put", "writeCommand", "abortOnError"}), Lines{"abortOnError(0)"}) << goOn;
+        EXPECT_EQ(count("reportAbort(-2)"), 1) << goOn;
 
         restart();
         script.store = {{"phys_write_locking_DIAGNOSTIC", 0}, {"phys_write_locking_BACKUP", 7}};
         script.refusing = {{"putIntValue(phys_write_locking_BACKUP,0)", 0}};
         run(item_id::pre_write_upload_variables, goOn);
-        EXPECT_EQ(only({"put", "writeCommand"}), Lines{"putIntValue(phys_write_locking_BACKUP,0)"}) << goOn;
-        EXPECT_EQ(count("reportAbort(-2)"), goOn ? 0 : 1) << goOn;
+        EXPECT_EQ(only({"put", "writeCommand", "abortOnError"}),
+                  (Lines{"putIntValue(phys_write_locking_BACKUP,0)", "abortOnError(0)"}))
+            << goOn;
+        EXPECT_EQ(count("reportAbort(-2)"), 1) << goOn;
     }
 }
 

@@ -171,15 +171,15 @@ TEST_F(MethodFrame, NestedRunOpensItsOwnContextAndPassesItsAbortOn)
     };
     EXPECT_EQ(script.log, expected);
 
-    // What the device took stays; a nested run that ends normally ends the outer one normally.
+    // Once a range end reached the device, the new range and note stay, for a
+    // retry to complete; a nested run that ends normally ends the outer one
+    // normally.
     struct Case {
         const char* failing;
         Lines restored;
     };
     const Case cases[] = {
-        {"writeCommand(write_trans1_scale_in_upper_value)",
-         {"putFloatValue(trans1_scale_in_upper_value,10)", "putFloatValue(trans1_bias_press_last,1)",
-          "reportAbort(-2)"}},
+        {"writeCommand(write_trans1_scale_in_upper_value)", {"reportAbort(-2)"}},
         {"", {}},
     };
     for (const Case& c : cases) {
@@ -219,7 +219,7 @@ TEST(NestedRunInAFrame, FailedWriteLeavesTheDataSetAsTheDeviceHasIt)
     frame.device().setCommandFails("write_trans1_bias_press", false);
     EXPECT_FALSE(frame.runMethod("meth_calc_new_trans1_meas_begin_trans1_meas_end", script).aborted);
     EXPECT_EQ(frame.dataSet().value("trans1_scale_in_lower_value").getDouble(), -0.5);
-    EXPECT_EQ(frame.device().parameters().value("trans1_scale_in_upper_value").getDouble(), 9.5);
+    EXPECT_EQ(frame.device().value("trans1_scale_in_upper_value").getDouble(), 9.5);
 }
 
 }  // namespace

@@ -371,8 +371,8 @@ TEST(TransducerCommandsInAFrame, StatusByteSplitsIntoQualityAndLimit)
     const dtmframe::DeviceTransfer& transfer = frame.device().transfers().back();
     ASSERT_EQ(transfer.values.size(), 1u);
     EXPECT_EQ(transfer.values[0].first, "trans1_totalizer_value");
-    EXPECT_EQ(frame.device().parameters().value("trans1_totalizer_value"), CDDCommonVariant(7.0f));
-    EXPECT_EQ(frame.device().parameters().value("trans1_totalizer_value_status_quality").getLong(), 0x4D);
+    EXPECT_EQ(frame.device().value("trans1_totalizer_value"), CDDCommonVariant(7.0f));
+    EXPECT_EQ(frame.device().value("trans1_totalizer_value_status_quality").getLong(), 0x4D);
 }
 
 }  // namespace

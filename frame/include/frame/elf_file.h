@@ -24,9 +24,17 @@ public:
     using FrameError::FrameError;
 };
 
+// Why the file at path cannot be read as a regular file, found without
+// opening it: the path's cause ("no such file", "its name is too long", a
+// loop of symbolic links, a directory on the path that cannot be searched)
+// or the file's type ("is a directory", "is a FIFO, not a regular file");
+// empty for a regular file.
+std::string fileProblem(const std::filesystem::path& path);
+
 class ElfFile {
 public:
-    // Opens the file and reads its ELF header.
+    // Opens the file, refused as fileProblem refuses it, and reads its ELF
+    // header. Never waits on the file (a FIFO, a device).
     explicit ElfFile(const std::filesystem::path& path);
     // Reads an image held in memory, which must outlive the answer.
     static ElfFile ofImage(std::string_view image);

@@ -54,8 +54,9 @@ public:
     // it build its definitions. Then every variable's attributes are
     // computed once: its data-set value starts at its type's default value,
     // or at a zero of its type's kind (0, 0.0, "") where there is none; the
-    // device starts with the same values. The service counts start at zero
-    // once this is done.
+    // device starts with the same values, and learns every command's
+    // addresses (each command is calculated once). The service counts start
+    // at zero once this is done.
     explicit Frame(const std::filesystem::path& modulePath);
     // Detaches the host, deletes the calculation object, then unloads the
     // module. Objects the frame handed out must not outlive it.
@@ -64,8 +65,7 @@ public:
     Frame& operator=(const Frame&) = delete;
 
     const ModuleLibrary& module() const;
-    // The module's calculation object (include engine/attribute_calculation.h
-    // to call it directly).
+    // The module's calculation object, to call it directly.
     IAttributeCalculation& calculation();
     // A new device information object of the module.
     DeviceInformation information() const;
@@ -120,10 +120,10 @@ public:
     // command, its operation is not the direction asked, or the device
     // fails it (see SimulatedDevice::execute).
     bool sendCommand(std::string_view command, CommandDirection direction);
-    // Lets the device keep a table: the parameters that each named command
-    // carries are kept once per entry of the selector variable, at the
-    // command's block and relative index, so every command there reaches
-    // them. Names that are not commands are passed over. False, changing
+    // Lets the device keep a table: the addresses of each named command's
+    // data are kept once per entry of the selector variable, so every
+    // command there reaches the selected entry. Names that are not commands
+    // are passed over. False, changing
     // nothing, when selector is not a variable or no command is found.
     bool keepDeviceTable(std::string_view selector, const std::vector<std::string>& commands);
 

@@ -8,10 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "host/module.h"
 #include "win/windows.h"
-
-class IAttributeCalculation;
-class IDeviceInformation;
 
 namespace dtmframe {
 
@@ -22,7 +20,7 @@ struct ModuleObjectDeleter {
     std::shared_ptr<void> library;
     void operator()(T* object) const;
 };
-// Defined beside the loader, where the interfaces are complete.
+// Defined beside the loader.
 template <>
 void ModuleObjectDeleter<IAttributeCalculation>::operator()(IAttributeCalculation* object) const;
 template <>
@@ -68,10 +66,10 @@ public:
     HRESULT unregisterServer() const;
 
 private:
-    using CalculationFactory = IAttributeCalculation* (*)();
-    using CategoryQuery = void (*)(const std::uint16_t** table, int* count);
-    using InformationFactory = IDeviceInformation* (*)();
-    using RegistrationCall = HRESULT (*)();
+    using CalculationFactory = decltype(&GetAttributeCalculation);
+    using CategoryQuery = decltype(&GetAttributeCalcDataCategory);
+    using InformationFactory = decltype(&GetInformation);
+    using RegistrationCall = decltype(&DllRegisterServer);
 
     std::filesystem::path m_path;
     std::shared_ptr<void> m_handle;  // unloads when the last module object is gone

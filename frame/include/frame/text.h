@@ -22,8 +22,9 @@ std::string cp1252ToUtf8(std::string_view bytes);
 // and everything past the code page's table among them).
 std::optional<std::string> utf8ToCp1252(std::string_view text);
 
-// A text from outside (an argument, a path) as a message shows it: valid
-// UTF-8 as it is, each byte of anything else as \xHH.
+// A text from outside (an argument, a path, a text of the module file) as a
+// message shows it: valid UTF-8 as it is, each byte of anything else and of
+// a control character (C0, DEL, C1) as \xHH.
 std::string escapedText(std::string_view text);
 
 // A value for people, in UTF-8: numbers in their shortest exact form

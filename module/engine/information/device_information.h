@@ -2,34 +2,7 @@
 #pragma once
 
 #include "ddlib/str.h"
-
-class IDeviceInformation {
-public:
-    virtual ~IDeviceInformation() = default;
-    virtual int getConstant1() = 0;
-    virtual int getManufacturerId() = 0;
-    virtual int getConstant101() = 0;
-    virtual int getBitmapId() = 0;
-    virtual CStrPP getManufacturerName() = 0;
-    virtual int getIdentNumber() = 0;
-    virtual int getIconId() = 0;
-    virtual int getLargeBitmapId() = 0;
-    virtual CStrPP getDeviceName() = 0;
-    virtual CStrPP getDescription() = 0;
-    virtual int getConstant21() = 0;
-    virtual CStrPP getHelpFileName() = 0;
-    virtual CStrPP getRoleItemName(int role) = 0;
-    virtual CStrPP getLanguageList() = 0;
-    virtual CStrPP getLanguageText(const CStrPP& language) = 0;
-    virtual CStrPP getSpecialItemName(int code) = 0;
-    virtual CStrPP getModuleBasePath() = 0;
-    virtual CStrPP getModulePath() = 0;
-    virtual CStrPP getVersionLabel() = 0;
-    virtual CStrPP getVersion() = 0;
-    virtual CStrPP getSecondVersion() = 0;
-    virtual CStrPP getTechnicalDescription() = 0;
-    virtual CStrPP getBuildDate() = 0;
-};
+#include "host/module.h"
 
 class CDeviceInformation : public IDeviceInformation {
 public:

@@ -1,7 +1,12 @@
 // Collections, relations and the method locals collection.
+#include <atomic>
+#include <memory>
 #include <stdexcept>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "trace.h"
 
@@ -28,11 +33,14 @@ void CDDMember::putHelp(CStrPP text)
 }
 
 struct CDDSharedMembers::Block {
-    std::vector<std::unique_ptr<const CDDMember>> members;
+    // The sets holding the block. A set that sees itself as the only one
+    // (acquire: after every other holder's last read) changes it in place.
+    std::atomic<long> holders{1};
+    std::vector<std::shared_ptr<const CDDMember>> members;
     // Keys view the names the members own.
     std::unordered_map<std::string_view, std::size_t> firstByName;
 
-    void add(std::unique_ptr<const CDDMember> member)
+    void add(std::shared_ptr<const CDDMember> member)
     {
         members.push_back(std::move(member));
         try {
@@ -44,9 +52,41 @@ struct CDDSharedMembers::Block {
     }
 };
 
+CDDSharedMembers::CDDSharedMembers(const CDDSharedMembers& other) noexcept : m_block(other.m_block)
+{
+    if (m_block) m_block->holders.fetch_add(1, std::memory_order_relaxed);
+}
+
+CDDSharedMembers::CDDSharedMembers(CDDSharedMembers&& other) noexcept : m_block(std::exchange(other.m_block, nullptr)) {}
+
+CDDSharedMembers& CDDSharedMembers::operator=(const CDDSharedMembers& other) noexcept
+{
+    if (other.m_block) other.m_block->holders.fetch_add(1, std::memory_order_relaxed);
+    release(std::exchange(m_block, other.m_block));
+    return *this;
+}
+
+CDDSharedMembers& CDDSharedMembers::operator=(CDDSharedMembers&& other) noexcept
+{
+    if (this != &other) release(std::exchange(m_block, std::exchange(other.m_block, nullptr)));
+    return *this;
+}
+
+CDDSharedMembers::~CDDSharedMembers()
+{
+    release(m_block);
+}
+
+void CDDSharedMembers::release(Block* block) noexcept
+{
+    if (block && block->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) delete block;
+}
+
 void CDDSharedMembers::push(const CDDMember& member)
 {
-    std::unique_ptr<const CDDMember> copy(member.clone());
+    std::shared_ptr<const CDDMember> copy = typeid(member) == typeid(CDDMember)
+                                                ? std::make_shared<const CDDMember>(member)
+                                                : std::shared_ptr<const CDDMember>(member.clone());
     unshare();
     m_block->add(std::move(copy));
 }
@@ -69,16 +109,18 @@ const CDDMember* CDDSharedMembers::find(const CStrPP& name) const
     return found == m_block->firstByName.end() ? nullptr : m_block->members[found->second].get();
 }
 
-// Members shared with another set are copied before they change.
+// A list shared with another set is copied before it changes; the copy
+// holds the same members.
 void CDDSharedMembers::unshare()
 {
     if (!m_block) {
-        m_block = std::make_shared<Block>();
-    } else if (m_block.use_count() > 1) {
-        auto own = std::make_shared<Block>();
+        m_block = new Block;
+    } else if (m_block->holders.load(std::memory_order_acquire) != 1) {
+        auto own = std::make_unique<Block>();
         own->members.reserve(m_block->members.size() + 1);
-        for (const auto& member : m_block->members) own->add(std::unique_ptr<const CDDMember>(member->clone()));
-        m_block = std::move(own);
+        own->members.assign(m_block->members.begin(), m_block->members.end());
+        own->firstByName = m_block->firstByName;
+        release(std::exchange(m_block, own.release()));
     }
 }
 

@@ -274,6 +274,14 @@ LONG winshim::readRegistryKey(HKEY root, const char* subKey, std::vector<Registr
     });
 }
 
+std::string winshim::registryReadProblem() {
+    try {
+        return winshim::registry::readProblem();
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+}
+
 std::string winshim::registryWriteProblem() {
     try {
         return winshim::registry::writeProblem();

@@ -441,16 +441,29 @@ LONG makeDirectories(const std::string& directory, std::string& cause) {
     }
 }
 
-LONG readFile(const std::string& path, std::string& text, bool& exists) {
+// Reads the store file; a failure's cause, with the file, goes to cause.
+// The open cannot wait (a FIFO, a device), and anything but a regular file
+// is refused before it is read.
+LONG readFile(const std::string& path, std::string& text, bool& exists, std::string& cause) {
     text.clear();
     exists = false;
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (!file.valid()) {
-        if (errno == ENOENT || errno == ENOTDIR) return ERROR_SUCCESS;
-        return errno == EACCES || errno == EPERM ? ERROR_ACCESS_DENIED : ERROR_BADDB;
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR) return ERROR_SUCCESS;
+        cause = path + ": " + std::generic_category().message(error);
+        return error == EACCES || error == EPERM ? ERROR_ACCESS_DENIED : ERROR_BADDB;
     }
     struct stat status {};
-    if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return ERROR_BADDB;
+    if (::fstat(file.get(), &status) != 0) {
+        cause = path + ": " + std::generic_category().message(errno);
+        return ERROR_BADDB;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        cause = path + (S_ISDIR(status.st_mode) ? ": " + std::generic_category().message(EISDIR)
+                                                : std::string(": not a regular file"));
+        return ERROR_BADDB;
+    }
     exists = true;
     char buffer[8192];
     for (;;) {
@@ -458,21 +471,25 @@ LONG readFile(const std::string& path, std::string& text, bool& exists) {
         if (count == 0) return ERROR_SUCCESS;
         if (count < 0) {
             if (errno == EINTR) continue;
+            cause = path + ": " + std::generic_category().message(errno);
             return ERROR_BADDB;
         }
         text.append(buffer, static_cast<std::size_t>(count));
     }
 }
 
-LONG loadStore(const std::string& path, Store& store) {
+LONG loadStore(const std::string& path, Store& store, std::string& cause) {
     std::string text;
     bool exists = false;
-    if (const LONG result = readFile(path, text, exists); result != ERROR_SUCCESS) return result;
+    if (const LONG result = readFile(path, text, exists, cause); result != ERROR_SUCCESS) return result;
     if (!exists) {
         store = Store{};
         return ERROR_SUCCESS;
     }
-    return parse(text, store);
+    const LONG result = parse(text, store);
+    if (result != ERROR_SUCCESS)
+        cause = path + (text.empty() ? ": an empty file, not a registry store" : ": not a registry store, or damaged");
+    return result;
 }
 
 int writeAll(int fd, std::string_view bytes) {
@@ -559,10 +576,26 @@ LONG lockStore(const std::string& path, FileDescriptor& lock, std::string& cause
 
 }  // namespace
 
-LONG readStore(Store& store) {
+namespace {
+
+LONG readStore(Store& store, std::string& cause) {
     std::string path;
     if (const LONG result = storePath(path); result != ERROR_SUCCESS) return result;
-    return loadStore(path, store);
+    return loadStore(path, store, cause);
+}
+
+}  // namespace
+
+LONG readStore(Store& store) {
+    std::string cause;
+    return readStore(store, cause);
+}
+
+std::string readProblem() {
+    Store store;
+    std::string cause;
+    readStore(store, cause);
+    return cause;
 }
 
 namespace {
@@ -579,7 +612,7 @@ LONG writeStore(const Change& change, bool trial, std::string& cause) {
     if (const LONG result = lockStore(path, lock, cause); result != ERROR_SUCCESS) return result;
 
     Store store;
-    if (const LONG result = loadStore(path, store); result != ERROR_SUCCESS) return result;
+    if (const LONG result = loadStore(path, store, cause); result != ERROR_SUCCESS) return result;
     bool changed = false;
     if (const LONG result = change(store, changed); result != ERROR_SUCCESS || !changed) return result;
 

@@ -55,6 +55,12 @@ LONG parse(std::string_view text, Store& store);
 // The current store; a store file that does not exist yet is an empty store.
 LONG readStore(Store& store);
 
+// Why the store cannot be read now: the cause with the file it concerns
+// ("/x/registry: Is a directory", "/x/registry: an empty file, not a
+// registry store"), or an empty text when it can (or when no file is to
+// blame: no store path at all).
+std::string readProblem();
+
 // Reads the store under the writers' lock, lets change apply its edit and,
 // when change succeeds and reports a change, replaces the store file
 // atomically. The answer is change's or the first failure on the way.

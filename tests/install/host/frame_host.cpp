@@ -1,5 +1,6 @@
 // Loads the installed module through the installed frame library and names
-// its device and the number of items it registered.
+// its device and the number of items it registered; frame/frame.h alone lets
+// it call the module's calculation object.
 #include <iostream>
 
 #include "frame/frame.h"
@@ -9,7 +10,7 @@ int main()
     try {
         dtmframe::Frame frame(MODULE_PATH);
         std::cout << frame.information().deviceName() << ": " << frame.items().size() << " items\n";
-        return frame.items().empty() ? 1 : 0;
+        return frame.items().empty() || !frame.calculation().isReady() ? 1 : 0;
     } catch (const std::exception& error) {
         std::cerr << error.what() << '\n';
         return 1;

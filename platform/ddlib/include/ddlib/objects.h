@@ -679,11 +679,20 @@ private:
 };
 
 // The members of a set, shared by the set's copies: a copy costs one
-// reference, and members that are changed while shared are first copied
-// deeply, so a change never shows in another set. Members are only handed
-// out const; find looks the first member of a name up by key.
+// reference. A member never changes once it is in a set, so each member is
+// shared on its own: a set changed while its list is shared first takes a
+// list of its own that holds the same members. A member therefore lives as
+// long as some set holds it, and a change never shows in another set.
+// Members are only handed out const; find looks the first member of a name
+// up by key.
 class DDLIB_API CDDSharedMembers {
 public:
+    CDDSharedMembers() = default;
+    CDDSharedMembers(const CDDSharedMembers& other) noexcept;
+    CDDSharedMembers(CDDSharedMembers&& other) noexcept;
+    CDDSharedMembers& operator=(const CDDSharedMembers& other) noexcept;
+    CDDSharedMembers& operator=(CDDSharedMembers&& other) noexcept;
+    ~CDDSharedMembers();
     void push(const CDDMember& member);
     std::size_t size() const;
     const CDDMember& at(std::size_t i) const;
@@ -692,17 +701,21 @@ public:
 
 private:
     struct Block;
+    static void release(Block* block) noexcept;
     void unshare();
-    std::shared_ptr<Block> m_block;
+    Block* m_block = nullptr;  // null: no member yet
 };
 
 class DDLIB_API CDDMemberSet : public CDDPersistent {
 public:
     DDLIB_CLONE(CDDMemberSet)
     void Add(const CDDMember& member, DDLong = -1, DDLong = -1);
-    // The first member of that name, lent; null when there is none.
+    // The first member of that name, lent; null when there is none. A lent
+    // member stays valid while this set lives and holds it, whatever is done
+    // to the set's copies.
     const CDDMember* getItem(const CStrPP& name) const;
     std::size_t getCount() const { return m_items.size(); }
+    // The member at i, lent as by getItem.
     const CDDMember& getAt(std::size_t i) const { return m_items.at(i); }
 
 private:

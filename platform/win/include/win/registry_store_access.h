@@ -1,5 +1,6 @@
-// Two calls beyond the Windows registry's own, which the store file makes
-// possible: a key's values read whole, and why the store cannot be written.
+// Calls beyond the Windows registry's own, which the store file makes
+// possible: a key's values read whole, and why the store cannot be read or
+// written.
 #pragma once
 
 #include <string>
@@ -20,6 +21,11 @@ struct RegistryKeyValue {
 // whole, before or after, never half. ERROR_FILE_NOT_FOUND when the key does
 // not exist, else the codes RegOpenKeyExA answers.
 LONG readRegistryKey(HKEY root, const char* subKey, std::vector<RegistryKeyValue>& values);
+
+// Why the store cannot be read now: the system's cause, or what the file is
+// instead of a store, with the file it concerns ("/x/registry: Is a
+// directory"), or an empty text when it can be read or no file is to blame.
+std::string registryReadProblem();
 
 // Why a write of the store would fail now, found by going through one that
 // stops before it replaces the store: the system's cause of the first step
