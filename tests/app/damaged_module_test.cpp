@@ -75,7 +75,7 @@ TEST_F(DamagedModuleTest, EachDamageIsOneLineAndExitCode1)
 // running.
 TEST_F(DamagedModuleTest, NoTrialOutlivesAKilledProgram)
 {
-    const std::string module = std::string(TVQ_BINARY_DIR) + "/hanging_module.so";
+    const std::string module = std::string(TVQ_BINARY_DIR).append("/hanging_module.so");
     std::string program = app_test::kProgram, option = "--module", path = module, command = "info";
     char* argv[] = {program.data(), option.data(), path.data(), command.data(), nullptr};
     posix_spawn_file_actions_t actions;

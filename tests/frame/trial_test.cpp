@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include "frame_test_support.h"
@@ -28,7 +29,9 @@ using frame_test::loadError;
 
 namespace {
 
+const std::string kAbortingModule = std::string(TVQ_BINARY_DIR) + "/aborting_module.so";
 const std::string kCrashingModule = std::string(TVQ_BINARY_DIR) + "/crashing_module.so";
+const std::string kExitingModule = std::string(TVQ_BINARY_DIR) + "/exiting_module.so";
 const std::string kHangingModule = std::string(TVQ_BINARY_DIR) + "/hanging_module.so";
 const std::string kItemCrashingModule = std::string(TVQ_BINARY_DIR) + "/frame_crashing_module.so";
 const std::string kThrowingModule = std::string(TVQ_BINARY_DIR) + "/frame_throwing_module.so";
@@ -178,6 +181,28 @@ TEST(TrialLoad, AModuleThatNeverLoadsIsRefusedInTimeAndLeavesNoProcess)
     EXPECT_EQ(child, -1);
     EXPECT_EQ(cause, ECHILD);
     EXPECT_FALSE(processWith(kHangingModule + '\0' + std::to_string(getpid()) + '\0')) << "its trial still runs";
+}
+
+// Each way a trial ends before it is done has its own cause; where the host
+// ignores SIGCHLD the end is reaped unseen, and the cause says only that.
+TEST(TrialLoad, ATrialEndedEarlyIsRefusedWithHowItEnded)
+{
+    struct Case {
+        const std::string& module;
+        bool ignoreChildren;
+        std::string cause;
+    };
+    const Case cases[] = {
+        {kAbortingModule, false, "ended by signal 6 (Aborted)"},
+        {kExitingModule, false, "ended with exit code 3 before it was done"},
+        {kExitingModule, true, "ended before it was done"},
+    };
+    for (const Case& c : cases) {
+        std::optional<Disposition> ignored;
+        if (c.ignoreChildren) ignored.emplace(SIGCHLD, SIG_IGN);
+        EXPECT_EQ(loadError(c.module),
+                  "cannot load module '" + c.module + "': damaged module: trying it in a separate process " + c.cause);
+    }
 }
 
 // Without a trial program, or with one that answers nothing, the module is
