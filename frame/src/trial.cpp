@@ -339,6 +339,8 @@ bool tell(std::string_view text)
     return true;
 }
 
+void tellDone() { tell(kDone.substr(kStarted.size())); }
+
 // Every answer of the information object that takes no argument, and the
 // data categories.
 void askInformation(const ModuleLibrary& library)
@@ -406,9 +408,13 @@ int programMain(int argc, char** argv)
     if (std::to_string(::getppid()) != argv[2]) return 2;
     g_inTrial = true;
     if (!tell(kStarted)) return 2;
+    // The last line is told at the end of the program, by an exit handler
+    // registered before the module is loaded: it runs after every handler
+    // the module leaves behind, so a module that crashes the program's end
+    // fails its trial too.
+    if (std::atexit(tellDone) != 0) return 2;
     tryModule(argv[1]);
-    tell(kDone.substr(kStarted.size()));
-    ::_exit(0);
+    return 0;
 }
 
 }  // namespace dtmframe::trial

@@ -32,6 +32,7 @@ namespace {
 const std::string kAbortingModule = std::string(TVQ_BINARY_DIR) + "/aborting_module.so";
 const std::string kCrashingModule = std::string(TVQ_BINARY_DIR) + "/crashing_module.so";
 const std::string kExitingModule = std::string(TVQ_BINARY_DIR) + "/exiting_module.so";
+const std::string kExitHandlerModule = std::string(TVQ_BINARY_DIR) + "/exit_handler_module.so";
 const std::string kHangingModule = std::string(TVQ_BINARY_DIR) + "/hanging_module.so";
 const std::string kItemCrashingModule = std::string(TVQ_BINARY_DIR) + "/frame_crashing_module.so";
 const std::string kThrowingModule = std::string(TVQ_BINARY_DIR) + "/frame_throwing_module.so";
@@ -96,7 +97,8 @@ bool processWith(const std::string& text)
 // handled or blocked, a thread loading and unloading libraries meanwhile.
 // The trial starts a fresh program, so none of it reaches the trial: a
 // sound module loads, and a module that crashes when it is loaded, or when
-// its item is calculated, is refused.
+// its item is calculated, or when the program ends after unloading it, is
+// refused.
 TEST(TrialLoad, WhateverTheHostSetUpASoundModuleLoadsAndACrashIsRefused)
 {
     struct Host {
@@ -150,7 +152,7 @@ TEST(TrialLoad, WhateverTheHostSetUpASoundModuleLoadsAndACrashIsRefused)
             const FreshFixture sound("sound");
             EXPECT_EQ(loadError(sound.path()), "loaded") << host.what;
         }
-        for (const std::string& module : {kCrashingModule, kItemCrashingModule}) {
+        for (const std::string& module : {kCrashingModule, kItemCrashingModule, kExitHandlerModule}) {
             const std::string message = loadError(module);
             EXPECT_EQ(message.rfind("cannot load module '" + module + "': damaged module: trying it in a separate process ended", 0),
                       0u)
