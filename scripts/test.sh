@@ -3,7 +3,8 @@
 # UndefinedBehaviorSanitizer, and runs every test; then builds everything a
 # user may build for release (the tests and benchmarks too) with warnings as
 # errors, installs that build into a fresh prefix and checks that hosts run
-# from there.
+# from there; then runs the release build on a thousand randomly damaged
+# copies of the module.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -28,3 +29,7 @@ cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DDTM_BUILD_TESTS=ON -DDT
   -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build build-release -j"$(nproc)"
 tests/install/check.sh build-release
+# A thousand copies of the module with a byte changed at random, each run
+# with items and dump by the release build (the suite runs a few under the
+# sanitizers, where a copy costs seconds).
+DTM_FLIP_COPIES=1000 DTM_FLIP_BUILD=build-release/bin DTM_FLIP_JOBS="$(nproc)" build-test/bin/test_flips

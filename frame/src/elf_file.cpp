@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -156,44 +157,44 @@ std::string ElfFile::section(std::string_view name) const
     if (m_header.e_shstrndx >= headers.size()) throw ElfError("the section name table's index is past the section table");
     const Elf64_Shdr& namesEntry = headers[m_header.e_shstrndx];
     const std::string names = bytes(namesEntry.sh_offset, namesEntry.sh_size, "the section name table");
+    // Each header's name is compared with the one asked for, never searched
+    // for its end: a name table without ends costs no more than one with.
     for (std::size_t i = 0; i < headers.size(); ++i) {
         const Elf64_Shdr& header = headers[i];
         if (header.sh_name >= names.size())
             throw ElfError("section " + std::to_string(i) + " has its name past the name table");
-        const std::size_t end = names.find('\0', header.sh_name);
-        if (std::string_view(names).substr(header.sh_name, end - header.sh_name) != name) continue;
-        if (end == std::string::npos) throw ElfError("the section name table has no end");
+        if (std::string_view(names).substr(header.sh_name, name.size()) != name) continue;
+        const std::size_t end = header.sh_name + name.size();
+        if (end == names.size()) throw ElfError("the section name table has no end");
+        if (names[end] != '\0') continue;
         if (header.sh_type == SHT_NOBITS) throw ElfError("section " + std::string(name) + " has no contents in the file");
         return bytes(header.sh_offset, header.sh_size, "the section's contents");
     }
     throw ElfError("has no " + std::string(name) + " section");
 }
 
-std::optional<Elf64_Shdr> ElfFile::sectionOfType(Elf64_Word type) const
-{
-    try {
-        for (const Elf64_Shdr& header : sectionHeaders())
-            if (header.sh_type == type) return header;
-    } catch (const ElfError&) {
-        // No section table to ask.
-    }
-    return std::nullopt;
-}
-
 namespace {
 
-// The ELF machine of this program, to which a module must be built.
+// The ELF machine of this program, to which a module must be built, and the
+// relocation that adds the load address to an addend.
 #if defined(__x86_64__)
 constexpr Elf64_Half kMachine = EM_X86_64;
+constexpr Elf64_Word kRelativeRelocation = R_X86_64_RELATIVE;
 #elif defined(__aarch64__)
 constexpr Elf64_Half kMachine = EM_AARCH64;
+constexpr Elf64_Word kRelativeRelocation = R_AARCH64_RELATIVE;
 #elif defined(__riscv) && __riscv_xlen == 64
 constexpr Elf64_Half kMachine = EM_RISCV;
+constexpr Elf64_Word kRelativeRelocation = R_RISCV_RELATIVE;
 #else
 #error "the frame loads 64-bit modules of a known ELF machine only"
 #endif
 
-// The loaded segments, as the dynamic loader maps them.
+// No module needs a segment of more memory than this; a large .bss is well
+// below it, a damaged size far above.
+constexpr std::uint64_t kMaxSegmentMemory = std::uint64_t(1) << 30;
+
+// The loaded segments, as the dynamic loader maps them, in address order.
 class Segments {
 public:
     void add(const Elf64_Phdr& segment) { m_loads.push_back(segment); }
@@ -203,22 +204,41 @@ public:
     // The segment whose memory holds [address, address + count), or null.
     const Elf64_Phdr* inMemory(std::uint64_t address, std::uint64_t count) const
     {
-        for (const Elf64_Phdr& load : m_loads)
-            if (address >= load.p_vaddr && count <= load.p_memsz && address - load.p_vaddr <= load.p_memsz - count)
-                return &load;
+        const Elf64_Phdr* load = around(address);
+        if (load && count <= load->p_memsz && address - load->p_vaddr <= load->p_memsz - count) return load;
         return nullptr;
     }
     // The file offset of [address, address + count) when the file holds it
     // all within one segment.
     std::optional<std::uint64_t> fileOffset(std::uint64_t address, std::uint64_t count) const
     {
-        for (const Elf64_Phdr& load : m_loads)
-            if (address >= load.p_vaddr && count <= load.p_filesz && address - load.p_vaddr <= load.p_filesz - count)
-                return load.p_offset + (address - load.p_vaddr);
+        const Elf64_Phdr* load = around(address);
+        if (load && count <= load->p_filesz && address - load->p_vaddr <= load->p_filesz - count)
+            return load->p_offset + (address - load->p_vaddr);
         return std::nullopt;
+    }
+    // Whether address lies within the loaded image or just past its end.
+    bool inImage(std::uint64_t address) const
+    {
+        return address >= m_loads.front().p_vaddr && address <= last().p_vaddr + last().p_memsz;
     }
 
 private:
+    // The last segment that starts at or before address, by a binary search.
+    const Elf64_Phdr* around(std::uint64_t address) const
+    {
+        // The segments before low start at or before address, those from high on after it.
+        std::size_t low = 0, high = m_loads.size();
+        while (low < high) {
+            const std::size_t middle = low + (high - low) / 2;
+            if (m_loads[middle].p_vaddr <= address)
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        return low == 0 ? nullptr : &m_loads[low - 1];
+    }
+
     std::vector<Elf64_Phdr> m_loads;
 };
 
@@ -287,58 +307,106 @@ constexpr DynamicRule kDynamicRules[] = {
     {DT_SYMBOLIC, DynamicKind::Other, "symbolic binding mark"},
 };
 
-// The tables of functions that loading and unloading run.
-struct FunctionTable {
+// The tables that the section table places as well: the dynamic section
+// must put them at the same address (and with the same size, where it
+// gives one). A table moved runs other bytes as functions or reads other
+// bytes as symbols and versions.
+struct PlacedTable {
     Elf64_Word sectionType;
     Elf64_Sxword tableTag;
     Elf64_Sxword sizeTag;
     const char* what;
 };
-constexpr FunctionTable kFunctionTables[] = {
+constexpr PlacedTable kPlacedTables[] = {
     {SHT_INIT_ARRAY, DT_INIT_ARRAY, DT_INIT_ARRAYSZ, "initialisation functions"},
     {SHT_FINI_ARRAY, DT_FINI_ARRAY, DT_FINI_ARRAYSZ, "finalisation functions"},
     {SHT_PREINIT_ARRAY, DT_PREINIT_ARRAY, DT_PREINIT_ARRAYSZ, "pre-initialisation functions"},
+    {SHT_DYNSYM, DT_SYMTAB, DT_NULL, "symbol table"},
+    {SHT_HASH, DT_HASH, DT_NULL, "hash table"},
+    {SHT_GNU_HASH, DT_GNU_HASH, DT_NULL, "hash table"},
+    {SHT_GNU_versym, DT_VERSYM, DT_NULL, "symbol versions"},
+    {SHT_GNU_verneed, DT_VERNEED, DT_NULL, "needed versions"},
+    {SHT_GNU_verdef, DT_VERDEF, DT_NULL, "version definitions"},
 };
 
+// The rule of a tag: the low tags by a table, the few others by a search.
 const DynamicRule* ruleOf(Elf64_Sxword tag)
 {
+    constexpr Elf64_Sxword kLowTags = 64;
+    static const auto lowTags = [] {
+        std::array<const DynamicRule*, kLowTags> rules{};
+        for (const DynamicRule& rule : kDynamicRules)
+            if (rule.tag < kLowTags) rules[std::size_t(rule.tag)] = &rule;
+        return rules;
+    }();
+    if (tag >= 0 && tag < kLowTags) return lowTags[std::size_t(tag)];
     for (const DynamicRule& rule : kDynamicRules)
         if (rule.tag == tag) return &rule;
     return nullptr;
 }
 
-std::string dynamicProblem(const ElfFile& file, const Segments& segments, const Elf64_Phdr& dynamic)
+// The section table, or none when the file has none that can be read (the
+// loader does not need one; nothing then contradicts the rest).
+std::vector<Elf64_Shdr> sectionsOf(const ElfFile& file)
 {
-    const std::string where = "damaged (the dynamic section";
-    const std::optional<std::uint64_t> offset = segments.fileOffset(dynamic.p_vaddr, dynamic.p_filesz);
-    if (!offset) return where + " lies outside the loaded segments)";
-    const std::string raw = file.bytes(*offset, dynamic.p_filesz / sizeof(Elf64_Dyn) * sizeof(Elf64_Dyn),
-                                       "the dynamic section");
-    std::vector<Elf64_Dyn> entries;
-    for (std::size_t at = 0; at < raw.size(); at += sizeof(Elf64_Dyn)) {
-        const Elf64_Dyn entry = fromBytes<Elf64_Dyn>(raw, at);
-        if (entry.d_tag == DT_NULL) break;
-        entries.push_back(entry);
+    try {
+        return file.sectionHeaders();
+    } catch (const ElfError&) {
+        return {};
     }
-    if (entries.size() * sizeof(Elf64_Dyn) == raw.size()) return where + " has no end)";
+}
 
-    const auto value = [&](Elf64_Sxword tag) -> std::optional<std::uint64_t> {
-        for (const Elf64_Dyn& entry : entries)
-            if (entry.d_tag == tag) return entry.d_un.d_val;
-        return std::nullopt;
-    };
+const Elf64_Shdr* firstOfType(const std::vector<Elf64_Shdr>& sections, Elf64_Word type)
+{
+    for (const Elf64_Shdr& section : sections)
+        if (section.sh_type == type) return &section;
+    return nullptr;
+}
+
+// The dynamic section's entries before its end, each with its rule, and
+// the first value of each tag that has a rule (no other is asked for),
+// kept by rule.
+struct DynamicSection {
+    std::vector<Elf64_Dyn> entries;
+    std::vector<const DynamicRule*> rules;
+    std::array<std::optional<std::uint64_t>, std::size(kDynamicRules)> firstValues;
+
+    void add(const Elf64_Dyn& entry)
+    {
+        const DynamicRule* rule = ruleOf(entry.d_tag);
+        entries.push_back(entry);
+        rules.push_back(rule);
+        if (!rule) return;
+        std::optional<std::uint64_t>& first = firstValues[std::size_t(rule - kDynamicRules)];
+        if (!first) first = entry.d_un.d_val;
+    }
+    std::optional<std::uint64_t> value(Elf64_Sxword tag) const
+    {
+        const DynamicRule* rule = ruleOf(tag);
+        return rule ? firstValues[std::size_t(rule - kDynamicRules)] : std::nullopt;
+    }
+};
+
+const std::string kDynamicDamage = "damaged (the dynamic section";
+
+// The entries one by one, against the rules of their tags.
+std::string entriesProblem(const ElfFile& file, const Segments& segments, const DynamicSection& dynamic)
+{
+    const std::string& where = kDynamicDamage;
+    const std::vector<Elf64_Dyn>& entries = dynamic.entries;
     // Tables last, once their sizes are known to be sound.
     for (const bool tables : {false, true}) {
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            const DynamicRule* rule = ruleOf(entries[i].d_tag);
+            const DynamicRule* rule = dynamic.rules[i];
             if (!rule || (rule->kind == DynamicKind::Table) != tables) continue;
             const std::uint64_t v = entries[i].d_un.d_val;
+            // Refused at its first repeat, so this costs each tag one pass at most.
             if (!rule->repeats)
                 for (std::size_t j = 0; j < i; ++j)
                     if (entries[j].d_tag == rule->tag) return where + " names its " + rule->what + " twice)";
             switch (rule->kind) {
             case DynamicKind::Table: {
-                const std::optional<std::uint64_t> size = value(rule->sizeTag);
+                const std::optional<std::uint64_t> size = dynamic.value(rule->sizeTag);
                 if (!size) return where + " gives no size for its " + rule->what + ")";
                 if (!segments.fileOffset(v, *size)) return where + " places its " + rule->what + " outside the loaded segments)";
                 break;
@@ -354,7 +422,7 @@ std::string dynamicProblem(const ElfFile& file, const Segments& segments, const 
             case DynamicKind::Size:
                 // A size without its table: the table's entry was changed into another.
                 if (std::none_of(std::begin(kDynamicRules), std::end(kDynamicRules), [&](const DynamicRule& table) {
-                        return table.kind == DynamicKind::Table && table.sizeTag == rule->tag && value(table.tag);
+                        return table.kind == DynamicKind::Table && table.sizeTag == rule->tag && dynamic.value(table.tag);
                     }))
                     return where + " gives the " + rule->what + " of a table it does not name)";
                 if (v > file.size()) return where + "'s " + rule->what + " is larger than the file)";
@@ -371,30 +439,161 @@ std::string dynamicProblem(const ElfFile& file, const Segments& segments, const 
             }
         }
     }
-    if (!value(DT_STRTAB) || !value(DT_SYMTAB)) return where + " lacks its string or symbol table)";
-    if (!value(DT_HASH) && !value(DT_GNU_HASH)) return where + " lacks its hash table)";
-    if (const auto type = value(DT_PLTREL); type && *type != DT_RELA && *type != DT_REL)
+    if (!dynamic.value(DT_STRTAB) || !dynamic.value(DT_SYMTAB)) return where + " lacks its string or symbol table)";
+    if (!dynamic.value(DT_HASH) && !dynamic.value(DT_GNU_HASH)) return where + " lacks its hash table)";
+    if (const auto type = dynamic.value(DT_PLTREL); type && *type != DT_RELA && *type != DT_REL)
         return where + " gives an unknown relocation type)";
+    return {};
+}
 
-    // The function tables as the section table, where the file keeps one,
-    // gives them: a table moved or resized runs other bytes as functions.
-    for (const auto& [type, tableTag, sizeTag, what] : kFunctionTables) {
-        const std::optional<Elf64_Shdr> section = file.sectionOfType(type);
+// The tables where the section table, where the file keeps one, places them.
+std::string placementProblem(const std::vector<Elf64_Shdr>& sections, const DynamicSection& dynamic)
+{
+    for (const auto& [type, tableTag, sizeTag, what] : kPlacedTables) {
+        const Elf64_Shdr* section = firstOfType(sections, type);
         if (!section) continue;
-        if (value(tableTag) != section->sh_addr || value(sizeTag) != section->sh_size)
-            return where + " places its " + what + " elsewhere than the section table)";
+        if (dynamic.value(tableTag) != section->sh_addr ||
+            (sizeTag != DT_NULL && dynamic.value(sizeTag) != section->sh_size))
+            return kDynamicDamage + " places its " + what + " elsewhere than the section table)";
     }
-
-    // Every name ends inside the string table.
-    const std::string strings = file.bytes(*segments.fileOffset(*value(DT_STRTAB), *value(DT_STRSZ)),
-                                           *value(DT_STRSZ), "the dynamic string table");
-    for (const Elf64_Dyn& entry : entries) {
-        const DynamicRule* rule = ruleOf(entry.d_tag);
-        if (!rule || rule->kind != DynamicKind::StringIndex) continue;
-        if (entry.d_un.d_val >= strings.size() || strings.find('\0', entry.d_un.d_val) == std::string::npos)
-            return where + " places its " + rule->what + " outside its string table)";
+    // The symbol table's names are in the section it links to.
+    if (const Elf64_Shdr* symbols = firstOfType(sections, SHT_DYNSYM)) {
+        const Elf64_Shdr* strings = symbols->sh_link < sections.size() ? &sections[symbols->sh_link] : nullptr;
+        if (!strings || dynamic.value(DT_STRTAB) != strings->sh_addr || dynamic.value(DT_STRSZ) != strings->sh_size)
+            return kDynamicDamage + " places its string table elsewhere than the section table)";
     }
     return {};
+}
+
+// Where a name at offset ends inside the string table: there is a zero at
+// or after it. lastZero is found once for all names.
+bool endsInside(std::uint64_t offset, std::size_t size, std::size_t lastZero)
+{
+    return offset < size && lastZero != std::string::npos && offset <= lastZero;
+}
+
+// Every name the dynamic section and the symbols give ends inside the
+// string table; every relocation's symbol is in the symbol table.
+std::string namesProblem(const ElfFile& file, const Segments& segments, const DynamicSection& dynamic,
+                         const std::string& strings, std::optional<std::uint64_t> symbolCount)
+{
+    const std::size_t lastZero = strings.rfind('\0');
+    for (std::size_t i = 0; i < dynamic.entries.size(); ++i) {
+        const DynamicRule* rule = dynamic.rules[i];
+        if (rule && rule->kind == DynamicKind::StringIndex && !endsInside(dynamic.entries[i].d_un.d_val, strings.size(), lastZero))
+            return kDynamicDamage + " places its " + rule->what + " outside its string table)";
+    }
+    if (!symbolCount) return {};
+    const std::uint64_t address = *dynamic.value(DT_SYMTAB);
+    const std::optional<std::uint64_t> offset = segments.fileOffset(address, *symbolCount * sizeof(Elf64_Sym));
+    if (!offset) return kDynamicDamage + " places its symbol table outside the loaded segments)";
+    const std::string table = file.bytes(*offset, *symbolCount * sizeof(Elf64_Sym), "the symbol table");
+    for (std::size_t at = 0; at < table.size(); at += sizeof(Elf64_Sym))
+        if (!endsInside(fromBytes<Elf64_Sym>(table, at).st_name, strings.size(), lastZero))
+            return "damaged (a symbol's name lies outside the string table)";
+    return {};
+}
+
+// Each relocation writes a word inside the loaded segments; a relative one
+// points inside the loaded image; one that names a symbol names one of the
+// symbol table, when the section table says how many there are.
+std::string relocationsProblem(const ElfFile& file, const Segments& segments, const DynamicSection& dynamic,
+                               std::optional<std::uint64_t> symbolCount)
+{
+    struct Table {
+        Elf64_Sxword tableTag, sizeTag;
+        bool withAddends;
+        std::uint64_t relativeCount;  // the loader takes this many first entries as relative, whatever their type
+    };
+    const bool plainPlt = dynamic.value(DT_PLTREL) == std::uint64_t(DT_REL);
+    const Table tables[] = {
+        {DT_RELA, DT_RELASZ, true, dynamic.value(DT_RELACOUNT).value_or(0)},
+        {DT_REL, DT_RELSZ, false, dynamic.value(DT_RELCOUNT).value_or(0)},
+        {DT_JMPREL, DT_PLTRELSZ, !plainPlt, 0},
+    };
+    for (const Table& table : tables) {
+        const std::optional<std::uint64_t> address = dynamic.value(table.tableTag);
+        if (!address) continue;
+        const std::uint64_t size = *dynamic.value(table.sizeTag);
+        const std::uint64_t offset = *segments.fileOffset(*address, size);
+        const std::size_t entrySize = table.withAddends ? sizeof(Elf64_Rela) : sizeof(Elf64_Rel);
+        const std::uint64_t count = size / entrySize;
+        // Read a few thousand at a time: a table may be as large as the file.
+        constexpr std::uint64_t kChunk = 4096;
+        for (std::uint64_t first = 0; first < count; first += kChunk) {
+            const std::uint64_t inChunk = std::min(kChunk, count - first);
+            const std::string raw = file.bytes(offset + first * entrySize, inChunk * entrySize, "the relocations");
+            for (std::uint64_t i = 0; i < inChunk; ++i) {
+                const Elf64_Rel entry = fromBytes<Elf64_Rel>(raw, i * entrySize);
+                const Elf64_Word type = ELF64_R_TYPE(entry.r_info);
+                const bool relative = first + i < table.relativeCount || type == kRelativeRelocation;
+                if (!relative && type == 0) continue;  // does nothing
+                if (!segments.inMemory(entry.r_offset, sizeof(Elf64_Addr)))
+                    return "damaged (a relocation writes outside the loaded segments)";
+                if (relative && table.withAddends &&
+                    !segments.inImage(std::uint64_t(fromBytes<Elf64_Rela>(raw, i * entrySize).r_addend)))
+                    return "damaged (a relocation points outside the loaded image)";
+                if (!relative && symbolCount && ELF64_R_SYM(entry.r_info) >= *symbolCount)
+                    return "damaged (a relocation names a symbol past the symbol table)";
+            }
+        }
+    }
+    return {};
+}
+
+// Each loaded section where the segments put it: inside them, and, for a
+// section with contents, at the file offset its segment maps there. A
+// segment moved in the file maps other bytes than the sections it holds.
+std::string sectionsProblem(const std::vector<Elf64_Shdr>& sections, const Segments& segments)
+{
+    for (const Elf64_Shdr& section : sections) {
+        if (!(section.sh_flags & SHF_ALLOC) || section.sh_size == 0) continue;
+        if (section.sh_type == SHT_NOBITS) {
+            // Thread-local zeros take no room in their segment.
+            if (!(section.sh_flags & SHF_TLS) && !segments.inMemory(section.sh_addr, section.sh_size))
+                return "damaged (a loaded section lies outside the loadable segments)";
+            continue;
+        }
+        const std::optional<std::uint64_t> offset = segments.fileOffset(section.sh_addr, section.sh_size);
+        if (!offset) return "damaged (a loaded section lies outside the loadable segments)";
+        if (*offset != section.sh_offset)
+            return "damaged (a loadable segment's place in the file disagrees with the sections it holds)";
+    }
+    return {};
+}
+
+std::string dynamicProblem(const ElfFile& file, const Segments& segments, const Elf64_Phdr& header,
+                           const std::vector<Elf64_Shdr>& sections)
+{
+    const std::optional<std::uint64_t> offset = segments.fileOffset(header.p_vaddr, header.p_filesz);
+    if (!offset) return kDynamicDamage + " lies outside the loaded segments)";
+    const std::string raw = file.bytes(*offset, header.p_filesz / sizeof(Elf64_Dyn) * sizeof(Elf64_Dyn),
+                                       "the dynamic section");
+    DynamicSection dynamic;
+    dynamic.entries.reserve(raw.size() / sizeof(Elf64_Dyn));
+    dynamic.rules.reserve(raw.size() / sizeof(Elf64_Dyn));
+    for (std::size_t at = 0; at < raw.size(); at += sizeof(Elf64_Dyn)) {
+        const Elf64_Dyn entry = fromBytes<Elf64_Dyn>(raw, at);
+        if (entry.d_tag == DT_NULL) break;
+        dynamic.add(entry);
+    }
+    if (dynamic.entries.size() * sizeof(Elf64_Dyn) == raw.size()) return kDynamicDamage + " has no end)";
+
+    if (std::string problem = entriesProblem(file, segments, dynamic); !problem.empty()) return problem;
+    if (std::string problem = placementProblem(sections, dynamic); !problem.empty()) return problem;
+
+    // The symbol table's size, which only the section table gives.
+    std::optional<std::uint64_t> symbolCount;
+    if (const Elf64_Shdr* symbols = firstOfType(sections, SHT_DYNSYM)) {
+        if (symbols->sh_size > file.size()) return kDynamicDamage + " places its symbol table outside the loaded segments)";
+        symbolCount = symbols->sh_size / sizeof(Elf64_Sym);
+    }
+    const std::uint64_t stringsSize = *dynamic.value(DT_STRSZ);
+    const std::string strings = file.bytes(*segments.fileOffset(*dynamic.value(DT_STRTAB), stringsSize), stringsSize,
+                                           "the dynamic string table");
+    if (std::string problem = namesProblem(file, segments, dynamic, strings, symbolCount); !problem.empty())
+        return problem;
+    return relocationsProblem(file, segments, dynamic, symbolCount);
 }
 
 }  // namespace
@@ -419,7 +618,7 @@ std::string loadProblem(const ElfFile& file)
                 return "damaged or cut short (a segment lies beyond the end of the file)";
             if (segment.p_type != PT_LOAD) continue;
             if (segment.p_filesz > segment.p_memsz) return "damaged (a loadable segment is smaller in memory than in the file)";
-            if (segment.p_memsz > file.size()) return "damaged (a loadable segment is larger in memory than the whole file)";
+            if (segment.p_memsz > kMaxSegmentMemory) return "damaged (a loadable segment is larger in memory than 1 GiB)";
             if (segment.p_vaddr > std::numeric_limits<std::uint64_t>::max() - segment.p_memsz)
                 return "damaged (a loadable segment lies past the end of the address space)";
             if (segment.p_align > 1 &&
@@ -431,19 +630,20 @@ std::string loadProblem(const ElfFile& file)
         }
         if (segments.empty()) return "damaged (no loadable segment)";
 
+        const std::vector<Elf64_Shdr> sections = sectionsOf(file);
         bool dynamic = false;
         for (const Elf64_Phdr& segment : headers) {
             if (segment.p_type == PT_GNU_RELRO && !segments.inMemory(segment.p_vaddr, segment.p_memsz))
                 return "damaged (the region made read-only after relocation lies outside the loaded segments)";
             if (segment.p_type != PT_DYNAMIC) continue;
             dynamic = true;
-            if (std::string problem = dynamicProblem(file, segments, segment); !problem.empty()) return problem;
+            if (std::string problem = dynamicProblem(file, segments, segment, sections); !problem.empty()) return problem;
         }
         if (!dynamic) return "damaged (no dynamic section)";
+        return sectionsProblem(sections, segments);
     } catch (const ElfError& error) {
         return std::string("damaged (") + error.what() + ")";
     }
-    return {};
 }
 
 }  // namespace dtmframe

@@ -1,16 +1,12 @@
 #include "frame/module.h"
 
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <system_error>
 
 #include "frame/elf_file.h"
 #include "frame/error.h"
+#include "trial.h"
 
 namespace dtmframe {
 namespace {
@@ -45,39 +41,6 @@ std::string elfProblem(const std::filesystem::path& path)
     }
 }
 
-// Loads the module once in a child process, looks up its exports there and
-// unloads it: what a damaged file does to the loader (a fault, an assertion
-// that ends the process) ends the child, not this program. Answers why the
-// child ended badly, or empty when it ended well; a module that the loader
-// refuses with an error, or that lacks an export, ends it well, and this
-// process then loads it and reports that as usual.
-std::string trialLoadProblem(const std::string& path)
-{
-    const pid_t child = fork();
-    if (child < 0) return std::string("cannot start a trial load: ") + std::strerror(errno);
-    if (child == 0) {
-        // The child's own reports (the loader's, a sanitizer's) would be lines
-        // of ours; its end is the answer.
-        const int quiet = open("/dev/null", O_WRONLY);
-        if (quiet >= 0) dup2(quiet, STDERR_FILENO), dup2(quiet, STDOUT_FILENO);
-        if (void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {
-            for (const char* name : kExports) dlsym(handle, name);
-            dlclose(handle);  // runs what unloading runs
-        }
-        _exit(0);
-    }
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0)
-        if (errno != EINTR) return std::string("cannot see how the trial load ended: ") + std::strerror(errno);
-    if (WIFSIGNALED(status))
-        return "damaged module: loading it in a separate process ended by signal " + std::to_string(WTERMSIG(status)) +
-               " (" + strsignal(WTERMSIG(status)) + ")";
-    if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
-        return "damaged module: loading it in a separate process ended with exit code " +
-               std::to_string(WEXITSTATUS(status));
-    return {};
-}
-
 }  // namespace
 
 template <>
@@ -92,7 +55,7 @@ void ModuleObjectDeleter<IDeviceInformation>::operator()(IDeviceInformation* obj
     delete object;
 }
 
-ModuleLibrary::ModuleLibrary(const std::filesystem::path& path)
+ModuleLibrary::ModuleLibrary(const std::filesystem::path& path, const TrialSettings& trial)
 {
     std::error_code error;
     m_path = std::filesystem::absolute(path, error);
@@ -103,7 +66,7 @@ ModuleLibrary::ModuleLibrary(const std::filesystem::path& path)
 
     if (const std::string problem = elfProblem(m_path); !problem.empty())
         throw ModuleLoadError("cannot load module '" + shown + "': " + problem);
-    if (const std::string problem = trialLoadProblem(shown); !problem.empty())
+    if (const std::string problem = trial::problem(m_path, trial); !problem.empty())
         throw ModuleLoadError("cannot load module '" + shown + "': " + problem);
 
     dlerror();

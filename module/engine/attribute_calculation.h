@@ -66,8 +66,12 @@ public:
     CDDCollection* fetchCollection(CTemporaryObjectPool& pool, int context, DDLong collectionId);
     CDDObject* resolveCollectionMember(CTemporaryObjectPool& pool, int context, CDDCollection* collection,
                                        const CStrPP& memberName);
-    // The definition of an item by ID (from definitionTable).
-    CDDDefinition* definition(DDLong id) const { return definitionTable[id]; }
+    // The definition of an item by ID (from definitionTable); null for an ID
+    // outside the table.
+    CDDDefinition* definition(DDLong id) const
+    {
+        return id >= 0 && id < kItemTableSize ? definitionTable[id] : nullptr;
+    }
 
     // The item functions of every subsystem.
 #define DD_CALC(name) CDDObject* calc_##name(int context, CDDObject* item);

@@ -12,7 +12,7 @@ CDDCommonVariant* CAttributeCalculation::readValue(CTemporaryObjectPool& pool, i
 {
     IHostServices* hostServices = services();
     CDDCommonVariant* value = nullptr;
-    if (hostServices != nullptr) value = hostServices->getVariableValue(context, definitionTable[variableId]);
+    if (hostServices != nullptr) value = hostServices->getVariableValue(context, definition(variableId));
     if (value == nullptr) value = new CDDCommonVariant();
     return pool.push(value);
 }
@@ -21,14 +21,14 @@ CDDBlock* CAttributeCalculation::fetchBlock(CTemporaryObjectPool& pool, int cont
 {
     IHostServices* hostServices = services();
     if (hostServices == nullptr) return nullptr;
-    return pool.push(hostServices->getBlock(context, definitionTable[blockId]));
+    return pool.push(hostServices->getBlock(context, definition(blockId)));
 }
 
 CDDCollection* CAttributeCalculation::fetchCollection(CTemporaryObjectPool& pool, int context, DDLong collectionId)
 {
     IHostServices* hostServices = services();
     if (hostServices == nullptr) return nullptr;
-    return pool.push(hostServices->getCollection(context, definitionTable[collectionId]));
+    return pool.push(hostServices->getCollection(context, definition(collectionId)));
 }
 
 CDDObject* CAttributeCalculation::resolveCollectionMember(CTemporaryObjectPool& pool, int context,

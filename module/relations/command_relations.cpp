@@ -16,7 +16,8 @@ std::unique_ptr<CDDDefinitionSet> variablesOf(const CAttributeCalculation& calcu
 {
     auto variables = std::make_unique<CDDDefinitionSet>();
     for (const items::DataItem& item : dataItems) {
-        if (!item.constant) variables->Insert(*calculation.definition(item.variable));
+        if (item.constant) continue;
+        if (const CDDDefinition* variable = calculation.definition(item.variable)) variables->Insert(*variable);
     }
     return variables;
 }

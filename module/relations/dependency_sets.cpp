@@ -188,7 +188,8 @@ void CAttributeCalculation::buildDependencySets()
         for (DDLong id = range.first; id <= range.last; ++id) {
             // The host copies what it keeps; the set ends with the call.
             auto dependents = std::make_unique<CDDDefinitionSet>();
-            for (DDLong member : dependentsOf(id)) dependents->Insert(*definitionTable[member]);
+            for (DDLong member : dependentsOf(id))
+                if (const CDDDefinition* dependent = definition(member)) dependents->Insert(*dependent);
             hostServices->setDependentItems(definitionTable[id], dependents.get());
         }
     }

@@ -1,6 +1,15 @@
-// A damaged module file never crashes the program: each copy that used to
-// crash the dynamic loader ends the program with exit code 1 and one line.
+// A damaged module file never crashes the program: each damaged copy of the
+// module ends the program with exit code 1 and one line that names the
+// cause, or, where the damage may be harmless, runs. And a program killed
+// while its trial runs leaves no trial process behind.
 #include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <thread>
 
 #include "program.h"
 #include "support/damaged_module.h"
@@ -12,23 +21,104 @@ namespace {
 
 using DamagedModuleTest = ProgramTest;
 
+// The pid of a process whose command line holds text, or 0.
+pid_t processWith(const std::string& text)
+{
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string pid = entry.path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        if (app_test::readFile(entry.path() / "cmdline").find(text) != std::string::npos) return std::stoi(pid);
+    }
+    return 0;
+}
+
+template <class Condition>
+bool within(std::chrono::seconds limit, Condition condition)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
 }  // namespace
 
-TEST_F(DamagedModuleTest, EachCrashingDamageIsOneLineAndExitCode1)
+TEST_F(DamagedModuleTest, EachDamageIsOneLineAndExitCode1)
 {
     // Beside the object library the module needs, so that only the damage
     // stops it.
     std::filesystem::create_symlink(std::filesystem::path(TVQ_MODULE_PATH).parent_path() / "libddobjects.so",
                                     work() / "libddobjects.so");
     const std::filesystem::path path = work() / "damaged.so";
+    // Each check's own copy is the frame's tests' (test_frame); here the
+    // damage that crashed the program before there were checks.
     for (const damaged_module::Copy& copy : damaged_module::copies(damaged_module::readImage(TVQ_MODULE_PATH))) {
-        if (!copy.crashedTheLoader) continue;
         std::ofstream(path, std::ios::binary | std::ios::trunc) << copy.bytes;
         const ProgramRun result = run({"--module", path.string(), "info"});
+        if (copy.must == damaged_module::Must::NotCrash && result.exitCode == 0) {
+            EXPECT_EQ(result.err, "") << copy.what;
+            continue;
+        }
         EXPECT_EQ(result.exitCode, 1) << copy.what << ": " << result.err;
         EXPECT_EQ(result.out, "") << copy.what;
-        EXPECT_EQ(result.err.rfind("dtmframe: cannot load module '" + path.string() + "': damaged", 0), 0u)
+        EXPECT_EQ(result.err.rfind("dtmframe: cannot load module '" + path.string() + "': ", 0), 0u)
             << copy.what << ": " << result.err;
+        EXPECT_NE(result.err.find(copy.cause), std::string::npos) << copy.what << ": " << result.err;
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << copy.what << ": " << result.err;
     }
+}
+
+// The trial program dies with the program that started it: killed while
+// it tries a module whose loading never ends, the program leaves nothing
+// running.
+TEST_F(DamagedModuleTest, NoTrialOutlivesAKilledProgram)
+{
+    const std::string module = std::string(TVQ_BINARY_DIR).append("/hanging_module.so");
+    std::string program = app_test::kProgram, option = "--module", path = module, command = "info";
+    char* argv[] = {program.data(), option.data(), path.data(), command.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t frame = 0;
+    ASSERT_EQ(posix_spawn(&frame, program.c_str(), &actions, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+
+    // The trial's command line: the program, the module, the pid of the
+    // frame. Killed once the trial has mapped the module, whose loading then
+    // never ends.
+    const std::string trial = module + '\0' + std::to_string(frame) + '\0';
+    const bool started = within(std::chrono::seconds(60), [&] {
+        const pid_t pid = processWith(trial);
+        return pid != 0 && app_test::readFile("/proc/" + std::to_string(pid) + "/maps").find(module) != std::string::npos;
+    });
+    kill(frame, SIGKILL);
+    waitpid(frame, nullptr, 0);
+    ASSERT_TRUE(started) << "no trial was started";
+    EXPECT_TRUE(within(std::chrono::seconds(10), [&] { return processWith(trial) == 0; }))
+        << "the trial runs on without its program";
+    if (const pid_t left = processWith(trial)) kill(left, SIGKILL);
+}
+
+// A program that finds no trial program refuses the module and names every
+// place it looked: beside itself, and where an installed tree puts it.
+TEST_F(DamagedModuleTest, WithoutATrialProgramTheModuleIsRefusedNamingWhereItLooked)
+{
+    const std::filesystem::path bin = work() / "bin";
+    std::filesystem::create_directory(bin);
+    std::filesystem::copy_file(app_test::kProgram, bin / "dtmframe");
+    std::filesystem::create_symlink(std::filesystem::path(TVQ_BINARY_DIR) / "libddobjects.so", bin / "libddobjects.so");
+    std::filesystem::copy_file(app_test::kFixtureModule, bin / "module.so");
+    const std::string module = (bin / "module.so").string();
+    const ProgramRun result =
+        app_test::runProgram({"--module", module, "info"}, registryFile(), work(), (bin / "dtmframe").string());
+    EXPECT_EQ(result.exitCode, 1);
+    // The installed place follows the install folders configured (libexec/TVQOVPB15010201 by default).
+    const std::string looked = "dtmframe: cannot load module '" + module + "': no trial program to try it in (looked for " +
+                               (bin / "dtmframe-trial").string() + " and ";
+    EXPECT_EQ(result.err.rfind(looked, 0), 0u) << result.err;
+    EXPECT_TRUE(result.err.ends_with("/TVQOVPB15010201/dtmframe-trial)\n")) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
 }

@@ -83,6 +83,9 @@ TEST_F(Building, DefinitionTableHoldsEveryItemUnderItsId)
         EXPECT_EQ(definition->name().bytes(), g_itemRegistry[id].name);
         EXPECT_EQ(calculation.definition(id), definition);
     }
+    // An ID outside the table, as a damaged module file may hold, has none.
+    for (const DDLong id : {DDLong(-1), DDLong(kItemTableSize), DDLong(0x8c60), DDLong(0x7fffffff)})
+        EXPECT_EQ(calculation.definition(id), nullptr) << id;
 }
 
 TEST_F(Building, VariablesCarryTheirTypeCodeAndExactlyTheirClassFlags)

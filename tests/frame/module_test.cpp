@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <regex>
 
 #include "frame/error.h"
 #include "frame/information.h"
@@ -13,25 +14,14 @@
 #include "frame/registry.h"
 #include "frame/text.h"
 #include "frame_test_support.h"
+#include "load_support.h"
 #include "support/damaged_module.h"
 
 using namespace dtmframe;
+using frame_test::CopyBeside;
 using frame_test::kFixtureModule;
 using frame_test::kNoExportsModule;
-
-namespace {
-
-std::string loadError(const std::string& path)
-{
-    try {
-        ModuleLibrary library(path);
-    } catch (const ModuleLoadError& error) {
-        return error.what();
-    }
-    return "loaded";
-}
-
-}  // namespace
+using frame_test::loadError;
 
 TEST(ModuleLibrary, RefusesWhatIsNoModuleWithAMessage)
 {
@@ -53,123 +43,97 @@ TEST(ModuleLibrary, RefusesWhatIsNoModuleWithAMessage)
     }
 }
 
-// A damaged or foreign copy of a module is refused before the loader maps
-// it (a copy cut short used to fault inside the loader).
-TEST(ModuleLibrary, RefusesADamagedOrForeignCopyBeforeLoadingIt)
+namespace {
+
+// The causes the manual lists for the checks made before loading: the
+// last cells of the table under "A damaged module" (before the trial's
+// own heading), "…" standing for any text.
+std::vector<std::string> documentedCauses()
 {
-    std::ifstream in(kFixtureModule, std::ios::binary);
-    const std::string image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_GT(image.size(), 8192u);
-    struct Case {
-        std::string what;
-        std::string bytes;
-        std::string cause;
-    };
-    const auto patched = [&](std::size_t at, char byte) {
-        std::string copy = image;
-        copy[at] = byte;
-        return copy;
-    };
-    const Case cases[] = {
-        {"cut to 1 KiB", image.substr(0, 1024), "cut short"},
-        {"cut to half", image.substr(0, image.size() / 2), "cut short"},
-        {"cut one byte short", image.substr(0, image.size() - 1), ""},  // only the section table is hurt
-        {"header only", image.substr(0, 40), "too short"},
-        {"32-bit class", patched(EI_CLASS, ELFCLASS32), "another machine"},
-        {"other machine", patched(offsetof(Elf64_Ehdr, e_machine), 0x28), "another machine"},
-        {"an executable", patched(offsetof(Elf64_Ehdr, e_type), ET_EXEC), "not a shared object"},
-        {"no program headers", patched(offsetof(Elf64_Ehdr, e_phentsize), 0), "no valid program headers"},
-    };
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("frame-damaged-" + std::to_string(getpid()) + ".so");
-    for (const Case& c : cases) {
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
-        const std::string message = loadError(path.string());
-        if (c.cause.empty()) {
-            EXPECT_EQ(message.find("cut short"), std::string::npos) << c.what << ": " << message;
+    std::ifstream manual(TVQ_SOURCE_DIR "/docs/dtmframe.md");
+    std::vector<std::string> causes;
+    bool inTable = false;
+    for (std::string line; std::getline(manual, line);) {
+        if (line.rfind('#', 0) == 0) inTable = line == "### A damaged module";
+        if (!inTable || line.rfind("| ", 0) != 0 || line.find("`") == std::string::npos) continue;
+        const std::string cell = line.substr(line.rfind("| ", line.size() - 3) + 2);
+        for (std::size_t open = cell.find('`'); open != std::string::npos; open = cell.find('`', open + 1)) {
+            const std::size_t close = cell.find('`', open + 1);
+            causes.push_back(cell.substr(open + 1, close - open - 1));
+            open = close;
+        }
+    }
+    return causes;
+}
+
+// A cause of the manual as a pattern, "…" in it standing for any text.
+std::regex causePattern(const std::string& cause)
+{
+    const std::string ellipsis = "\xE2\x80\xA6";
+    std::string pattern;
+    for (std::size_t at = 0; at < cause.size();) {
+        if (cause.compare(at, ellipsis.size(), ellipsis) == 0) {
+            pattern += ".*";
+            at += ellipsis.size();
             continue;
         }
-        EXPECT_NE(message.find("cannot load module '" + path.string() + "'"), std::string::npos) << c.what;
-        EXPECT_NE(message.find(c.cause), std::string::npos) << c.what << ": " << message;
+        if (std::string("\\^$.|?*+()[]{}").find(cause[at]) != std::string::npos) pattern += '\\';
+        pattern += cause[at++];
     }
-    std::filesystem::remove(path);
+    return std::regex(pattern);
 }
 
-// Damaged copies of the module, beside the object library it needs: each
-// one that used to crash the loader is refused, most by the checks before
-// loading, the rest by the trial load in a child process; any other change
-// loads or is refused, never crashes.
+}  // namespace
+
+// Each check made before loading refuses the copy damaged for it with its
+// cause, and no trial is started for it; every cause the manual lists is
+// one of them.
+TEST(ModuleLibrary, EachCheckBeforeLoadingRefusesItsDamagedCopy)
+{
+    const std::vector<damaged_module::Copy> copies = damaged_module::checkedCopies(damaged_module::readImage(kFixtureModule));
+    CopyBeside file(kFixtureModule, "checked");
+    std::vector<std::string> messages;
+    for (const damaged_module::Copy& copy : copies) {
+        const std::string& path = file.write(copy.bytes);
+        const std::string message = loadError(path);
+        EXPECT_EQ(message.rfind("cannot load module '" + path + "': ", 0), 0u) << copy.what << ": " << message;
+        EXPECT_NE(message.find(copy.cause), std::string::npos) << copy.what << ": " << message;
+        EXPECT_EQ(message.find("separate process"), std::string::npos) << copy.what << ": " << message;
+        messages.push_back(message);
+    }
+    const std::vector<std::string> causes = documentedCauses();
+    EXPECT_GT(causes.size(), 30u);
+    for (const std::string& cause : causes) {
+        const std::regex pattern = causePattern(cause);
+        EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [&](const std::string& m) { return std::regex_search(m, pattern); }))
+            << "no damaged copy is refused with '" << cause << "'";
+    }
+
+    // Cut by a byte, only the section table is hurt, which the loader does
+    // not need: nothing contradicts the rest.
+    const std::string image = damaged_module::readImage(kFixtureModule);
+    EXPECT_EQ(loadError(file.write(image.substr(0, image.size() - 1))), "loaded");
+}
+
+// Damage that crashed the loader or the program before there were checks:
+// each copy is refused with one line or loads; the one whose pointers stay
+// unrelocated passes every check and is refused by its trial.
 TEST(ModuleLibrary, ADamagedModuleIsRefusedNeverCrashesTheFrame)
 {
-    const std::string image = damaged_module::readImage(TVQ_MODULE_PATH);
-    const std::filesystem::path path =
-        std::filesystem::path(TVQ_MODULE_PATH).parent_path() / ("damaged-" + std::to_string(getpid()) + ".so");
-    int refusedAfterTrialLoad = 0;
-    for (const damaged_module::Copy& copy : damaged_module::copies(image)) {
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << copy.bytes;
-        const std::string message = loadError(path.string());
-        if (!copy.crashedTheLoader && message == "loaded") continue;
-        EXPECT_NE(message.find("cannot load module '" + path.string() + "': damaged"), std::string::npos)
-            << copy.what << ": " << message;
-        refusedAfterTrialLoad += message.find("damaged module: loading it in a separate process") != std::string::npos;
-        if (copy.what == "relocations dropped") {
-            EXPECT_NE(message.find("damaged module: "), std::string::npos) << message;
-        }
+    CopyBeside file(kFixtureModule, "damaged");
+    for (const damaged_module::Copy& copy : damaged_module::copies(damaged_module::readImage(kFixtureModule))) {
+        const std::string message = loadError(file.write(copy.bytes));
+        if (copy.must == damaged_module::Must::NotCrash && message == "loaded") continue;
+        EXPECT_EQ(message.rfind("cannot load module '" + file.path() + "': ", 0), 0u) << copy.what << ": " << message;
+        EXPECT_NE(message.find(copy.cause), std::string::npos) << copy.what << ": " << message;
+        EXPECT_EQ(message.find('\n'), std::string::npos) << copy.what << ": " << message;
     }
-    EXPECT_GT(refusedAfterTrialLoad, 0);
-    std::filesystem::remove(path);
 }
 
-// The checks before loading, each on its own.
-TEST(ModuleLibrary, ChecksBeforeLoadingNameTheDamage)
+// A large .bss is memory the loader zeroes, not damage.
+TEST(ModuleLibrary, LoadsAModuleWithALargeStaticBuffer)
 {
-    const std::string image = damaged_module::readImage(kFixtureModule);
-    const damaged_module::Layout layout = damaged_module::layoutOf(image);
-    const auto entryOf = [&](Elf64_Sxword tag) {
-        for (std::size_t i = 0; i < layout.dynamicEntries; ++i) {
-            const std::size_t offset = layout.dynamic + i * sizeof(Elf64_Dyn);
-            if (damaged_module::at<Elf64_Dyn>(image, offset).d_tag == tag) return offset;
-        }
-        throw std::runtime_error("no dynamic entry " + std::to_string(tag));
-    };
-    const auto withValue = [&](Elf64_Sxword tag, std::uint64_t value) {
-        std::string copy = image;
-        damaged_module::put(copy, entryOf(tag) + offsetof(Elf64_Dyn, d_un), value);
-        return copy;
-    };
-    const auto withTag = [&](Elf64_Sxword tag, Elf64_Sxword other) {
-        std::string copy = image;
-        damaged_module::put(copy, entryOf(tag), other);
-        return copy;
-    };
-    const auto stringsSize = damaged_module::at<Elf64_Dyn>(image, entryOf(DT_STRSZ)).d_un.d_val;
-    const auto initArray = damaged_module::at<Elf64_Dyn>(image, entryOf(DT_INIT_ARRAY)).d_un.d_val;
-    struct Case {
-        const char* what;
-        std::string bytes;
-        const char* cause;
-    };
-    const Case cases[] = {
-        {"string table far away", withValue(DT_STRTAB, 0x7FFF0000), "places its string table outside the loaded segments"},
-        {"string table too long", withValue(DT_STRSZ, image.size()), "places its string table outside the loaded segments"},
-        {"relocations too long", withValue(DT_RELASZ, image.size() * 24), "relocations' size is larger than the file"},
-        {"name past the strings", withValue(DT_SONAME, stringsSize), "places its library name outside its string table"},
-        {"symbol size of 23 bytes", withValue(DT_SYMENT, 23), "symbol size of 23 bytes"},
-        {"init outside the code", withValue(DT_INIT, 0), "places its initialisation function outside the code"},
-        {"functions table moved", withValue(DT_FINI_ARRAY, initArray),
-         "places its finalisation functions elsewhere than the section table"},
-        {"a table named twice", withTag(DT_SYMENT, DT_STRSZ), "names its string table size twice"},
-        {"a size without its table", withTag(DT_FINI_ARRAY, DT_BIND_NOW), "finalisation functions' size of a table it does not name"},
-    };
-    const std::filesystem::path path =
-        std::filesystem::path(kFixtureModule).parent_path() / ("checked-" + std::to_string(getpid()) + ".so");
-    for (const Case& c : cases) {
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
-        const std::string message = loadError(path.string());
-        EXPECT_NE(message.find(c.cause), std::string::npos) << c.what << ": " << message;
-        EXPECT_EQ(message.find("separate process"), std::string::npos) << c.what << ": " << message;
-    }
-    std::filesystem::remove(path);
+    EXPECT_EQ(loadError(std::string(TVQ_BINARY_DIR) + "/frame_large_bss_module.so"), "loaded");
 }
 
 TEST(ModuleLibrary, TakesARelativePathAsAFileNotALibraryName)

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # check.sh BUILD_DIR: installs the build into a fresh prefix, runs the
 # installed dtmframe from there, builds the hosts of host/ against the
-# installed package alone (find_package) and runs each; then configures a
-# project that takes this one in as a subproject and checks where its
-# programs land.
+# installed package alone (find_package) and runs each (one loads the module
+# while a thread loads and unloads libraries, one ignores SIGCHLD); then
+# configures a project that takes this one in as a subproject and checks
+# where its programs land.
 set -euo pipefail
 build=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
@@ -22,12 +23,15 @@ manual="$work/prefix/share/doc/TVQOVPB15010201/dtmframe.md"
 cmake -S "$here/host" -B "$work/host" -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
 cmake --build "$work/host" >/dev/null
 # One line a host: runs it, its output shown only when it fails.
+# A host that hangs fails too.
 run_host() {
-  "$work/host/$1" >"$work/$1.log" 2>&1 || { cat "$work/$1.log" >&2; fail "$1 failed"; }
+  timeout 300 "$work/host/$1" >"$work/$1.log" 2>&1 || { cat "$work/$1.log" >&2; fail "$1 failed"; }
 }
 run_host frame_host
 run_host module_host
 run_host objects_host
+run_host threaded_host
+run_host sigchld_host
 
 cmake -S "$here/parent" -B "$work/parent" -DDTM_SOURCE_DIR="$here/../.." >/dev/null
 while read -r file; do

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,9 +56,6 @@ public:
     // The contents of the named section, read from the section table and
     // the section name table alone.
     std::string section(std::string_view name) const;
-    // The first section of this type, or none (also when the section table
-    // cannot be read: the loader does not need one).
-    std::optional<Elf64_Shdr> sectionOfType(Elf64_Word type) const;
 
 private:
     ElfFile() = default;
@@ -73,13 +69,16 @@ private:
 };
 
 // Why the dynamic loader must not be given this file, or empty when the
-// checks that cost nothing find no fault: a shared object of this machine
-// whose program headers and segments lie in the file, each loadable segment
-// no larger in memory than the whole file, in address order, the region made
-// read-only after relocation inside them; a dynamic section that ends,
-// names each of its tables once, inside the loaded segments, with the sizes
-// of this layout, its tables of functions where the section table has them,
-// and whose names lie inside its string table.
+// checks find no fault: a shared object of this machine whose program
+// headers and segments lie in the file; loadable segments of at most 1 GiB
+// in memory, aligned and in address order, holding the region made
+// read-only after relocation and a dynamic section that ends, names each
+// of its tables once, inside them, with the sizes of this layout, and
+// where the section table places them too; names that end inside the
+// string table; relocations that write inside the segments and point
+// inside the image; sections that lie where their segments map them.
+// docs/dtmframe.md lists every cause. Each table is read once: the time
+// grows with the file in step.
 std::string loadProblem(const ElfFile& file);
 
 }  // namespace dtmframe

@@ -1,6 +1,7 @@
 // A loaded module: the shared object and its five exported functions.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -28,14 +29,27 @@ void ModuleObjectDeleter<IDeviceInformation>::operator()(IDeviceInformation* obj
 template <class T>
 using ModulePtr = std::unique_ptr<T, ModuleObjectDeleter<T>>;
 
+// How a module is tried in a separate process before it is loaded.
+struct TrialSettings {
+    // The trial program; empty: the one DTMFRAME_TRIAL names, else
+    // dtmframe-trial beside the running program, else where an installed
+    // tree puts it (seen from the running program's folder and from the
+    // module's).
+    std::filesystem::path program;
+    // How long the trial may take; a module that takes longer is refused.
+    std::chrono::milliseconds timeLimit = std::chrono::seconds(30);
+};
+
 class ModuleLibrary {
 public:
     // Loads the shared object at path (made absolute, so that the loader
     // never searches its library paths for it) and finds its exports:
     // GetAttributeCalculation, GetAttributeCalcDataCategory, GetInformation,
-    // DllRegisterServer, DllUnregisterServer. Throws ModuleLoadError with a
-    // message that names the file and the cause.
-    explicit ModuleLibrary(const std::filesystem::path& path);
+    // DllRegisterServer, DllUnregisterServer. The file is checked and tried
+    // in the trial program first (once per process for a file unchanged).
+    // Throws ModuleLoadError with a message that names the file and the
+    // cause.
+    explicit ModuleLibrary(const std::filesystem::path& path, const TrialSettings& trial = {});
     ~ModuleLibrary();
     ModuleLibrary(const ModuleLibrary&) = delete;
     ModuleLibrary& operator=(const ModuleLibrary&) = delete;

@@ -1,0 +1,51 @@
+// What the loader's tests share: the refusal of a module, and copies of a
+// module written beside it.
+#pragma once
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "frame/error.h"
+#include "frame/module.h"
+
+namespace frame_test {
+
+// The refusal's message, or "loaded".
+inline std::string loadError(const std::string& path, const dtmframe::TrialSettings& trial = {})
+{
+    try {
+        dtmframe::ModuleLibrary library(path, trial);
+    } catch (const dtmframe::ModuleLoadError& error) {
+        return error.what();
+    }
+    return "loaded";
+}
+
+// A file beside a module, which finds the object library it needs there;
+// removed with the test.
+class CopyBeside {
+public:
+    CopyBeside(const std::string& module, const std::string& name)
+        : m_path((std::filesystem::path(module).parent_path() / (name + "-" + std::to_string(getpid()) + ".so")).string())
+    {
+    }
+    ~CopyBeside() { std::filesystem::remove(m_path); }
+    CopyBeside(const CopyBeside&) = delete;
+    CopyBeside& operator=(const CopyBeside&) = delete;
+
+    // Writes bytes as the file's contents; answers its path.
+    const std::string& write(const std::string& bytes) const
+    {
+        std::ofstream(m_path, std::ios::binary | std::ios::trunc) << bytes;
+        return m_path;
+    }
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+}  // namespace frame_test

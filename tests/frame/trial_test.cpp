@@ -1,0 +1,253 @@
+// The trial of a module in the trial program before the frame loads it:
+// whatever the host does with threads and signals, a sound module loads and
+// one that crashes, ends early or hangs is refused in one line, and no
+// trial process is left behind.
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <thread>
+
+#include "frame_test_support.h"
+#include "load_support.h"
+#include "support/damaged_module.h"
+
+using frame_test::CopyBeside;
+using frame_test::kFixtureModule;
+using frame_test::loadError;
+
+namespace {
+
+const std::string kAbortingModule = std::string(TVQ_BINARY_DIR) + "/aborting_module.so";
+const std::string kCrashingModule = std::string(TVQ_BINARY_DIR) + "/crashing_module.so";
+const std::string kExitingModule = std::string(TVQ_BINARY_DIR) + "/exiting_module.so";
+const std::string kExitHandlerModule = std::string(TVQ_BINARY_DIR) + "/exit_handler_module.so";
+const std::string kHangingModule = std::string(TVQ_BINARY_DIR) + "/hanging_module.so";
+const std::string kItemCrashingModule = std::string(TVQ_BINARY_DIR) + "/frame_crashing_module.so";
+const std::string kThrowingModule = std::string(TVQ_BINARY_DIR) + "/frame_throwing_module.so";
+
+// A fresh copy of the fixture module: a file not tried before.
+class FreshFixture {
+public:
+    explicit FreshFixture(const std::string& name) : m_file(kFixtureModule, name)
+    {
+        m_file.write(damaged_module::readImage(kFixtureModule));
+    }
+    const std::string& path() const { return m_file.path(); }
+
+private:
+    CopyBeside m_file;
+};
+
+// A signal's disposition for the life of the object.
+class Disposition {
+public:
+    Disposition(int signal, void (*handler)(int)) : m_signal(signal)
+    {
+        struct sigaction action {};
+        action.sa_handler = handler;
+        sigaction(signal, &action, &m_old);
+    }
+    ~Disposition() { sigaction(m_signal, &m_old, nullptr); }
+    Disposition(const Disposition&) = delete;
+    Disposition& operator=(const Disposition&) = delete;
+
+private:
+    int m_signal;
+    struct sigaction m_old {};
+};
+
+// A crash handler that ends the process well: in a child (as one made by
+// fork inherits it). In this process a crash goes on to end it, so that a
+// module loaded here that crashes fails the test rather than ending it well.
+const pid_t kTestProcess = getpid();
+void exitWell(int)
+{
+    if (getpid() != kTestProcess) _exit(0);
+    signal(SIGSEGV, SIG_DFL);
+}
+
+// Whether a process other than this one runs with text in its command line.
+bool processWith(const std::string& text)
+{
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string pid = entry.path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos || pid == std::to_string(getpid())) continue;
+        std::ifstream file(entry.path() / "cmdline", std::ios::binary);
+        const std::string line((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        if (line.find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// What a host may have set up when it loads a module: signals ignored,
+// handled or blocked, a thread loading and unloading libraries meanwhile.
+// The trial starts a fresh program, so none of it reaches the trial: a
+// sound module loads, and a module that crashes when it is loaded, or when
+// its item is calculated, or when the program ends after unloading it, is
+// refused.
+TEST(TrialLoad, WhateverTheHostSetUpASoundModuleLoadsAndACrashIsRefused)
+{
+    struct Host {
+        const char* what;
+        std::function<std::shared_ptr<void>()> setUp;  // undone when the answer is dropped
+        int loads = 1;
+    };
+    const Host hosts[] = {
+        {"as it starts", [] { return nullptr; }},
+        {"ignoring SIGCHLD", [] { return std::make_shared<Disposition>(SIGCHLD, SIG_IGN); }},
+        {"ignoring SIGSEGV and SIGPIPE",
+         [] {
+             return std::make_shared<std::pair<Disposition, Disposition>>(std::piecewise_construct, std::tuple(SIGSEGV, SIG_IGN),
+                                                                          std::tuple(SIGPIPE, SIG_IGN));
+         }},
+        {"with a crash handler that exits with 0", [] { return std::make_shared<Disposition>(SIGSEGV, exitWell); }},
+        {"blocking every signal",
+         [] {
+             sigset_t every, old;
+             sigfillset(&every);
+             pthread_sigmask(SIG_SETMASK, &every, &old);
+             return std::shared_ptr<void>(nullptr, [old](void*) { pthread_sigmask(SIG_SETMASK, &old, nullptr); });
+         }},
+        // A system library, and one with static objects that register their
+        // destructors when it is loaded and run them when it is unloaded.
+        {"with a thread loading and unloading libraries",
+         [] {
+             struct Loader {
+                 std::atomic<bool> stop{false};
+                 std::thread thread{[this] {
+                     for (int turn = 0; !stop; ++turn) {
+                         const std::string library = turn % 2 ? kThrowingModule : "libresolv.so.2";
+                         if (void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL)) dlclose(handle);
+                     }
+                 }};
+                 ~Loader()
+                 {
+                     stop = true;
+                     thread.join();
+                 }
+             };
+             return std::make_shared<Loader>();
+         },
+         10},
+    };
+    // A trial load that hangs ends the test program rather than the suite's time.
+    alarm(300);
+    for (const Host& host : hosts) {
+        const std::shared_ptr<void> setUp = host.setUp();
+        for (int round = 0; round < host.loads; ++round) {
+            const FreshFixture sound("sound");
+            EXPECT_EQ(loadError(sound.path()), "loaded") << host.what;
+        }
+        for (const std::string& module : {kCrashingModule, kItemCrashingModule, kExitHandlerModule}) {
+            const std::string message = loadError(module);
+            EXPECT_EQ(message.rfind("cannot load module '" + module + "': damaged module: trying it in a separate process ended", 0),
+                      0u)
+                << host.what << ": " << message;
+            EXPECT_EQ(message.find('\n'), std::string::npos) << host.what << ": " << message;
+        }
+    }
+    alarm(0);
+}
+
+// Only a crash is damage: a module whose item throws loads, as a host sees
+// the exception and goes on.
+TEST(TrialLoad, AnExceptionOfTheModuleIsNoDamage)
+{
+    EXPECT_EQ(loadError(kThrowingModule), "loaded");
+}
+
+// A module whose loading never ends is refused when the time limit is up,
+// and its trial process is gone with everything it started.
+TEST(TrialLoad, AModuleThatNeverLoadsIsRefusedInTimeAndLeavesNoProcess)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const std::string message = loadError(kHangingModule, {.program = {}, .timeLimit = std::chrono::seconds(2)});
+    EXPECT_EQ(message, "cannot load module '" + kHangingModule + "': trying it in a separate process did not end within 2 s");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    const pid_t child = waitpid(-1, nullptr, WNOHANG);
+    const int cause = errno;
+    EXPECT_EQ(child, -1);
+    EXPECT_EQ(cause, ECHILD);
+    EXPECT_FALSE(processWith(kHangingModule + '\0' + std::to_string(getpid()) + '\0')) << "its trial still runs";
+}
+
+// Each way a trial ends before it is done has its own cause; where the host
+// ignores SIGCHLD the end is reaped unseen, and the cause says only that.
+TEST(TrialLoad, ATrialEndedEarlyIsRefusedWithHowItEnded)
+{
+    struct Case {
+        const std::string& module;
+        bool ignoreChildren;
+        std::string cause;
+    };
+    const Case cases[] = {
+        {kAbortingModule, false, "ended by signal 6 (Aborted)"},
+        {kExitingModule, false, "ended with exit code 3 before it was done"},
+        {kExitingModule, true, "ended before it was done"},
+    };
+    for (const Case& c : cases) {
+        std::optional<Disposition> ignored;
+        if (c.ignoreChildren) ignored.emplace(SIGCHLD, SIG_IGN);
+        EXPECT_EQ(loadError(c.module),
+                  "cannot load module '" + c.module + "': damaged module: trying it in a separate process " + c.cause);
+    }
+}
+
+// Without a trial program, or with one that answers nothing, the module is
+// refused with the cause in one line.
+TEST(TrialLoad, WithoutAWorkingTrialProgramTheModuleIsRefused)
+{
+    const FreshFixture module("untried");
+    struct Case {
+        const char* what;
+        dtmframe::TrialSettings settings;
+        const char* variable;
+        std::string cause;
+    };
+    const Case cases[] = {
+        {"a program named that is not there", {.program = "/nonexistent/dtmframe-trial"}, nullptr,
+         "no trial program to try it in (looked for /nonexistent/dtmframe-trial)"},
+        {"a program named by the environment that is not there", {}, "/nonexistent/trial",
+         "no trial program to try it in (looked for /nonexistent/trial, named by DTMFRAME_TRIAL)"},
+        {"a program that answers nothing", {.program = "/bin/true"}, nullptr,
+         "cannot try it: the trial program /bin/true ended with exit code 0 before it started"},
+        {"a file that is no program", {.program = TVQ_SOURCE_DIR "/README.md"}, nullptr,
+         "no trial program to try it in (looked for " TVQ_SOURCE_DIR "/README.md)"},
+    };
+    for (const Case& c : cases) {
+        if (c.variable) setenv("DTMFRAME_TRIAL", c.variable, 1);
+        EXPECT_EQ(loadError(module.path(), c.settings), "cannot load module '" + module.path() + "': " + c.cause) << c.what;
+        unsetenv("DTMFRAME_TRIAL");
+    }
+}
+
+// A trial that passed is remembered for the file as it is: loading the same
+// file again needs no trial, a new file does.
+TEST(TrialLoad, APassedTrialIsRememberedForTheFileUnchanged)
+{
+    // A file changed in the last seconds is tried every time.
+    struct stat status {};
+    ASSERT_EQ(stat(kFixtureModule.c_str(), &status), 0);
+    const auto age = std::chrono::seconds(time(nullptr) - std::max(status.st_mtim.tv_sec, status.st_ctim.tv_sec));
+    if (age < std::chrono::seconds(3)) std::this_thread::sleep_for(std::chrono::seconds(3) - age);
+
+    const dtmframe::TrialSettings untriable{.program = "/nonexistent/dtmframe-trial"};
+    ASSERT_EQ(loadError(kFixtureModule), "loaded");
+    EXPECT_EQ(loadError(kFixtureModule, untriable), "loaded");
+    const FreshFixture copy("copy");
+    EXPECT_NE(loadError(copy.path(), untriable), "loaded");
+}
