@@ -12,21 +12,15 @@
 #include <limits>
 #include <optional>
 
+#include "file_descriptor.h"
+
 namespace dtmframe {
 
 static_assert(std::endian::native == std::endian::little, "the reader maps the file's little-endian headers as they are");
 
-struct ElfFile::Descriptor {
-    int fd = -1;
-    ~Descriptor()
-    {
-        if (fd >= 0) ::close(fd);
-    }
-};
+struct ElfFile::Descriptor : FileDescriptor {};
 
 namespace {
-
-std::string systemCause(int error) { return std::strerror(error); }
 
 template <class T>
 T fromBytes(const std::string& bytes, std::size_t at = 0)
@@ -77,10 +71,10 @@ ElfFile::ElfFile(const std::filesystem::path& path) : m_file(std::make_unique<De
     // open itself cannot wait, and the type is checked again on what it
     // opened, in case the file was replaced meanwhile.
     if (const std::string problem = fileProblem(path); !problem.empty()) throw ElfError(problem);
-    m_file->fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (m_file->fd < 0) throw ElfError("cannot open the file: " + systemCause(errno));
+    m_file->reset(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (m_file->get() < 0) throw ElfError("cannot open the file: " + systemCause(errno));
     struct stat status {};
-    if (::fstat(m_file->fd, &status) != 0) throw ElfError("cannot read the file: " + systemCause(errno));
+    if (::fstat(m_file->get(), &status) != 0) throw ElfError("cannot read the file: " + systemCause(errno));
     if (const std::string problem = typeProblem(status.st_mode); !problem.empty()) throw ElfError(problem);
     m_size = std::uint64_t(status.st_size);
     readHeader();
@@ -117,7 +111,7 @@ std::string ElfFile::bytes(std::uint64_t offset, std::uint64_t count, const std:
     if (!m_file) return std::string(m_image.substr(std::size_t(offset), std::size_t(count)));
     std::string out(std::size_t(count), '\0');
     for (std::size_t done = 0; done < out.size();) {
-        const ssize_t got = ::pread(m_file->fd, out.data() + done, out.size() - done, off_t(offset + done));
+        const ssize_t got = ::pread(m_file->get(), out.data() + done, out.size() - done, off_t(offset + done));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) throw ElfError("cannot read " + what + ": " + systemCause(errno));
         if (got == 0) throw ElfError(what + " runs past the end of the file");  // the file shrank

@@ -26,6 +26,7 @@
 
 #include "frame/frame.h"
 #include "frame/information.h"
+#include "file_descriptor.h"
 
 extern char** environ;
 
@@ -92,27 +93,6 @@ PassedTrials& passedTrials()
     return passed;
 }
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return m_fd; }
-    void reset(int fd = -1)
-    {
-        if (m_fd >= 0) ::close(m_fd);
-        m_fd = fd;
-    }
-
-private:
-    int m_fd;
-};
-
-std::string systemCause(int error) { return std::strerror(error); }
 
 std::string shownLimit(std::chrono::milliseconds limit)
 {
@@ -248,10 +228,10 @@ std::string runTrial(const std::string& program, const std::string& module, std:
     const std::string cannot = "cannot try it in a separate process: ";
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0) return cannot + systemCause(errno);
-    Descriptor answer(ends[0]);
+    FileDescriptor answer(ends[0]);
     // The writing end goes to the trial as descriptor 3; above it here, so
     // that the standard descriptors set up before do not overwrite it.
-    Descriptor writing(::fcntl(ends[1], F_DUPFD_CLOEXEC, kAnswerDescriptor + 1));
+    FileDescriptor writing(::fcntl(ends[1], F_DUPFD_CLOEXEC, kAnswerDescriptor + 1));
     const int duplicated = errno;
     ::close(ends[1]);
     if (writing.get() < 0) return cannot + systemCause(duplicated);
