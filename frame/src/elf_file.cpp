@@ -145,7 +145,7 @@ std::vector<Elf64_Shdr> ElfFile::sectionHeaders() const
     return headers;
 }
 
-std::string ElfFile::section(std::string_view name) const
+std::optional<Elf64_Shdr> ElfFile::sectionHeader(std::string_view name) const
 {
     const std::vector<Elf64_Shdr> headers = sectionHeaders();
     if (m_header.e_shstrndx >= headers.size()) throw ElfError("the section name table's index is past the section table");
@@ -160,11 +160,17 @@ std::string ElfFile::section(std::string_view name) const
         if (std::string_view(names).substr(header.sh_name, name.size()) != name) continue;
         const std::size_t end = header.sh_name + name.size();
         if (end == names.size()) throw ElfError("the section name table has no end");
-        if (names[end] != '\0') continue;
-        if (header.sh_type == SHT_NOBITS) throw ElfError("section " + std::string(name) + " has no contents in the file");
-        return bytes(header.sh_offset, header.sh_size, "the section's contents");
+        if (names[end] == '\0') return header;
     }
-    throw ElfError("has no " + std::string(name) + " section");
+    return std::nullopt;
+}
+
+std::string ElfFile::section(std::string_view name) const
+{
+    const std::optional<Elf64_Shdr> header = sectionHeader(name);
+    if (!header) throw ElfError("has no " + std::string(name) + " section");
+    if (header->sh_type == SHT_NOBITS) throw ElfError("section " + std::string(name) + " has no contents in the file");
+    return bytes(header->sh_offset, header->sh_size, "the section's contents");
 }
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include <system_error>
 
+#include "frame/checksum.h"
 #include "frame/elf_file.h"
 #include "frame/error.h"
 #include "trial.h"
@@ -31,11 +32,15 @@ Function lookUp(void* handle, const char* name, std::string& missing)
 
 // Why the file cannot be given to the dynamic loader, or empty when it can.
 // The loader maps what a file's headers say without checking much of it; a
-// file cut short or with a damaged header faults in the loader itself.
+// file cut short or with a damaged header faults in the loader itself. Past
+// the headers, a loaded byte changed anywhere runs as the module's code or
+// data: the checksum finds it before any of it runs.
 std::string elfProblem(const std::filesystem::path& path)
 {
     try {
-        return loadProblem(ElfFile(path));
+        const ElfFile file(path);
+        if (std::string problem = loadProblem(file); !problem.empty()) return problem;
+        return checksumProblem(file);
     } catch (const ElfError& error) {
         return error.what();
     }

@@ -181,7 +181,7 @@ TEST_F(DtmframeTest, BadInputEndsWithOneLineOnStderrAndANonZeroExit)
         {{}, 2, "a command is required: info, items, show"},
         {{"--module", "/etc/passwd", "info"}, 1, "cannot load module '/etc/passwd'"},
         {{"--module", missing, "items"}, 1, "no such file"},
-        {{"--module", foreign, "register"}, 1, "missing export"},
+        {{"--module", foreign, "register"}, 1, "carries no checksum"},
     };
     for (const Case& c : cases) {
         const ProgramRun result = run(c.args);

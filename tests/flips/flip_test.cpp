@@ -28,7 +28,7 @@ std::size_t number(const char* variable, std::size_t otherwise)
     return text && *text ? std::strtoull(text, nullptr, 10) : otherwise;
 }
 
-enum class Outcome { Ran, RefusedBeforeLoading, RefusedByTrial, OtherError, Crashed };
+enum class Outcome { Ran, RefusedByChecks, RefusedByChecksum, RefusedByTrial, OtherError, Crashed };
 
 // What one run of the program did with the copy.
 Outcome outcomeOf(const app_test::ProgramRun& run, const std::string& path)
@@ -37,8 +37,8 @@ Outcome outcomeOf(const app_test::ProgramRun& run, const std::string& path)
     if (run.exitCode == 0 && run.err.empty() && run.out.rfind('{', 0) == 0) return Outcome::Ran;
     if (run.exitCode != 1 || lines != 1 || !run.out.empty() || run.err.rfind("dtmframe: ", 0) != 0) return Outcome::Crashed;
     if (run.err.rfind("dtmframe: cannot load module '" + path + "': ", 0) != 0) return Outcome::OtherError;
-    const bool tried = run.err.find("separate process") != std::string::npos;
-    return tried ? Outcome::RefusedByTrial : Outcome::RefusedBeforeLoading;
+    if (run.err.find("separate process") != std::string::npos) return Outcome::RefusedByTrial;
+    return run.err.find("checksum") != std::string::npos ? Outcome::RefusedByChecksum : Outcome::RefusedByChecks;
 }
 
 }  // namespace
@@ -60,7 +60,7 @@ TEST(RandomFlips, NoDamagedCopyCrashesItemsOrDump)
 
     std::atomic<std::size_t> next{0};
     std::mutex lock;
-    std::size_t tally[5] = {};
+    std::size_t tally[6] = {};
     const auto work = [&] {
         const app_test::TempDir folder;
         std::filesystem::create_symlink(build + "/libddobjects.so", folder.path() / "libddobjects.so");
@@ -76,7 +76,7 @@ TEST(RandomFlips, NoDamagedCopyCrashesItemsOrDump)
                 EXPECT_NE(outcome, Outcome::Crashed)
                     << flipped[i].what << ": " << command << " ended with " << run.exitCode << ":\n" << run.err.substr(0, 2000);
                 // The checks before loading read the file alone: dump is refused alike.
-                if (outcome == Outcome::RefusedBeforeLoading) break;
+                if (outcome == Outcome::RefusedByChecks || outcome == Outcome::RefusedByChecksum) break;
             }
         }
     };
@@ -86,7 +86,8 @@ TEST(RandomFlips, NoDamagedCopyCrashesItemsOrDump)
     setenv("ASAN_OPTIONS", sanitizer.c_str(), 1);
 
     std::cout << copies << " copies with a byte changed, items and dump: " << tally[int(Outcome::Ran)] << " runs went well, "
-              << tally[int(Outcome::RefusedBeforeLoading)] << " copies were refused before loading, "
+              << tally[int(Outcome::RefusedByChecks)] << " copies were refused by the checks of their headers and tables, "
+              << tally[int(Outcome::RefusedByChecksum)] << " by their checksum, "
               << tally[int(Outcome::RefusedByTrial)] << " runs by their trial, " << tally[int(Outcome::OtherError)]
               << " ended with another error, " << tally[int(Outcome::Crashed)] << " crashed" << std::endl;
 }

@@ -108,11 +108,6 @@ TEST(ModuleLibrary, EachCheckBeforeLoadingRefusesItsDamagedCopy)
         EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [&](const std::string& m) { return std::regex_search(m, pattern); }))
             << "no damaged copy is refused with '" << cause << "'";
     }
-
-    // Cut by a byte, only the section table is hurt, which the loader does
-    // not need: nothing contradicts the rest.
-    const std::string image = damaged_module::readImage(kFixtureModule);
-    EXPECT_EQ(loadError(file.write(image.substr(0, image.size() - 1))), "loaded");
 }
 
 // Damage that crashed the loader or the program before there were checks:

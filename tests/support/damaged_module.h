@@ -7,7 +7,9 @@
 
 #include <elf.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +19,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace damaged_module {
@@ -145,6 +148,18 @@ public:
         return std::nullopt;
     }
 
+    // The file offset of the section header of that name.
+    std::size_t namedSection(const std::string& name) const
+    {
+        const auto header = at<Elf64_Ehdr>(m_image, 0);
+        const auto names = at<Elf64_Shdr>(m_image, m_layout.sectionHeaders.at(header.e_shstrndx));
+        if (const auto found = section([&](const Elf64_Shdr& s) {
+                return m_image.compare(names.sh_offset + s.sh_name, name.size() + 1, name.c_str(), name.size() + 1) == 0;
+            }))
+            return *found;
+        throw std::runtime_error("the module has no section " + name);
+    }
+
     // The file offset of a relocation (with addend) that fits, from the
     // general table or the procedure linkage table.
     template <class Fits>
@@ -197,6 +212,43 @@ constexpr Elf64_Word kRelative = R_AARCH64_RELATIVE;
 #elif defined(__riscv)
 constexpr Elf64_Word kRelative = R_RISCV_RELATIVE;
 #endif
+
+// The checksum the frame compares before loading (frame/checksum.h),
+// computed here apart from it: the CRC-32 of the ELF header, the program
+// headers and each loadable segment's bytes, with the header's fields that
+// place the section table read as zeros.
+inline std::string loadedChecksum(const std::string& image)
+{
+    std::string view = image;
+    std::memset(view.data() + offsetof(Elf64_Ehdr, e_shoff), 0, sizeof(Elf64_Off));
+    std::memset(view.data() + offsetof(Elf64_Ehdr, e_shentsize), 0, sizeof(Elf64_Ehdr) - offsetof(Elf64_Ehdr, e_shentsize));
+    std::uint32_t crc = ~std::uint32_t(0);
+    const auto add = [&](std::size_t offset, std::size_t size) {
+        for (const char byte : std::string_view(view).substr(offset, size)) {
+            crc ^= std::uint8_t(byte);
+            for (int bit = 0; bit < 8; ++bit) crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+        }
+    };
+    const auto header = at<Elf64_Ehdr>(image, 0);
+    add(0, sizeof header);
+    add(header.e_phoff, header.e_phnum * sizeof(Elf64_Phdr));
+    for (std::size_t i = 0; i < header.e_phnum; ++i) {
+        const auto segment = at<Elf64_Phdr>(image, header.e_phoff + i * sizeof(Elf64_Phdr));
+        if (segment.p_type == PT_LOAD) add(segment.p_offset, segment.p_filesz);
+    }
+    char digits[9];
+    std::snprintf(digits, sizeof digits, "%08x", unsigned(~crc));
+    return digits;
+}
+
+// The image with its checksum written again, as the build writes it: only
+// its damage stands between it and loading.
+inline std::string sealed(std::string image)
+{
+    const auto checksum = at<Elf64_Shdr>(image, Module(image).namedSection(".dtm_checksum"));
+    image.replace(checksum.sh_offset, 8, loadedChecksum(image));
+    return image;
+}
 
 // One copy for each check the frame makes before loading, each damaged so
 // that this check, and no earlier one, refuses it with the cause given.
@@ -342,6 +394,21 @@ inline std::vector<Copy> checkedCopies(const std::string& image)
     // nothing the dynamic section names is read from it.
     add("the code segment moved in the file", withLoad(code, [](Elf64_Phdr& s) { s.p_offset -= s.p_align; }),
         "damaged (a loadable segment's place in the file disagrees with the sections it holds)");
+
+    // Past every check of the headers and tables: the checksum.
+    add("cut by a byte, in its section table", image.substr(0, image.size() - 1),
+        "damaged (the section table runs past the end of the file)");
+    const std::size_t checksum = module.namedSection(".dtm_checksum");
+    const auto names = at<Elf64_Shdr>(image, module.layout().sectionHeaders.at(at<Elf64_Ehdr>(image, 0).e_shstrndx));
+    add("the checksum's section renamed",
+        module.with(names.sh_offset + at<Elf64_Shdr>(image, checksum).sh_name + 1, 'x'),
+        "carries no checksum (no .dtm_checksum section): not a module, or a damaged one");
+    add("the checksum's section a byte shorter", module.with(checksum + offsetof(Elf64_Shdr, sh_size), Elf64_Xword(7)),
+        "damaged (its .dtm_checksum section is not of eight digits)");
+    add("a byte of the code changed",
+        module.with(load(code).p_offset + load(code).p_filesz / 2,
+                    char(image.at(load(code).p_offset + load(code).p_filesz / 2) ^ 0x55)),
+        "damaged (what it loads does not match its checksum)");
     return copies;
 }
 
@@ -361,8 +428,9 @@ inline std::string withoutRelocations(const std::string& image, const Layout& la
 }
 
 // Copies with damage that crashed the loader or the program before there
-// were checks: each dynamic entry's tag with its lowest bit flipped, which
-// may be harmless (a tag the loader passes over); and the relocations
+// were checks, each sealed with its checksum so that the checks behind it
+// meet the damage: each dynamic entry's tag with its lowest bit flipped,
+// which may be harmless (a tag the loader passes over); and the relocations
 // dropped from the dynamic section, which passes every check made before
 // loading and leaves the module's pointers unrelocated, so that its own
 // code faults: the trial must refuse it.
@@ -375,9 +443,10 @@ inline std::vector<Copy> copies(const std::string& image)
         const Elf64_Sxword tag = at<Elf64_Dyn>(image, offset).d_tag;
         Copy copy{"dynamic entry " + std::to_string(i) + " (tag " + std::to_string(tag) + ") flipped", image, Must::NotCrash, ""};
         put(copy.bytes, offset, Elf64_Sxword(tag ^ 1));
+        copy.bytes = sealed(std::move(copy.bytes));
         out.push_back(std::move(copy));
     }
-    out.push_back({"relocations dropped", withoutRelocations(image, layout), Must::BeRefused, "damaged module: "});
+    out.push_back({"relocations dropped", sealed(withoutRelocations(image, layout)), Must::BeRefused, "damaged module: "});
     return out;
 }
 

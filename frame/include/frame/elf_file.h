@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,8 +54,10 @@ public:
     std::string bytes(std::uint64_t offset, std::uint64_t count, const std::string& what) const;
     std::vector<Elf64_Phdr> programHeaders() const;
     std::vector<Elf64_Shdr> sectionHeaders() const;
-    // The contents of the named section, read from the section table and
-    // the section name table alone.
+    // The header of the named section, read from the section table and the
+    // section name table alone; none when no section has that name.
+    std::optional<Elf64_Shdr> sectionHeader(std::string_view name) const;
+    // The contents of the named section, found as sectionHeader finds it.
     std::string section(std::string_view name) const;
 
 private:
