@@ -66,13 +66,16 @@ ModuleLibrary::ModuleLibrary(const std::filesystem::path& path, const TrialSetti
     m_path = std::filesystem::absolute(path, error);
     if (error) m_path = path;
     const std::string shown = m_path.string();
-    if (const std::string problem = fileProblem(m_path); !problem.empty())
-        throw ModuleLoadError("cannot load module '" + shown + "': " + problem);
-
-    if (const std::string problem = elfProblem(m_path); !problem.empty())
-        throw ModuleLoadError("cannot load module '" + shown + "': " + problem);
-    if (const std::string problem = trial::problem(m_path, trial); !problem.empty())
-        throw ModuleLoadError("cannot load module '" + shown + "': " + problem);
+    // The trial program loads what the frame that started it has checked:
+    // checked again, a file replaced meanwhile would pass its trial unloaded.
+    if (!trial::inTrialProgram()) {
+        if (const std::string problem = fileProblem(m_path); !problem.empty())
+            throw ModuleLoadError("cannot load module '" + shown + "': " + problem);
+        if (const std::string problem = elfProblem(m_path); !problem.empty())
+            throw ModuleLoadError("cannot load module '" + shown + "': " + problem);
+        if (const std::string problem = trial::problem(m_path, trial); !problem.empty())
+            throw ModuleLoadError("cannot load module '" + shown + "': " + problem);
+    }
 
     dlerror();
     void* handle = dlopen(shown.c_str(), RTLD_NOW | RTLD_LOCAL);

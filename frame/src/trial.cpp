@@ -294,7 +294,6 @@ std::string runTrial(const std::string& program, const std::string& module, std:
 
 std::string problem(const std::filesystem::path& module, const TrialSettings& settings)
 {
-    if (g_inTrial) return {};
     const std::optional<FileIdentity> file = identityOf(module);
     if (file && passedTrials().contains(*file)) return {};
 
@@ -374,6 +373,8 @@ void tryModule(const std::filesystem::path& path)
 }
 
 }  // namespace
+
+bool inTrialProgram() { return g_inTrial; }
 
 int programMain(int argc, char** argv)
 {

@@ -18,8 +18,12 @@ inline constexpr const char* kProgramVariable = "DTMFRAME_TRIAL";
 
 // Why the module at path (absolute) must not be loaded, or empty when its
 // trial passed (or passed before in this process, for the same file
-// unchanged). Inside the trial program itself, always empty.
+// unchanged).
 std::string problem(const std::filesystem::path& module, const TrialSettings& settings);
+
+// Whether this process is the trial program, which loads what it tries as
+// it is.
+bool inTrialProgram();
 
 // The trial program: dtmframe-trial MODULE PARENT_PID, its answer on
 // descriptor 3. Exit code 2 when it was not started by a frame.
