@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # check.sh BUILD_DIR: installs the build into a fresh prefix, runs the
-# installed dtmframe from there, builds the hosts of host/ against the
-# installed package alone (find_package) and runs each (one loads the module
-# while a thread loads and unloads libraries, one ignores SIGCHLD); then
-# configures a project that takes this one in as a subproject and checks
-# where its programs land.
+# installed dtmframe from there, checks that the folders a prefix shares
+# with other packages hold only the project's own, builds the hosts of host/
+# against the installed package alone (find_package) and runs each (one
+# loads the module while a thread loads and unloads libraries, one ignores
+# SIGCHLD); then configures a project that takes this one in as a
+# subproject and checks where its programs land and the module's path it
+# is given.
 set -euo pipefail
 build=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
@@ -14,6 +16,14 @@ fail() { echo "install check: $*" >&2; exit 1; }
 export DTM_REGISTRY_FILE="$work/registry"
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
+# The folders a prefix shares with other packages hold only the project's own.
+shopt -s nullglob
+for shared in include libexec share/doc lib/cmake; do
+  for entry in "$work/prefix/$shared"/*; do
+    [ "${entry##*/}" = TVQOVPB15010201 ] || fail "the install puts $entry beside other packages' files"
+  done
+done
+shopt -u nullglob
 (cd "$work" && prefix/bin/dtmframe info >/dev/null)
 # The manual is installed, and the installed program's help points to it.
 manual="$work/prefix/share/doc/TVQOVPB15010201/dtmframe.md"
@@ -37,4 +47,6 @@ cmake -S "$here/parent" -B "$work/parent" -DDTM_SOURCE_DIR="$here/../.." >/dev/n
 while read -r file; do
   [ "$(dirname "$file")" = "$work/parent/dtm/bin" ] || fail "the subproject puts $file outside its own bin/"
 done <"$work/parent/landing.txt"
+module=$(cat "$work/parent/module.txt")
+[ "$module" = "$work/parent/dtm/bin/TVQOVPB15010201.so" ] || fail "the subproject gives its parent '$module' as the module's path"
 echo "install check: dtmframe and the hosts run from $work/prefix; the project configures as a subproject"
