@@ -4,9 +4,9 @@
 # with other packages hold only the project's own, builds the hosts of host/
 # against the installed package alone (find_package) and runs each (one
 # loads the module while a thread loads and unloads libraries, one ignores
-# SIGCHLD); then configures a project that takes this one in as a
-# subproject and checks where its programs land and the module's path it
-# is given.
+# SIGCHLD), and compiles the snippets of frame/README.md there; then
+# configures a project that takes this one in as a subproject and checks
+# where its programs land and the module's path it is given.
 set -euo pipefail
 build=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
@@ -30,8 +30,16 @@ manual="$work/prefix/share/doc/TVQOVPB15010201/dtmframe.md"
 [ -f "$manual" ] || fail "no manual at $manual"
 "$work/prefix/bin/dtmframe" --help | grep -qF ": $manual" || fail "dtmframe --help does not name $manual"
 
-cmake -S "$here/host" -B "$work/host" -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
-cmake --build "$work/host" >/dev/null
+# Each C++ snippet of frame/README.md as the body of a function of a host.
+{
+  echo '#include "snippet_context.h"'
+  awk '/^```cpp$/ { n++; print "void snippet" n "()\n{\n    using namespace context;"; inside = 1; next }
+       /^```/ && inside { print "}"; inside = 0; next }
+       inside' "$here/../../frame/README.md"
+} >"$work/readme_snippets.cpp"
+cmake -S "$here/host" -B "$work/host" -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$work/prefix" \
+  -DREADME_SNIPPETS="$work/readme_snippets.cpp" >/dev/null
+cmake --build "$work/host" >"$work/host.log" 2>&1 || { cat "$work/host.log" >&2; fail "the hosts do not build"; }
 # One line a host: runs it, its output shown only when it fails.
 # A host that hangs fails too.
 run_host() {
