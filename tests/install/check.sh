@@ -17,8 +17,9 @@ export DTM_REGISTRY_FILE="$work/registry"
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
 # The folders a prefix shares with other packages hold only the project's own.
+folder() { sed -n "s/^CMAKE_INSTALL_$1:PATH=//p" "$build/CMakeCache.txt"; }
 shopt -s nullglob
-for shared in include libexec share/doc lib/cmake; do
+for shared in "$(folder INCLUDEDIR)" "$(folder LIBEXECDIR)" "$(folder DATAROOTDIR)/doc" "$(folder LIBDIR)/cmake"; do
   for entry in "$work/prefix/$shared"/*; do
     [ "${entry##*/}" = TVQOVPB15010201 ] || fail "the install puts $entry beside other packages' files"
   done
