@@ -60,8 +60,8 @@ int fail(int code, const std::string& message)
     return code;
 }
 
-// The manual: in the documentation folder of the tree the program is
-// installed in, else in the sources.
+// The manual: in the documentation folder seen from the program's folder
+// (installed, or the build folder's copy), else in the sources.
 std::string manualPlace()
 {
     try {

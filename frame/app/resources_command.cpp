@@ -13,6 +13,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "frame/elf_file.h"
+#include "frame/error.h"
 #include "frame/resources.h"
 #include "frame/text.h"
 
@@ -357,6 +359,9 @@ void writeListing(JsonWriter& out, const std::filesystem::path& module, const st
 void resourcesCommand(const std::filesystem::path& module, const std::optional<std::filesystem::path>& extractTo,
                       std::ostream& out)
 {
+    // A path that reaches no regular file is refused as loading refuses it.
+    if (const std::string problem = fileProblem(module); !problem.empty())
+        throw ModuleLoadError("cannot load module '" + module.string() + "': " + problem);
     const std::vector<Resource> resources = readModuleResources(module);
     try {
         // Everything is decoded once before anything is written or printed:

@@ -216,10 +216,10 @@ TEST_F(DtmframeTest, SpecialFilesAreRefusedAtOnceWithTheirCause)
         std::string message;
     };
     const Case cases[] = {
-        {{"resources", "--module", fifo}, registryFile(), fifo.string() + ": is a FIFO, not a regular file"},
+        {{"resources", "--module", fifo}, registryFile(), "cannot load module '" + fifo.string() + "': is a FIFO, not a regular file"},
         {{"info", "--module", fifo}, registryFile(), "cannot load module '" + fifo.string() + "': is a FIFO, not a regular file"},
         {{"resources", "--module", loop}, registryFile(),
-         loop.string() + ": its symbolic links loop (or nest deeper than the system follows)"},
+         "cannot load module '" + loop.string() + "': its symbolic links loop (or nest deeper than the system follows)"},
         {{"register"}, fifo,
          "the registry store cannot be read: " + fifo.string() + ": not a regular file (DTM_REGISTRY_FILE=" +
              fifo.string() + ")"},

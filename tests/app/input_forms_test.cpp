@@ -1,9 +1,12 @@
 // Input forms the manual allows, each used once: the value forms of --set by
 // type, items named by ID in every command that takes one, the run options'
-// forms, help, a relative module path and the default registry store.
+// forms, help and the manual it names, a relative module path and the
+// default registry store.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <optional>
 
 #include "program.h"
@@ -84,6 +87,23 @@ TEST_F(InputFormsTest, HelpListsTheCommandsAndEachCommandsOptions)
         for (const std::string& word : listed[i])
             EXPECT_NE(help.out.find(" " + word + " "), std::string::npos) << shown << " lacks " << word << "\n" << help.out;
     }
+}
+
+// The manual help names is found from wherever the program is run (here, a
+// folder of its own), and is the manual of the sources.
+TEST_F(InputFormsTest, HelpNamesTheManualAtAPathThatResolves)
+{
+    const ProgramRun help = run({"--help"});
+    const std::string lead = "Every command, option, output key and exit code: ";
+    const std::size_t at = help.out.find(lead);
+    ASSERT_NE(at, std::string::npos) << help.out;
+    const std::filesystem::path named = help.out.substr(at + lead.size(), help.out.find('\n', at) - at - lead.size());
+    const auto read = [](const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_TRUE(named.is_absolute()) << named;
+    EXPECT_EQ(read(named), read(std::string(TVQ_SOURCE_DIR) + "/docs/dtmframe.md")) << named;
 }
 
 // A relative module path is taken from the working directory and shown made
