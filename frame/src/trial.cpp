@@ -27,6 +27,7 @@
 #include "frame/frame.h"
 #include "frame/information.h"
 #include "file_descriptor.h"
+#include "trial_program.h"
 
 extern char** environ;
 
@@ -97,47 +98,6 @@ PassedTrials& passedTrials()
 std::string shownLimit(std::chrono::milliseconds limit)
 {
     return limit.count() % 1000 == 0 ? std::to_string(limit.count() / 1000) + " s" : std::to_string(limit.count()) + " ms";
-}
-
-// Where the trial program is: the one named, else beside the running
-// program (the build folder), else where an installed tree puts it, seen
-// from the program's folder and from the module's.
-// The program the environment names, if it names one.
-const char* namedProgram()
-{
-    const char* named = std::getenv(kProgramVariable);
-    return named && *named ? named : nullptr;
-}
-
-std::vector<std::filesystem::path> candidates(const std::filesystem::path& module, const TrialSettings& settings)
-{
-    if (!settings.program.empty()) return {settings.program};
-    if (const char* named = namedProgram()) return {named};
-    std::vector<std::filesystem::path> found;
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        found.push_back(self.parent_path() / kProgramName);
-        found.push_back((self.parent_path() / DTMFRAME_TRIAL_FROM_BINDIR / kProgramName).lexically_normal());
-    }
-    const std::filesystem::path installed = (module.parent_path() / DTMFRAME_TRIAL_FROM_LIBDIR / kProgramName).lexically_normal();
-    if (std::find(found.begin(), found.end(), installed) == found.end()) found.push_back(installed);
-    return found;
-}
-
-bool isProgram(const std::filesystem::path& path)
-{
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error) && ::access(path.c_str(), X_OK) == 0;
-}
-
-std::string lookedAt(const std::vector<std::filesystem::path>& paths, const TrialSettings& settings)
-{
-    std::string list;
-    for (std::size_t i = 0; i < paths.size(); ++i)
-        list += (i == 0 ? "" : i + 1 == paths.size() ? " and " : ", ") + paths[i].string();
-    if (settings.program.empty() && namedProgram()) list += ", named by " + std::string(kProgramVariable);
-    return "no trial program to try it in (looked for " + list + ")";
 }
 
 // How the trial process ended, as far as this process can see it.
@@ -297,10 +257,9 @@ std::string problem(const std::filesystem::path& module, const TrialSettings& se
     const std::optional<FileIdentity> file = identityOf(module);
     if (file && passedTrials().contains(*file)) return {};
 
-    const std::vector<std::filesystem::path> paths = candidates(module, settings);
-    const auto program = std::find_if(paths.begin(), paths.end(), isProgram);
-    if (program == paths.end()) return lookedAt(paths, settings);
-    std::string found = runTrial(program->string(), module.string(), settings.timeLimit);
+    const FoundProgram program = findProgram(module, settings);
+    if (!program.problem.empty()) return program.problem;
+    std::string found = runTrial(program.path.string(), module.string(), settings.timeLimit);
     if (found.empty() && file) passedTrials().add(*file);
     return found;
 }

@@ -223,8 +223,8 @@ TEST(TrialLoad, WithoutAWorkingTrialProgramTheModuleIsRefused)
          "no trial program to try it in (looked for /nonexistent/dtmframe-trial)"},
         {"a program named by the environment that is not there", {}, "/nonexistent/trial",
          "no trial program to try it in (looked for /nonexistent/trial, named by DTMFRAME_TRIAL)"},
-        {"a program that answers nothing", {.program = "/bin/true"}, nullptr,
-         "cannot try it: the trial program /bin/true ended with exit code 0 before it started"},
+        {"a program that answers nothing", {.program = "/usr/bin/true"}, nullptr,
+         "cannot try it: the trial program /usr/bin/true ended with exit code 0 before it started"},
         {"a file that is no program", {.program = TVQ_SOURCE_DIR "/README.md"}, nullptr,
          "no trial program to try it in (looked for " TVQ_SOURCE_DIR "/README.md)"},
     };

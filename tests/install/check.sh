@@ -4,9 +4,11 @@
 # with other packages hold only the project's own, builds the hosts of host/
 # against the installed package alone (find_package) and runs each (one
 # loads the module while a thread loads and unloads libraries, one ignores
-# SIGCHLD), and compiles the snippets of frame/README.md there; then
-# configures a project that takes this one in as a subproject and checks
-# where its programs land and the module's path it is given.
+# SIGCHLD), one of them on the build's own module too, and compiles the
+# snippets of frame/README.md there; runs a host deployed in each way the
+# README names, the prefix gone; then configures a project that takes this
+# one in as a subproject and checks where its programs land and the
+# module's path it is given.
 set -euo pipefail
 build=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
@@ -41,16 +43,39 @@ manual="$work/prefix/share/doc/TVQOVPB15010201/dtmframe.md"
 cmake -S "$here/host" -B "$work/host" -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$work/prefix" \
   -DREADME_SNIPPETS="$work/readme_snippets.cpp" >/dev/null
 cmake --build "$work/host" >"$work/host.log" 2>&1 || { cat "$work/host.log" >&2; fail "the hosts do not build"; }
-# One line a host: runs it, its output shown only when it fails.
-# A host that hangs fails too.
-run_host() {
-  timeout 300 "$work/host/$1" >"$work/$1.log" 2>&1 || { cat "$work/$1.log" >&2; fail "$1 failed"; }
+# One line a host: runs it, its output shown only when it fails; no trial
+# program named by the environment. A host that hangs fails too.
+run() {
+  local log
+  log="$work/$(basename "$1").log"
+  timeout 300 env -u DTMFRAME_TRIAL "$@" >"$log" 2>&1 || { cat "$log" >&2; fail "$* failed"; }
 }
+run_host() { run "$work/host/$1" "${@:2}"; }
 run_host frame_host
 run_host module_host
 run_host objects_host
 run_host threaded_host
 run_host sigchld_host
+# The build's module from outside the build folder: its trial program is
+# the build's, beside it.
+run_host frame_host "$build/bin/TVQOVPB15010201.so"
+
+# A host deployed as the README says, with nothing left of the prefix: the
+# trial program beside the module, or beside the host's own program with
+# the libraries in ../lib.
+prefix_lib=$work/prefix/lib
+trial=$work/prefix/libexec/TVQOVPB15010201/dtmframe-trial
+for way in beside-module beside-host; do
+  mkdir -p "$work/$way/bin" "$work/$way/lib"
+  cp "$work/host/deployed_host" "$work/$way/bin/"
+  cp -P "$prefix_lib/TVQOVPB15010201.so" "$prefix_lib"/libddobjects.so* "$work/$way/lib/"
+done
+cp "$trial" "$work/beside-module/lib/"
+cp "$trial" "$work/beside-host/bin/"
+mv "$work/prefix" "$work/prefix-gone"
+for way in beside-module beside-host; do
+  run "$work/$way/bin/deployed_host" "$work/$way/lib/TVQOVPB15010201.so"
+done
 
 cmake -S "$here/parent" -B "$work/parent" -DDTM_SOURCE_DIR="$here/../.." >/dev/null
 while read -r file; do
@@ -58,4 +83,4 @@ while read -r file; do
 done <"$work/parent/landing.txt"
 module=$(cat "$work/parent/module.txt")
 [ "$module" = "$work/parent/dtm/bin/TVQOVPB15010201.so" ] || fail "the subproject gives its parent '$module' as the module's path"
-echo "install check: dtmframe and the hosts run from $work/prefix; the project configures as a subproject"
+echo "install check: dtmframe and the hosts run from $work/prefix and as deployed; the project configures as a subproject"

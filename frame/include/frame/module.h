@@ -31,10 +31,12 @@ using ModulePtr = std::unique_ptr<T, ModuleObjectDeleter<T>>;
 
 // How a module is tried in a separate process before it is loaded.
 struct TrialSettings {
-    // The trial program; empty: the one DTMFRAME_TRIAL names, else
-    // dtmframe-trial beside the running program, else where an installed
-    // tree puts it (seen from the running program's folder and from the
-    // module's).
+    // The trial program (an absolute path); empty: the one DTMFRAME_TRIAL
+    // names, else dtmframe-trial beside the running program, where an
+    // installed tree puts it seen from the running program's folder, beside
+    // the module, where an installed tree puts it seen from the module's
+    // folder: the first one there that no other user than root and this
+    // process's can replace (frame/README.md).
     std::filesystem::path program;
     // How long the trial may take; a module that takes longer is refused.
     std::chrono::milliseconds timeLimit = std::chrono::seconds(30);

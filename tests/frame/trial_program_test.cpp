@@ -1,0 +1,203 @@
+// Where the trial program comes from: only from a place that no other user
+// than root and this process's can change, through any folder or link on
+// the way, and never from a relative name.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "frame_test_support.h"
+#include "load_support.h"
+#include "support/damaged_module.h"
+#include "trial_program.h"
+
+using dtmframe::trial::checkProgram;
+using dtmframe::trial::findProgram;
+
+namespace {
+
+// Another user than root and this process's.
+constexpr uid_t kOtherUser = 65534;
+
+// A folder of this test's own, removed with it, in which folders, programs
+// and links are made with the modes and owners a case needs.
+class Scratch {
+public:
+    Scratch()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "trial-program-XXXXXX").string();
+        m_base = ::mkdtemp(pattern.data());
+    }
+    ~Scratch() { std::filesystem::remove_all(m_base); }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+
+    const std::string& base() const { return m_base; }
+    std::string operator/(const std::string& name) const { return m_base + '/' + name; }
+
+    // 'd' a folder, 'f' a program (a script that says nothing), 'l' a link to target.
+    struct Entry {
+        char kind;
+        std::string name;
+        mode_t mode = 0755;
+        uid_t owner = ::geteuid();
+        std::string target = {};
+    };
+    void make(const Entry& entry) const
+    {
+        const std::string path = *this / entry.name;
+        if (entry.kind == 'f') std::ofstream(path) << "#!/bin/sh\n";
+        const int made = entry.kind == 'd'   ? ::mkdir(path.c_str(), 0700)
+                         : entry.kind == 'l' ? ::symlink(entry.target.c_str(), path.c_str())
+                                             : 0;
+        ASSERT_EQ(made, 0) << path;
+        ASSERT_EQ(::lchown(path.c_str(), entry.owner, ::getegid()), 0) << path;
+        ASSERT_EQ(entry.kind == 'l' ? 0 : ::chmod(path.c_str(), entry.mode), 0) << path;
+    }
+
+private:
+    std::string m_base;
+};
+
+// In the text, BASE stands for the scratch folder.
+std::string placed(std::string text, const Scratch& scratch)
+{
+    for (std::size_t at = text.find("BASE"); at != std::string::npos; at = text.find("BASE", at))
+        text.replace(at, 4, scratch.base());
+    return text;
+}
+
+}  // namespace
+
+// Each folder, link and the file on the way to a program is checked, links
+// followed; what passes is run by its resolved path, what fails says which
+// one and why, and a place with no program there has nothing to say.
+TEST(TrialProgramPlace, AProgramRunsOnlyWhereNoOtherUserCanChangeIt)
+{
+    struct Case {
+        const char* what;
+        std::vector<Scratch::Entry> entries;
+        std::string checked;   // under the scratch folder
+        std::string resolved;  // under the scratch folder; empty: not run
+        std::string cause;
+    };
+    const Case cases[] = {
+        {"a program in a folder of this user's", {{'d', "a"}, {'f', "a/p"}}, "a/p", "a/p", ""},
+        {"this user's program in a sticky folder that others write",
+         {{'d', "t", 01777}, {'f', "t/p"}},
+         "t/p",
+         "t/p",
+         ""},
+        {"a relative link to a program, through ..",
+         {{'d', "a"}, {'d', "b"}, {'f', "b/p"}, {'l', "a/l", 0, ::geteuid(), "../b/./p"}},
+         "a/l",
+         "b/p",
+         ""},
+        {"a folder that others write, not sticky",
+         {{'d', "w", 0777}, {'f', "w/p"}},
+         "w/p",
+         "",
+         "the folder BASE/w is writable by others (mode 0777) and not sticky"},
+        {"a folder that its group writes, not sticky",
+         {{'d', "g", 0775}, {'f', "g/p"}},
+         "g/p",
+         "",
+         "the folder BASE/g is writable by its group (mode 0775) and not sticky"},
+        {"another user's folder", {{'d', "o", 0755, kOtherUser}, {'f', "o/p"}}, "o/p", "", "the folder BASE/o belongs to user 65534"},
+        {"another user's program in a sticky folder",
+         {{'d', "t", 01777}, {'f', "t/p", 0755, kOtherUser}},
+         "t/p",
+         "",
+         "the file BASE/t/p belongs to user 65534"},
+        {"a program that its group can write", {{'d', "a"}, {'f', "a/p", 0775}}, "a/p", "", "the file BASE/a/p is writable by its group (mode 0775)"},
+        {"a link into a folder that others write",
+         {{'d', "a"}, {'d', "w", 0777}, {'f', "w/p"}, {'l', "a/l", 0, ::geteuid(), "BASE/w/p"}},
+         "a/l",
+         "",
+         "the folder BASE/w is writable by others (mode 0777) and not sticky"},
+        {"a link in a folder that others write, to a safe program",
+         {{'d', "a"}, {'f', "a/p"}, {'d', "w", 0777}, {'l', "w/l", 0, ::geteuid(), "../a/p"}},
+         "w/l",
+         "",
+         "the folder BASE/w is writable by others (mode 0777) and not sticky"},
+        {"another user's link in a sticky folder",
+         {{'d', "a"}, {'f', "a/p"}, {'d', "t", 01777}, {'l', "t/l", 0, kOtherUser, "BASE/a/p"}},
+         "t/l",
+         "",
+         "the link BASE/t/l belongs to user 65534"},
+        {"no program where a folder others write", {{'d', "w", 0777}}, "w/p", "", ""},
+        {"a file that is no program", {{'d', "a"}, {'f', "a/p", 0644}}, "a/p", "", ""},
+        {"a link to itself", {{'d', "a"}, {'l', "a/l", 0, ::geteuid(), "l"}}, "a/l", "", ""},
+    };
+    if (::geteuid() != 0) GTEST_SKIP() << "another user's files are made by root";
+    for (const Case& c : cases) {
+        const Scratch scratch;
+        for (Scratch::Entry entry : c.entries) {
+            entry.target = placed(entry.target, scratch);
+            scratch.make(entry);
+        }
+        const auto program = checkProgram(scratch / c.checked);
+        EXPECT_EQ(program.resolved.string(), c.resolved.empty() ? "" : scratch / c.resolved) << c.what;
+        EXPECT_EQ(program.cause, placed(c.cause, scratch)) << c.what;
+    }
+}
+
+// The running program's places come first, then the module's; a place
+// another user can change is passed over and named with why; a name that
+// is not absolute is never looked up.
+TEST(TrialProgramPlace, TheProgramIsFoundBesideTheHostElseBesideTheModule)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "another user's files are made by root";
+    const Scratch scratch;
+    for (const Scratch::Entry& entry :
+         std::vector<Scratch::Entry>{{'d', "host"}, {'d', "host/bin"}, {'d', "x"}, {'f', "x/dtmframe-trial"},
+                                     {'d', "libexec", 0755, kOtherUser}, {'d', "libexec/TVQOVPB15010201"},
+                                     {'f', "libexec/TVQOVPB15010201/dtmframe-trial"}})
+        scratch.make(entry);
+    const std::string host = scratch / "host/bin/host";
+    const std::string module = scratch / "x/m.so";
+    EXPECT_EQ(findProgram(module, {}, host).path, scratch / "x/dtmframe-trial");
+    scratch.make({'f', "host/bin/dtmframe-trial"});
+    EXPECT_EQ(findProgram(module, {}, host).path, scratch / "host/bin/dtmframe-trial");
+
+    // What a host loading /tmp/x/m.so found in /tmp/libexec.
+    std::filesystem::remove(scratch / "host/bin/dtmframe-trial");
+    std::filesystem::remove(scratch / "x/dtmframe-trial");
+    const auto planted = findProgram(module, {}, host);
+    EXPECT_EQ(planted.path, "");
+    EXPECT_EQ(planted.problem,
+              placed("no trial program to try it in (looked for BASE/host/bin/dtmframe-trial, "
+                     "BASE/host/libexec/TVQOVPB15010201/dtmframe-trial, BASE/x/dtmframe-trial and "
+                     "BASE/libexec/TVQOVPB15010201/dtmframe-trial; BASE/libexec/TVQOVPB15010201/dtmframe-trial not run: "
+                     "the folder BASE/libexec belongs to user 65534)",
+                     scratch));
+
+    EXPECT_EQ(findProgram(module, {.program = "bin/dtmframe-trial"}, host).problem,
+              "no trial program to try it in (bin/dtmframe-trial is not an absolute path)");
+    setenv("DTMFRAME_TRIAL", "bin/dtmframe-trial", 1);
+    EXPECT_EQ(findProgram(module, {}, host).problem,
+              "no trial program to try it in (bin/dtmframe-trial, named by DTMFRAME_TRIAL, is not an absolute path)");
+    unsetenv("DTMFRAME_TRIAL");
+}
+
+// A program planted where another user writes, which would answer that the
+// trial went well, is not run: the module is refused, naming why.
+TEST(TrialProgramPlace, APlantedProgramIsNotRunAndTheModuleIsRefused)
+{
+    const Scratch scratch;
+    scratch.make({'d', "w", 0777});
+    std::ofstream(scratch / "w/dtmframe-trial") << "#!/bin/sh\nprintf 'started\\ntried\\n' >&3\n";
+    ASSERT_EQ(chmod((scratch / "w/dtmframe-trial").c_str(), 0755), 0);
+    const frame_test::CopyBeside module(frame_test::kFixtureModule, "planted");
+    module.write(damaged_module::readImage(frame_test::kFixtureModule));
+    EXPECT_EQ(frame_test::loadError(module.path(), {.program = scratch / "w/dtmframe-trial"}),
+              placed("cannot load module '" + module.path() + "': no trial program to try it in (looked for BASE/w/dtmframe-trial; "
+                     "BASE/w/dtmframe-trial not run: the folder BASE/w is writable by others (mode 0777) and not sticky)",
+                     scratch));
+}
