@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "program.h"
@@ -103,6 +104,25 @@ TEST_F(DamagedModuleTest, NoTrialOutlivesAKilledProgram)
     EXPECT_TRUE(within(std::chrono::seconds(10), [&] { return processesWith(trial).empty(); }))
         << "the trial runs on without its program";
     for (const pid_t left : processesWith(trial)) kill(left, SIGKILL);
+}
+
+// A module that ends the process while it is tried (with 0 as well), or
+// forges the trial's answer and then aborts, is refused in one line: the
+// program neither ends with it nor is killed by it.
+TEST_F(DamagedModuleTest, AModuleThatEndsItsTrialIsRefusedInOneLine)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"exit_zero_module.so", "ended with exit code 0 before it was done"},
+        {"forging_module.so", "ended by signal 6 (Aborted)"},
+    };
+    for (const auto& [name, cause] : cases) {
+        const std::string module = std::string(TVQ_BINARY_DIR) + "/" + name;
+        const ProgramRun result = run({"--module", module, "info"});
+        EXPECT_EQ(result.exitCode, 1) << name;
+        EXPECT_EQ(result.out, "") << name;
+        EXPECT_EQ(result.err, "dtmframe: cannot load module '" + module + "': damaged module: trying it in a separate process " +
+                                  cause + "\n");
+    }
 }
 
 // A program that finds no trial program refuses the module and names every
