@@ -9,7 +9,7 @@ build=$(realpath "${1:-build-release}")
 runs=${2:-20}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-printf '#!/bin/sh\nprintf "started\\ntried\\n" >&3\n' >"$work/answers-at-once"
+printf '#!/bin/sh\nprintf "started\\npassed\\n" >&3\n' >"$work/answers-at-once"
 chmod +x "$work/answers-at-once"
 
 # The CPU seconds of one run of the command, children included.

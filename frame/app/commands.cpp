@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "errors.h"
@@ -143,44 +145,35 @@ Json infoCommand(Session& session)
     for (int role : kRoleCodes) roles.push_back({{"role", role}, {"name", utf8(info.roleItemName(role))}});
     Json specials = Json::array();
     for (int code : kSpecialItemCodes) specials.push_back({{"code", code}, {"name", utf8(info.specialItemName(code))}});
-    Json languages = Json::array();
-    const std::string list = info.languageList();
-    for (std::size_t start = 0; !list.empty() && start <= list.size();) {
-        const std::size_t end = std::min(list.find(',', start), list.size());
-        const std::string key = list.substr(start, end - start);
-        languages.push_back({{"key", utf8(key)}, {"text", utf8(info.languageText(key))}});
-        start = end + 1;
-    }
     const std::vector<std::uint16_t> categories = module.dataCategories();
     Json nonZero = Json::array();
     for (std::size_t id = 0; id < categories.size(); ++id)
         if (categories[id] != 0) nonZero.push_back({{"id", id}, {"category", categories[id]}});
 
-    return {{"module", escapedText(module.path().string())},
-            {"constant1", info.constant1()},
-            {"manufacturerId", info.manufacturerId()},
-            {"constant101", info.constant101()},
-            {"bitmapId", info.bitmapId()},
-            {"manufacturerName", utf8(info.manufacturerName())},
-            {"identNumber", info.identNumber()},
-            {"iconId", info.iconId()},
-            {"largeBitmapId", info.largeBitmapId()},
-            {"deviceName", utf8(info.deviceName())},
-            {"description", utf8(info.description())},
-            {"constant21", info.constant21()},
-            {"helpFileName", utf8(info.helpFileName())},
-            {"roleItemNames", roles},
-            {"languageList", utf8(list)},
-            {"languages", languages},
-            {"specialItemNames", specials},
-            {"moduleBasePath", utf8(info.moduleBasePath())},
-            {"modulePath", utf8(info.modulePath())},
-            {"versionLabel", utf8(info.versionLabel())},
-            {"version", utf8(info.version())},
-            {"secondVersion", utf8(info.secondVersion())},
-            {"technicalDescription", utf8(info.technicalDescription())},
-            {"buildDate", utf8(info.buildDate())},
-            {"dataCategories", {{"count", categories.size()}, {"nonZero", nonZero}}}};
+    Json shown = {{"module", escapedText(module.path().string())}};
+    forEachAnswer(info, [&](const char* name, const auto& answer) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(answer)>, int>) {
+            shown[name] = answer;
+        } else if (std::string_view(name) != "languageList") {
+            shown[name] = utf8(answer);
+        } else {
+            // The roles before the language list; each language, then the
+            // special items after it.
+            Json languages = Json::array();
+            for (std::size_t start = 0; !answer.empty() && start <= answer.size();) {
+                const std::size_t end = std::min(answer.find(',', start), answer.size());
+                const std::string key = answer.substr(start, end - start);
+                languages.push_back({{"key", utf8(key)}, {"text", utf8(info.languageText(key))}});
+                start = end + 1;
+            }
+            shown["roleItemNames"] = roles;
+            shown[name] = utf8(answer);
+            shown["languages"] = languages;
+            shown["specialItemNames"] = specials;
+        }
+    });
+    shown["dataCategories"] = {{"count", categories.size()}, {"nonZero", nonZero}};
+    return shown;
 }
 
 Json itemsCommand(Session& session)

@@ -72,7 +72,7 @@ bool isKind(const CDDObject* item, enumDDObjectKind kind)
 
 // ---------------------------------------------------------------- host side
 
-Frame::Impl::Impl(const std::filesystem::path& modulePath) : module(modulePath)
+Frame::Impl::Impl(const std::filesystem::path& modulePath, const TrialSettings& trial) : module(modulePath, trial)
 {
     calculation = module.createCalculation();
     calculation->initialize(this);
@@ -272,7 +272,10 @@ bool Frame::Impl::sendCommand(std::string_view name, CommandDirection direction)
 
 // ---------------------------------------------------------------- Frame
 
-Frame::Frame(const std::filesystem::path& modulePath) : m_impl(std::make_unique<Impl>(modulePath)) {}
+Frame::Frame(const std::filesystem::path& modulePath, const TrialSettings& trial)
+    : m_impl(std::make_unique<Impl>(modulePath, trial))
+{
+}
 
 Frame::~Frame() = default;
 

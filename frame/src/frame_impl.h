@@ -38,7 +38,7 @@ struct RunRecord {
 };
 
 struct Frame::Impl final : IAttributeCalculationHost, IHostServices, IErrorReporter {
-    explicit Impl(const std::filesystem::path& modulePath);
+    Impl(const std::filesystem::path& modulePath, const TrialSettings& trial);
     ~Impl() override;
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;

@@ -68,7 +68,7 @@ ModuleLibrary::ModuleLibrary(const std::filesystem::path& path, const TrialSetti
     const std::string shown = m_path.string();
     // The trial program loads what the frame that started it has checked:
     // checked again, a file replaced meanwhile would pass its trial unloaded.
-    if (!trial::inTrialProgram()) {
+    if (!trial.checkedAlready) {
         if (const std::string problem = fileProblem(m_path); !problem.empty())
             throw ModuleLoadError("cannot load module '" + shown + "': " + problem);
         if (const std::string problem = elfProblem(m_path); !problem.empty())

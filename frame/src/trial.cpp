@@ -4,13 +4,11 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -21,11 +19,8 @@
 #include <set>
 #include <string_view>
 #include <thread>
-#include <tuple>
 #include <vector>
 
-#include "frame/frame.h"
-#include "frame/information.h"
 #include "file_descriptor.h"
 #include "trial_program.h"
 
@@ -36,14 +31,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The trial program writes the first line once it runs, the second once it
-// has done everything with the module and unloaded it.
-constexpr std::string_view kStarted = "started\n";
-constexpr std::string_view kDone = "started\ntried\n";
-constexpr int kAnswerDescriptor = 3;
-
-// Set in the trial program: what it loads, it tries.
-std::atomic<bool> g_inTrial{false};
+// How long after its time limit the trial program's verdict is waited for.
+constexpr std::chrono::seconds kVerdictGrace{30};
+// The longest answer the trial program gives.
+constexpr std::size_t kLongestAnswer = 64;
 
 // A file as it is now: a file replaced or changed is another.
 struct FileIdentity {
@@ -97,38 +88,36 @@ PassedTrials& passedTrials()
 
 std::string shownLimit(std::chrono::milliseconds limit)
 {
+    if (limit.count() > 0 && limit.count() % 60'000 == 0) return std::to_string(limit.count() / 60'000) + " min";
     return limit.count() % 1000 == 0 ? std::to_string(limit.count() / 1000) + " s" : std::to_string(limit.count()) + " ms";
 }
 
-// How the trial process ended, as far as this process can see it.
-struct End {
-    enum { Running, Ended, Unseen } state = Running;  // Unseen: reaped elsewhere (SIGCHLD ignored, waitpid(-1))
-    int status = 0;
-};
-
-End waitForEnd(pid_t pid, Clock::time_point deadline)
+// The CPU time the module's trial may use, in the whole seconds of the
+// system's limit, at least one.
+std::chrono::seconds cpuLimitOf(const TrialSettings& settings)
 {
-    for (;;) {
-        int status = 0;
-        const pid_t answer = ::waitpid(pid, &status, WNOHANG);
-        if (answer == pid) return {End::Ended, status};
-        if (answer < 0 && errno != EINTR) return {End::Unseen};
-        if (answer == 0 && Clock::now() >= deadline) return {End::Running};
-        if (answer == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    return std::max(settings.cpuLimit, std::chrono::seconds(1));
 }
 
-// The started trial: killed with anything it started and waited for, on
-// every way out, unless it has ended and been waited for already.
+// How the trial program ended, as far as this process can see it.
+struct End {
+    enum { Running, Ended, Unseen } state = Running;  // Unseen: reaped elsewhere (SIGCHLD ignored, waitpid(-1))
+    bool exited = false;                               // else killed by signal
+    int number = 0;                                    // exit code or signal
+};
+
+// The trial program, in a process group of its own: its group killed and
+// it waited for on every way out. Its end is looked at without reaping it,
+// so that its number and group stay its own until they are killed.
 class TrialProcess {
 public:
     explicit TrialProcess(pid_t pid) : m_pid(pid) {}
     ~TrialProcess()
     {
-        if (m_ended) return;
-        // Only a process seen running is signalled: one reaped elsewhere may
-        // have handed its number on.
-        if (::waitpid(m_pid, nullptr, WNOHANG) == 0) {
+        if (m_reaped) return;
+        // Only a process that is still this one's child is signalled: one
+        // reaped elsewhere may have handed its number on.
+        if (look(WNOHANG).state != End::Unseen) {
             ::kill(-m_pid, SIGKILL);
             ::kill(m_pid, SIGKILL);
         }
@@ -138,16 +127,39 @@ public:
     TrialProcess(const TrialProcess&) = delete;
     TrialProcess& operator=(const TrialProcess&) = delete;
 
+    // Its end, once it has ended or by the deadline; what is left of its
+    // group killed once it has ended.
     End waitUntil(Clock::time_point deadline)
     {
-        const End end = waitForEnd(m_pid, deadline);
-        m_ended = end.state != End::Running;
-        return end;
+        for (;;) {
+            const End end = look(WNOHANG);
+            if (end.state == End::Unseen) m_reaped = true;
+            if (end.state == End::Ended) {
+                ::kill(-m_pid, SIGKILL);
+                while (::waitpid(m_pid, nullptr, 0) < 0 && errno == EINTR) {
+                }
+                m_reaped = true;
+            }
+            if (end.state != End::Running || Clock::now() >= deadline) return end;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
     }
 
 private:
+    End look(int options) const
+    {
+        for (;;) {
+            siginfo_t info{};
+            if (::waitid(P_PID, id_t(m_pid), &info, WEXITED | WNOWAIT | options) == 0) {
+                if (info.si_pid != m_pid) return {End::Running};
+                return {End::Ended, info.si_code == CLD_EXITED, info.si_status};
+            }
+            if (errno != EINTR) return {End::Unseen};
+        }
+    }
+
     pid_t m_pid;
-    bool m_ended = false;
+    bool m_reaped = false;
 };
 
 class SpawnSetup {
@@ -169,38 +181,89 @@ public:
     posix_spawnattr_t attributes;
 };
 
-std::string endedBadly(const End& end, bool started, const std::string& program)
+// A pipe's reading end here and its writing end for the trial program, above
+// its descriptor there, so that the descriptors set up before do not
+// overwrite it. Empty on success, else why not.
+std::string makePipe(FileDescriptor& reading, FileDescriptor& writing, int above)
+{
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) return systemCause(errno);
+    reading.reset(ends[0]);
+    writing.reset(::fcntl(ends[1], F_DUPFD_CLOEXEC, above + 1));
+    const int duplicated = errno;
+    ::close(ends[1]);
+    return writing.get() < 0 ? systemCause(duplicated) : std::string();
+}
+
+// The last line of what a program wrote on its standard error, at most
+// kKept bytes of it.
+class LastLine {
+public:
+    void add(std::string_view text)
+    {
+        for (const char c : text) {
+            if (c == '\n') {
+                m_ended = true;
+            } else {
+                if (m_ended) m_line.clear();
+                m_ended = false;
+                if (m_line.size() < kKept) m_line += c;
+            }
+        }
+    }
+    const std::string& line() const { return m_line; }
+
+private:
+    static constexpr std::size_t kKept = 300;
+    std::string m_line;
+    bool m_ended = false;
+};
+
+std::string endedBadly(const End& end, bool started, const std::string& program, const std::string& said)
 {
     const std::string who = started ? "damaged module: trying it in a separate process"
                                     : "cannot try it: the trial program " + program;
     const std::string when = started ? " before it was done" : " before it started";
-    if (end.state == End::Unseen) return who + " ended" + when;
-    if (end.state == End::Running) return who + " closed its answer" + when;
-    if (WIFSIGNALED(end.status))
-        return who + " ended by signal " + std::to_string(WTERMSIG(end.status)) + " (" + strsignal(WTERMSIG(end.status)) + ")";
-    return who + " ended with exit code " + std::to_string(WEXITSTATUS(end.status)) + when;
+    const std::string why = said.empty() || started ? "" : ": " + said;
+    if (end.state == End::Unseen) return who + " ended" + when + why;
+    if (end.state == End::Running) return who + " closed its answer" + when + why;
+    if (!end.exited)
+        return who + " ended by signal " + std::to_string(end.number) + " (" + strsignal(end.number) + ")" + why;
+    return who + " ended with exit code " + std::to_string(end.number) + when + why;
+}
+
+// Why the trial's verdict refuses the module, or empty when it passed.
+std::string refusal(const Verdict& verdict, const TrialSettings& settings)
+{
+    const std::string damaged = "damaged module: trying it in a separate process ";
+    switch (verdict.kind) {
+    case Verdict::Passed: return {};
+    case Verdict::Exited:
+        return damaged + "ended with exit code " + std::to_string(verdict.number) + (verdict.done ? "" : " before it was done");
+    case Verdict::Signalled:
+        return damaged + "ended by signal " + std::to_string(verdict.number) + " (" + strsignal(verdict.number) + ")";
+    case Verdict::OverCpu:
+        return "trying it in a separate process used more than " + shownLimit(cpuLimitOf(settings)) + " of CPU time";
+    case Verdict::Blocked: return "trying it in a separate process did not end within " + shownLimit(settings.timeLimit);
+    case Verdict::Failed: break;
+    }
+    return "cannot try it in a separate process: " + systemCause(verdict.number);
 }
 
 // Starts the trial program on the module and reads its answer: empty when
-// it answered that it is done, else why not.
-std::string runTrial(const std::string& program, const std::string& module, std::chrono::milliseconds limit)
+// its verdict is that the module passed and it ended well, else why not.
+std::string runTrial(const std::string& program, const std::string& module, const TrialSettings& settings)
 {
     const std::string cannot = "cannot try it in a separate process: ";
-    int ends[2];
-    if (::pipe2(ends, O_CLOEXEC) != 0) return cannot + systemCause(errno);
-    FileDescriptor answer(ends[0]);
-    // The writing end goes to the trial as descriptor 3; above it here, so
-    // that the standard descriptors set up before do not overwrite it.
-    FileDescriptor writing(::fcntl(ends[1], F_DUPFD_CLOEXEC, kAnswerDescriptor + 1));
-    const int duplicated = errno;
-    ::close(ends[1]);
-    if (writing.get() < 0) return cannot + systemCause(duplicated);
+    FileDescriptor answer, answerWriting, errors, errorsWriting;
+    if (std::string failed = makePipe(answer, answerWriting, kAnswerDescriptor); !failed.empty()) return cannot + failed;
+    if (std::string failed = makePipe(errors, errorsWriting, kAnswerDescriptor); !failed.empty()) return cannot + failed;
 
     SpawnSetup setup;
-    posix_spawn_file_actions_adddup2(&setup.actions, writing.get(), kAnswerDescriptor);
+    posix_spawn_file_actions_adddup2(&setup.actions, answerWriting.get(), kAnswerDescriptor);
+    posix_spawn_file_actions_adddup2(&setup.actions, errorsWriting.get(), STDERR_FILENO);
     posix_spawn_file_actions_addopen(&setup.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&setup.actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&setup.actions, STDOUT_FILENO, STDERR_FILENO);
     posix_spawn_file_actions_addclosefrom_np(&setup.actions, kAnswerDescriptor + 1);
     // Default dispositions and no blocked signal, whatever the host set; a
     // process group of its own, so that whatever it starts goes with it.
@@ -214,40 +277,66 @@ std::string runTrial(const std::string& program, const std::string& module, std:
     posix_spawnattr_setflags(&setup.attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
 
     std::string parent = std::to_string(::getpid());
+    std::string cpu = std::to_string(cpuLimitOf(settings).count());
+    std::string time = std::to_string(std::max<std::int64_t>(settings.timeLimit.count(), 0));
     std::string programArgument = program;
     std::string moduleArgument = module;
-    char* argv[] = {programArgument.data(), moduleArgument.data(), parent.data(), nullptr};
+    char* argv[] = {programArgument.data(), moduleArgument.data(), parent.data(), cpu.data(), time.data(), nullptr};
     pid_t pid = 0;
     if (const int failed = ::posix_spawn(&pid, program.c_str(), &setup.actions, &setup.attributes, argv, environ))
         return cannot + program + ": " + systemCause(failed);
     TrialProcess trial(pid);
-    writing.reset();
+    answerWriting.reset();
+    errorsWriting.reset();
 
-    const Clock::time_point deadline = Clock::now() + limit;
+    // The trial program ends the trial at its time limit; this one waits a
+    // little longer for its verdict, then ends it.
+    const Clock::time_point deadline = Clock::now() + settings.timeLimit + kVerdictGrace;
     std::string said;
+    LastLine errorLine;
+    const auto startedNow = [&] { return said.rfind(kStarted, 0) == 0; };
+    const auto answered = [&] { return std::count(said.begin(), said.end(), '\n') >= 2 || said.size() >= kLongestAnswer; };
+    // Its answer is read until it is complete or closed; its standard error
+    // meanwhile, and to its end where it ended before it started: the
+    // loader's own line says why.
+    pollfd ready[] = {{answer.get(), POLLIN, 0}, {errors.get(), POLLIN, 0}};
     bool timedOut = false;
-    while (said.size() < kDone.size()) {
+    while (!answered() && (ready[0].fd >= 0 || (ready[1].fd >= 0 && !startedNow()))) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0) {
             timedOut = true;
             break;
         }
-        pollfd ready{answer.get(), POLLIN, 0};
-        const int polled = ::poll(&ready, 1, int(std::min<std::int64_t>(left.count(), 60'000)));
+        const int polled = ::poll(ready, 2, int(std::min<std::int64_t>(left.count(), 60'000)));
         if (polled < 0 && errno != EINTR) return cannot + "cannot wait for its answer: " + systemCause(errno);
-        if (polled <= 0) continue;
-        char buffer[32];
-        const ssize_t got = ::read(answer.get(), buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) break;  // ended, or closed its answer
-        said.append(buffer, std::size_t(got));
+        for (pollfd& one : ready) {
+            if (polled <= 0 || one.fd < 0 || one.revents == 0) continue;
+            const bool isAnswer = &one == &ready[0];
+            char buffer[256];
+            const ssize_t got = ::read(one.fd, buffer, isAnswer ? kLongestAnswer - said.size() : sizeof buffer);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) {
+                one.fd = -1;  // ended, or closed it
+                continue;
+            }
+            if (isAnswer) said.append(buffer, std::size_t(got));
+            else errorLine.add({buffer, std::size_t(got)});
+        }
     }
-    if (said == kDone) return {};
-    const bool started = said.rfind(kStarted, 0) == 0;
+    const bool started = startedNow();
     if (timedOut)
-        return started ? "trying it in a separate process did not end within " + shownLimit(limit)
-                       : "cannot try it: the trial program " + program + " did not start within " + shownLimit(limit);
-    return endedBadly(trial.waitUntil(deadline), started, program);
+        return started ? "trying it in a separate process did not end within " + shownLimit(settings.timeLimit)
+                       : "cannot try it: the trial program " + program + " did not start within " + shownLimit(settings.timeLimit);
+    const End end = trial.waitUntil(deadline);
+    const std::optional<Verdict> verdict =
+        started && said.back() == '\n' ? readVerdict(std::string_view(said).substr(kStarted.size(), said.size() - kStarted.size() - 1))
+                                       : std::nullopt;
+    if (!verdict) return endedBadly(end, started, program, errorLine.line());
+    // Its verdict counts where it ended well, or where its end was reaped
+    // elsewhere.
+    if (end.state == End::Running || (end.state == End::Ended && !(end.exited && end.number == 0)))
+        return endedBadly(end, started, program, {});
+    return refusal(*verdict, settings);
 }
 
 }  // namespace
@@ -259,102 +348,9 @@ std::string problem(const std::filesystem::path& module, const TrialSettings& se
 
     const FoundProgram program = findProgram(module, settings);
     if (!program.problem.empty()) return program.problem;
-    std::string found = runTrial(program.path.string(), module.string(), settings.timeLimit);
+    std::string found = runTrial(program.path.string(), module.string(), settings);
     if (found.empty() && file) passedTrials().add(*file);
     return found;
-}
-
-namespace {
-
-bool tell(std::string_view text)
-{
-    while (!text.empty()) {
-        const ssize_t written = ::write(kAnswerDescriptor, text.data(), text.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        text.remove_prefix(std::size_t(written));
-    }
-    return true;
-}
-
-void tellDone() { tell(kDone.substr(kStarted.size())); }
-
-// Every answer of the information object that takes no argument, and the
-// data categories.
-void askInformation(const ModuleLibrary& library)
-{
-    library.dataCategories();
-    const DeviceInformation information(library.createInformation());
-    std::ignore = std::tuple(information.constant1(), information.manufacturerId(), information.constant101(),
-                             information.bitmapId(), information.manufacturerName(), information.identNumber(),
-                             information.iconId(), information.largeBitmapId(), information.deviceName(),
-                             information.description(), information.constant21(), information.helpFileName(),
-                             information.languageList(), information.moduleBasePath(), information.modulePath(),
-                             information.versionLabel(), information.version(), information.secondVersion(),
-                             information.technicalDescription(), information.buildDate());
-}
-
-// What a host does first: the calculation object, every item registered,
-// its attributes asked once in ID order (as dtmframe's dump asks them),
-// then its validity; the information object and its answers; then the
-// module unloaded. What the module throws ends a request, not the trial: a
-// host sees it and goes on. An error that stops the frame (the loader's, a
-// missing export, an object the module does not make) is the host's to
-// meet as well when it loads the module; the information object is asked
-// without a frame then.
-void tryModule(const std::filesystem::path& path)
-{
-    try {
-        Frame frame(path);
-        std::vector<DDLong> ids;
-        for (const auto& item : frame.items()) ids.push_back(item->getcDefinition()->getID());
-        std::stable_sort(ids.begin(), ids.end());
-        for (const DDLong id : ids) {
-            try {
-                frame.calculate(id);
-            } catch (...) {
-            }
-        }
-        for (const DDLong id : ids) {
-            try {
-                frame.isValid(id);
-            } catch (...) {
-            }
-        }
-        askInformation(frame.module());
-        return;
-    } catch (...) {
-    }
-    try {
-        askInformation(ModuleLibrary(path));
-    } catch (...) {
-    }
-}
-
-}  // namespace
-
-bool inTrialProgram() { return g_inTrial; }
-
-int programMain(int argc, char** argv)
-{
-    struct stat answer {};
-    if (argc != 3 || ::fstat(kAnswerDescriptor, &answer) != 0 || !S_ISFIFO(answer.st_mode)) {
-        const char usage[] = "dtmframe-trial is started by the frame library to try a module; it is no command\n";
-        std::ignore = ::write(STDERR_FILENO, usage, sizeof usage - 1);
-        return 2;
-    }
-    // Ends with the frame that started it, also when that ended before this line.
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (std::to_string(::getppid()) != argv[2]) return 2;
-    g_inTrial = true;
-    if (!tell(kStarted)) return 2;
-    // The last line is told at the end of the program, by an exit handler
-    // registered before the module is loaded: it runs after every handler
-    // the module leaves behind, so a module that crashes the program's end
-    // fails its trial too.
-    if (std::atexit(tellDone) != 0) return 2;
-    tryModule(argv[1]);
-    return 0;
 }
 
 }  // namespace dtmframe::trial

@@ -1,11 +1,14 @@
 // The trial of a module before this process loads it: the trial program,
-// started afresh, does with the module what a host does first, and answers
-// on a pipe once all of it is done. A module that makes it crash, end early
-// or take too long is refused; this process never runs its code for that.
+// started afresh, has the module tried by a process of its own that does
+// with it what a host does first, ends every process left behind, then
+// answers on a pipe. A module that makes that process crash, end early, spin
+// or block is refused; this process never runs its code for that.
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "frame/module.h"
 
@@ -21,12 +24,31 @@ inline constexpr const char* kProgramVariable = "DTMFRAME_TRIAL";
 // unchanged).
 std::string problem(const std::filesystem::path& module, const TrialSettings& settings);
 
-// Whether this process is the trial program, which loads what it tries as
-// it is.
-bool inTrialProgram();
+// The trial program: dtmframe-trial MODULE PARENT_PID CPU_SECONDS
+// TIME_LIMIT_MS, its answer on descriptor kAnswerDescriptor: kStarted once
+// it runs, then its verdict's line once the process that tried the module
+// has ended and every process that one left is gone.
+inline constexpr int kAnswerDescriptor = 3;
+inline constexpr std::string_view kStarted = "started\n";
 
-// The trial program: dtmframe-trial MODULE PARENT_PID, its answer on
-// descriptor 3. Exit code 2 when it was not started by a frame.
-int programMain(int argc, char** argv);
+// How the trial of a module ended.
+struct Verdict {
+    enum Kind {
+        Passed,     // it did everything and ended with status 0
+        Exited,     // it ended with an exit code: number; done: after saying it did everything
+        Signalled,  // it was killed by signal number
+        OverCpu,    // it used up its CPU time
+        Blocked,    // it did not end within the time limit
+        Failed,     // the trial program could not try it: number is the system error
+    };
+    Kind kind = Failed;
+    int number = 0;
+    bool done = false;
+};
+
+// The verdict as the trial program writes it, without its line end, and
+// read back (nullopt: not a verdict).
+std::string verdictLine(const Verdict& verdict);
+std::optional<Verdict> readVerdict(std::string_view line);
 
 }  // namespace dtmframe::trial

@@ -1,5 +1,183 @@
 // The trial program: tries a module for the frame library before a host
-// loads it (see frame/README.md, "Loading a module").
-#include "trial.h"
+// loads it (see frame/README.md, "Loading a module"). It never loads the
+// module itself: a worker it forks does, and it judges by how the worker
+// ended, once every process the worker left is gone.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-int main(int argc, char** argv) { return dtmframe::trial::programMain(argc, argv); }
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "file_descriptor.h"
+#include "trial.h"
+#include "worker.h"
+
+namespace dtmframe::trial {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool tell(std::string_view text) { return writeAll(kAnswerDescriptor, text); }
+
+std::optional<std::int64_t> number(std::string_view text)
+{
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 0) return std::nullopt;
+    return value;
+}
+
+// This process's children, as the kernel lists them; nullopt when it
+// cannot be read.
+std::optional<std::vector<pid_t>> children()
+{
+    std::vector<pid_t> found;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        std::ifstream list(task.path() / "children");
+        if (!list) return std::nullopt;
+        for (pid_t pid = 0; list >> pid;) found.push_back(pid);
+    }
+    if (error) return std::nullopt;
+    return found;
+}
+
+// Ends every process left below this one: a child subreaper, it becomes the
+// parent of each process whose parent ends, so killing and reaping its
+// children until it has none ends them all. 0, or the system error.
+int endDescendants()
+{
+    for (;;) {
+        const std::optional<std::vector<pid_t>> left = children();
+        if (!left) return ENOENT;  // a kernel without the children lists
+        for (const pid_t child : *left) ::kill(child, SIGKILL);
+        // Waits only where every child was killed: one that came since is
+        // seen at the next round.
+        const pid_t reaped = ::waitpid(-1, nullptr, left->empty() ? WNOHANG : 0);
+        if (reaped < 0 && errno == ECHILD) return 0;
+        if (reaped < 0 && errno != EINTR) return errno;
+    }
+}
+
+// What the worker said on its pipe, all of its writers gone.
+std::string saidBy(int pipe)
+{
+    std::string said;
+    char buffer[64];
+    while (said.size() < 64) {
+        const ssize_t got = ::read(pipe, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        said.append(buffer, std::size_t(got));
+    }
+    return said;
+}
+
+// Has the module tried by a worker and judges how it ended.
+Verdict tryInWorker(const char* module, std::chrono::seconds cpuLimit, std::chrono::milliseconds timeLimit)
+{
+    const auto failed = [](int error) { return Verdict{Verdict::Failed, error}; };
+    if (::prctl(PR_SET_CHILD_SUBREAPER, 1) != 0) return failed(errno);
+    // SIGCHLD blocked, to wait for it with a time limit.
+    sigset_t childEnded;
+    sigemptyset(&childEnded);
+    sigaddset(&childEnded, SIGCHLD);
+    sigset_t startMask;
+    if (::sigprocmask(SIG_BLOCK, &childEnded, &startMask) != 0) return failed(errno);
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return failed(errno);
+    FileDescriptor reading(ends[0]);
+    FileDescriptor writing(ends[1]);
+    // The worker's pipe blocks its writes; this end reads what is there.
+    if (::fcntl(writing.get(), F_SETFL, 0) != 0) return failed(errno);
+
+    const pid_t self = ::getpid();
+    const pid_t worker = ::fork();
+    if (worker < 0) return failed(errno);
+    if (worker == 0) {
+        reading.reset();
+        runWorker({module, writing.get(), cpuLimit, self, startMask});
+    }
+    writing.reset();
+
+    // Its end, seen without reaping it, so that its group keeps its number
+    // until it is killed.
+    const Clock::time_point deadline = Clock::now() + timeLimit;
+    bool blocked = false;
+    for (;;) {
+        siginfo_t end{};
+        const int seen = ::waitid(P_PID, id_t(worker), &end, WEXITED | WNOWAIT | (blocked ? 0 : WNOHANG));
+        if (seen == 0 && end.si_pid == worker) break;
+        if (seen != 0 && errno != EINTR) return failed(errno);
+        if (seen != 0 || blocked) continue;
+        const auto left = std::chrono::ceil<std::chrono::nanoseconds>(deadline - Clock::now());
+        if (left.count() <= 0) {
+            blocked = true;
+            ::kill(-worker, SIGKILL);
+            ::kill(worker, SIGKILL);
+            continue;
+        }
+        const auto wait = std::min<std::chrono::nanoseconds>(left, std::chrono::seconds(1));
+        const timespec time{time_t(wait.count() / 1'000'000'000), long(wait.count() % 1'000'000'000)};
+        ::sigtimedwait(&childEnded, nullptr, &time);
+    }
+    ::kill(-worker, SIGKILL);
+    int status = 0;
+    rusage usage{};
+    while (::wait4(worker, &status, 0, &usage) < 0 && errno == EINTR) {
+    }
+    if (const int error = endDescendants(); error != 0) return failed(error);
+
+    const std::string said = saidBy(reading.get());
+    if (said.rfind(kWorkerError, 0) == 0)
+        if (const auto error = number(std::string_view(said).substr(kWorkerError.size(), said.size() - kWorkerError.size() - 1)))
+            return failed(int(*error));
+    const bool done = said == kDone;
+    if (blocked) return {Verdict::Blocked};
+    if (WIFSIGNALED(status)) {
+        const int signal = WTERMSIG(status);
+        const auto used = std::chrono::seconds(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec);
+        if (signal == SIGXCPU || (signal == SIGKILL && used >= cpuLimit)) return {Verdict::OverCpu};
+        return {Verdict::Signalled, signal};
+    }
+    if (WEXITSTATUS(status) == 0 && done) return {Verdict::Passed};
+    return {Verdict::Exited, WEXITSTATUS(status), done};
+}
+
+}  // namespace
+}  // namespace dtmframe::trial
+
+// dtmframe-trial MODULE PARENT_PID CPU_SECONDS TIME_LIMIT_MS, started by the
+// frame library with its answer on descriptor 3; exit code 2 when it was
+// not.
+int main(int argc, char** argv)
+{
+    using namespace dtmframe::trial;
+    struct stat answer {};
+    const std::optional<std::int64_t> cpu = argc == 5 ? number(argv[3]) : std::nullopt;
+    const std::optional<std::int64_t> time = argc == 5 ? number(argv[4]) : std::nullopt;
+    if (!cpu || !time || ::fstat(kAnswerDescriptor, &answer) != 0 || !S_ISFIFO(answer.st_mode)) {
+        const char usage[] = "dtmframe-trial is started by the frame library to try a module; it is no command\n";
+        std::ignore = ::write(STDERR_FILENO, usage, sizeof usage - 1);
+        return 2;
+    }
+    // Ends with the frame that started it, also when that ended before this line.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (std::to_string(::getppid()) != argv[2]) return 2;
+    if (!tell(kStarted)) return 2;
+    const Verdict verdict = tryInWorker(argv[1], std::chrono::seconds(*cpu), std::chrono::milliseconds(*time));
+    return tell(verdictLine(verdict) + "\n") ? 0 : 2;
+}

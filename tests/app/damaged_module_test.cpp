@@ -10,6 +10,8 @@
 
 #include <chrono>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "program.h"
 #include "support/damaged_module.h"
@@ -22,14 +24,15 @@ namespace {
 using DamagedModuleTest = ProgramTest;
 
 // The pid of a process whose command line holds text, or 0.
-pid_t processWith(const std::string& text)
+std::vector<pid_t> processesWith(const std::string& text)
 {
+    std::vector<pid_t> found;
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
         const std::string pid = entry.path().filename().string();
         if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
-        if (app_test::readFile(entry.path() / "cmdline").find(text) != std::string::npos) return std::stoi(pid);
+        if (app_test::readFile(entry.path() / "cmdline").find(text) != std::string::npos) found.push_back(std::stoi(pid));
     }
-    return 0;
+    return found;
 }
 
 template <class Condition>
@@ -86,20 +89,40 @@ TEST_F(DamagedModuleTest, NoTrialOutlivesAKilledProgram)
     ASSERT_EQ(posix_spawn(&frame, program.c_str(), &actions, nullptr, argv, environ), 0);
     posix_spawn_file_actions_destroy(&actions);
 
-    // The trial's command line: the program, the module, the pid of the
-    // frame. Killed once the trial has mapped the module, whose loading then
-    // never ends.
+    // The trial's command line, the trial program's and its worker's: the
+    // program, the module, the pid of the frame. Killed once the worker has
+    // mapped the module, whose loading then never ends.
     const std::string trial = module + '\0' + std::to_string(frame) + '\0';
     const bool started = within(std::chrono::seconds(60), [&] {
-        const pid_t pid = processWith(trial);
-        return pid != 0 && app_test::readFile("/proc/" + std::to_string(pid) + "/maps").find(module) != std::string::npos;
+        for (const pid_t pid : processesWith(trial))
+            if (app_test::readFile("/proc/" + std::to_string(pid) + "/maps").find(module) != std::string::npos) return true;
+        return false;
     });
     kill(frame, SIGKILL);
     waitpid(frame, nullptr, 0);
     ASSERT_TRUE(started) << "no trial was started";
-    EXPECT_TRUE(within(std::chrono::seconds(10), [&] { return processWith(trial) == 0; }))
+    EXPECT_TRUE(within(std::chrono::seconds(10), [&] { return processesWith(trial).empty(); }))
         << "the trial runs on without its program";
-    if (const pid_t left = processWith(trial)) kill(left, SIGKILL);
+    for (const pid_t left : processesWith(trial)) kill(left, SIGKILL);
+}
+
+// A module that ends the process while it is tried (with 0 as well), or
+// forges the trial's answer and then aborts, is refused in one line: the
+// program neither ends with it nor is killed by it.
+TEST_F(DamagedModuleTest, AModuleThatEndsItsTrialIsRefusedInOneLine)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"exit_zero_module.so", "ended with exit code 0 before it was done"},
+        {"forging_module.so", "ended by signal 6 (Aborted)"},
+    };
+    for (const auto& [name, cause] : cases) {
+        const std::string module = std::string(TVQ_BINARY_DIR) + "/" + name;
+        const ProgramRun result = run({"--module", module, "info"});
+        EXPECT_EQ(result.exitCode, 1) << name;
+        EXPECT_EQ(result.out, "") << name;
+        EXPECT_EQ(result.err, "dtmframe: cannot load module '" + module + "': damaged module: trying it in a separate process " +
+                                  cause + "\n");
+    }
 }
 
 // A program that finds no trial program refuses the module and names every

@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "frame/frame.h"
@@ -323,31 +324,17 @@ json documentedInfo(const std::string& modulePath)
     const std::vector<std::uint16_t> categories = library.dataCategories();
     for (std::size_t id = 0; id < categories.size(); ++id)
         if (categories[id] != 0) nonZero.push_back({{"id", id}, {"category", categories[id]}});
-    return {{"module", std::filesystem::path(modulePath).lexically_normal().string()},
-            {"constant1", info.constant1()},
-            {"manufacturerId", info.manufacturerId()},
-            {"constant101", info.constant101()},
-            {"bitmapId", info.bitmapId()},
-            {"identNumber", info.identNumber()},
-            {"iconId", info.iconId()},
-            {"largeBitmapId", info.largeBitmapId()},
-            {"constant21", info.constant21()},
-            {"manufacturerName", utf8(info.manufacturerName())},
-            {"deviceName", utf8(info.deviceName())},
-            {"description", utf8(info.description())},
-            {"helpFileName", utf8(info.helpFileName())},
-            {"moduleBasePath", utf8(info.moduleBasePath())},
-            {"modulePath", utf8(info.modulePath())},
-            {"versionLabel", utf8(info.versionLabel())},
-            {"version", utf8(info.version())},
-            {"secondVersion", utf8(info.secondVersion())},
-            {"technicalDescription", utf8(info.technicalDescription())},
-            {"buildDate", utf8(info.buildDate())},
-            {"roleItemNames", roles},
-            {"languageList", utf8(info.languageList())},
-            {"languages", languages},
-            {"specialItemNames", specials},
-            {"dataCategories", {{"count", categories.size()}, {"nonZero", nonZero}}}};
+    json documented = {{"module", std::filesystem::path(modulePath).lexically_normal().string()},
+                       {"roleItemNames", roles},
+                       {"languages", languages},
+                       {"specialItemNames", specials},
+                       {"dataCategories", {{"count", categories.size()}, {"nonZero", nonZero}}}};
+    // Each answer under the name of its question.
+    dtmframe::forEachAnswer(info, [&](const char* name, const auto& answer) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(answer)>, int>) documented[name] = answer;
+        else documented[name] = utf8(answer);
+    });
+    return documented;
 }
 
 }  // namespace

@@ -192,7 +192,7 @@ TEST(TrialProgramPlace, APlantedProgramIsNotRunAndTheModuleIsRefused)
 {
     const Scratch scratch;
     scratch.make({'d', "w", 0777});
-    std::ofstream(scratch / "w/dtmframe-trial") << "#!/bin/sh\nprintf 'started\\ntried\\n' >&3\n";
+    std::ofstream(scratch / "w/dtmframe-trial") << "#!/bin/sh\nprintf 'started\\npassed\\n' >&3\n";
     ASSERT_EQ(chmod((scratch / "w/dtmframe-trial").c_str(), 0755), 0);
     const frame_test::CopyBeside module(frame_test::kFixtureModule, "planted");
     module.write(damaged_module::readImage(frame_test::kFixtureModule));

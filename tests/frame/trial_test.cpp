@@ -1,7 +1,7 @@
 // The trial of a module in the trial program before the frame loads it:
 // whatever the host does with threads and signals, a sound module loads and
-// one that crashes, ends early or hangs is refused in one line, and no
-// trial process is left behind.
+// one that crashes, ends early, forges the answer, spins or hangs is refused
+// in one line, and no process of the trial or of the module is left behind.
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -18,6 +18,7 @@
 #include <functional>
 #include <optional>
 #include <thread>
+#include <tuple>
 
 #include "frame_test_support.h"
 #include "load_support.h"
@@ -32,17 +33,23 @@ namespace {
 const std::string kAbortingModule = std::string(TVQ_BINARY_DIR) + "/aborting_module.so";
 const std::string kCrashingModule = std::string(TVQ_BINARY_DIR) + "/crashing_module.so";
 const std::string kExitingModule = std::string(TVQ_BINARY_DIR) + "/exiting_module.so";
+const std::string kExitZeroModule = std::string(TVQ_BINARY_DIR) + "/exit_zero_module.so";
 const std::string kExitHandlerModule = std::string(TVQ_BINARY_DIR) + "/exit_handler_module.so";
+const std::string kForgingModule = std::string(TVQ_BINARY_DIR) + "/forging_module.so";
+const std::string kForkingModule = std::string(TVQ_BINARY_DIR) + "/frame_forking_module.so";
 const std::string kHangingModule = std::string(TVQ_BINARY_DIR) + "/hanging_module.so";
 const std::string kItemCrashingModule = std::string(TVQ_BINARY_DIR) + "/frame_crashing_module.so";
+const std::string kItemExitingModule = std::string(TVQ_BINARY_DIR) + "/frame_exiting_module.so";
+const std::string kSpinningModule = std::string(TVQ_BINARY_DIR) + "/spinning_module.so";
 const std::string kThrowingModule = std::string(TVQ_BINARY_DIR) + "/frame_throwing_module.so";
 
-// A fresh copy of the fixture module: a file not tried before.
+// A fresh copy of a module (the fixture module unless named): a file not
+// tried before.
 class FreshFixture {
 public:
-    explicit FreshFixture(const std::string& name) : m_file(kFixtureModule, name)
+    explicit FreshFixture(const std::string& name, const std::string& module = kFixtureModule) : m_file(module, name)
     {
-        m_file.write(damaged_module::readImage(kFixtureModule));
+        m_file.write(damaged_module::readImage(module));
     }
     const std::string& path() const { return m_file.path(); }
 
@@ -77,6 +84,30 @@ void exitWell(int)
     if (getpid() != kTestProcess) _exit(0);
     signal(SIGSEGV, SIG_DFL);
 }
+
+// While one lives, an exit of this program (a module loaded here that exits)
+// fails it: otherwise it would end with the test's status unknown, 0 at that.
+class ExitFails {
+public:
+    ExitFails()
+    {
+        static const bool registered = std::atexit([] {
+            if (s_active) {
+                static const char said[] = "a module loaded by the test ended the test program\n";
+                std::ignore = write(STDERR_FILENO, said, sizeof said - 1);
+                _exit(1);
+            }
+        }) == 0;
+        EXPECT_TRUE(registered);
+        s_active = true;
+    }
+    ~ExitFails() { s_active = false; }
+    ExitFails(const ExitFails&) = delete;
+    ExitFails& operator=(const ExitFails&) = delete;
+
+private:
+    static inline std::atomic<bool> s_active{false};
+};
 
 // Whether a process other than this one runs with text in its command line.
 bool processWith(const std::string& text)
@@ -170,48 +201,108 @@ TEST(TrialLoad, AnExceptionOfTheModuleIsNoDamage)
     EXPECT_EQ(loadError(kThrowingModule), "loaded");
 }
 
-// A module whose loading never ends is refused when the time limit is up,
-// and its trial process is gone with everything it started.
-TEST(TrialLoad, AModuleThatNeverLoadsIsRefusedInTimeAndLeavesNoProcess)
+// A module whose loading never ends is refused by the limit it meets: one
+// that spins by the CPU time it used, one that blocks by the time limit;
+// each soon after its limit, its trial gone with everything it started.
+TEST(TrialLoad, AModuleThatNeverLoadsIsRefusedByItsLimitAndLeavesNoProcess)
 {
-    const auto start = std::chrono::steady_clock::now();
-    const std::string message = loadError(kHangingModule, {.program = {}, .timeLimit = std::chrono::seconds(2)});
-    EXPECT_EQ(message, "cannot load module '" + kHangingModule + "': trying it in a separate process did not end within 2 s");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
-    const pid_t child = waitpid(-1, nullptr, WNOHANG);
-    const int cause = errno;
-    EXPECT_EQ(child, -1);
-    EXPECT_EQ(cause, ECHILD);
-    EXPECT_FALSE(processWith(kHangingModule + '\0' + std::to_string(getpid()) + '\0')) << "its trial still runs";
+    struct Case {
+        const std::string& module;
+        dtmframe::TrialSettings settings;
+        std::string cause;
+    };
+    const Case cases[] = {
+        {kHangingModule, {.program = {}, .cpuLimit = std::chrono::seconds(30), .timeLimit = std::chrono::seconds(2)},
+         "trying it in a separate process did not end within 2 s"},
+        {kSpinningModule, {.program = {}, .cpuLimit = std::chrono::seconds(1), .timeLimit = std::chrono::seconds(60)},
+         "trying it in a separate process used more than 1 s of CPU time"},
+    };
+    for (const Case& c : cases) {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(loadError(c.module, c.settings), "cannot load module '" + c.module + "': " + c.cause);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20)) << c.module;
+        const pid_t child = waitpid(-1, nullptr, WNOHANG);
+        const int cause = errno;
+        EXPECT_EQ(child, -1);
+        EXPECT_EQ(cause, ECHILD);
+        EXPECT_FALSE(processWith(c.module + '\0' + std::to_string(getpid()) + '\0')) << c.module << ": its trial still runs";
+    }
 }
 
-// Each way a trial ends before it is done has its own cause; where the host
-// ignores SIGCHLD the end is reaped unseen, and the cause says only that.
+// Each way the module ends its trial early has its own cause, the same
+// whether or not the host ignores SIGCHLD: an exit in its initialisation or
+// in an item's calculation (exit handlers run, with 0 as well), and a crash
+// after it wrote the answers that the trial waits for.
 TEST(TrialLoad, ATrialEndedEarlyIsRefusedWithHowItEnded)
 {
     struct Case {
         const std::string& module;
-        bool ignoreChildren;
         std::string cause;
     };
     const Case cases[] = {
-        {kAbortingModule, false, "ended by signal 6 (Aborted)"},
-        {kExitingModule, false, "ended with exit code 3 before it was done"},
-        {kExitingModule, true, "ended before it was done"},
+        {kAbortingModule, "ended by signal 6 (Aborted)"},
+        {kExitingModule, "ended with exit code 3 before it was done"},
+        {kExitZeroModule, "ended with exit code 0 before it was done"},
+        {kItemExitingModule, "ended with exit code 0 before it was done"},
+        {kForgingModule, "ended by signal 6 (Aborted)"},
     };
-    for (const Case& c : cases) {
+    const ExitFails exitFails;
+    for (const bool ignoreChildren : {false, true}) {
         std::optional<Disposition> ignored;
-        if (c.ignoreChildren) ignored.emplace(SIGCHLD, SIG_IGN);
-        EXPECT_EQ(loadError(c.module),
-                  "cannot load module '" + c.module + "': damaged module: trying it in a separate process " + c.cause);
+        if (ignoreChildren) ignored.emplace(SIGCHLD, SIG_IGN);
+        for (const Case& c : cases)
+            EXPECT_EQ(loadError(c.module),
+                      "cannot load module '" + c.module + "': damaged module: trying it in a separate process " + c.cause)
+                << (ignoreChildren ? "SIGCHLD ignored" : "SIGCHLD as it starts");
     }
 }
 
-// Without a trial program, or with one that answers nothing, the module is
+// A process the module starts when it is loaded ends with its trial,
+// whether the trial passed or refused it, also one in a session of its own.
+TEST(TrialLoad, WhatTheModuleStartsEndsWithItsTrial)
+{
+    struct Case {
+        bool session;
+        bool abort;
+    };
+    const Case cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    const std::filesystem::path pidFile =
+        std::filesystem::temp_directory_path() / ("trial-fork-" + std::to_string(getpid()));
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.session ? "in a session of its own" : "in the module's group") +
+                                 (c.abort ? ", the module aborting" : "");
+        std::filesystem::remove(pidFile);
+        setenv("DTM_FORK_PID_FILE", pidFile.c_str(), 1);
+        if (c.session) setenv("DTM_FORK_SESSION", "1", 1);
+        if (c.abort) setenv("DTM_FORK_ABORT", "1", 1);
+        const FreshFixture module("forking", kForkingModule);
+        const std::string message = loadError(module.path());
+        unsetenv("DTM_FORK_PID_FILE");
+        unsetenv("DTM_FORK_SESSION");
+        unsetenv("DTM_FORK_ABORT");
+        EXPECT_EQ(message, c.abort ? "cannot load module '" + module.path() +
+                                         "': damaged module: trying it in a separate process ended by signal 6 (Aborted)"
+                                   : "loaded")
+            << what;
+        pid_t child = 0;
+        std::ifstream(pidFile) >> child;
+        ASSERT_GT(child, 0) << what << ": the module started no process";
+        EXPECT_EQ(kill(child, 0), -1) << what << ": process " << child << " outlived the trial";
+        if (kill(child, 0) == 0) kill(child, SIGKILL);
+    }
+    std::filesystem::remove(pidFile);
+}
+
+// Without a trial program, with one that answers nothing, that the loader
+// cannot start, or that says the module passed but ends badly, the module is
 // refused with the cause in one line.
 TEST(TrialLoad, WithoutAWorkingTrialProgramTheModuleIsRefused)
 {
     const FreshFixture module("untried");
+    const CopyBeside passesAndFails(kFixtureModule, "passes-and-fails");
+    passesAndFails.write("#!/bin/sh\nprintf 'started\\npassed\\n' >&3\nexit 1\n");
+    std::filesystem::permissions(passesAndFails.path(), std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
+    const std::string unstartable = TVQ_BINARY_DIR "/unstartable_program";
     struct Case {
         const char* what;
         dtmframe::TrialSettings settings;
@@ -225,6 +316,12 @@ TEST(TrialLoad, WithoutAWorkingTrialProgramTheModuleIsRefused)
          "no trial program to try it in (looked for /nonexistent/trial, named by DTMFRAME_TRIAL)"},
         {"a program that answers nothing", {.program = "/usr/bin/true"}, nullptr,
          "cannot try it: the trial program /usr/bin/true ended with exit code 0 before it started"},
+        {"a program that the loader cannot start", {.program = unstartable}, nullptr,
+         "cannot try it: the trial program " + unstartable + " ended with exit code 127 before it started: " +
+             unstartable + ": error while loading shared libraries: unfound_library.so: cannot open shared object file: "
+                           "No such file or directory"},
+        {"a program that says it passed and ends with exit code 1", {.program = passesAndFails.path()}, nullptr,
+         "damaged module: trying it in a separate process ended with exit code 1 before it was done"},
         {"a file that is no program", {.program = TVQ_SOURCE_DIR "/README.md"}, nullptr,
          "no trial program to try it in (looked for " TVQ_SOURCE_DIR "/README.md)"},
     };

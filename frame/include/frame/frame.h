@@ -56,8 +56,9 @@ public:
     // or at a zero of its type's kind (0, 0.0, "") where there is none; the
     // device starts with the same values, and learns every command's
     // addresses (each command is calculated once). The service counts start
-    // at zero once this is done.
-    explicit Frame(const std::filesystem::path& modulePath);
+    // at zero once this is done. The module is loaded as ModuleLibrary
+    // loads it, with trial.
+    explicit Frame(const std::filesystem::path& modulePath, const TrialSettings& trial = {});
     // Detaches the host, deletes the calculation object, then unloads the
     // module. Objects the frame handed out must not outlive it.
     ~Frame();

@@ -46,4 +46,33 @@ private:
     ModulePtr<IDeviceInformation> m_object;
 };
 
+// Asks the information object every question that takes no argument, in
+// the order `dtmframe info` shows them, and hands each answer to visit with
+// the question's name: visit(const char*, int) or visit(const char*, const
+// std::string&).
+template <class Visit>
+void forEachAnswer(const DeviceInformation& information, Visit&& visit)
+{
+    visit("constant1", information.constant1());
+    visit("manufacturerId", information.manufacturerId());
+    visit("constant101", information.constant101());
+    visit("bitmapId", information.bitmapId());
+    visit("manufacturerName", information.manufacturerName());
+    visit("identNumber", information.identNumber());
+    visit("iconId", information.iconId());
+    visit("largeBitmapId", information.largeBitmapId());
+    visit("deviceName", information.deviceName());
+    visit("description", information.description());
+    visit("constant21", information.constant21());
+    visit("helpFileName", information.helpFileName());
+    visit("languageList", information.languageList());
+    visit("moduleBasePath", information.moduleBasePath());
+    visit("modulePath", information.modulePath());
+    visit("versionLabel", information.versionLabel());
+    visit("version", information.version());
+    visit("secondVersion", information.secondVersion());
+    visit("technicalDescription", information.technicalDescription());
+    visit("buildDate", information.buildDate());
+}
+
 }  // namespace dtmframe

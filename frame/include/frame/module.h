@@ -38,8 +38,17 @@ struct TrialSettings {
     // folder: the first one there that no other user than root and this
     // process's can replace (frame/README.md).
     std::filesystem::path program;
-    // How long the trial may take; a module that takes longer is refused.
-    std::chrono::milliseconds timeLimit = std::chrono::seconds(30);
+    // The CPU time the process that tries the module may use (whole
+    // seconds, at least one); a module that spins is refused when it is
+    // used up.
+    std::chrono::seconds cpuLimit = std::chrono::seconds(30);
+    // How long the trial may take, for a module that blocks; generous, so
+    // that a busy machine does not trip it.
+    std::chrono::milliseconds timeLimit = std::chrono::minutes(5);
+    // The trial program's own load: the file as it is, neither checked nor
+    // tried, as the library that started the trial has checked it. No host
+    // sets it.
+    bool checkedAlready = false;
 };
 
 class ModuleLibrary {
@@ -48,7 +57,8 @@ public:
     // never searches its library paths for it) and finds its exports:
     // GetAttributeCalculation, GetAttributeCalcDataCategory, GetInformation,
     // DllRegisterServer, DllUnregisterServer. The file is checked and tried
-    // in the trial program first (once per process for a file unchanged).
+    // in the trial program first (once per process for a file unchanged),
+    // unless trial.checkedAlready.
     // Throws ModuleLoadError with a message that names the file and the
     // cause.
     explicit ModuleLibrary(const std::filesystem::path& path, const TrialSettings& trial = {});

@@ -1,0 +1,115 @@
+#include "worker.h"
+
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "frame/frame.h"
+#include "frame/information.h"
+#include "trial.h"
+
+namespace dtmframe::trial {
+namespace {
+
+// The setup before the module is loaded; 0, or the system error.
+int setUp(const WorkerSetup& setup)
+{
+    if (::setpgid(0, 0) != 0) return errno;
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) return errno;
+    if (::getppid() != setup.parent) return ESRCH;  // the trial program is gone already
+    if (::sigprocmask(SIG_SETMASK, &setup.signalMask, nullptr) != 0) return errno;
+    // The frame's answer and its standard error are the trial program's alone.
+    const int nothing = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (nothing < 0) return errno;
+    const bool redirected = ::dup2(nothing, STDERR_FILENO) == STDERR_FILENO;
+    const int redirectError = errno;
+    ::close(nothing);
+    if (!redirected) return redirectError;
+    if (::close(kAnswerDescriptor) != 0) return errno;
+    // Past the soft limit SIGXCPU, past the hard one SIGKILL.
+    const rlim_t seconds = rlim_t(std::max<std::int64_t>(setup.cpuLimit.count(), 1));
+    const rlimit limit{seconds, seconds + 1};
+    if (::setrlimit(RLIMIT_CPU, &limit) != 0) return errno;
+    return 0;
+}
+
+// Every answer of the information object that takes no argument, and the
+// data categories.
+void askInformation(const ModuleLibrary& library)
+{
+    library.dataCategories();
+    const DeviceInformation information(library.createInformation());
+    forEachAnswer(information, [](const char*, const auto&) {});
+}
+
+// What a host does first: the calculation object, every item registered,
+// its attributes asked once in ID order (as dtmframe's dump asks them),
+// then its validity; the information object and its answers; then the
+// module unloaded. What the module throws ends a request, not the trial: a
+// host sees it and goes on. An error that stops the frame (the loader's, a
+// missing export, an object the module does not make) is the host's to
+// meet as well when it loads the module; the information object is asked
+// without a frame then.
+void tryModule(const std::filesystem::path& path)
+{
+    const TrialSettings asItIs{.program = {}, .checkedAlready = true};
+    try {
+        Frame frame(path, asItIs);
+        std::vector<DDLong> ids;
+        for (const auto& item : frame.items()) ids.push_back(item->getcDefinition()->getID());
+        std::stable_sort(ids.begin(), ids.end());
+        for (const DDLong id : ids) {
+            try {
+                frame.calculate(id);
+            } catch (...) {
+            }
+        }
+        for (const DDLong id : ids) {
+            try {
+                frame.isValid(id);
+            } catch (...) {
+            }
+        }
+        askInformation(frame.module());
+        return;
+    } catch (...) {
+    }
+    try {
+        askInformation(ModuleLibrary(path, asItIs));
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
+bool writeAll(int fd, std::string_view text)
+{
+    while (!text.empty()) {
+        const ssize_t written = ::write(fd, text.data(), text.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        text.remove_prefix(std::size_t(written));
+    }
+    return true;
+}
+
+void runWorker(const WorkerSetup& setup)
+{
+    if (const int error = setUp(setup); error != 0) {
+        writeAll(setup.pipe, std::string(kWorkerError) + std::to_string(error) + "\n");
+        ::_exit(1);
+    }
+    tryModule(setup.module);
+    // Said after the last step: an end the module causes before it never says it.
+    if (!writeAll(setup.pipe, kDone)) ::_exit(1);
+    std::exit(0);
+}
+
+}  // namespace dtmframe::trial

@@ -1,0 +1,35 @@
+// The process in which the trial program tries a module: forked by the
+// trial program, it alone loads the module.
+#pragma once
+
+#include <signal.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <string_view>
+
+namespace dtmframe::trial {
+
+// What the worker says on its pipe: kDone after the last step, or why it
+// could not begin ("error ERRNO\n").
+inline constexpr std::string_view kDone = "done\n";
+inline constexpr std::string_view kWorkerError = "error ";
+
+struct WorkerSetup {
+    const char* module;
+    int pipe;                     // its writing end
+    std::chrono::seconds cpuLimit;
+    pid_t parent;                 // the trial program
+    sigset_t signalMask;          // the mask the trial program started with
+};
+
+// Writes all of text on fd; false when it cannot.
+bool writeAll(int fd, std::string_view text);
+
+// In a process group of its own, ended with the trial program, without the
+// frame's answer descriptor or its standard error, with its CPU limit: does
+// with the module what a host does first, says kDone, and ends as a program
+// ends (exit handlers run: the module's as well).
+[[noreturn]] void runWorker(const WorkerSetup& setup);
+
+}  // namespace dtmframe::trial
