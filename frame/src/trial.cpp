@@ -26,7 +26,7 @@
 
 #include "frame/frame.h"
 #include "frame/information.h"
-#include "file_descriptor.h"
+#include "win/file_descriptor.h"
 
 extern char** environ;
 
@@ -227,14 +227,14 @@ std::string runTrial(const std::string& program, const std::string& module, std:
 {
     const std::string cannot = "cannot try it in a separate process: ";
     int ends[2];
-    if (::pipe2(ends, O_CLOEXEC) != 0) return cannot + systemCause(errno);
-    FileDescriptor answer(ends[0]);
+    if (::pipe2(ends, O_CLOEXEC) != 0) return cannot + winshim::systemCause(errno);
+    winshim::FileDescriptor answer(ends[0]);
     // The writing end goes to the trial as descriptor 3; above it here, so
     // that the standard descriptors set up before do not overwrite it.
-    FileDescriptor writing(::fcntl(ends[1], F_DUPFD_CLOEXEC, kAnswerDescriptor + 1));
+    winshim::FileDescriptor writing(::fcntl(ends[1], F_DUPFD_CLOEXEC, kAnswerDescriptor + 1));
     const int duplicated = errno;
     ::close(ends[1]);
-    if (writing.get() < 0) return cannot + systemCause(duplicated);
+    if (writing.get() < 0) return cannot + winshim::systemCause(duplicated);
 
     SpawnSetup setup;
     posix_spawn_file_actions_adddup2(&setup.actions, writing.get(), kAnswerDescriptor);
@@ -259,7 +259,7 @@ std::string runTrial(const std::string& program, const std::string& module, std:
     char* argv[] = {programArgument.data(), moduleArgument.data(), parent.data(), nullptr};
     pid_t pid = 0;
     if (const int failed = ::posix_spawn(&pid, program.c_str(), &setup.actions, &setup.attributes, argv, environ))
-        return cannot + program + ": " + systemCause(failed);
+        return cannot + program + ": " + winshim::systemCause(failed);
     TrialProcess trial(pid);
     writing.reset();
 
@@ -274,7 +274,7 @@ std::string runTrial(const std::string& program, const std::string& module, std:
         }
         pollfd ready{answer.get(), POLLIN, 0};
         const int polled = ::poll(&ready, 1, int(std::min<std::int64_t>(left.count(), 60'000)));
-        if (polled < 0 && errno != EINTR) return cannot + "cannot wait for its answer: " + systemCause(errno);
+        if (polled < 0 && errno != EINTR) return cannot + "cannot wait for its answer: " + winshim::systemCause(errno);
         if (polled <= 0) continue;
         char buffer[32];
         const ssize_t got = ::read(answer.get(), buffer, sizeof buffer);
