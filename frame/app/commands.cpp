@@ -109,12 +109,19 @@ void checkRegistryStore(const std::string& key)
 }
 
 // The module answers only that it failed; a store it cannot write is the
-// likely cause, and the system's own words name it.
-[[noreturn]] void registrationFailed(const char* call, HRESULT result)
+// likely cause, and the system's own words name it. A registration whose
+// key is gone once it failed lost it to another process meanwhile (an
+// unregistration between the key's creation and its values).
+[[noreturn]] void registrationFailed(const char* call, HRESULT result, const std::string& key, bool registering)
 {
     std::string message = std::string(call) + " failed (" + hresultText(result) + ")";
-    if (const std::string problem = winshim::registryWriteProblem(); !problem.empty())
+    if (const std::string problem = winshim::registryWriteProblem(); !problem.empty()) {
         message += ": the registry store cannot be written: " + problem + registryStoreNamed();
+    } else if (registering) {
+        std::vector<winshim::RegistryKeyValue> values;
+        if (winshim::readRegistryKey(HKEY_LOCAL_MACHINE, key.c_str(), values) == ERROR_FILE_NOT_FOUND)
+            message += ": another process deleted the registration key meanwhile" + registryStoreNamed();
+    }
     throw FrameError(message);
 }
 
@@ -469,7 +476,7 @@ Json registrationCommand(Session& session, bool registering)
     checkRegistryStore(key);
     const char* call = registering ? "DllRegisterServer" : "DllUnregisterServer";
     const HRESULT result = registering ? module.registerServer() : module.unregisterServer();
-    if (result != S_OK) registrationFailed(call, result);
+    if (result != S_OK) registrationFailed(call, result, key, registering);
 
     const std::optional<std::vector<RegistryValue>> values = readRegistryKey(HKEY_LOCAL_MACHINE, key);
     Json shown = Json::array();

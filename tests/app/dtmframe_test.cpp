@@ -221,10 +221,14 @@ TEST_F(DtmframeTest, SpecialFilesAreRefusedAtOnceWithTheirCause)
         {{"resources", "--module", loop}, registryFile(),
          loop.string() + ": its symbolic links loop (or nest deeper than the system follows)"},
         {{"register"}, fifo,
-         "the registry store cannot be read: " + fifo.string() + ": not a regular file (DTM_REGISTRY_FILE=" +
+         "the registry store cannot be read: " + fifo.string() + ": is a FIFO, not a regular file (DTM_REGISTRY_FILE=" +
              fifo.string() + ")"},
+        // The store's causes in the module's words.
+        {{"register"}, loop,
+         "the registry store cannot be read: " + loop.string() +
+             ": its symbolic links loop (or nest deeper than the system follows) (DTM_REGISTRY_FILE=" + loop.string() + ")"},
         {{"unregister"}, folder,
-         "the registry store cannot be read: " + shownFolder + ": Is a directory (DTM_REGISTRY_FILE=" + shownFolder + ")"},
+         "the registry store cannot be read: " + shownFolder + ": is a directory (DTM_REGISTRY_FILE=" + shownFolder + ")"},
         {{"register"}, empty,
          "the registry store cannot be read: " + empty.string() + ": an empty file, not a registry store (DTM_REGISTRY_FILE=" +
              empty.string() + ")"},
@@ -533,7 +537,7 @@ TEST_F(DtmframeTest, AStoreThatCanBeReadButNotWrittenIsNamedWithItsCause)
              std::filesystem::remove(store + ".lock");
              std::filesystem::create_directory(store + ".lock");
          },
-         [&] { std::filesystem::remove(store + ".lock"); }, store + ".lock: Is a directory"},
+         [&] { std::filesystem::remove(store + ".lock"); }, store + ".lock: is a directory"},
         {"a store file marked read-only",
          [&] { std::filesystem::permissions(registryFile(), std::filesystem::perms::owner_read); },
          [&] { std::filesystem::permissions(registryFile(), std::filesystem::perms::owner_all); },
@@ -591,7 +595,8 @@ TEST_F(DtmframeTest, RegisterRacingUnregisterShowsTheWholeKeyOrFails)
         } else {
             EXPECT_EQ(result.exitCode, 1);
             EXPECT_EQ(result.out, "");
-            EXPECT_EQ(result.err, "dtmframe: DllRegisterServer failed (0x80040201)\n");
+            EXPECT_EQ(result.err, "dtmframe: DllRegisterServer failed (0x80040201): another process deleted the "
+                                  "registration key meanwhile (DTM_REGISTRY_FILE=" + registryFile().string() + ")\n");
             ++outcomes["register failed"];
         }
     }

@@ -3,6 +3,8 @@
 
 #include "win/windows.h"
 
+#include <chrono>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -31,6 +33,11 @@ struct Key {
 };
 
 using Path = std::vector<std::string>;
+
+// The largest store file that is read; a larger one is refused unread.
+constexpr std::size_t kMaxStoreSize = std::size_t{16} << 20;
+// How long a write waits for another process's writers' lock.
+constexpr std::chrono::milliseconds kLockWait = std::chrono::seconds(10);
 
 struct Store {
     Key roots[kRootCount];
