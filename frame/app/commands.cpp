@@ -395,7 +395,7 @@ Json runCommand(Session& session, const RunRequest& request)
         const auto value = parseFloating(text, outOfRange);
         if (!value)
             throw UsageError("--current-value '" + text + "': " +
-                             (outOfRange ? "'" + text + "' is out of the range of a double" : "not a number"));
+                             (outOfRange ? outOfRangeMessage(text, "a double") : "not a number"));
         script.currentValues.push_back(*value);
     }
     for (const std::string& text : request.failingBuiltins) {

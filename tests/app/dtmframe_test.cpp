@@ -197,6 +197,70 @@ TEST_F(DtmframeTest, BadInputEndsWithOneLineOnStderrAndANonZeroExit)
     }
 }
 
+// A number past what its target holds gets that target's range line,
+// whatever its size and form; an exponent far past any range included.
+TEST_F(DtmframeTest, NumbersPastTheirRangeGetTheRangeLine)
+{
+    const std::string method = "method_phys_factory_reset_params";
+    const std::string huge = "10e9223372036854775807";
+    const std::string float32 = " (func1_AI_alarm_hys is float)";
+    struct Case {
+        std::vector<std::string> args;
+        std::string line;  // empty: accepted
+    };
+    const Case cases[] = {
+        {{"show", "func1_AI_alarm_hys", "--set", "func1_AI_alarm_hys=" + huge},
+         "--set 'func1_AI_alarm_hys=" + huge + "': '" + huge + "' is out of the range of a float" + float32},
+        {{"show", "func1_AI_alarm_hys", "--set", "func1_AI_alarm_hys=-1e9223372036854775808"},
+         "--set 'func1_AI_alarm_hys=-1e9223372036854775808': '-1e9223372036854775808' is out of the range of a float" +
+             float32},
+        {{"show", "func1_AI_alarm_hys", "--set", "func1_AI_alarm_hys=0.01e2147483648"},
+         "--set 'func1_AI_alarm_hys=0.01e2147483648': '0.01e2147483648' is out of the range of a float" + float32},
+        // Too small for any range is zero, and zero is zero.
+        {{"show", "func1_AI_alarm_hys", "--set", "func1_AI_alarm_hys=10e-9223372036854775807"}, ""},
+        {{"show", "func1_AI_alarm_hys", "--set", "func1_AI_alarm_hys=0e9223372036854775807"}, ""},
+        {{"run", method, "--current-value", huge},
+         "--current-value '" + huge + "': '" + huge + "' is out of the range of a double"},
+        {{"run", method, "--answer", "=" + huge}, "--answer '=" + huge + "': '" + huge + "' is out of the range of a double"},
+        {{"run", method, "--device", "func1_AI_alarm_hys=" + huge},
+         "--device 'func1_AI_alarm_hys=" + huge + "': '" + huge + "' is out of the range of a float" + float32},
+        // Integers: one line whatever the size, decimal or hex.
+        {{"run", method, "--argument", "0x8000000000000000"},
+         "--argument '0x8000000000000000': '0x8000000000000000' is out of the range of a 32-bit integer"},
+        {{"run", method, "--context", "-99999999999999999999"},
+         "--context '-99999999999999999999': '-99999999999999999999' is out of the range of a 32-bit integer"},
+        {{"show", "__TVQ__phys_device_man_id", "--set", "__TVQ__phys_device_man_id=0x10000000000000000"},
+         "--set '__TVQ__phys_device_man_id=0x10000000000000000': '0x10000000000000000' is out of the range of a 32-bit "
+         "integer (__TVQ__phys_device_man_id is integer)"},
+        {{"show", "trans1_sensor_ser_num", "--set", "trans1_sensor_ser_num=4294967296"},
+         "--set 'trans1_sensor_ser_num=4294967296': '4294967296' is out of the range of a 32-bit unsigned integer "
+         "(trans1_sensor_ser_num is unsigned)"},
+        {{"show", "trans1_sensor_ser_num", "--set", "trans1_sensor_ser_num=9223372036854775808"},
+         "--set 'trans1_sensor_ser_num=9223372036854775808': '9223372036854775808' is out of the range of a 32-bit "
+         "unsigned integer (trans1_sensor_ser_num is unsigned)"},
+        {{"show", "trans1_sensor_ser_num", "--set", "trans1_sensor_ser_num=0x10000000000000000"},
+         "--set 'trans1_sensor_ser_num=0x10000000000000000': '0x10000000000000000' is out of the range of a 32-bit "
+         "unsigned integer (trans1_sensor_ser_num is unsigned)"},
+        {{"show", "trans1_sensor_ser_num", "--set", "trans1_sensor_ser_num=-99999999999999999999"},
+         "--set 'trans1_sensor_ser_num=-99999999999999999999': '-99999999999999999999' is not an unsigned integer "
+         "(trans1_sensor_ser_num is unsigned)"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun result = run(c.args);
+        const std::string shown = testing::PrintToString(c.args);
+        if (c.line.empty()) {
+            EXPECT_EQ(result.exitCode, 0) << shown << ": " << result.err;
+            if (result.exitCode == 0) {
+                EXPECT_EQ(result.json()["items"][0]["value"]["value"], 0.0) << shown;
+            }
+            continue;
+        }
+        EXPECT_EQ(result.exitCode, 2) << shown;
+        EXPECT_EQ(result.out, "") << shown;
+        EXPECT_EQ(result.err, "dtmframe: " + c.line + "\n") << shown;
+    }
+}
+
 // A FIFO, a directory, an empty file or a loop where the module or the
 // registry store belongs: each refused at once, with its cause.
 TEST_F(DtmframeTest, SpecialFilesAreRefusedAtOnceWithTheirCause)
