@@ -82,11 +82,11 @@ std::string registryProblem(LONG status)
     }
 }
 
-// Escaped as every message shows it.
+// As the output shows every path (a message escapes it further).
 Json registryFile()
 {
     const char* file = std::getenv("DTM_REGISTRY_FILE");
-    return file && *file ? Json(escapedText(file)) : Json(nullptr);
+    return file && *file ? Json(outputText(file)) : Json(nullptr);
 }
 
 // Which store a message is about.
@@ -163,7 +163,7 @@ Json infoCommand(Session& session)
     for (std::size_t id = 0; id < categories.size(); ++id)
         if (categories[id] != 0) nonZero.push_back({{"id", id}, {"category", categories[id]}});
 
-    return {{"module", escapedText(module.path().string())},
+    return {{"module", outputText(module.path().string())},
             {"constant1", info.constant1()},
             {"manufacturerId", info.manufacturerId()},
             {"constant101", info.constant101()},

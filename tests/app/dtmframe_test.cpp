@@ -344,6 +344,46 @@ TEST_F(DtmframeTest, TheModulePathIsShownNormalisedEverywhere)
     EXPECT_NE(missing.err.find("'" + std::string(TVQ_BINARY_DIR) + "/missing.so'"), std::string::npos) << missing.err;
 }
 
+// A module in a folder whose name the code page holds in part: info's module
+// shows the path as the file system names it, the module's own paths and
+// the registered DLLPATH as the code page holds it ('?' for what it lacks),
+// each escaped one way.
+TEST_F(DtmframeTest, AModulesPathIsShownOneWayInEveryField)
+{
+    struct Case {
+        std::string folder;
+        std::string shown;        // the folder as the output shows the file system's name
+        std::string inCodePage;   // the folder as the module has it, shown
+    };
+    const std::string accented = utf8(u8"d\u00e9") + "\x1Bx";
+    const Case cases[] = {
+        {accented, accented, accented},
+        {utf8(u8"\u20ac\u03a9"), utf8(u8"\u20ac\u03a9"), utf8(u8"\u20ac?")},
+        {"a\xFF", "a\\xff", "a?"},
+    };
+    for (const Case& c : cases) {
+        const std::filesystem::path folder = work() / c.folder;
+        std::filesystem::create_directory(folder);
+        const std::filesystem::path module = folder / "TVQOVPB15010201.so";
+        std::filesystem::copy_file(TVQ_MODULE_PATH, module);
+        std::filesystem::create_symlink(std::string(TVQ_BINARY_DIR) + "/libddobjects.so", folder / "libddobjects.so");
+        const std::string base = work().string() + "/" + c.inCodePage + "/TVQOVPB15010201";
+
+        const ProgramRun info = run({"--module", module.string(), "info"});
+        ASSERT_EQ(info.exitCode, 0) << info.err;
+        const json shown = info.json();
+        EXPECT_EQ(shown["module"], work().string() + "/" + c.shown + "/TVQOVPB15010201.so");
+        EXPECT_EQ(shown["modulePath"], base + ".so");
+        EXPECT_EQ(shown["moduleBasePath"], base);
+        EXPECT_EQ(info.out.find("\\x1b"), std::string::npos) << "a control character escaped another way";
+
+        const json registered = runJson({"--module", module.string(), "register"});
+        ASSERT_FALSE(registered["values"].empty());
+        EXPECT_EQ(registered["values"][0]["name"], "DLLPATH");
+        EXPECT_EQ(registered["values"][0]["data"], base + ".so");
+    }
+}
+
 TEST_F(DtmframeTest, VersionShowsTheProgramsAndTheModulesVersion)
 {
     const ProgramRun loaded = run({"--version"});

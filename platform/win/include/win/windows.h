@@ -97,6 +97,10 @@ LONG RegEnumValueA(HKEY key, DWORD index, char* valueName, DWORD* valueNameSize,
 LONG RegDeleteKeyA(HKEY key, const char* subKey);
 LONG RegCloseKey(HKEY key);
 
+// Paths cross here between the file system's names (UTF-8 bytes) and the
+// code page of the A calls, Windows-1252: a character the code page lacks
+// (or a byte that is no UTF-8) becomes '?'.
+//
 // The full file name of the loaded object whose handle is given (see
 // AfxGetInstanceHandle), or of the program for a null handle. Answers the
 // number of characters copied without the ending zero; a name that does not
