@@ -433,9 +433,8 @@ LONG readFile(const std::string& path, std::string& text, bool& exists, std::str
     if (!file.valid()) {
         const int error = errno;
         if (error == ENOENT || error == ENOTDIR) return ERROR_SUCCESS;
-        const bool denied = error == EACCES || error == EPERM;
-        cause = path + ": " + (denied ? systemCause(error) : fileCause(error));
-        return denied ? ERROR_ACCESS_DENIED : ERROR_BADDB;
+        cause = path + ": " + fileCause(error);
+        return error == EACCES || error == EPERM ? ERROR_ACCESS_DENIED : ERROR_BADDB;
     }
     struct stat status {};
     if (::fstat(file.get(), &status) != 0) {

@@ -63,7 +63,7 @@ LONG parse(std::string_view text, Store& store);
 LONG readStore(Store& store);
 
 // Why the store cannot be read now: the cause with the file it concerns
-// ("/x/registry: Is a directory", "/x/registry: an empty file, not a
+// ("/x/registry: is a directory", "/x/registry: an empty file, not a
 // registry store"), or an empty text when it can (or when no file is to
 // blame: no store path at all).
 std::string readProblem();
