@@ -84,11 +84,11 @@ std::string registryProblem(LONG status)
     }
 }
 
-// Escaped as every message shows it.
+// As the output shows every path (a message escapes it further).
 Json registryFile()
 {
     const char* file = std::getenv("DTM_REGISTRY_FILE");
-    return file && *file ? Json(escapedText(file)) : Json(nullptr);
+    return file && *file ? Json(outputText(file)) : Json(nullptr);
 }
 
 // Which store a message is about.
@@ -111,12 +111,19 @@ void checkRegistryStore(const std::string& key)
 }
 
 // The module answers only that it failed; a store it cannot write is the
-// likely cause, and the system's own words name it.
-[[noreturn]] void registrationFailed(const char* call, HRESULT result)
+// likely cause, and the system's own words name it. A registration whose
+// key is gone once it failed lost it to another process meanwhile (an
+// unregistration between the key's creation and its values).
+[[noreturn]] void registrationFailed(const char* call, HRESULT result, const std::string& key, bool registering)
 {
     std::string message = std::string(call) + " failed (" + hresultText(result) + ")";
-    if (const std::string problem = winshim::registryWriteProblem(); !problem.empty())
+    if (const std::string problem = winshim::registryWriteProblem(); !problem.empty()) {
         message += ": the registry store cannot be written: " + problem + registryStoreNamed();
+    } else if (registering) {
+        std::vector<winshim::RegistryKeyValue> values;
+        if (winshim::readRegistryKey(HKEY_LOCAL_MACHINE, key.c_str(), values) == ERROR_FILE_NOT_FOUND)
+            message += ": another process deleted the registration key meanwhile" + registryStoreNamed();
+    }
     throw FrameError(message);
 }
 
@@ -150,7 +157,7 @@ Json infoCommand(Session& session)
     for (std::size_t id = 0; id < categories.size(); ++id)
         if (categories[id] != 0) nonZero.push_back({{"id", id}, {"category", categories[id]}});
 
-    Json shown = {{"module", escapedText(module.path().string())}};
+    Json shown = {{"module", outputText(module.path().string())}};
     forEachAnswer(info, [&](const char* name, const auto& answer) {
         if constexpr (std::is_same_v<std::decay_t<decltype(answer)>, int>) {
             shown[name] = answer;
@@ -381,7 +388,7 @@ Json runCommand(Session& session, const RunRequest& request)
         const auto value = parseFloating(text, outOfRange);
         if (!value)
             throw UsageError("--current-value '" + text + "': " +
-                             (outOfRange ? "'" + text + "' is out of the range of a double" : "not a number"));
+                             (outOfRange ? outOfRangeMessage(text, "a double") : "not a number"));
         script.currentValues.push_back(*value);
     }
     for (const std::string& text : request.failingBuiltins) {
@@ -462,7 +469,7 @@ Json registrationCommand(Session& session, bool registering)
     checkRegistryStore(key);
     const char* call = registering ? "DllRegisterServer" : "DllUnregisterServer";
     const HRESULT result = registering ? module.registerServer() : module.unregisterServer();
-    if (result != S_OK) registrationFailed(call, result);
+    if (result != S_OK) registrationFailed(call, result, key, registering);
 
     const std::optional<std::vector<RegistryValue>> values = readRegistryKey(HKEY_LOCAL_MACHINE, key);
     Json shown = Json::array();

@@ -91,7 +91,7 @@ Json extract(const std::filesystem::path& dir, const std::vector<PictureFile>& f
     Json paths = Json::array();
     for (const PictureFile& file : files) {
         writeNewFile(staging.path() / file.name, dir / file.name, file.bytes);
-        paths.push_back(escapedText((dir / file.name).string()));
+        paths.push_back(outputText((dir / file.name).string()));
     }
 
     if (!exists) {
@@ -318,7 +318,7 @@ void writeListing(JsonWriter& out, const std::filesystem::path& module, const st
         out.end();
     };
     out.beginObject();
-    out.member("module", escapedText(module.string()));
+    out.member("module", outputText(module.string()));
     list("strings", [&](const Resource& resource) {
         if (!resource.type.is(kResourceString)) return;
         for (const StringEntry& entry : stringEntries(resource)) {

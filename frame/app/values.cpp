@@ -60,9 +60,13 @@ bool atLeastOne(std::string_view text)
     std::string_view exponent = text.substr(std::min(e + 1, text.size()));
     const bool negative = !exponent.empty() && exponent.front() == '-';
     if (!exponent.empty() && (exponent.front() == '-' || exponent.front() == '+')) exponent.remove_prefix(1);
+    // An exponent past any power the digits reach counts as that power, so
+    // that the sum stays within 64 bits (the digits are fewer than 2^31).
+    constexpr std::int64_t kFar = std::numeric_limits<std::int32_t>::max();
     std::int64_t shift = 0;
     if (std::from_chars(exponent.data(), exponent.data() + exponent.size(), shift).ec == std::errc::result_out_of_range)
-        shift = std::numeric_limits<std::int32_t>::max();  // past any power the digits reach
+        shift = kFar;
+    shift = std::min(shift, kFar);
     power += negative ? -shift : shift;
     return power >= 0;
 }
@@ -95,7 +99,7 @@ T numberValue(std::string_view text, const char* what)
 {
     bool outOfRange = false;
     if (const std::optional<T> value = parseNumber<T>(text, outOfRange)) return *value;
-    throw UsageError(quoted(text) + (outOfRange ? std::string(" is out of the range of ") + what : " is not a number"));
+    throw UsageError(outOfRange ? outOfRangeMessage(text, what) : quoted(text) + " is not a number");
 }
 
 }  // namespace
@@ -128,8 +132,9 @@ Json valueJson(const CDDCommonVariant& value, std::optional<enumDDVariableType> 
     return valueJson(value);
 }
 
-std::optional<std::int64_t> parseInteger(std::string_view text)
+std::optional<std::int64_t> parseInteger(std::string_view text, bool& tooLarge)
 {
+    tooLarge = false;
     bool negative = false;
     if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
         negative = text.front() == '-';
@@ -142,28 +147,35 @@ std::optional<std::int64_t> parseInteger(std::string_view text)
     }
     std::uint64_t magnitude = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), magnitude, base);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    if (magnitude > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
+    if (text.empty() || end != text.data() + text.size()) return std::nullopt;
+    if (error == std::errc::result_out_of_range ||
+        (error == std::errc() && magnitude > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))) {
+        tooLarge = true;
+        return std::nullopt;
+    }
+    if (error != std::errc()) return std::nullopt;
     const auto value = static_cast<std::int64_t>(magnitude);
     return negative ? -value : value;
 }
 
+std::optional<std::int64_t> parseInteger(std::string_view text)
+{
+    bool tooLarge = false;
+    return parseInteger(text, tooLarge);
+}
+
 std::optional<DDLong> parseLong(std::string_view text, bool& outOfRange)
 {
-    const auto value = parseInteger(text);
-    if (value && *value >= std::numeric_limits<DDLong>::min() && *value <= std::numeric_limits<DDLong>::max()) {
-        outOfRange = false;
+    const auto value = parseInteger(text, outOfRange);
+    if (value && *value >= std::numeric_limits<DDLong>::min() && *value <= std::numeric_limits<DDLong>::max())
         return static_cast<DDLong>(*value);
-    }
-    // Decimal digits past 64 bits are a number as well, only out of range.
-    const std::string_view digits = text.substr(!text.empty() && (text[0] == '-' || text[0] == '+'));
-    outOfRange = value || (!digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos);
+    outOfRange = outOfRange || value;
     return std::nullopt;
 }
 
-std::string outOfRangeMessage(std::string_view text)
+std::string outOfRangeMessage(std::string_view text, std::string_view what)
 {
-    return quoted(text) + " is out of the range of a 32-bit integer";
+    return quoted(text) + " is out of the range of " + std::string(what);
 }
 
 DDLong parseLongOption(std::string_view option, std::string_view text)
@@ -193,10 +205,12 @@ CDDCommonVariant parseVariableValue(enumDDVariableType type, std::string_view te
     case DDTypeEnumerated:
     case DDTypeBitEnumerated:
     case DDTypeIndex: {
-        const auto value = parseInteger(text);
-        if (!value || *value < 0) throw UsageError(quoted(text) + " is not an unsigned integer");
-        if (*value > std::numeric_limits<std::uint32_t>::max())
-            throw UsageError(quoted(text) + " is out of the range of a 32-bit unsigned integer");
+        bool tooLarge = false;
+        const auto value = parseInteger(text, tooLarge);
+        const bool negative = value ? *value < 0 : tooLarge && text.front() == '-';
+        if ((!value && !tooLarge) || negative) throw UsageError(quoted(text) + " is not an unsigned integer");
+        if (tooLarge || *value > std::numeric_limits<std::uint32_t>::max())
+            throw UsageError(outOfRangeMessage(text, "a 32-bit unsigned integer"));
         // The 32 bits as the device keeps them.
         return CDDCommonVariant::fromLong(static_cast<DDLong>(static_cast<std::uint32_t>(*value)));
     }
@@ -226,6 +240,8 @@ ScriptedAnswer parseAnswer(std::string_view text)
             answer.value = CDDCommonVariant::fromLong(static_cast<DDLong>(*integer));
         else if (bool outOfRange = false; const auto number = parseFloating(entered, outOfRange))
             answer.value = CDDCommonVariant(*number);
+        else if (outOfRange)
+            throw UsageError("--answer " + quoted(text) + ": " + outOfRangeMessage(entered, "a double"));
         else if (const auto bytes = utf8ToCp1252(entered))
             answer.value = CDDCommonVariant(CStrPP(*bytes));
         else

@@ -29,14 +29,17 @@ Json valueJson(const CDDCommonVariant& value);
 Json valueJson(const CDDCommonVariant& value, std::optional<enumDDVariableType> type);
 
 // An integer in decimal or with 0x in hex, with an optional sign; nothing
-// when the text is not one or its size is past 64 bits.
+// when the text is not one or its size is past 64 bits, which tooLarge then
+// tells.
+std::optional<std::int64_t> parseInteger(std::string_view text, bool& tooLarge);
 std::optional<std::int64_t> parseInteger(std::string_view text);
 // A 32-bit integer, decimal or hex, with an optional sign. Nothing when the
 // text is none; outOfRange then tells a number past 32 bits from a text that
 // is no integer at all.
 std::optional<DDLong> parseLong(std::string_view text, bool& outOfRange);
-// "'TEXT' is out of the range of a 32-bit integer", the one range message.
-std::string outOfRangeMessage(std::string_view text);
+// "'TEXT' is out of the range of a 32-bit integer" (or of what is named),
+// the one range message, for a number of any size.
+std::string outOfRangeMessage(std::string_view text, std::string_view what = "a 32-bit integer");
 // A 32-bit integer the user gave an option; UsageError naming the option,
 // the text and what is wrong otherwise.
 DDLong parseLongOption(std::string_view option, std::string_view text);

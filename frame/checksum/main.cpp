@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <iostream>
 
-#include "file_descriptor.h"
+#include "win/file_descriptor.h"
 #include "frame/checksum.h"
 #include "frame/elf_file.h"
 
@@ -35,9 +35,9 @@ int main(int argc, char** argv)
         const std::optional<std::uint64_t> offset = dtmframe::checksumOffset(file);
         if (!offset) return refuse(path, "no " + std::string(dtmframe::kChecksumSection) + " section to write into");
         const std::string checksum = dtmframe::loadedChecksum(file);
-        const dtmframe::FileDescriptor out(::open(path, O_WRONLY | O_CLOEXEC));
+        const winshim::FileDescriptor out(::open(path, O_WRONLY | O_CLOEXEC));
         if (out.get() < 0 || ::pwrite(out.get(), checksum.data(), checksum.size(), off_t(*offset)) != ssize_t(checksum.size()))
-            return refuse(path, "cannot write the checksum: " + dtmframe::systemCause(errno));
+            return refuse(path, "cannot write the checksum: " + winshim::systemCause(errno));
     } catch (const dtmframe::ElfError& error) {
         return refuse(path, error.what());
     }

@@ -12,13 +12,17 @@
 #include <limits>
 #include <optional>
 
-#include "file_descriptor.h"
+#include "win/file_descriptor.h"
 
 namespace dtmframe {
 
 static_assert(std::endian::native == std::endian::little, "the reader maps the file's little-endian headers as they are");
 
-struct ElfFile::Descriptor : FileDescriptor {};
+using winshim::pathCause;
+using winshim::systemCause;
+using winshim::typeProblem;
+
+struct ElfFile::Descriptor : winshim::FileDescriptor {};
 
 namespace {
 
@@ -28,32 +32,6 @@ T fromBytes(const std::string& bytes, std::size_t at = 0)
     T value{};
     std::memcpy(&value, bytes.data() + at, sizeof value);
     return value;
-}
-
-// Why stat finds no file at a path, in words of its own for each cause (stat
-// needs no right on the file itself, only on the directories on its way).
-std::string pathCause(int error)
-{
-    switch (error) {
-    case ENOENT: return "no such file";
-    case ENOTDIR: return "no such file (a part of its path is not a directory)";
-    case ELOOP: return "its symbolic links loop (or nest deeper than the system follows)";
-    case EACCES: return "a directory on its path cannot be searched (permission denied)";
-    case ENAMETOOLONG: return "its name is too long";
-    default: return systemCause(error);
-    }
-}
-
-// Why a file of this type is not read, or empty for a regular file.
-std::string typeProblem(mode_t mode)
-{
-    if (S_ISREG(mode)) return {};
-    if (S_ISDIR(mode)) return "is a directory";
-    if (S_ISFIFO(mode)) return "is a FIFO, not a regular file";
-    if (S_ISSOCK(mode)) return "is a socket, not a regular file";
-    if (S_ISCHR(mode)) return "is a character device, not a regular file";
-    if (S_ISBLK(mode)) return "is a block device, not a regular file";
-    return "is not a regular file";
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "frame/elf_file.h"
-#include "utf8.h"
+#include "win/utf8.h"
 
 namespace dtmframe {
 namespace {
@@ -59,11 +59,11 @@ std::string utf16ToUtf8(const std::vector<std::uint16_t>& units)
     for (std::size_t i = 0; i < units.size(); ++i) {
         const char32_t u = units[i];
         if (u >= 0xD800 && u < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000) {
-            appendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (units[++i] - 0xDC00));
+            winshim::appendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (units[++i] - 0xDC00));
         } else if (u >= 0xD800 && u < 0xE000) {
-            appendUtf8(out, 0xFFFD);
+            winshim::appendUtf8(out, 0xFFFD);
         } else {
-            appendUtf8(out, u);
+            winshim::appendUtf8(out, u);
         }
     }
     return out;

@@ -21,7 +21,7 @@
 #include <tuple>
 #include <vector>
 
-#include "file_descriptor.h"
+#include "win/file_descriptor.h"
 #include "trial.h"
 #include "worker.h"
 
@@ -99,8 +99,8 @@ Verdict tryInWorker(const char* module, std::chrono::seconds cpuLimit, std::chro
     if (::sigprocmask(SIG_BLOCK, &childEnded, &startMask) != 0) return failed(errno);
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return failed(errno);
-    FileDescriptor reading(ends[0]);
-    FileDescriptor writing(ends[1]);
+    winshim::FileDescriptor reading(ends[0]);
+    winshim::FileDescriptor writing(ends[1]);
     // The worker's pipe blocks its writes; this end reads what is there.
     if (::fcntl(writing.get(), F_SETFL, 0) != 0) return failed(errno);
 

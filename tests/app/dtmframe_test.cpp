@@ -197,6 +197,70 @@ TEST_F(DtmframeTest, BadInputEndsWithOneLineOnStderrAndANonZeroExit)
     }
 }
 
+// A number past what its target holds gets that target's range line,
+// whatever its size and form; an exponent far past any range included.
+TEST_F(DtmframeTest, NumbersPastTheirRangeGetTheRangeLine)
+{
+    const std::string method = "method_phys_factory_reset_params";
+    const std::string huge = "10e9223372036854775807";
+    const std::string float32 = " (func1_AI_alarm_hys is float)";
+    struct Case {
+        std::vector<std::string> args;
+        std::string line;  // empty: accepted
+    };
+    const Case cases[] = {
+        {{"show", "func1_AI_alarm_hys", "--set", "func1_AI_alarm_hys=" + huge},
+         "--set 'func1_AI_alarm_hys=" + huge + "': '" + huge + "' is out of the range of a float" + float32},
+        {{"show", "func1_AI_alarm_hys", "--set", "func1_AI_alarm_hys=-1e9223372036854775808"},
+         "--set 'func1_AI_alarm_hys=-1e9223372036854775808': '-1e9223372036854775808' is out of the range of a float" +
+             float32},
+        {{"show", "func1_AI_alarm_hys", "--set", "func1_AI_alarm_hys=0.01e2147483648"},
+         "--set 'func1_AI_alarm_hys=0.01e2147483648': '0.01e2147483648' is out of the range of a float" + float32},
+        // Too small for any range is zero, and zero is zero.
+        {{"show", "func1_AI_alarm_hys", "--set", "func1_AI_alarm_hys=10e-9223372036854775807"}, ""},
+        {{"show", "func1_AI_alarm_hys", "--set", "func1_AI_alarm_hys=0e9223372036854775807"}, ""},
+        {{"run", method, "--current-value", huge},
+         "--current-value '" + huge + "': '" + huge + "' is out of the range of a double"},
+        {{"run", method, "--answer", "=" + huge}, "--answer '=" + huge + "': '" + huge + "' is out of the range of a double"},
+        {{"run", method, "--device", "func1_AI_alarm_hys=" + huge},
+         "--device 'func1_AI_alarm_hys=" + huge + "': '" + huge + "' is out of the range of a float" + float32},
+        // Integers: one line whatever the size, decimal or hex.
+        {{"run", method, "--argument", "0x8000000000000000"},
+         "--argument '0x8000000000000000': '0x8000000000000000' is out of the range of a 32-bit integer"},
+        {{"run", method, "--context", "-99999999999999999999"},
+         "--context '-99999999999999999999': '-99999999999999999999' is out of the range of a 32-bit integer"},
+        {{"show", "__TVQ__phys_device_man_id", "--set", "__TVQ__phys_device_man_id=0x10000000000000000"},
+         "--set '__TVQ__phys_device_man_id=0x10000000000000000': '0x10000000000000000' is out of the range of a 32-bit "
+         "integer (__TVQ__phys_device_man_id is integer)"},
+        {{"show", "trans1_sensor_ser_num", "--set", "trans1_sensor_ser_num=4294967296"},
+         "--set 'trans1_sensor_ser_num=4294967296': '4294967296' is out of the range of a 32-bit unsigned integer "
+         "(trans1_sensor_ser_num is unsigned)"},
+        {{"show", "trans1_sensor_ser_num", "--set", "trans1_sensor_ser_num=9223372036854775808"},
+         "--set 'trans1_sensor_ser_num=9223372036854775808': '9223372036854775808' is out of the range of a 32-bit "
+         "unsigned integer (trans1_sensor_ser_num is unsigned)"},
+        {{"show", "trans1_sensor_ser_num", "--set", "trans1_sensor_ser_num=0x10000000000000000"},
+         "--set 'trans1_sensor_ser_num=0x10000000000000000': '0x10000000000000000' is out of the range of a 32-bit "
+         "unsigned integer (trans1_sensor_ser_num is unsigned)"},
+        {{"show", "trans1_sensor_ser_num", "--set", "trans1_sensor_ser_num=-99999999999999999999"},
+         "--set 'trans1_sensor_ser_num=-99999999999999999999': '-99999999999999999999' is not an unsigned integer "
+         "(trans1_sensor_ser_num is unsigned)"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun result = run(c.args);
+        const std::string shown = testing::PrintToString(c.args);
+        if (c.line.empty()) {
+            EXPECT_EQ(result.exitCode, 0) << shown << ": " << result.err;
+            if (result.exitCode == 0) {
+                EXPECT_EQ(result.json()["items"][0]["value"]["value"], 0.0) << shown;
+            }
+            continue;
+        }
+        EXPECT_EQ(result.exitCode, 2) << shown;
+        EXPECT_EQ(result.out, "") << shown;
+        EXPECT_EQ(result.err, "dtmframe: " + c.line + "\n") << shown;
+    }
+}
+
 // A FIFO, a directory, an empty file or a loop where the module or the
 // registry store belongs: each refused at once, with its cause.
 TEST_F(DtmframeTest, SpecialFilesAreRefusedAtOnceWithTheirCause)
@@ -221,10 +285,14 @@ TEST_F(DtmframeTest, SpecialFilesAreRefusedAtOnceWithTheirCause)
         {{"resources", "--module", loop}, registryFile(),
          "cannot load module '" + loop.string() + "': its symbolic links loop (or nest deeper than the system follows)"},
         {{"register"}, fifo,
-         "the registry store cannot be read: " + fifo.string() + ": not a regular file (DTM_REGISTRY_FILE=" +
+         "the registry store cannot be read: " + fifo.string() + ": is a FIFO, not a regular file (DTM_REGISTRY_FILE=" +
              fifo.string() + ")"},
+        // The store's causes in the module's words.
+        {{"register"}, loop,
+         "the registry store cannot be read: " + loop.string() +
+             ": its symbolic links loop (or nest deeper than the system follows) (DTM_REGISTRY_FILE=" + loop.string() + ")"},
         {{"unregister"}, folder,
-         "the registry store cannot be read: " + shownFolder + ": Is a directory (DTM_REGISTRY_FILE=" + shownFolder + ")"},
+         "the registry store cannot be read: " + shownFolder + ": is a directory (DTM_REGISTRY_FILE=" + shownFolder + ")"},
         {{"register"}, empty,
          "the registry store cannot be read: " + empty.string() + ": an empty file, not a registry store (DTM_REGISTRY_FILE=" +
              empty.string() + ")"},
@@ -274,6 +342,46 @@ TEST_F(DtmframeTest, TheModulePathIsShownNormalisedEverywhere)
     EXPECT_EQ(runJson({"--module", given, "resources"})["module"], normal);
     const ProgramRun missing = run({"--module", std::string(TVQ_BINARY_DIR) + "/./missing.so", "info"});
     EXPECT_NE(missing.err.find("'" + std::string(TVQ_BINARY_DIR) + "/missing.so'"), std::string::npos) << missing.err;
+}
+
+// A module in a folder whose name the code page holds in part: info's module
+// shows the path as the file system names it, the module's own paths and
+// the registered DLLPATH as the code page holds it ('?' for what it lacks),
+// each escaped one way.
+TEST_F(DtmframeTest, AModulesPathIsShownOneWayInEveryField)
+{
+    struct Case {
+        std::string folder;
+        std::string shown;        // the folder as the output shows the file system's name
+        std::string inCodePage;   // the folder as the module has it, shown
+    };
+    const std::string accented = utf8(u8"d\u00e9") + "\x1Bx";
+    const Case cases[] = {
+        {accented, accented, accented},
+        {utf8(u8"\u20ac\u03a9"), utf8(u8"\u20ac\u03a9"), utf8(u8"\u20ac?")},
+        {"a\xFF", "a\\xff", "a?"},
+    };
+    for (const Case& c : cases) {
+        const std::filesystem::path folder = work() / c.folder;
+        std::filesystem::create_directory(folder);
+        const std::filesystem::path module = folder / "TVQOVPB15010201.so";
+        std::filesystem::copy_file(TVQ_MODULE_PATH, module);
+        std::filesystem::create_symlink(std::string(TVQ_BINARY_DIR) + "/libddobjects.so", folder / "libddobjects.so");
+        const std::string base = work().string() + "/" + c.inCodePage + "/TVQOVPB15010201";
+
+        const ProgramRun info = run({"--module", module.string(), "info"});
+        ASSERT_EQ(info.exitCode, 0) << info.err;
+        const json shown = info.json();
+        EXPECT_EQ(shown["module"], work().string() + "/" + c.shown + "/TVQOVPB15010201.so");
+        EXPECT_EQ(shown["modulePath"], base + ".so");
+        EXPECT_EQ(shown["moduleBasePath"], base);
+        EXPECT_EQ(info.out.find("\\x1b"), std::string::npos) << "a control character escaped another way";
+
+        const json registered = runJson({"--module", module.string(), "register"});
+        ASSERT_FALSE(registered["values"].empty());
+        EXPECT_EQ(registered["values"][0]["name"], "DLLPATH");
+        EXPECT_EQ(registered["values"][0]["data"], base + ".so");
+    }
 }
 
 TEST_F(DtmframeTest, VersionShowsTheProgramsAndTheModulesVersion)
@@ -533,7 +641,7 @@ TEST_F(DtmframeTest, AStoreThatCanBeReadButNotWrittenIsNamedWithItsCause)
              std::filesystem::remove(store + ".lock");
              std::filesystem::create_directory(store + ".lock");
          },
-         [&] { std::filesystem::remove(store + ".lock"); }, store + ".lock: Is a directory"},
+         [&] { std::filesystem::remove(store + ".lock"); }, store + ".lock: is a directory"},
         {"a store file marked read-only",
          [&] { std::filesystem::permissions(registryFile(), std::filesystem::perms::owner_read); },
          [&] { std::filesystem::permissions(registryFile(), std::filesystem::perms::owner_all); },
@@ -591,7 +699,8 @@ TEST_F(DtmframeTest, RegisterRacingUnregisterShowsTheWholeKeyOrFails)
         } else {
             EXPECT_EQ(result.exitCode, 1);
             EXPECT_EQ(result.out, "");
-            EXPECT_EQ(result.err, "dtmframe: DllRegisterServer failed (0x80040201)\n");
+            EXPECT_EQ(result.err, "dtmframe: DllRegisterServer failed (0x80040201): another process deleted the "
+                                  "registration key meanwhile (DTM_REGISTRY_FILE=" + registryFile().string() + ")\n");
             ++outcomes["register failed"];
         }
     }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "frame/text.h"
+#include "win/utf8.h"
 
 namespace {
 
@@ -37,21 +38,7 @@ std::optional<std::string> viaIconv(iconv_t converter, std::string in)
 std::string utf8Of(char32_t code)
 {
     std::string out;
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
+    winshim::appendUtf8(out, code);
     return out;
 }
 

@@ -91,7 +91,9 @@ protected:
         char pattern[] = "/tmp/win-find-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_directory = pattern;
-        for (const char* file : {"Module File.so", "ab", "AB", "x?y"}) std::ofstream(m_directory / file) << "x";
+        // The file system's names are UTF-8: "\xC3\xA9\xE2\x82\xAC" is e-acute and the euro sign.
+        for (const char* file : {"Module File.so", "ab", "AB", "x?y", "\xC3\xA9\xE2\x82\xAC.txt"})
+            std::ofstream(m_directory / file) << "x";
         fs::create_directory(m_directory / "Data.old");
         std::ofstream(m_directory / "Data.old" / "Inner.txt") << "x";
     }
@@ -126,6 +128,9 @@ TEST_F(FindFirstFile, AnswersTheNameTheDirectoryHolds) {
         {"DATA.OLD/inner.TXT", "Inner.txt", FILE_ATTRIBUTE_NORMAL},
         {"data.old/../MODULE FILE.so", "Module File.so", FILE_ATTRIBUTE_NORMAL},
         {"Ab/Inner.txt", nullptr, 0},
+        // Names cross in the code page: asked and answered in Windows-1252.
+        {"\xE9\x80.TXT", "\xE9\x80.txt", FILE_ATTRIBUTE_NORMAL},
+        {"\xC3\xA9\xE2\x82\xAC.txt", nullptr, 0},
     };
     for (const auto& search : cases) {
         const std::string path = (m_directory / search.asked).string();

@@ -1,9 +1,11 @@
+#include "win/file_descriptor.h"
 #include "win/registry_hooks.h"
 #include "win/registry_store_access.h"
 #include "win/windows.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -443,7 +447,8 @@ TEST_F(RegistryTest, StoreUnderARegularFileFailsWithCodes) {
     EXPECT_NE(setValue(connection, "v", REG_DWORD, dword(1)), ERROR_SUCCESS);
     EXPECT_EQ(RegOpenKeyExA(connection, kParentKey, 0, KEY_WRITE, key.out()), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(RegCloseKey(connection), ERROR_SUCCESS);
-    EXPECT_EQ(winshim::registryWriteProblem(), (file / "registry.lock").string() + ": Not a directory");
+    EXPECT_EQ(winshim::registryWriteProblem(),
+              (file / "registry.lock").string() + ": no such file (a part of its path is not a directory)");
     EXPECT_EQ(readBytes(file), "x");
 }
 
@@ -460,7 +465,7 @@ TEST_F(RegistryTest, ReadableButUnwritableStoreOpensAndRefusesWrites) {
              fs::remove(store.string() + ".lock");
              fs::create_directory(store.string() + ".lock");
          },
-         [](const fs::path& store) { fs::remove(store.string() + ".lock"); }, ".lock: Is a directory"},
+         [](const fs::path& store) { fs::remove(store.string() + ".lock"); }, ".lock: is a directory"},
         {"store file marked read-only",
          [](const fs::path& store) { fs::permissions(store, fs::perms::owner_read | fs::perms::group_read); },
          [](const fs::path& store) { fs::permissions(store, fs::perms::owner_read | fs::perms::owner_write); },
@@ -501,6 +506,24 @@ TEST_F(RegistryTest, ReadableButUnwritableStoreOpensAndRefusesWrites) {
         EXPECT_EQ(readBytes(m_store), before);
         EXPECT_EQ(storeDirectoryEntries(), entries);
     }
+}
+
+// Another process's writers' lock is named at once, without the wait a
+// write would go through.
+TEST_F(RegistryTest, AHeldWritersLockIsNamedAtOnce) {
+    {
+        Key key;
+        ASSERT_EQ(createKey(HKEY_LOCAL_MACHINE, kDeviceKey, key), ERROR_SUCCESS);
+    }
+    const std::string lockFile = m_store.string() + ".lock";
+    winshim::FileDescriptor lock(open(lockFile.c_str(), O_RDWR | O_CLOEXEC));
+    ASSERT_EQ(flock(lock.get(), LOCK_EX), 0);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(winshim::registryWriteProblem(),
+              lockFile + ": another process holds the writers' lock (a write waits 10 s for it at most)");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    lock.reset();
+    EXPECT_EQ(winshim::registryWriteProblem(), "");
 }
 
 TEST_F(RegistryTest, DamagedStoreIsReportedAndLeftAlone) {

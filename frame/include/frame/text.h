@@ -27,6 +27,11 @@ std::optional<std::string> utf8ToCp1252(std::string_view text);
 // a control character (C0, DEL, C1) as \xHH.
 std::string escapedText(std::string_view text);
 
+// A text from outside (a path) as the JSON output holds it, as it holds
+// every text: valid UTF-8 as it is, control characters included (the output
+// escapes those as JSON does, "\u001b"), each byte of anything else as \xHH.
+std::string outputText(std::string_view text);
+
 // A value for people, in UTF-8: numbers in their shortest exact form
 // ("inf", "-inf", "nan" for the non-finite ones), texts
 // in double quotes, "<empty>" for the empty value, "&n" for a pointer to

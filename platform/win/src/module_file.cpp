@@ -2,6 +2,7 @@
 #include "ascii.h"
 #include "handle_table.h"
 
+#include "win/code_page.h"
 #include "win/windows.h"
 
 #include <algorithm>
@@ -126,6 +127,7 @@ DWORD GetModuleFileNameA(HMODULE module, char* fileName, DWORD size) {
     std::string path;
     try {
         path = module ? loadedObjectPath(module) : programPath();
+        path = winshim::fileNameToCodePage(path);
     } catch (...) {
         path.clear();
     }
@@ -145,17 +147,18 @@ DWORD GetModuleFileNameA(HMODULE module, char* fileName, DWORD size) {
 HANDLE FindFirstFileA(const char* fileName, WIN32_FIND_DATAA* findData) {
     if (!fileName || !*fileName || !findData) return INVALID_HANDLE_VALUE;
     try {
-        const std::string_view path(fileName);
+        // The name in the code page, as the file system holds it.
+        const std::string path = winshim::cp1252ToUtf8(fileName);
         if (path.back() == '/') return INVALID_HANDLE_VALUE;
         std::string found;
         struct stat status {};
-        if (::lstat(fileName, &status) == 0) {
+        if (::lstat(path.c_str(), &status) == 0) {
             found = path;
         } else {
             found = resolveIgnoringCase(path);
             if (found.empty() || ::lstat(found.c_str(), &status) != 0) return INVALID_HANDLE_VALUE;
         }
-        const std::string name = found.substr(found.rfind('/') + 1);
+        const std::string name = winshim::fileNameToCodePage(found.substr(found.rfind('/') + 1));
         if (name.size() >= MAX_PATH) return INVALID_HANDLE_VALUE;
 
         struct stat target {};

@@ -2,10 +2,12 @@
 
 #include "ascii.h"
 
+#include "win/file_descriptor.h"
 #include "win/registry_hooks.h"
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -13,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include <dirent.h>
@@ -296,25 +299,24 @@ LONG parse(std::string_view text, Store& store) {
     if (text.empty() || text.back() != '\n') return ERROR_BADDB;
     text.remove_suffix(1);
 
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        lines.push_back(text.substr(start, end - start));
+    // The header, the records, and the end line, read in one pass.
+    const std::size_t headerEnd = text.find('\n');
+    const std::size_t lastStart = text.rfind('\n');
+    if (headerEnd == std::string_view::npos || text.substr(0, headerEnd) != kHeader) return ERROR_BADDB;
+    ParseState state;
+    std::size_t records = 0;
+    std::vector<Token> tokens;
+    for (std::size_t start = headerEnd + 1; start <= lastStart; ++records) {
+        const std::size_t end = text.find('\n', start);
+        tokens.clear();
+        if (!tokenize(text.substr(start, end - start), tokens) || tokens.empty()) return ERROR_BADDB;
+        if (!parseRecord(tokens, state)) return ERROR_BADDB;
         start = end + 1;
     }
-    if (lines.size() < 2 || lines.front() != kHeader) return ERROR_BADDB;
-
-    ParseState state;
-    for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
-        std::vector<Token> tokens;
-        if (!tokenize(lines[i], tokens) || tokens.empty()) return ERROR_BADDB;
-        if (!parseRecord(tokens, state)) return ERROR_BADDB;
-    }
     std::vector<Token> end;
-    std::size_t records = 0;
-    if (!tokenize(lines.back(), end) || end.size() != 2 || end[0].quoted || end[0].text != "E" ||
-        end[1].quoted || !parseNumber(end[1].text, records) || records != lines.size() - 2) {
+    std::size_t counted = 0;
+    if (!tokenize(text.substr(lastStart + 1), end) || end.size() != 2 || end[0].quoted || end[0].text != "E" ||
+        end[1].quoted || !parseNumber(end[1].text, counted) || counted != records) {
         return ERROR_BADDB;
     }
     store = std::move(state.store);
@@ -324,32 +326,6 @@ LONG parse(std::string_view text, Store& store) {
 // ---- the store file -------------------------------------------------------
 
 namespace {
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd = -1) : m_fd(fd) {}
-    ~FileDescriptor() { close(); }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    int get() const { return m_fd; }
-    bool valid() const { return m_fd >= 0; }
-    int release() { return std::exchange(m_fd, -1); }
-    void reset(int fd) {
-        close();
-        m_fd = fd;
-    }
-    // Closes now; answers errno of a failing close, 0 otherwise.
-    int close() {
-        if (m_fd < 0) return 0;
-        const int result = ::close(m_fd);
-        m_fd = -1;
-        return result == 0 ? 0 : errno;
-    }
-
-private:
-    int m_fd;
-};
 
 // A temporary file that is removed unless it was renamed into place.
 class TemporaryFile {
@@ -371,7 +347,7 @@ private:
 // The error code of a failed step of a store write; cause gets the system's
 // cause with the file it concerned.
 LONG errorFromErrno(int error, const std::string& file, std::string& cause) {
-    cause = file + ": " + std::generic_category().message(error);
+    cause = file + ": " + fileCause(error);
     switch (error) {
     case EACCES:
     case EPERM:
@@ -431,19 +407,25 @@ std::string baseNameOf(const std::string& path) {
 
 std::string temporaryPrefix(const std::string& path) { return path + ".tmp."; }
 
-LONG makeDirectories(const std::string& directory, std::string& cause) {
+// Makes the store's folder and those above it; a failure names the store
+// and the folder that could not be made.
+LONG makeDirectories(const std::string& path, std::string& cause) {
+    const std::string directory = directoryOf(path);
     for (std::size_t slash = directory.find('/', 1);; slash = directory.find('/', slash + 1)) {
         const std::string prefix = directory.substr(0, slash);
         if (!prefix.empty() && ::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) {
-            return errorFromErrno(errno, prefix, cause);
+            const LONG result = errorFromErrno(errno, prefix, cause);
+            cause = path + ": its folder cannot be made (" + cause + ")";
+            return result;
         }
         if (slash == std::string::npos) return ERROR_SUCCESS;
     }
 }
 
-// Reads the store file; a failure's cause, with the file, goes to cause.
-// The open cannot wait (a FIFO, a device), and anything but a regular file
-// is refused before it is read.
+// Reads the store file whole, in one pass, into memory of about its size; a
+// failure's cause, with the file, goes to cause. The open cannot wait (a
+// FIFO, a device); anything but a regular file, and a file larger than a
+// store may be, is refused before it is read.
 LONG readFile(const std::string& path, std::string& text, bool& exists, std::string& cause) {
     text.clear();
     exists = false;
@@ -451,31 +433,43 @@ LONG readFile(const std::string& path, std::string& text, bool& exists, std::str
     if (!file.valid()) {
         const int error = errno;
         if (error == ENOENT || error == ENOTDIR) return ERROR_SUCCESS;
-        cause = path + ": " + std::generic_category().message(error);
+        cause = path + ": " + fileCause(error);
         return error == EACCES || error == EPERM ? ERROR_ACCESS_DENIED : ERROR_BADDB;
     }
     struct stat status {};
     if (::fstat(file.get(), &status) != 0) {
-        cause = path + ": " + std::generic_category().message(errno);
+        cause = path + ": " + systemCause(errno);
         return ERROR_BADDB;
     }
-    if (!S_ISREG(status.st_mode)) {
-        cause = path + (S_ISDIR(status.st_mode) ? ": " + std::generic_category().message(EISDIR)
-                                                : std::string(": not a regular file"));
+    if (const std::string problem = typeProblem(status.st_mode); !problem.empty()) {
+        cause = path + ": " + problem;
         return ERROR_BADDB;
     }
     exists = true;
-    char buffer[8192];
+    const auto tooLarge = [&] {
+        cause = path + ": larger than a registry store may be (" + std::to_string(kMaxStoreSize >> 20) + " MiB)";
+        return ERROR_BADDB;
+    };
+    if (static_cast<std::uint64_t>(status.st_size) > kMaxStoreSize) return tooLarge();
+    // One byte more than the size read, to see a file that grew meanwhile.
+    text.resize(static_cast<std::size_t>(status.st_size) + 1);
+    std::size_t filled = 0;
     for (;;) {
-        const ssize_t count = ::read(file.get(), buffer, sizeof buffer);
-        if (count == 0) return ERROR_SUCCESS;
+        if (filled == text.size()) {
+            if (text.size() > kMaxStoreSize) return tooLarge();
+            text.resize(std::min(text.size() * 2, kMaxStoreSize + 1));
+        }
+        const ssize_t count = ::read(file.get(), text.data() + filled, text.size() - filled);
+        if (count == 0) break;
         if (count < 0) {
             if (errno == EINTR) continue;
-            cause = path + ": " + std::generic_category().message(errno);
+            cause = path + ": " + systemCause(errno);
             return ERROR_BADDB;
         }
-        text.append(buffer, static_cast<std::size_t>(count));
+        filled += static_cast<std::size_t>(count);
     }
+    text.resize(filled);
+    return ERROR_SUCCESS;
 }
 
 LONG loadStore(const std::string& path, Store& store, std::string& cause) {
@@ -562,15 +556,26 @@ LONG checkWritable(const std::string& path, std::string& cause) {
 }
 
 // The writers' lock: an advisory lock on a file beside the store, held from
-// reading the store to replacing it.
-LONG lockStore(const std::string& path, FileDescriptor& lock, std::string& cause) {
+// reading the store to replacing it. A lock that another process holds
+// longer than the wait is a failure that says so.
+LONG lockStore(const std::string& path, std::chrono::milliseconds wait, FileDescriptor& lock, std::string& cause) {
     const std::string lockPath = path + ".lock";
     FileDescriptor file(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
     if (!file.valid()) return errorFromErrno(errno, lockPath, cause);
-    while (::flock(file.get(), LOCK_EX) != 0) {
-        if (errno != EINTR) return errorFromErrno(errno, lockPath, cause);
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (auto pause = std::chrono::milliseconds(1); ::flock(file.get(), LOCK_EX | LOCK_NB) != 0;) {
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK) return errorFromErrno(errno, lockPath, cause);
+        if (std::chrono::steady_clock::now() >= deadline) {
+            cause = lockPath + ": another process holds the writers' lock (a write waits " +
+                    std::to_string(std::chrono::duration_cast<std::chrono::seconds>(kLockWait).count()) +
+                    " s for it at most)";
+            return ERROR_LOCK_VIOLATION;
+        }
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::milliseconds(50));
     }
-    lock.reset(file.release());
+    lock = std::move(file);
     return ERROR_SUCCESS;
 }
 
@@ -606,10 +611,12 @@ namespace {
 LONG writeStore(const Change& change, bool trial, std::string& cause) {
     std::string path;
     if (const LONG result = storePath(path); result != ERROR_SUCCESS) return result;
-    if (const LONG result = makeDirectories(directoryOf(path), cause); result != ERROR_SUCCESS) return result;
+    if (const LONG result = makeDirectories(path, cause); result != ERROR_SUCCESS) return result;
 
     FileDescriptor lock;
-    if (const LONG result = lockStore(path, lock, cause); result != ERROR_SUCCESS) return result;
+    if (const LONG result = lockStore(path, trial ? std::chrono::milliseconds(0) : kLockWait, lock, cause);
+        result != ERROR_SUCCESS)
+        return result;
 
     Store store;
     if (const LONG result = loadStore(path, store, cause); result != ERROR_SUCCESS) return result;

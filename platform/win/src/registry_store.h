@@ -3,6 +3,8 @@
 
 #include "win/windows.h"
 
+#include <chrono>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -32,6 +34,11 @@ struct Key {
 
 using Path = std::vector<std::string>;
 
+// The largest store file that is read; a larger one is refused unread.
+constexpr std::size_t kMaxStoreSize = std::size_t{16} << 20;
+// How long a write waits for another process's writers' lock.
+constexpr std::chrono::milliseconds kLockWait = std::chrono::seconds(10);
+
 struct Store {
     Key roots[kRootCount];
 
@@ -56,7 +63,7 @@ LONG parse(std::string_view text, Store& store);
 LONG readStore(Store& store);
 
 // Why the store cannot be read now: the cause with the file it concerns
-// ("/x/registry: Is a directory", "/x/registry: an empty file, not a
+// ("/x/registry: is a directory", "/x/registry: an empty file, not a
 // registry store"), or an empty text when it can (or when no file is to
 // blame: no store path at all).
 std::string readProblem();

@@ -23,14 +23,15 @@ struct RegistryKeyValue {
 LONG readRegistryKey(HKEY root, const char* subKey, std::vector<RegistryKeyValue>& values);
 
 // Why the store cannot be read now: the system's cause, or what the file is
-// instead of a store, with the file it concerns ("/x/registry: Is a
+// instead of a store, with the file it concerns ("/x/registry: is a
 // directory"), or an empty text when it can be read or no file is to blame.
 std::string registryReadProblem();
 
 // Why a write of the store would fail now, found by going through one that
 // stops before it replaces the store: the system's cause of the first step
-// that fails, with the file it concerns ("/x/registry.lock: Is a
-// directory"), or an empty text when a write would succeed.
+// that fails, with the file it concerns ("/x/registry.lock: is a
+// directory"), or an empty text when a write would succeed. A writers' lock
+// that another process holds is named at once, not waited for.
 std::string registryWriteProblem();
 
 }  // namespace winshim

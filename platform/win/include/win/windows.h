@@ -42,6 +42,7 @@ constexpr LONG ERROR_ACCESS_DENIED = 5;
 constexpr LONG ERROR_INVALID_HANDLE = 6;
 constexpr LONG ERROR_NOT_ENOUGH_MEMORY = 8;
 constexpr LONG ERROR_WRITE_FAULT = 29;
+constexpr LONG ERROR_LOCK_VIOLATION = 33;
 constexpr LONG ERROR_BAD_NETPATH = 53;
 constexpr LONG ERROR_INVALID_PARAMETER = 87;
 constexpr LONG ERROR_DISK_FULL = 112;
@@ -96,6 +97,10 @@ LONG RegEnumValueA(HKEY key, DWORD index, char* valueName, DWORD* valueNameSize,
 LONG RegDeleteKeyA(HKEY key, const char* subKey);
 LONG RegCloseKey(HKEY key);
 
+// Paths cross here between the file system's names (UTF-8 bytes) and the
+// code page of the A calls, Windows-1252: a character the code page lacks
+// (or a byte that is no UTF-8) becomes '?'.
+//
 // The full file name of the loaded object whose handle is given (see
 // AfxGetInstanceHandle), or of the program for a null handle. Answers the
 // number of characters copied without the ending zero; a name that does not

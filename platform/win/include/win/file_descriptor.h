@@ -1,0 +1,56 @@
+// An open file descriptor, closed with its owner, and the words every
+// message uses for why a file cannot be used.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <utility>
+
+namespace winshim {
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd = -1) : m_fd(fd) {}
+    ~FileDescriptor() { close(); }
+    FileDescriptor(FileDescriptor&& other) noexcept : m_fd(other.release()) {}
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept
+    {
+        if (this != &other) reset(other.release());
+        return *this;
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    int get() const { return m_fd; }
+    bool valid() const { return m_fd >= 0; }
+    int release() { return std::exchange(m_fd, -1); }
+    void reset(int fd = -1)
+    {
+        close();
+        m_fd = fd;
+    }
+    // Closes now; answers errno of a failing close, 0 otherwise.
+    int close();
+
+private:
+    int m_fd;
+};
+
+// The system's words for an errno value ("Permission denied").
+std::string systemCause(int error);
+
+// Why a call on a path failed, in words of its own where the system's would
+// mislead or differ between messages ("no such file", "is a directory", "its
+// symbolic links loop (...)"); the system's words otherwise.
+std::string fileCause(int error);
+
+// Why stat finds no file at a path: as fileCause, and permission denied is
+// a directory on the way (stat needs no right on the file itself).
+std::string pathCause(int error);
+
+// Why a file of this type is not read ("is a FIFO, not a regular file"), or
+// empty for a regular file.
+std::string typeProblem(mode_t mode);
+
+}  // namespace winshim
