@@ -795,7 +795,8 @@ TEST_F(MethodBodies, UploadUnlocksTheDeviceAndRestoresItsLocking)
 
 // A value the host refuses is a failed step: without leave to go on the run
 // ends right there; with it, what relied on the value is left out and the
-// rest goes on. The host is not asked hasFailed for a put.
+// rest goes on, but for a transfer action, which goes on past no failure.
+// The host is not asked hasFailed for a put.
 TEST_F(MethodBodies, ARefusedValueIsNeverSent)
 {
     struct Case {
@@ -806,6 +807,7 @@ TEST_F(MethodBodies, ARefusedValueIsNeverSent)
         Lines dependent;  // left out whether or not the run goes on
         Lines goOn;       // what still comes when it goes on
         Lines undone = {};  // what an aborted run puts back
+        bool action = false;  // a transfer action: ends as without leave to go on
     };
     const std::string reset = "writeCommand(write_phys_factory_reset)";
     const std::string locking = "writeCommand(write_phys_write_locking)";
@@ -816,11 +818,11 @@ TEST_F(MethodBodies, ARefusedValueIsNeverSent)
         {item_id::meth_calibrate_reference, {}, {1}, "putLongValue(phys_factory_reset,2380)", {reset},
          {"writeCommand(write_trans1_lin_type)", "writeCommand(write_trans1_primary_value_unit)"}},
         {item_id::post_write_upload_variables, {{"phys_write_locking_BACKUP", 0}}, {},
-         "putIntValue(phys_write_locking,0)", {locking}, {}},
+         "putIntValue(phys_write_locking,0)", {locking}, {}, {}, true},
         {item_id::pre_write_upload_variables, {{"phys_write_locking_DIAGNOSTIC", 0}}, {},
-         "putIntValue(phys_write_locking,2457)", {locking}, {}},
-        {item_id::pre_read_download_variables, {}, {}, "putIntValue(local_abort,0)", {},
-         {"readCommand(read_trans1_tab_actual_number)", "readCommand(read_trans1_lin_type)"}},
+         "putIntValue(phys_write_locking,2457)", {locking}, {}, {}, true},
+        {item_id::pre_read_download_variables, {}, {}, "putIntValue(local_abort,0)",
+         {"readCommand(read_trans1_tab_actual_number)", "readCommand(read_trans1_lin_type)"}, {}, {}, true},
         {item_id::meth_abort, {}, {}, "putIntValue(local_abort,1)", {}, {"checkpoint"}},
         {item_id::meth_calc_span, {{"trans1_scale_in_lower_value", 2}}, {}, "putFloatValue(span,3)", {},
          {"writeCommand(write_trans1_scale_in_lower_value)"}},
@@ -857,7 +859,7 @@ TEST_F(MethodBodies, ARefusedValueIsNeverSent)
             script.refusing = {{c.refused, 0}};
             run(c.method, goOn);
             for (const std::string& line : c.dependent) EXPECT_EQ(count(line), 0) << what << " " << line;
-            if (goOn) {
+            if (goOn && !c.action) {
                 EXPECT_EQ(count("reportAbort(-2)"), 0) << what;
                 for (const std::string& line : c.goOn) EXPECT_EQ(count(line), 1) << what << " " << line;
                 continue;
