@@ -381,14 +381,44 @@ TEST_F(MethodBodies, PresetAlarmSendsTheWidestLimitsAndKeepsTheHostValues)
         }
     }
 
-    // A restoring put the host refuses fails the run.
-    restart();
-    script.store = {{"func1_AI_hi_hi_lim", 50}, {"func1_AI_lo_lo_lim", -50}};
-    script.refusing = {{"putFloatValue(func1_AI_hi_hi_lim,50)", 0}};
-    run(item_id::method_preset_alarm);
-    EXPECT_EQ(only({"putFloatValue", "writeCommand", "abortOnError"}),
-              (Lines{"putFloatValue(func1_AI_hi_hi_lim,3.4e+38)", hiHiWrite, "putFloatValue(func1_AI_hi_hi_lim,50)",
-                     "abortOnError(0)"}));
+    // A restoring put the host refuses leaves the preset in the host: the
+    // user is told which value to enter again, and the run ends there,
+    // whatever the host asked.
+    struct Refused {
+        std::string put;
+        Lines before;  // the steps before it
+        std::string text;
+    };
+    const Refused refused[] = {
+        {"putFloatValue(func1_AI_hi_hi_lim,50)",
+         {"putFloatValue(func1_AI_hi_hi_lim,3.4e+38)", hiHiWrite},
+         "HI_HI_LIM could not be set back to 50 after the preset was sent. Please enter 50 again.  |de|HI_HI_LIM "
+         "konnte nach dem Senden der Vorgabe nicht auf 50 zurückgesetzt werden. Bitte geben Sie 50 erneut ein.  "
+         "|fr|HI_HI_LIM n'a pas pu être remis à 50 après l'envoi de la présélection. Veuillez saisir 50 à nouveau.  "
+         "|it|Non è stato possibile reimpostare HI_HI_LIM a 50 dopo l'invio della preimpostazione. Immettere di "
+         "nuovo 50.  |es|No se ha podido restablecer HI_HI_LIM a 50 tras enviar el preajuste. Introduzca de nuevo "
+         "50."},
+        {"putFloatValue(func1_AI_lo_lo_lim,-0.125)",
+         {"putFloatValue(func1_AI_hi_hi_lim,3.4e+38)", hiHiWrite, "putFloatValue(func1_AI_hi_hi_lim,50)",
+          "putFloatValue(func1_AI_lo_lo_lim,-3.4e+38)", loLoWrite},
+         "LO_LO_LIM could not be set back to -0.125 after the preset was sent. Please enter -0.125 again."},
+    };
+    for (const Refused& c : refused) {
+        for (const bool goOn : {false, true}) {
+            restart();
+            script.store = {{"func1_AI_hi_hi_lim", 50}, {"func1_AI_lo_lo_lim", -0.125}};
+            script.refusing = {{c.put, 0}};
+            run(item_id::method_preset_alarm, goOn);
+            Lines expected = c.before;
+            expected.insert(expected.end(),
+                            {c.put, "acknowledge(" + c.text.substr(0, c.text.find("  |")) + ")", "abortOnError(0)"});
+            EXPECT_EQ(only({"putFloatValue", "writeCommand", "acknowledge", "abortOnError"}), expected)
+                << c.put << goOn;
+            EXPECT_EQ(count("reportAbort(-2)"), 1) << c.put << goOn;
+            ASSERT_EQ(script.prompts.size(), 1u) << c.put << goOn;
+            EXPECT_EQ(script.prompts[0].substr(0, c.text.size()), c.text) << goOn;
+        }
+    }
 }
 
 // ---------------------------------------------------------------- span and bias
