@@ -155,16 +155,17 @@ std::string notSetBackText(std::string_view limitName, float value)
 // Sends `widest` through the host's limit, then puts the user's limit back
 // whether or not the write went through, so that no later transfer sends the
 // preset; a failed write then ends the run unless the host asked to go on. A
-// refused put-back leaves the preset in the host: the user is told which
-// value to enter again, and the run ends whatever the host asked. A refused
-// preset is not sent: the device would receive the user's limit.
+// refused put-back leaves the preset in the host in place of another limit of
+// the user's: the user is told which value to enter again, and the run ends
+// whatever the host asked. A refused preset is not sent: the device would
+// receive the user's limit.
 void presetLimit(MethodRun& run, DDLong limit, std::string_view limitName, float widest, DDLong write)
 {
     const float saved = static_cast<float>(run.getFloatValue(limit));
     if (!run.putFloatValueChecked(limit, widest)) return;
     run.context().writeCommand(run.name(write));
     const bool sent = !run.context().hasFailed();
-    if (!run.putFloatValue(limit, saved)) {
+    if (!run.putFloatValue(limit, saved) && saved != widest) {
         run.acknowledge(notSetBackText(limitName, saved).c_str());
         run.abortOnError();
     }

@@ -31,6 +31,7 @@ protected:
         script.prompts.clear();
         script.answers.clear();
         script.failing.clear();
+        script.seen.clear();
     }
 };
 
@@ -419,6 +420,14 @@ TEST_F(MethodBodies, PresetAlarmSendsTheWidestLimitsAndKeepsTheHostValues)
             EXPECT_EQ(script.prompts[0].substr(0, c.text.size()), c.text) << goOn;
         }
     }
+    // A limit that already was the widest is what the host keeps: nothing is lost.
+    restart();
+    script.store = {{"func1_AI_hi_hi_lim", 3.4e38}, {"func1_AI_lo_lo_lim", -0.125}};
+    script.refusing = {{"putFloatValue(func1_AI_hi_hi_lim,3.4e+38)", 2}};
+    run(item_id::method_preset_alarm);
+    EXPECT_TRUE(script.prompts.empty());
+    EXPECT_EQ(count("reportAbort(-2)"), 0);
+    EXPECT_EQ(count(loLoWrite), 1);
 }
 
 // ---------------------------------------------------------------- span and bias
