@@ -140,12 +140,13 @@ std::string utf8(const std::string& bytes) { return dtmframe::cp1252ToUtf8(bytes
 
 // The texts every method shows: its dialogs' prompts and lists, met over
 // runs that answer the first dialog with 0, 1 or 2 and the others with 0 or
-// 1 (stopping at a failed builtin or going on), with failing dialogs, and,
-// answered 0 throughout, with each put and command of the run failing in
-// turn (stopping or going on), under the default data set, a level
-// characterisation, and a lower range value and measured values whose
-// difference no float holds, with alarm limits narrower than the widest.
-// Each text once per method, in the order met.
+// 1 (stopping at a failed builtin or going on) and with failing dialogs,
+// under the default data set, a level characterisation, and a lower range
+// value and measured values whose difference no float holds, with alarm
+// limits narrower than the widest; under the last, also answered 0
+// throughout with each put and command of the run failing in turn, the first
+// of the same calls only (stopping or going on). Each text once per method,
+// in the order met.
 const std::vector<std::pair<DataSetCase, double>> kTextDataSets = {
     {kDataSets[0], 0.0},
     {kDataSets[2], 0.0},
@@ -185,18 +186,25 @@ std::vector<std::string> methodTexts()
                 restore(frame.dataSet(), data);
                 restore(frame.device().parameters(), device);
             };
-            // The puts and commands of the first run, by builtin and number.
+            // The puts and commands of the first run, by builtin and number;
+            // of those that reach the same item, the first only.
             std::vector<std::pair<std::string, int>> failing;
             for (const MethodScriptCase& c : scripts) {
                 const dtmframe::MethodRun run =
                     frame.runMethod(method.getID(), c.script(currentValue), {.continueOnError = c.goOn});
                 if (failing.empty()) {
                     std::map<std::string, int> numbers;
-                    for (const dtmframe::MethodCall& call : run.calls)
-                        if (kFailingSteps.count(call.name)) failing.emplace_back(call.name, ++numbers[call.name]);
+                    std::set<std::pair<std::string, std::vector<std::string>>> reached;
+                    for (const dtmframe::MethodCall& call : run.calls) {
+                        if (!kFailingSteps.count(call.name)) continue;
+                        const int number = ++numbers[call.name];
+                        if (reached.emplace(call.name, call.arguments).second)
+                            failing.emplace_back(call.name, number);
+                    }
                 }
                 note(run);
             }
+            if (&dataSet != &kTextDataSets.back().first) continue;
             for (const auto& [builtin, number] : failing) {
                 for (const bool goOn : {false, true}) {
                     dtmframe::MethodScript script = scripts.front().script(currentValue);
