@@ -131,6 +131,14 @@ TEST_F(RefusedValues, WriteLocking)
            {"phys_write_locking"},
            {},
            true});
+    // The locking read back is the one the device kept.
+    check({{"post_write_upload_variables", "--set", "phys_write_locking_BACKUP=0", "--device",
+            "phys_write_locking=2457", "--fail", "write_phys_write_locking"},
+           {},
+           {"read_phys_write_locking phys_write_locking=2457"},
+           {"phys_write_locking"},
+           {},
+           true});
     check({join({"pre_write_upload_variables"}, kLocking),
            {"write_phys_write_locking"},
            {},
