@@ -7,8 +7,8 @@ namespace linearisation {
 
 bool selectEntry(procedures::MethodRun& run, int entry)
 {
-    return run.putIntValueChecked(item_id::trans1_tab_entry, entry) &&
-           run.writeCommand(item_id::write_trans1_tab_entry);
+    return run.sendIntValue(item_id::trans1_tab_entry, entry, item_id::write_trans1_tab_entry,
+                            item_id::read_trans1_tab_entry);
 }
 
 }  // namespace linearisation

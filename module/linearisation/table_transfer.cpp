@@ -71,8 +71,8 @@ int CAttributeCalculation::run_method_start_table_transfer(int context, CDDObjec
                                                            bool continueOnError, IAttributeCalculationHost* host)
 {
     return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host}, [](MethodRun& run) {
-        if (run.putIntValueChecked(item_id::trans1_tab_op_code, kOpenDownload))
-            run.writeCommand(item_id::write_trans1_tab_op_code);
+        run.sendIntValue(item_id::trans1_tab_op_code, kOpenDownload, item_id::write_trans1_tab_op_code,
+                         item_id::read_trans1_tab_op_code);
         run.checkpoint();
     });
 }
@@ -99,8 +99,8 @@ int CAttributeCalculation::run_method_end_table_transfer(int context, CDDObject*
 
         tmp = run.getIntValue(item_id::trans1_tab_coordinate_number_loc);
         if (run.getIntValue(item_id::trans1_tab_entry) == tmp) {
-            if (run.putIntValueChecked(item_id::trans1_tab_op_code, kCloseDownload))
-                run.writeCommand(item_id::write_trans1_tab_op_code);
+            run.sendIntValue(item_id::trans1_tab_op_code, kCloseDownload, item_id::write_trans1_tab_op_code,
+                             item_id::read_trans1_tab_op_code);
             // Only a status read from the device is shown: the host's copy may be stale.
             if (run.readCommand(item_id::read_trans1_tab_status)) {
                 status = run.getIntValue(item_id::trans1_tab_status);

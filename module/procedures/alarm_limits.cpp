@@ -1,5 +1,10 @@
 // The Analog Input block's alarm hysteresis check, the status-limit reset
 // for Good qualities, and the preset of the widest alarm limits.
+#include <charconv>
+#include <string>
+#include <string_view>
+#include <utility>
+
 #include "procedures/float_results.h"
 #include "procedures/method_frame.h"
 #include "procedures/method_sequence.h"
@@ -123,18 +128,48 @@ constexpr MethodData item_data::method_preset_alarm {.classBit = DDMethodClassBi
 
 namespace {
 
+// Told when the host keeps the preset in place of the user's limit; {limit}
+// is the parameter's name, {value} the user's limit.
+constexpr std::string_view kNotSetBackText =
+    "{limit} could not be set back to {value} after the preset was sent. Please enter {value} again.  "
+    "|de|{limit} konnte nach dem Senden der Vorgabe nicht auf {value} zurückgesetzt werden. Bitte geben Sie "
+    "{value} erneut ein.  |fr|{limit} n'a pas pu être remis à {value} après l'envoi de la présélection. Veuillez "
+    "saisir {value} à nouveau.  |it|Non è stato possibile reimpostare {limit} a {value} dopo l'invio della "
+    "preimpostazione. Immettere di nuovo {value}.  |es|No se ha podido restablecer {limit} a {value} tras enviar "
+    "el preajuste. Introduzca de nuevo {value}.";
+
+// The text with each {limit} and {value} filled in; the value in its shortest
+// exact form, whatever the locale.
+std::string notSetBackText(std::string_view limitName, float value)
+{
+    char number[32] = {};
+    const std::string_view shown(number, std::to_chars(number, number + sizeof number, value).ptr);
+    std::string text(kNotSetBackText);
+    const std::pair<std::string_view, std::string_view> fillings[] = {{"{limit}", limitName}, {"{value}", shown}};
+    for (const auto& [mark, filling] : fillings)
+        for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + filling.size()))
+            text.replace(at, mark.size(), filling);
+    return text;
+}
+
 // Sends `widest` through the host's limit, then puts the user's limit back
 // whether or not the write went through, so that no later transfer sends the
-// preset; a failed write or a refused put then ends the run. A refused preset
-// is not sent: the device would receive the user's limit.
-void presetLimit(MethodRun& run, DDLong limit, float widest, DDLong write)
+// preset; a failed write then ends the run unless the host asked to go on. A
+// refused put-back leaves the preset in the host in place of another limit of
+// the user's: the user is told which value to enter again, and the run ends
+// whatever the host asked. A refused preset is not sent: the device would
+// receive the user's limit.
+void presetLimit(MethodRun& run, DDLong limit, std::string_view limitName, float widest, DDLong write)
 {
     const float saved = static_cast<float>(run.getFloatValue(limit));
     if (!run.putFloatValueChecked(limit, widest)) return;
     run.context().writeCommand(run.name(write));
     const bool sent = !run.context().hasFailed();
-    const bool restored = run.putFloatValue(limit, saved);
-    run.check(sent && restored);
+    if (!run.putFloatValue(limit, saved) && saved != widest) {
+        run.acknowledge(notSetBackText(limitName, saved).c_str());
+        run.abortOnError();
+    }
+    run.check(sent);
 }
 
 }  // namespace
@@ -149,8 +184,8 @@ int CAttributeCalculation::run_method_preset_alarm(int context, CDDObject* metho
                                                    bool continueOnError, IAttributeCalculationHost* host)
 {
     return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host}, [](MethodRun& run) {
-        presetLimit(run, item_id::func1_AI_hi_hi_lim, kHighestLimit, item_id::write_func1_AI_hi_hi_lim);
-        presetLimit(run, item_id::func1_AI_lo_lo_lim, kLowestLimit, item_id::write_func1_AI_lo_lo_lim);
+        presetLimit(run, item_id::func1_AI_hi_hi_lim, "HI_HI_LIM", kHighestLimit, item_id::write_func1_AI_hi_hi_lim);
+        presetLimit(run, item_id::func1_AI_lo_lo_lim, "LO_LO_LIM", kLowestLimit, item_id::write_func1_AI_lo_lo_lim);
         run.checkpoint();
     });
 }

@@ -23,6 +23,8 @@ CDDCommonVariant* Local::value() const
 MethodRun::MethodRun(CAttributeCalculation& calculation, const MethodCall& call)
     : m_calculation(calculation), m_call(call)
 {
+    if (m_call.continueOnError && isTransferAction(m_call.method->getcDefinition()->getID()))
+        m_call.continueOnError = false;
     if (m_call.host == nullptr) return;
     m_context.reset(m_call.host->createMethodContext(m_call.context));
     if (m_context)
@@ -196,6 +198,16 @@ bool MethodRun::putIntValueChecked(DDLong variable, int value)
 bool MethodRun::putLongValueChecked(DDLong variable, DDLong value)
 {
     return check(putLongValue(variable, value));
+}
+
+bool MethodRun::sendIntValue(DDLong variable, int value, DDLong write, DDLong readBack)
+{
+    if (!putIntValueChecked(variable, value)) return false;
+    m_context->writeCommand(name(write));
+    if (!m_context->hasFailed()) return true;
+    // Where this read fails too, the device's value is not known.
+    m_context->readCommand(name(readBack));
+    return check(false);
 }
 
 // ---------------------------------------------------------------- parameterised entries

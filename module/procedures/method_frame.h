@@ -13,6 +13,11 @@
 // turns the integer that a failed builtin or the method's own abort throws
 // into reportAbort(-2), and returns the context's result. Any other exception
 // passes out; the context, the pool and the locals are released on the way.
+//
+// A method that an item names as an action around reading or writing it
+// (isTransferAction) goes on past no failure, whatever the host asked: the
+// host's transfer relies on what it prepares or restores, and an action that
+// could not must end aborted.
 #pragma once
 
 #include <cstddef>
@@ -97,7 +102,8 @@ public:
     DDLong selectFromList(const char* prompt, const DDLong* ids, const char* options);
 
     // Builtins with a failure check. A command answers whether it went
-    // through; a failure ends the run unless the host asked to go on.
+    // through; a failure ends the run unless the host asked to go on (see
+    // above for the actions).
     DDLong getItemId(DDLong item);
     bool readCommand(DDLong command);
     bool writeCommand(DDLong command);
@@ -108,6 +114,12 @@ public:
     bool putFloatValueChecked(DDLong variable, float value);
     bool putIntValueChecked(DDLong variable, int value);
     bool putLongValueChecked(DDLong variable, DDLong value);
+
+    // A value that selects, opens, unlocks or locks: put checked, then sent
+    // with `write`. When the send fails, `readBack` brings the value the
+    // device kept into the data set in its place. Either failure is a failed
+    // builtin; true when the value reached the device.
+    bool sendIntValue(DDLong variable, int value, DDLong write, DDLong readBack);
 
     // The method's own abort, and giving up without asking hasFailed; both
     // end the statements.

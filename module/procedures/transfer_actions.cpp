@@ -45,9 +45,11 @@ int CAttributeCalculation::run_pre_read_download_variables(int context, CDDObjec
 // Pre-write action of upload_variables: saves the device's write locking and
 // unlocks the device, unless it is still initialising. The locking is read
 // from the device first: the host's copy may be stale. When it cannot be read
-// or saved, the run ends aborted whatever the host asked, as while the device
-// is initialising: the host then writes no list and runs no post-write
-// action, which would give the device a backup this upload did not save.
+// or saved, or the device not unlocked, the run ends aborted whatever the
+// host asked, as every failure of a transfer action does (method_frame.h)
+// and as while the device is initialising: the host then writes no list and
+// runs no post-write action, which would give the device a backup this
+// upload did not save.
 constexpr MethodData item_data::pre_write_upload_variables {.access = DDAccessOnline, .classBit = DDMethodClassBit2};
 
 int CAttributeCalculation::exec_pre_write_upload_variables(int context, CDDObject* method, int hostArgument,
@@ -61,11 +63,11 @@ int CAttributeCalculation::run_pre_write_upload_variables(int context, CDDObject
 {
     return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host}, [](MethodRun& run) {
         if (run.getIntValue(item_id::phys_matrix_error_code) == kErrorInitialising) run.abortOnError();
-        if (!run.readCommand(item_id::read_phys_write_locking_DIAGNOSTIC)) run.abortOnError();
+        run.readCommand(item_id::read_phys_write_locking_DIAGNOSTIC);
         const int locking = run.getIntValue(item_id::phys_write_locking_DIAGNOSTIC);
-        if (!run.putIntValue(item_id::phys_write_locking_BACKUP, locking)) run.abortOnError();
-        if (run.putIntValueChecked(item_id::phys_write_locking, physical_block_text::kWriteLockingNotLocked))
-            run.writeCommand(item_id::write_phys_write_locking);
+        run.putIntValueChecked(item_id::phys_write_locking_BACKUP, locking);
+        run.sendIntValue(item_id::phys_write_locking, physical_block_text::kWriteLockingNotLocked,
+                         item_id::write_phys_write_locking, item_id::read_phys_write_locking);
         run.checkpoint();
     });
 }
@@ -73,7 +75,8 @@ int CAttributeCalculation::run_pre_write_upload_variables(int context, CDDObject
 // ---------------------------------------------------------------- ID 903
 
 // Post-write action of upload_variables: gives the device its saved write
-// locking back.
+// locking back. When it could not, the run ends aborted and the data set keeps
+// the locking the device holds.
 constexpr MethodData item_data::post_write_upload_variables {.access = DDAccessOnline, .classBit = DDMethodClassBit2};
 
 int CAttributeCalculation::exec_post_write_upload_variables(int context, CDDObject* method, int hostArgument,
@@ -87,8 +90,8 @@ int CAttributeCalculation::run_post_write_upload_variables(int context, CDDObjec
 {
     return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host}, [](MethodRun& run) {
         const int locking = run.getIntValue(item_id::phys_write_locking_BACKUP);
-        if (run.putIntValueChecked(item_id::phys_write_locking, locking))
-            run.writeCommand(item_id::write_phys_write_locking);
+        run.sendIntValue(item_id::phys_write_locking, locking, item_id::write_phys_write_locking,
+                         item_id::read_phys_write_locking);
         run.checkpoint();
     });
 }

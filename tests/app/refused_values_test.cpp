@@ -119,12 +119,26 @@ TEST_F(RefusedValues, Resets)
 }
 
 // The write locking around an upload: a refused value is not sent, and the
-// device is not unlocked without its own locking saved first; a locking that
-// cannot be read or saved ends the pre-write action aborted whatever the host
-// asked, so that no post-write action follows it.
+// device is not unlocked without its own locking saved first. Both actions
+// end aborted whatever the host asked, so that no post-write action follows
+// a pre-write action that failed, and a locking not given back is not
+// passed over.
 TEST_F(RefusedValues, WriteLocking)
 {
-    check({join({"post_write_upload_variables"}, kLocking), {"write_phys_write_locking"}, {}, {"phys_write_locking"}});
+    check({join({"post_write_upload_variables"}, kLocking),
+           {"write_phys_write_locking"},
+           {},
+           {"phys_write_locking"},
+           {},
+           true});
+    // The locking read back is the one the device kept.
+    check({{"post_write_upload_variables", "--set", "phys_write_locking_BACKUP=0", "--device",
+            "phys_write_locking=2457", "--fail", "write_phys_write_locking"},
+           {},
+           {"read_phys_write_locking phys_write_locking=2457"},
+           {"phys_write_locking"},
+           {},
+           true});
     check({join({"pre_write_upload_variables"}, kLocking),
            {"write_phys_write_locking"},
            {},
@@ -134,7 +148,9 @@ TEST_F(RefusedValues, WriteLocking)
     check({{"pre_write_upload_variables", "--fail-builtin", "putIntValue@2"},
            {"write_phys_write_locking"},
            {},
-           {"phys_write_locking"}});
+           {"phys_write_locking"},
+           {},
+           true});
     for (const char* failure : {"--fail", "--fail-builtin"})
         check({{"pre_write_upload_variables", "--device", "phys_write_locking=0", failure,
                 failure == std::string("--fail") ? "read_phys_write_locking_DIAGNOSTIC" : "putIntValue@1"},
@@ -146,7 +162,7 @@ TEST_F(RefusedValues, WriteLocking)
 }
 
 // The level/volume table point by point, and the table download's codes and
-// entries.
+// entries; the download's actions end aborted whatever the host asked.
 TEST_F(RefusedValues, Tables)
 {
     check({{"write_linearization_table", "--set", "lin_table_1_sem_level=11", "--set", "lin_table_1_sem_volume=22",
@@ -154,22 +170,33 @@ TEST_F(RefusedValues, Tables)
            {"write_trans1_lin_table_x trans1_lin_table_x[1]=99.0"},
            {"write_trans1_lin_table_y trans1_lin_table_y[1]=22.0", "write_trans1_lin_table_x trans1_lin_table_x[2]=0.0"},
            {}});
-    for (const char* method : {"read_linearization_table", "read_linearization_table_offline"})
-        check({{method, "--device", "trans1_lin_table_x[1]=5", "--device", "trans1_lin_table_y[1]=6", "--set",
-                "lin_table_1_sem_level=11", "--fail-builtin", "putFloatValue@1"},
+    for (const bool action : {false, true})
+        check({{action ? "read_linearization_table_offline" : "read_linearization_table", "--device",
+                "trans1_lin_table_x[1]=5", "--device", "trans1_lin_table_y[1]=6", "--set", "lin_table_1_sem_level=11",
+                "--fail-builtin", "putFloatValue@1"},
                {},
-               {"read_trans1_lin_table_x trans1_lin_table_x=0.0"},
-               {"lin_table_1_sem_level", "lin_table_1_sem_volume"}});
+               action ? std::vector<std::string>{}
+                      : std::vector<std::string>{"read_trans1_lin_table_x trans1_lin_table_x=0.0"},
+               {"lin_table_1_sem_level", "lin_table_1_sem_volume"},
+               {},
+               action});
     const std::vector<std::string> opCode = {"--set", "trans1_tab_op_code=3", "--fail-builtin", "putIntValue"};
-    check({join({"method_start_table_transfer"}, opCode), {"write_trans1_tab_op_code"}, {}, {}});
-    check({join({"method_end_table_transfer"}, opCode), {"write_trans1_tab_op_code"}, {"read_trans1_tab_status"}, {}});
+    check({join({"method_start_table_transfer"}, opCode), {"write_trans1_tab_op_code"}, {}, {}, {}, true});
+    check({join({"method_end_table_transfer"}, opCode), {"write_trans1_tab_op_code"}, {}, {}, {}, true});
     check({{"method_get_actual_number", "--set", "trans1_lin_type=1", "--set", "trans1_tab_actual_number=7",
             "--fail-builtin", "putLongValue"},
            {},
            {},
-           {"trans1_tab_coordinate_number_loc"}});
-    for (const char* method : {"method_set_tab_entry", "method_set_tab_entry_6"})
-        check({{method, "--fail-builtin", "putIntValue"}, {"write_trans1_tab_entry"}, {}, {"trans1_tab_entry"}});
+           {"trans1_tab_coordinate_number_loc"},
+           {},
+           true});
+    for (const bool action : {false, true})
+        check({{action ? "method_set_tab_entry_6" : "method_set_tab_entry", "--fail-builtin", "putIntValue"},
+               {"write_trans1_tab_entry"},
+               {},
+               {"trans1_tab_entry"},
+               {},
+               action});
 }
 
 // The input scaling range: a refused span, upper end or shift is not sent;
@@ -204,14 +231,17 @@ TEST_F(RefusedValues, SpanAndBias)
     }
 }
 
-// The abort flag of the download list, the preset alarm limits and the
-// corrected hysteresis.
+// The abort flag of the download list (its pre-read action ends aborted
+// whatever the host asked), the preset alarm limits and the corrected
+// hysteresis.
 TEST_F(RefusedValues, FlagsAndLimits)
 {
     check({{"pre_read_download_variables", "--set", "local_abort=1", "--fail-builtin", "putIntValue"},
-           {},
            {"read_trans1_tab_actual_number", "read_trans1_lin_type"},
-           {"local_abort"}});
+           {},
+           {"local_abort"},
+           {},
+           true});
     check({{"meth_abort", "--fail-builtin", "putIntValue"}, {}, {}, {"local_abort"}});
     check({join({"method_preset_alarm"}, {"--fail-builtin", "putFloatValue"}),
            {"write_func1_AI_hi_hi_lim", "write_func1_AI_lo_lo_lim"},

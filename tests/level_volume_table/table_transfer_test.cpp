@@ -26,6 +26,7 @@ constexpr const char* kWriteIncomplete = "Not all points could be written to dev
 
 const std::string kSelect = "putIntValue(trans1_tab_entry,";
 const std::string kEntryWrite = "writeCommand(write_trans1_tab_entry)";
+const std::string kEntryReadBack = "readCommand(read_trans1_tab_entry)";
 const std::string kReadX = "readCommand(read_trans1_lin_table_x)";
 const std::string kReadY = "readCommand(read_trans1_lin_table_y)";
 const std::string kWriteX = "writeCommand(write_trans1_lin_table_x)";
@@ -296,6 +297,8 @@ TEST_F(LevelTableTransfer, AFailureEndsTheRunWhereItHappensAndUndoesNothing)
         const Lines full = write ? fullWrite() : fullRead(c.method == item_id::read_linearization_table);
         Lines expected = upTo(full, c.line, c.occurrence);
         expected.push_back("hasFailed");
+        // The entry the device kept is read back.
+        if (c.line == kEntryWrite) expected.push_back(kEntryReadBack);
         append(expected, kAbortTail);
         EXPECT_EQ(script.log, expected) << what;
         if (write) {
@@ -372,18 +375,18 @@ TEST_F(LevelTableTransfer, UnderContinueOnErrorAPointThatCouldNotBeSelectedOrRea
 {
     const Continued cases[] = {
         // The entry write of point 5 fails: point 5 is not read, or gets nothing sent.
-        {item_id::read_linearization_table_offline, {{kEntryWrite, 5}}, {}, {{5, 3}}, allBut(5)},
+        {item_id::read_linearization_table, {{kEntryWrite, 5}}, {}, {{5, 3}}, allBut(5)},
         {item_id::write_linearization_table, {{kEntryWrite, 5}}, {}, {{5, 3}}, allBut(5)},
         // The host refuses to select point 9.
         {item_id::read_linearization_table, {}, {{kSelect + "9)", 1}}, {{9, 1}}, allBut(9)},
         {item_id::write_linearization_table, {}, {{kSelect + "9)", 1}}, {{9, 1}}, allBut(9)},
         // A read of point 7 fails: its pair keeps its values.
-        {item_id::read_linearization_table_offline, {{kReadX, 7}}, {}, {{7, 5}}, allBut(7)},
-        {item_id::read_linearization_table_offline, {{kReadY, 21}}, {}, {{21, 7}}, allBut(21)},
+        {item_id::read_linearization_table, {{kReadX, 7}}, {}, {{7, 5}}, allBut(7)},
+        {item_id::read_linearization_table, {{kReadY, 20}}, {}, {{20, 7}}, allBut(20)},
         // A failed value write of a selected point does not stop the point.
         {item_id::write_linearization_table, {{kWriteX, 4}}, {}, {}, points(1, kLevelPointCount)},
         // The host refuses point 7's level: the point keeps both local values.
-        {item_id::read_linearization_table_offline,
+        {item_id::read_linearization_table,
          {},
          {{"putFloatValue(" + level(7) + "," + number(static_cast<float>(deviceLevel(7))) + ")", 1}},
          {{7, 10}},
@@ -412,6 +415,13 @@ TEST_F(LevelTableTransfer, UnderContinueOnErrorAPointThatCouldNotBeSelectedOrRea
         for (std::string& line : expected) {
             if (line == shown(kReadDone)) line = shown(kReadIncomplete);
             if (line == shown(kWriteDone)) line = shown(kWriteIncomplete);
+        }
+        // A failed selection reads back the entry the device kept.
+        for (const auto& [line, occurrence] : c.failing) {
+            if (line != kEntryWrite) continue;
+            const std::size_t after = upTo(expected, line, occurrence).size() + 1;  // past its hasFailed
+            ASSERT_LE(after, expected.size()) << what;
+            expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(after), kEntryReadBack);
         }
         EXPECT_EQ(script.log, expected) << what;
         if (write) {
@@ -501,14 +511,13 @@ TEST_F(LevelTableTransfer, ARefusedEntryOfTheSelectionMethodsIsAFailure)
                                               {item_id::method_set_tab_entry_30, 31}};
     for (const auto& [id, entry] : methods) {
         const std::string put = kSelect + std::to_string(entry) + ")";
-        restart();
-        script.refusing = {{put, 0}};
-        EXPECT_EQ(run(id), 42);
-        EXPECT_EQ(statements(), (Lines{put, "abortOnError(0)", "reportAbort(-2)"}));
-        restart();
-        script.refusing = {{put, 0}};
-        EXPECT_EQ(run(id, true), 42);
-        EXPECT_EQ(statements(), (Lines{put, "checkpoint"}));
+        // A point's selection ends aborted whatever the host asked.
+        for (const bool goOn : {false, true}) {
+            restart();
+            script.refusing = {{put, 0}};
+            EXPECT_EQ(run(id, goOn), 42);
+            EXPECT_EQ(statements(), (Lines{put, "abortOnError(0)", "reportAbort(-2)"})) << goOn;
+        }
         // Accepted, the entry goes out unchecked, above 21 as well.
         restart();
         EXPECT_EQ(run(id), 42);

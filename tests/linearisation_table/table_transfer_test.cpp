@@ -103,36 +103,33 @@ TEST_F(TableTransfer, EndAtTheLastPointClosesAndShowsTheStatusKey)
 
 TEST_F(TableTransfer, EndFailures)
 {
-    // Without leave to go on, a failed write ends the run before the status read.
-    restart();
-    script.store = {{"trans1_tab_entry", 3}, {"trans1_tab_coordinate_number_loc", 3}, {"trans1_tab_status", 2}};
-    script.failing = {"writeCommand(write_trans1_tab_op_code)"};
-    script.results = {9};
-    EXPECT_EQ(run(item_id::method_end_table_transfer), 9);
-    EXPECT_EQ(statements(), joined({kEndHead,
-                                    {"putIntValue(trans1_tab_op_code,3)", "writeCommand(write_trans1_tab_op_code)",
-                                     "abortOnError(0)", "reportAbort(-2)"}}));
+    // A failed write reads back the code the device kept and ends the run
+    // before the status read, whatever the host asked: the download's closing
+    // action goes on past no failure.
+    for (const bool goOn : {false, true}) {
+        restart();
+        script.store = {{"trans1_tab_entry", 3}, {"trans1_tab_coordinate_number_loc", 3}, {"trans1_tab_status", 2}};
+        script.failing = {"writeCommand(write_trans1_tab_op_code)"};
+        script.results = {9};
+        EXPECT_EQ(run(item_id::method_end_table_transfer, goOn), 9);
+        EXPECT_EQ(statements(),
+                  joined({kEndHead,
+                          {"putIntValue(trans1_tab_op_code,3)", "writeCommand(write_trans1_tab_op_code)",
+                           "readCommand(read_trans1_tab_op_code)", "abortOnError(0)", "reportAbort(-2)"}}))
+            << goOn;
+    }
 
-    // With it, the status is still read and shown.
-    restart();
-    script.store = {{"trans1_tab_entry", 3}, {"trans1_tab_coordinate_number_loc", 3}, {"trans1_tab_status", 2}};
-    script.failing = {"writeCommand(write_trans1_tab_op_code)", "displayMessage(lin_tab_status_NOT_INC)"};
-    run(item_id::method_end_table_transfer, true);
-    EXPECT_EQ(statements(), joined({kEndHead, kClose,
-                                    {"locals(status=2,text=lin_tab_status_NOT_INC,tmp=3)",
-                                     "displayMessage(lin_tab_status_NOT_INC)", "checkpoint"}}));
-
-    // A failed message without leave aborts before the checkpoint.
+    // A failed message aborts before the checkpoint.
     restart();
     script.store = {{"trans1_tab_entry", 3}, {"trans1_tab_coordinate_number_loc", 3}, {"trans1_tab_status", 2}};
     script.failing = {"displayMessage(lin_tab_status_NOT_INC)"};
-    run(item_id::method_end_table_transfer);
+    run(item_id::method_end_table_transfer, true);
     EXPECT_EQ(statements().back(), "reportAbort(-2)");
 }
 
 // A refused operation code is never sent: the device would open or close the
-// download by the code the host still holds. Going on, the end method still
-// reads and shows the status, as after a failed write.
+// download by the code the host still holds. The run ends there, whatever the
+// host asked.
 TEST_F(TableTransfer, ARefusedOperationCodeIsNotSent)
 {
     const std::string open = "putIntValue(trans1_tab_op_code,1)";
@@ -141,18 +138,13 @@ TEST_F(TableTransfer, ARefusedOperationCodeIsNotSent)
         restart();
         script.refusing = {{open, 0}};
         run(item_id::method_start_table_transfer, goOn);
-        const Lines started = goOn ? Lines{open, "checkpoint"} : Lines{open, "abortOnError(0)", "reportAbort(-2)"};
-        EXPECT_EQ(statements(), started) << goOn;
+        EXPECT_EQ(statements(), (Lines{open, "abortOnError(0)", "reportAbort(-2)"})) << goOn;
 
         restart();
         script.store = {{"trans1_tab_entry", 3}, {"trans1_tab_coordinate_number_loc", 3}, {"trans1_tab_status", 2}};
         script.refusing = {{close, 0}};
         run(item_id::method_end_table_transfer, goOn);
-        const Lines tail = goOn ? Lines{close, "readCommand(read_trans1_tab_status)", "getIntValue(trans1_tab_status)",
-                                        "locals(status=2,text=lin_tab_status_NOT_INC,tmp=3)",
-                                        "displayMessage(lin_tab_status_NOT_INC)", "checkpoint"}
-                                : Lines{close, "abortOnError(0)", "reportAbort(-2)"};
-        EXPECT_EQ(statements(), joined({kEndHead, tail})) << goOn;
+        EXPECT_EQ(statements(), joined({kEndHead, {close, "abortOnError(0)", "reportAbort(-2)"}})) << goOn;
     }
 }
 
@@ -223,18 +215,16 @@ TEST_F(TableTransfer, ActualNumberFollowsTheDeviceOnlyForTheUserCharacteristic)
     EXPECT_EQ(statements(), (Lines{"getLongValue(trans1_lin_type)", "getLongValue(trans1_tab_actual_number)",
                                    "putLongValue(trans1_tab_coordinate_number_loc,17)", "checkpoint"}));
 
-    // The end method closes the download by this count: a refused one fails
-    // the run.
+    // The end method closes the download by this count: a refused one ends
+    // the run, whatever the host asked.
     for (const bool goOn : {false, true}) {
         restart();
         script.store = {{"trans1_lin_type", 1}, {"trans1_tab_actual_number", 17}};
         script.refusing = {{"putLongValue(trans1_tab_coordinate_number_loc,17)", 0}};
         run(item_id::method_get_actual_number, goOn);
-        const Lines refused = goOn ? Lines{"putLongValue(trans1_tab_coordinate_number_loc,17)", "checkpoint"}
-                                   : Lines{"putLongValue(trans1_tab_coordinate_number_loc,17)", "abortOnError(0)",
-                                           "reportAbort(-2)"};
-        EXPECT_EQ(statements(), joined({{"getLongValue(trans1_lin_type)", "getLongValue(trans1_tab_actual_number)"},
-                                        refused}))
+        EXPECT_EQ(statements(),
+                  (Lines{"getLongValue(trans1_lin_type)", "getLongValue(trans1_tab_actual_number)",
+                         "putLongValue(trans1_tab_coordinate_number_loc,17)", "abortOnError(0)", "reportAbort(-2)"}))
             << goOn;
     }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "frame/frame.h"
+#include "frame/text.h"
 
 namespace {
 
@@ -94,10 +95,12 @@ std::vector<SentPut> sentPuts(const dtmframe::Frame& frame, const dtmframe::Meth
 }
 
 // The values every method of the sweep starts from: the module's own, and
-// those that lead the methods down their other branches.
+// those that lead the methods down their other branches; the device's own
+// where they differ from the data set's.
 struct StartValues {
     const char* name;
     std::vector<std::pair<const char*, CDDCommonVariant>> values;
+    std::vector<std::pair<const char*, CDDCommonVariant>> device = {};
 };
 
 const std::vector<StartValues> kStartValues = {
@@ -165,6 +168,7 @@ public:
         m_frame.device().clearHeld();
         m_frame.device().clearTransfers();
         for (const auto& [name, value] : start.values) ASSERT_TRUE(m_frame.dataSet().assign(name, value)) << name;
+        for (const auto& [name, value] : start.device) ASSERT_TRUE(m_frame.device().preset(name, value)) << name;
     }
 
 private:
@@ -192,16 +196,45 @@ std::size_t callAt(const dtmframe::MethodRun& run, const std::string& builtin, i
     return run.calls.size();
 }
 
+// The methods the module's variables and menus name as read or write
+// actions: the host runs them around its own transfer, which relies on what
+// they prepare or restore.
+std::set<std::string> transferActions(dtmframe::Frame& frame)
+{
+    std::set<std::string> actions;
+    const auto add = [&](const CDDDefinitionList* list) {
+        if (list == nullptr) return;
+        for (std::size_t i = 0; i < list->getCount(); ++i) actions.insert(list->getAt(i).name().bytes());
+    };
+    for (const auto& item : frame.items()) {
+        const CDDDefinition& definition = *item->getcDefinition();
+        if (definition.getKind() == DDKindVariable) {
+            const auto variable = frame.calculateAs<CDDVariable>(definition.getID());
+            for (const CDDDefinitionList* list : {variable->getPreReadActions(), variable->getPostReadActions(),
+                                                  variable->getPreWriteActions(), variable->getPostWriteActions()})
+                add(list);
+        } else if (definition.getKind() == DDKindMenu) {
+            const auto menu = frame.calculateAs<CDDMenu>(definition.getID());
+            for (const CDDDefinitionList* list : {menu->getPreReadActions(), menu->getPostReadActions(),
+                                                  menu->getPreWriteActions(), menu->getPostWriteActions()})
+                add(list);
+        }
+    }
+    return actions;
+}
+
 // Every method under every start value and answer, and in each run every put
 // refused in turn and every command failed in turn, without and with leave
 // to go on: a refused value is never sent before it is put again, and no
 // message states a result that a failure before it kept from coming. A put
 // whose value a later write sends ends the run right after it, or, told to
-// go on, leaves the send out.
+// go on, leaves the send out, unless it is a transfer action, which goes on
+// past no failure.
 TEST(FailingBuiltins, ARefusedValueIsNeverSent)
 {
     dtmframe::Frame frame(TVQ_MODULE_PATH);
     StartState state(frame);
+    const std::set<std::string> actions = transferActions(frame);
     std::set<std::string> sendingMethods;
     std::set<std::string> shownResults;
     std::map<std::string, std::set<std::vector<std::string>>> swept;
@@ -271,7 +304,7 @@ TEST(FailingBuiltins, ARefusedValueIsNeverSent)
                             EXPECT_EQ(std::find(values.begin(), values.end(), variable), values.end()) << later.text();
                         }
                         if (sentPut == sent.end()) continue;
-                        if (goOn) {
+                        if (goOn && !actions.count(method)) {
                             EXPECT_EQ(failed.aborted, run.aborted);
                         } else {
                             EXPECT_EQ(failed.calls[at + 1].name, "abortOnError");
@@ -300,6 +333,72 @@ TEST(FailingBuiltins, ARefusedValueIsNeverSent)
               << " methods; failed in turn:";
     for (const auto& [builtin, count] : failures) std::cout << " " << count << " " << builtin;
     std::cout << "; " << runs << " runs\n";
+}
+
+// A locked device that selects entry 3 behind a data set of the module's own
+// values; and the user table at its last point, where the closing action
+// closes and the count is taken over, with a locking saved as locked.
+const std::vector<StartValues> kActionStarts = {
+    {"a locked device at entry 3",
+     {},
+     {{"phys_write_locking", CDDCommonVariant(0)}, {"trans1_tab_entry", CDDCommonVariant(3)}}},
+    {"the user table at its last point",
+     {{"trans1_lin_type", CDDCommonVariant(1)},
+      {"trans1_tab_actual_number", CDDCommonVariant(5)},
+      {"trans1_tab_coordinate_number_loc", CDDCommonVariant(5)},
+      {"trans1_tab_entry", CDDCommonVariant(5)},
+      {"phys_write_locking_BACKUP", CDDCommonVariant(0)}},
+     {{"trans1_lin_type", CDDCommonVariant(1)},
+      {"trans1_tab_actual_number", CDDCommonVariant(5)},
+      {"trans1_tab_entry", CDDCommonVariant(5)}}},
+};
+
+// Every read or write action, under each put and command of its run failing
+// in turn, without and with leave to go on, as a host runs it (its abort
+// methods after an abort): an action that could not prepare or restore what
+// the host's transfer relies on ends aborted, and every value it changed in
+// the data set that the device keeps is the one the device holds.
+TEST(FailingBuiltins, ATransferActionThatFailsEndsAbortedWithTheDataSetAsTheDeviceHoldsIt)
+{
+    dtmframe::Frame frame(TVQ_MODULE_PATH);
+    StartState state(frame);
+    const std::set<std::string> actions = transferActions(frame);
+    for (const char* action : {"pre_read_download_variables", "read_linearization_table_offline",
+                               "post_write_upload_variables", "method_set_tab_entry_30", "method_end_table_transfer"})
+        EXPECT_TRUE(actions.count(action)) << action;
+    int runs = 0;
+    for (const std::string& action : actions) {
+        for (const StartValues& start : kActionStarts) {
+            state.restore(start);
+            const dtmframe::MethodRun normal = frame.runMethod(action);
+            EXPECT_FALSE(normal.aborted) << action << " under " << start.name;
+            std::vector<std::pair<std::string, int>> failing;
+            std::map<std::string, int> numbers;
+            for (const dtmframe::MethodCall& call : normal.calls)
+                if (isPut(call.name) || isCommand(call.name)) failing.emplace_back(call.name, ++numbers[call.name]);
+            for (const auto& [builtin, number] : failing) {
+                for (const bool goOn : {false, true}) {
+                    SCOPED_TRACE(action + " under " + start.name + ", failing " + builtin + "@" +
+                                 std::to_string(number) + (goOn ? ", going on" : ""));
+                    state.restore(start);
+                    const dtmframe::DataSet::Values before = frame.dataSet().values();
+                    dtmframe::MethodScript script;
+                    script.failingCalls[builtin] = {number};
+                    const dtmframe::MethodRun failed = frame.runMethod(action, script, {.continueOnError = goOn});
+                    ++runs;
+                    EXPECT_TRUE(failed.aborted) << ::testing::PrintToString(failed.callTexts(1));
+                    for (const auto& [name, value] : frame.dataSet().values()) {
+                        const auto type = frame.dataSet().type(name);
+                        const std::string now = dtmframe::formatValue(value, type);
+                        if (now == dtmframe::formatValue(before.at(name), type)) continue;
+                        if (frame.device().addressesOf(name).empty()) continue;  // the host's own
+                        EXPECT_EQ(now, dtmframe::formatValue(frame.device().value(name), type)) << name;
+                    }
+                }
+            }
+        }
+    }
+    std::cout << actions.size() << " actions; " << runs << " runs\n";
 }
 
 // A range shift of 539 or 540 broken by a failed write or a refused value,

@@ -31,6 +31,7 @@ protected:
         script.prompts.clear();
         script.answers.clear();
         script.failing.clear();
+        script.seen.clear();
     }
 };
 
@@ -381,14 +382,52 @@ TEST_F(MethodBodies, PresetAlarmSendsTheWidestLimitsAndKeepsTheHostValues)
         }
     }
 
-    // A restoring put the host refuses fails the run.
+    // A restoring put the host refuses leaves the preset in the host: the
+    // user is told which value to enter again, and the run ends there,
+    // whatever the host asked.
+    struct Refused {
+        std::string put;
+        Lines before;  // the steps before it
+        std::string text;
+    };
+    const Refused refused[] = {
+        {"putFloatValue(func1_AI_hi_hi_lim,50)",
+         {"putFloatValue(func1_AI_hi_hi_lim,3.4e+38)", hiHiWrite},
+         "HI_HI_LIM could not be set back to 50 after the preset was sent. Please enter 50 again.  |de|HI_HI_LIM "
+         "konnte nach dem Senden der Vorgabe nicht auf 50 zurückgesetzt werden. Bitte geben Sie 50 erneut ein.  "
+         "|fr|HI_HI_LIM n'a pas pu être remis à 50 après l'envoi de la présélection. Veuillez saisir 50 à nouveau.  "
+         "|it|Non è stato possibile reimpostare HI_HI_LIM a 50 dopo l'invio della preimpostazione. Immettere di "
+         "nuovo 50.  |es|No se ha podido restablecer HI_HI_LIM a 50 tras enviar el preajuste. Introduzca de nuevo "
+         "50."},
+        {"putFloatValue(func1_AI_lo_lo_lim,-0.125)",
+         {"putFloatValue(func1_AI_hi_hi_lim,3.4e+38)", hiHiWrite, "putFloatValue(func1_AI_hi_hi_lim,50)",
+          "putFloatValue(func1_AI_lo_lo_lim,-3.4e+38)", loLoWrite},
+         "LO_LO_LIM could not be set back to -0.125 after the preset was sent. Please enter -0.125 again."},
+    };
+    for (const Refused& c : refused) {
+        for (const bool goOn : {false, true}) {
+            restart();
+            script.store = {{"func1_AI_hi_hi_lim", 50}, {"func1_AI_lo_lo_lim", -0.125}};
+            script.refusing = {{c.put, 0}};
+            run(item_id::method_preset_alarm, goOn);
+            Lines expected = c.before;
+            expected.insert(expected.end(),
+                            {c.put, "acknowledge(" + c.text.substr(0, c.text.find("  |")) + ")", "abortOnError(0)"});
+            EXPECT_EQ(only({"putFloatValue", "writeCommand", "acknowledge", "abortOnError"}), expected)
+                << c.put << goOn;
+            EXPECT_EQ(count("reportAbort(-2)"), 1) << c.put << goOn;
+            ASSERT_EQ(script.prompts.size(), 1u) << c.put << goOn;
+            EXPECT_EQ(script.prompts[0].substr(0, c.text.size()), c.text) << goOn;
+        }
+    }
+    // A limit that already was the widest is what the host keeps: nothing is lost.
     restart();
-    script.store = {{"func1_AI_hi_hi_lim", 50}, {"func1_AI_lo_lo_lim", -50}};
-    script.refusing = {{"putFloatValue(func1_AI_hi_hi_lim,50)", 0}};
+    script.store = {{"func1_AI_hi_hi_lim", 3.4e38}, {"func1_AI_lo_lo_lim", -0.125}};
+    script.refusing = {{"putFloatValue(func1_AI_hi_hi_lim,3.4e+38)", 2}};
     run(item_id::method_preset_alarm);
-    EXPECT_EQ(only({"putFloatValue", "writeCommand", "abortOnError"}),
-              (Lines{"putFloatValue(func1_AI_hi_hi_lim,3.4e+38)", hiHiWrite, "putFloatValue(func1_AI_hi_hi_lim,50)",
-                     "abortOnError(0)"}));
+    EXPECT_TRUE(script.prompts.empty());
+    EXPECT_EQ(count("reportAbort(-2)"), 0);
+    EXPECT_EQ(count(loLoWrite), 1);
 }
 
 // ---------------------------------------------------------------- span and bias
@@ -795,7 +834,8 @@ TEST_F(MethodBodies, UploadUnlocksTheDeviceAndRestoresItsLocking)
 
 // A value the host refuses is a failed step: without leave to go on the run
 // ends right there; with it, what relied on the value is left out and the
-// rest goes on. The host is not asked hasFailed for a put.
+// rest goes on, but for a transfer action, which goes on past no failure.
+// The host is not asked hasFailed for a put.
 TEST_F(MethodBodies, ARefusedValueIsNeverSent)
 {
     struct Case {
@@ -806,6 +846,7 @@ TEST_F(MethodBodies, ARefusedValueIsNeverSent)
         Lines dependent;  // left out whether or not the run goes on
         Lines goOn;       // what still comes when it goes on
         Lines undone = {};  // what an aborted run puts back
+        bool action = false;  // a transfer action: ends as without leave to go on
     };
     const std::string reset = "writeCommand(write_phys_factory_reset)";
     const std::string locking = "writeCommand(write_phys_write_locking)";
@@ -816,11 +857,11 @@ TEST_F(MethodBodies, ARefusedValueIsNeverSent)
         {item_id::meth_calibrate_reference, {}, {1}, "putLongValue(phys_factory_reset,2380)", {reset},
          {"writeCommand(write_trans1_lin_type)", "writeCommand(write_trans1_primary_value_unit)"}},
         {item_id::post_write_upload_variables, {{"phys_write_locking_BACKUP", 0}}, {},
-         "putIntValue(phys_write_locking,0)", {locking}, {}},
+         "putIntValue(phys_write_locking,0)", {locking}, {}, {}, true},
         {item_id::pre_write_upload_variables, {{"phys_write_locking_DIAGNOSTIC", 0}}, {},
-         "putIntValue(phys_write_locking,2457)", {locking}, {}},
-        {item_id::pre_read_download_variables, {}, {}, "putIntValue(local_abort,0)", {},
-         {"readCommand(read_trans1_tab_actual_number)", "readCommand(read_trans1_lin_type)"}},
+         "putIntValue(phys_write_locking,2457)", {locking}, {}, {}, true},
+        {item_id::pre_read_download_variables, {}, {}, "putIntValue(local_abort,0)",
+         {"readCommand(read_trans1_tab_actual_number)", "readCommand(read_trans1_lin_type)"}, {}, {}, true},
         {item_id::meth_abort, {}, {}, "putIntValue(local_abort,1)", {}, {"checkpoint"}},
         {item_id::meth_calc_span, {{"trans1_scale_in_lower_value", 2}}, {}, "putFloatValue(span,3)", {},
          {"writeCommand(write_trans1_scale_in_lower_value)"}},
@@ -857,7 +898,7 @@ TEST_F(MethodBodies, ARefusedValueIsNeverSent)
             script.refusing = {{c.refused, 0}};
             run(c.method, goOn);
             for (const std::string& line : c.dependent) EXPECT_EQ(count(line), 0) << what << " " << line;
-            if (goOn) {
+            if (goOn && !c.action) {
                 EXPECT_EQ(count("reportAbort(-2)"), 0) << what;
                 for (const std::string& line : c.goOn) EXPECT_EQ(count(line), 1) << what << " " << line;
                 continue;

@@ -47,6 +47,9 @@ CDDCommonVariant number(DDLong value) { return CDDCommonVariant::fromLong(value)
 // fixed-decimal range. The first is the default data set.
 // The builtins that show texts to the user.
 const std::set<std::string> kDialogs = {"acknowledge", "displayMessage", "editVariableValue", "selectFromList"};
+// The steps that put a value or reach the device.
+const std::set<std::string> kFailingSteps = {"putFloatValue", "putIntValue", "putLongValue", "readCommand",
+                                             "writeCommand"};
 
 // One way to answer a method's dialogs.
 struct MethodScriptCase {
@@ -137,14 +140,21 @@ std::string utf8(const std::string& bytes) { return dtmframe::cp1252ToUtf8(bytes
 
 // The texts every method shows: its dialogs' prompts and lists, met over
 // runs that answer the first dialog with 0, 1 or 2 and the others with 0 or
-// 1 (stopping at a failed builtin or going on), and with failing dialogs,
+// 1 (stopping at a failed builtin or going on) and with failing dialogs,
 // under the default data set, a level characterisation, and a lower range
-// value and measured values whose difference no float holds. Each text once
-// per method, in the order met.
+// value and measured values whose difference no float holds, with alarm
+// limits narrower than the widest; under the last, also answered 0
+// throughout with each put and command of the run failing in turn, the first
+// of the same calls only (stopping or going on). Each text once per method,
+// in the order met.
 const std::vector<std::pair<DataSetCase, double>> kTextDataSets = {
     {kDataSets[0], 0.0},
     {kDataSets[2], 0.0},
-    {{"beyond_float", {{"trans1_scale_in_lower_value", CDDCommonVariant(-3e38f)}}}, 3e38},
+    {{"beyond_float_narrow_limits",
+      {{"trans1_scale_in_lower_value", CDDCommonVariant(-3e38f)},
+       {"func1_AI_hi_hi_lim", CDDCommonVariant(100.0f)},
+       {"func1_AI_lo_lo_lim", CDDCommonVariant(-5.0f)}}},
+     3e38},
 };
 
 std::vector<std::string> methodTexts()
@@ -166,8 +176,7 @@ std::vector<std::string> methodTexts()
             if (method.getKind() != DDKindMethod) continue;
             auto& [name, seen] = texts[method.getID()];
             name = utf8(method.name().bytes());
-            for (const MethodScriptCase& c : scripts) {
-                const dtmframe::MethodRun run = frame.runMethod(method.getID(), c.script(currentValue), {.continueOnError = c.goOn});
+            const auto note = [&](const dtmframe::MethodRun& run) {
                 for (const dtmframe::MethodCall& call : run.calls) {
                     if (!kDialogs.count(call.name)) continue;
                     std::string text = call.name;
@@ -176,6 +185,32 @@ std::vector<std::string> methodTexts()
                 }
                 restore(frame.dataSet(), data);
                 restore(frame.device().parameters(), device);
+            };
+            // The puts and commands of the first run, by builtin and number;
+            // of those that reach the same item, the first only.
+            std::vector<std::pair<std::string, int>> failing;
+            for (const MethodScriptCase& c : scripts) {
+                const dtmframe::MethodRun run =
+                    frame.runMethod(method.getID(), c.script(currentValue), {.continueOnError = c.goOn});
+                if (failing.empty()) {
+                    std::map<std::string, int> numbers;
+                    std::set<std::pair<std::string, std::vector<std::string>>> reached;
+                    for (const dtmframe::MethodCall& call : run.calls) {
+                        if (!kFailingSteps.count(call.name)) continue;
+                        const int number = ++numbers[call.name];
+                        if (reached.emplace(call.name, call.arguments).second)
+                            failing.emplace_back(call.name, number);
+                    }
+                }
+                note(run);
+            }
+            if (&dataSet != &kTextDataSets.back().first) continue;
+            for (const auto& [builtin, number] : failing) {
+                for (const bool goOn : {false, true}) {
+                    dtmframe::MethodScript script = scripts.front().script(currentValue);
+                    script.failingCalls[builtin] = {number};
+                    note(frame.runMethod(method.getID(), script, {.continueOnError = goOn}));
+                }
             }
         }
     }

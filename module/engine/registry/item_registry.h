@@ -68,3 +68,8 @@ struct VariableRegistration {
     std::uint32_t classBits;
 };
 VariableRegistration registeredVariable(DDLong id);
+
+// Whether a variable or a transfer list names the method as an action around
+// reading or writing it: the host's transfer then relies on what the method
+// prepares or restores (item_data_functions.cpp).
+bool isTransferAction(DDLong method);

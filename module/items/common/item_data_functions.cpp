@@ -59,14 +59,18 @@ CDDObject* runSequence(CAttributeCalculation& calculation, int context, CDDObjec
 
 namespace {
 
-// Every variable's data by ID, null for the other kinds; items.def lists the
-// IDs in order without gaps, so a row's place is its ID.
-constexpr const items::VariableData* kVariableData[kItemTableSize] = {
-    nullptr,
-#define DD_OTHER(id, name) nullptr,
-#define DD_VARIABLE(id, name) &item_data::name,
+// Every variable's and menu's data by ID, null for the other kinds;
+// items.def lists the IDs in order without gaps, so a row's place is its ID.
+struct ItemData {
+    const items::VariableData* variable = nullptr;
+    const items::MenuData* menu = nullptr;
+};
+constexpr ItemData kItemData[kItemTableSize] = {
+    {},
+#define DD_OTHER(id, name) {},
+#define DD_VARIABLE(id, name) {.variable = &item_data::name},
 #define DD_COMMAND DD_OTHER
-#define DD_MENU DD_OTHER
+#define DD_MENU(id, name) {.menu = &item_data::name},
 #define DD_METHOD DD_OTHER
 #define DD_COLLECTION DD_OTHER
 #define DD_UNIT DD_OTHER
@@ -75,6 +79,14 @@ constexpr const items::VariableData* kVariableData[kItemTableSize] = {
 #include "engine/registry/items.def"
 #undef DD_OTHER
 };
+
+bool namesTransferAction(std::span<const items::Action> actions, DDLong method)
+{
+    return std::ranges::any_of(actions, [method](const items::Action& action) {
+        return action.method == method && action.kind != items::ActionKind::PreEdit &&
+               action.kind != items::ActionKind::PostEdit;
+    });
+}
 
 // The variables registered with another type than their data give: the
 // definitions keep this one, the attribute call retypes the object.
@@ -98,11 +110,22 @@ static_assert(std::ranges::all_of(kRegisteredOtherwise,
 
 VariableRegistration registeredVariable(DDLong id)
 {
-    const items::VariableData* data = findItem(id) != nullptr ? kVariableData[id] : nullptr;
+    const items::VariableData* data = findItem(id) != nullptr ? kItemData[id].variable : nullptr;
     if (data == nullptr) return {DDTypeFloat, 0};
     VariableRegistration registration{data->type, data->classBits};
     for (const RegisteredType& row : kRegisteredOtherwise) {
         if (row.id == id) registration.type = row.type;
     }
     return registration;
+}
+
+bool isTransferAction(DDLong method)
+{
+    if (!isItemOfKind(method, DDKindMethod)) return false;
+    for (DDLong id = 1; id <= kHighestItemId; ++id) {
+        const ItemData& item = kItemData[id];
+        if (item.variable != nullptr && namesTransferAction(item.variable->actions, method)) return true;
+        if (item.menu != nullptr && namesTransferAction(item.menu->actions, method)) return true;
+    }
+    return false;
 }
