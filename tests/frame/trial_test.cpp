@@ -25,6 +25,7 @@
 
 using frame_test::CopyBeside;
 using frame_test::kFixtureModule;
+using frame_test::kThrowingModule;
 using frame_test::loadError;
 
 namespace {
@@ -35,7 +36,6 @@ const std::string kExitingModule = std::string(TVQ_BINARY_DIR) + "/exiting_modul
 const std::string kExitHandlerModule = std::string(TVQ_BINARY_DIR) + "/exit_handler_module.so";
 const std::string kHangingModule = std::string(TVQ_BINARY_DIR) + "/hanging_module.so";
 const std::string kItemCrashingModule = std::string(TVQ_BINARY_DIR) + "/frame_crashing_module.so";
-const std::string kThrowingModule = std::string(TVQ_BINARY_DIR) + "/frame_throwing_module.so";
 
 // A fresh copy of the fixture module: a file not tried before.
 class FreshFixture {
