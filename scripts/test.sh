@@ -30,7 +30,8 @@ cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DDTM_BUILD_TESTS=ON -DDT
 cmake --build build-release -j"$(nproc)"
 tests/install/check.sh build-release
 # A thousand copies of the module with a byte changed at random, each run
-# with items and dump by the release build (the suite runs a few under the
-# sanitizers, where a copy costs seconds). Seed 1 unless DTM_FLIP_SEED names
-# another, so that a run answers the same; another seed searches further.
-DTM_FLIP_SEED="${DTM_FLIP_SEED:-1}" DTM_FLIP_COPIES=1000 DTM_FLIP_BUILD=build-release/bin DTM_FLIP_JOBS="$(nproc)" build-test/bin/test_flips
+# with items and dump by the release build and driven by its test program
+# (the suite runs a few under the sanitizers, where a copy costs seconds).
+# Seed 1 unless DTM_FLIP_SEED names another, so that a run answers the same;
+# another seed searches further.
+DTM_FLIP_SEED="${DTM_FLIP_SEED:-1}" DTM_FLIP_COPIES=1000 DTM_FLIP_BUILD=build-release/bin DTM_FLIP_JOBS="$(nproc)" build-release/bin/test_flips

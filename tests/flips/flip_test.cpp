@@ -5,8 +5,9 @@
 // DTM_FLIP_COPIES copies (8 when unset: the suite runs the sanitized build,
 // where a copy costs seconds), DTM_FLIP_SEED replays a run, DTM_FLIP_BUILD
 // names the folder of another build's dtmframe and module (scripts/test.sh
-// runs 1000 copies against the release build), DTM_FLIP_JOBS how many run
-// at once (half the processors when unset).
+// runs 1000 copies against the release build, from the release build's own
+// test program), DTM_FLIP_JOBS how many run at once (half the processors
+// when unset).
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -8,6 +8,7 @@ namespace frame_test {
 
 inline const std::string kFixtureModule = std::string(TVQ_BINARY_DIR) + "/frame_test_module.so";
 inline const std::string kNoExportsModule = std::string(TVQ_BINARY_DIR) + "/no_exports_module.so";
+inline const std::string kThrowingModule = std::string(TVQ_BINARY_DIR) + "/frame_throwing_module.so";
 
 inline std::string utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
 

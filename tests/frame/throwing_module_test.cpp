@@ -7,10 +7,11 @@
 #include <string>
 
 #include "frame/frame.h"
+#include "frame_test_support.h"
+
+using frame_test::kThrowingModule;
 
 namespace {
-
-const std::string kThrowingModule = std::string(TVQ_BINARY_DIR) + "/frame_throwing_module.so";
 
 TEST(ThrowingModule, TheExceptionReachesTheCallerAndTheFrameGoesOn)
 {

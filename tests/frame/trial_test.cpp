@@ -26,6 +26,7 @@
 
 using frame_test::CopyBeside;
 using frame_test::kFixtureModule;
+using frame_test::kThrowingModule;
 using frame_test::loadError;
 
 namespace {
@@ -41,7 +42,6 @@ const std::string kHangingModule = std::string(TVQ_BINARY_DIR) + "/hanging_modul
 const std::string kItemCrashingModule = std::string(TVQ_BINARY_DIR) + "/frame_crashing_module.so";
 const std::string kItemExitingModule = std::string(TVQ_BINARY_DIR) + "/frame_exiting_module.so";
 const std::string kSpinningModule = std::string(TVQ_BINARY_DIR) + "/spinning_module.so";
-const std::string kThrowingModule = std::string(TVQ_BINARY_DIR) + "/frame_throwing_module.so";
 
 // A fresh copy of a module (the fixture module unless named): a file not
 // tried before.

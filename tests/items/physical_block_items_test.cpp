@@ -69,7 +69,7 @@ TEST_F(PhysicalBlockItems, NoVariableCarriesAHelp)
 
 // ---------------------------------------------------------------- commands
 
-struct CommandCase {
+struct ReadCommandCase {
     DDLong id;
     DDLong index;
     Names replies;
@@ -77,7 +77,7 @@ struct CommandCase {
 
 TEST_F(PhysicalBlockItems, ReadCommandsCarryTheirReplyItemsInFieldOrder)
 {
-    const CommandCase cases[] = {
+    const ReadCommandCase cases[] = {
         {item_id::read__TVQ__phys_device_man_id, 10, {"__TVQ__phys_device_man_id"}},
         {item_id::read__TVQ__phys_device_id, 11, {"__TVQ__phys_device_id"}},
         {item_id::read__TVQ__software_rev, 8, {"__TVQ__phys_software_rev"}},
@@ -91,7 +91,7 @@ TEST_F(PhysicalBlockItems, ReadCommandsCarryTheirReplyItemsInFieldOrder)
          {"phys_software_rev_000", "phys_software_rev_001", "phys_software_rev_002", "phys_software_rev_003",
           "phys_software_rev_004", "phys_software_rev_005", "phys_software_rev_rest"}},
     };
-    for (const CommandCase& c : cases) {
+    for (const ReadCommandCase& c : cases) {
         SCOPED_TRACE(c.id);
         auto command = calculated<CDDCommand>(c.id);
         EXPECT_EQ(command->getBlock()->getcDefinition()->name().bytes(), "physical_block");

@@ -10,17 +10,19 @@
 #include <vector>
 
 #include "ddlib/ddlib.h"
+#include "ddlib_definitions.h"
+
+using ddlib_test::kCollection;
+using ddlib_test::kMethod;
+using ddlib_test::kVariable;
 
 namespace {
 
-const CDDDefinition kVariable(101, "trans1_lin_type", DDKindVariable);
 const CDDDefinition kUnitVariable(102, "trans1_unit", DDKindVariable);
 const CDDDefinition kBlock(3, "transducer_block_1", DDKindBlock);
 const CDDDefinition kCommand(201, "read_trans1_lin_type", DDKindCommand);
 const CDDDefinition kMenu(301, "Page_trans1", DDKindMenu);
-const CDDDefinition kMethod(401, "meth_reset", DDKindMethod);
 const CDDDefinition kMethod2(402, "meth_check", DDKindMethod);
-const CDDDefinition kCollection(501, "profil_par", DDKindCollection);
 const CDDDefinition kUnit(601, "unit_rel_trans1", DDKindUnit);
 const CDDDefinition kRefresh(701, "refresh_trans1", DDKindRefresh);
 
@@ -289,7 +291,7 @@ void expectMenu(const CDDMenu& menu)
 
 // ------------------------------------------------------------------ collection, relations, method
 
-std::unique_ptr<CDDCollection> buildCollection()
+std::unique_ptr<CDDCollection> profileCollection()
 {
     auto collection = std::make_unique<CDDCollection>(kCollection);
     collection->putLabel("Profile");
@@ -389,7 +391,7 @@ TEST(DDLibGraph, EveryItemKindReadsBackThroughGettersAndDeepCopy)
         auto variable = buildVariable();
         auto command = buildCommand();
         auto menu = buildMenu();
-        auto collection = buildCollection();
+        auto collection = profileCollection();
         auto unit = buildUnit();
         auto refresh = buildRefresh();
         auto method = buildMethod();
@@ -431,7 +433,7 @@ TEST(DDLibGraph, EveryItemKindReadsBackThroughGettersAndDeepCopy)
         expectVariable(*buildVariable());
         expectCommand(*buildCommand());
         expectMenu(*buildMenu());
-        expectCollection(*buildCollection());
+        expectCollection(*profileCollection());
         expectMethod(*buildMethod());
     }
     EXPECT_EQ(CDDPersistent::liveObjects(), before);
@@ -443,7 +445,7 @@ TEST(DDLibGraph, ChangingACollectionCopyNeverShowsElsewhere)
 {
     const long before = CDDPersistent::liveObjects();
     {
-        auto original = buildCollection();
+        auto original = profileCollection();
         auto copy = deepCopy(*original);
         auto copyOfCopy = deepCopy(*copy);
         CDDMemberSet setCopy(*original->getMemberSet());
@@ -530,7 +532,7 @@ TEST(DDLibGraph, LentMembersOutliveEveryOtherCopy)
                     SCOPED_TRACE(testing::Message() << "way " << static_cast<int>(way) << ", lender "
                                                     << static_cast<int>(lender) << ", change "
                                                     << static_cast<int>(change) << ", " << getter.name);
-                    Holder original{buildCollection(), nullptr};
+                    Holder original{profileCollection(), nullptr};
                     Holder copy = copyOf(original, way);
                     Holder& lending = lender == Lender::Original ? original : copy;
                     Holder& other = lender == Lender::Original ? copy : original;

@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "ddlib/ddlib.h"
+#include "ddlib_definitions.h"
+
+using ddlib_test::kMethod;
+using ddlib_test::kVariable;
 
 namespace {
-
-const CDDDefinition kVariable(101, "trans1_lin_type", DDKindVariable);
-const CDDDefinition kMethod(401, "meth_reset", DDKindMethod);
 
 TEST(DDLibOwnership, SetReplacesAndFreesTheOldObject)
 {

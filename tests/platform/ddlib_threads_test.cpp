@@ -13,6 +13,10 @@
 #include <vector>
 
 #include "ddlib/ddlib.h"
+#include "ddlib_definitions.h"
+
+using ddlib_test::kCollection;
+using ddlib_test::kVariable;
 
 namespace {
 
@@ -20,8 +24,6 @@ constexpr int kThreads = 4;
 constexpr int kRounds = 20;
 constexpr int kMembers = 8;
 
-const CDDDefinition kCollection(501, "profil_par", DDKindCollection);
-const CDDDefinition kVariable(101, "trans1_lin_type", DDKindVariable);
 
 std::string memberName(int i)
 {
