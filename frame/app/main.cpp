@@ -1,6 +1,7 @@
 // dtmframe: loads the module through the reference frame and shows what a
 // frame application shows, as JSON (the menu tree as text).
 #include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -58,6 +59,14 @@ int fail(int code, const std::string& message)
 {
     std::cerr << kProgram << ": " << oneLine(message) << '\n';
     return code;
+}
+
+// The exit code of a command that printed its output: a failure when any of
+// it could not be written (a full disk, a closed pipe).
+int finish(int code)
+{
+    std::cout << std::flush;
+    return std::cout ? code : fail(kExitFailure, "cannot write the output");
 }
 
 // The manual: in the documentation folder seen from the program's folder
@@ -159,8 +168,7 @@ int showVersion(const Invocation& request)
     } catch (const std::exception&) {
         // No module: the program's version alone.
     }
-    std::cout << std::flush;
-    return std::cout ? 0 : fail(kExitFailure, "cannot write the output");
+    return finish(0);
 }
 
 void checkLanguage(const std::string& language)
@@ -197,14 +205,14 @@ int execute(const std::string& command, const Invocation& request)
     Session session(modulePath(request), request.settings);
     if (command == "resources") {
         resourcesCommand(session.modulePath(), request.extractDir, std::cout);
-        std::cout << '\n' << std::flush;
-        return std::cout ? 0 : fail(kExitFailure, "cannot write the output");
+        std::cout << '\n';
+        return finish(0);
     }
     if (command == "tree") {
         std::ostringstream text;
         treeCommand(session, request.menu, request.language, text);
-        std::cout << text.str() << std::flush;
-        return std::cout ? 0 : fail(kExitFailure, "cannot write the output");
+        std::cout << text.str();
+        return finish(0);
     }
     Json out;
     if (command == "info") out = infoCommand(session);
@@ -217,14 +225,17 @@ int execute(const std::string& command, const Invocation& request)
     else if (command == "register") out = registrationCommand(session, true);
     else if (command == "unregister") out = registrationCommand(session, false);
     else throw UsageError("unknown command '" + command + "'");
-    std::cout << out.dump(2, ' ', false, Json::error_handler_t::replace) << '\n' << std::flush;
-    return std::cout ? 0 : fail(kExitFailure, "cannot write the output");
+    std::cout << out.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
+    return finish(0);
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    // A closed pipe on stdout is a failed write, told as any other, not a
+    // silent end by signal.
+    std::signal(SIGPIPE, SIG_IGN);
     try {
         CLI::App app("Loads the module through the reference frame and shows what a frame application shows.",
                      kProgram);
@@ -233,9 +244,9 @@ int main(int argc, char** argv)
         try {
             app.parse(argc, argv);
         } catch (const CLI::CallForHelp& help) {
-            return app.exit(help);
+            return finish(app.exit(help));
         } catch (const CLI::CallForAllHelp& help) {
-            return app.exit(help);
+            return finish(app.exit(help));
         } catch (const CLI::ParseError& error) {
             return fail(kExitUsage, parseProblem(app, error));
         }

@@ -399,6 +399,22 @@ TEST_F(DtmframeTest, VersionShowsTheProgramsAndTheModulesVersion)
     EXPECT_EQ(alone.lines(), std::vector<std::string>{lines[0]});
 }
 
+// Every way of printing fails as a whole, in one line, when stdout cannot
+// take the output: no success, no death by signal.
+TEST_F(DtmframeTest, AnOutputThatCannotBeWrittenIsAFailure)
+{
+    const std::vector<std::vector<std::string>> commands = {
+        {"info"}, {"tree", "Tab_s_ident"}, {"resources"}, {"--version"}, {"--help"}};
+    for (const app_test::Output output : {app_test::Output::Full, app_test::Output::ClosedPipe})
+        for (const std::vector<std::string>& command : commands) {
+            SCOPED_TRACE(command[0] + (output == app_test::Output::Full ? " to a full device" : " to a closed pipe"));
+            const ProgramRun result =
+                app_test::runProgram(command, registryFile(), work(), app_test::kProgram, std::chrono::minutes(5), output);
+            EXPECT_EQ(result.exitCode, 1);
+            EXPECT_EQ(result.err, "dtmframe: cannot write the output\n");
+        }
+}
+
 TEST_F(DtmframeTest, SetParsesTheValueByTheVariablesType)
 {
     struct Case {

@@ -102,20 +102,50 @@ inline std::string readFile(const std::filesystem::path& path)
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
+// Where a program's stdout goes: a file in its work directory, a device
+// that is always full, or a pipe whose reading end is closed.
+enum class Output { File, Full, ClosedPipe };
+
 // Runs program with args; its registry store is registryFile, stdin is
-// empty, and stdout and stderr go to files in work. A run that takes longer
-// than timeLimit is killed.
+// empty, and stdout (as output says) and stderr go to files in work. The
+// program starts with SIGPIPE's default action, as from a shell. A run that
+// takes longer than timeLimit is killed.
 inline ProgramRun runProgram(const std::vector<std::string>& args, const std::filesystem::path& registryFile,
                              const std::filesystem::path& work, const std::string& program = kProgram,
-                             std::chrono::seconds timeLimit = std::chrono::minutes(5))
+                             std::chrono::seconds timeLimit = std::chrono::minutes(5), Output output = Output::File)
 {
     const std::string outPath = (work / "stdout").string();
     const std::string errPath = (work / "stderr").string();
+    // The writing end of a pipe without a reader, closed here once the program has it.
+    struct PipeEnd {
+        int fd = -1;
+        ~PipeEnd()
+        {
+            if (fd >= 0) close(fd);
+        }
+    } pipeEnd;
+    if (output == Output::ClosedPipe) {
+        int ends[2];
+        if (pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("cannot make a pipe");
+        close(ends[0]);
+        pipeEnd.fd = ends[1];
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (output == Output::ClosedPipe)
+        posix_spawn_file_actions_adddup2(&actions, pipeEnd.fd, 1);
+    else
+        posix_spawn_file_actions_addopen(&actions, 1, output == Output::Full ? "/dev/full" : outPath.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t pipeSignal;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &pipeSignal);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
 
     std::vector<std::string> environment;
     for (char** entry = environ; *entry; ++entry)
@@ -132,8 +162,9 @@ inline ProgramRun runProgram(const std::vector<std::string>& args, const std::fi
     argv.push_back(nullptr);
 
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
     if (spawned != 0) throw std::runtime_error("cannot start " + program + ": " + std::strerror(spawned));
     // The time limit: a process descriptor becomes readable when the run ends.
     if (const int ended = static_cast<int>(syscall(SYS_pidfd_open, pid, 0)); ended >= 0) {
@@ -158,7 +189,7 @@ inline ProgramRun runProgram(const std::vector<std::string>& args, const std::fi
     run.cpuTime = std::chrono::seconds(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                   std::chrono::microseconds(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
     run.touchedKb = usage.ru_minflt * (sysconf(_SC_PAGESIZE) / 1024);
-    run.out = readFile(outPath);
+    if (output == Output::File) run.out = readFile(outPath);
     run.err = readFile(errPath);
     return run;
 }

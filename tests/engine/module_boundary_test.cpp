@@ -26,6 +26,7 @@
 #include "host/module.h"
 #include "support/item_lookup.h"
 #include "support/test_seed.h"
+#include "win/registry_hooks.h"
 
 namespace {
 
@@ -251,6 +252,57 @@ TEST_F(Registration, AFailedValueWriteIsReportedAsFailure)
     std::filesystem::create_directory(m_store.string() + ".lock");
     EXPECT_NE(DllRegisterServer(), S_OK);
     EXPECT_EQ(valuesOf(keyPath()), registeredValues());
+}
+
+// Fails the n-th write of the store from when it is set (from 1): the new
+// store's file is gone before it could replace the store.
+class FailedStoreWrite {
+public:
+    explicit FailedStoreWrite(int n)
+    {
+        s_failing = n;
+        s_seen = 0;
+        winshim::setRegistryWriteHook(&hook);
+    }
+    ~FailedStoreWrite() { winshim::setRegistryWriteHook(nullptr); }
+    FailedStoreWrite(const FailedStoreWrite&) = delete;
+    FailedStoreWrite& operator=(const FailedStoreWrite&) = delete;
+    static int writes() { return s_seen; }
+
+private:
+    static void hook(const char* temporaryPath)
+    {
+        if (++s_seen == s_failing) std::filesystem::remove(temporaryPath);
+    }
+    static inline int s_failing = 0;
+    static inline int s_seen = 0;
+};
+
+// One value among the five fails: the others are still written, and the
+// answer is failure.
+TEST_F(Registration, AValueThatFailsStopsNeitherTheOthersNorTheFailure)
+{
+    const auto expected = registeredValues();
+    for (std::size_t failing = 0; failing < expected.size(); ++failing) {
+        SCOPED_TRACE(expected[failing].first + " fails");
+        ASSERT_EQ(DllUnregisterServer(), S_OK);
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, keyPath().c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE,
+                                  nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        RegCloseKey(key);
+
+        HRESULT result = S_OK;
+        {
+            const FailedStoreWrite failure(static_cast<int>(failing) + 1);
+            result = DllRegisterServer();
+            EXPECT_EQ(FailedStoreWrite::writes(), static_cast<int>(expected.size()));  // one write per value
+        }
+        EXPECT_NE(result, S_OK);
+        auto written = expected;
+        written.erase(written.begin() + static_cast<std::ptrdiff_t>(failing));
+        EXPECT_EQ(valuesOf(keyPath()), written);
+    }
 }
 
 TEST_F(Registration, RegisteringAgainRepairsAPartialKey)

@@ -2,6 +2,9 @@
 // and the blocks and collections the frame answers from its caches.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
+
 #include "ddlib/call_trace.h"
 #include "frame/frame.h"
 #include "frame/text.h"
@@ -250,6 +253,11 @@ TEST(DeviceAddresses, ACommandReadsWhatAnotherPutAtItsAddress)
         // Written at index 66, read at 81: the device's own value there.
         {"trans1_sensor_tab_index", CDDCommonVariant::fromLong(5), "write_trans1_sensor_tab_index",
          "read_trans1_sensor_tab_index", "trans1_sensor_tab_index", "0"},
+        // A preset reaches both addresses of the name, at 66 and at 81.
+        {"trans1_sensor_tab_index", CDDCommonVariant::fromLong(5), nullptr, "read_trans1_max_press_event",
+         "trans1_max_press_event", "5"},
+        {"trans1_sensor_tab_index", CDDCommonVariant::fromLong(5), nullptr, "read_trans1_sensor_tab_index",
+         "trans1_sensor_tab_index", "5"},
         // A constant written is what the address holds.
         {"phys_pa_set_unit_to_bus", CDDCommonVariant::fromLong(0), "write_phys_pa_set_unit_to_bus",
          "read_phys_pa_set_unit_to_bus", "phys_pa_set_unit_to_bus", "1"},
@@ -275,4 +283,141 @@ TEST(DeviceAddresses, ACommandReadsWhatAnotherPutAtItsAddress)
             EXPECT_EQ(formatValue(frame.dataSet().value(c.readVariable)), c.shown);
         }
     }
+}
+
+// ---------------------------------------------------------------- the device by address, built by hand
+
+namespace {
+
+struct DataField {
+    const char* variable;
+    DDLong mask = 0;
+};
+
+// A command of block "blk" at a relative index, whose request and reply
+// carry the same fields.
+std::unique_ptr<CDDCommand> commandAt(const char* name, DDLong index, const std::vector<DataField>& fields)
+{
+    auto command = std::make_unique<CDDCommand>(CDDDefinition(1, name, DDKindCommand));
+    command->putBlock(CDDBlock(CDDDefinition(2, "blk", DDKindBlock)));
+    command->setIndex(new CDDIndex(index));
+    const auto items = [&] {
+        auto list = std::make_unique<CDDDataItemList>();
+        for (const DataField& field : fields) {
+            CDDDataItem item;
+            item.putKind(DDDataItemReference);
+            item.getReference()->putDefinition(CDDDefinition(3, field.variable, DDKindVariable));
+            if (field.mask != 0) item.putMask(field.mask);
+            list->Add(item, -1, -1);
+        }
+        return list.release();
+    };
+    CDDTransaction transaction(0);
+    transaction.setRequest(items());
+    transaction.setReply(items());
+    command->setTransactionSet(new CDDTransactionSet);
+    command->getTransactionSet()->Insert(transaction);
+    return command;
+}
+
+class DeviceByAddress : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* name : {"a_hi", "a_value", "a_lo", "a_limit", "a_flag", "a_tail", "b0", "b1", "b2", "b3", "b4",
+                                 "sel1", "sel2", "t0", "t1", "t2"}) {
+            data.define(name, CDDCommonVariant::fromLong(0));
+            device.parameters().define(name, CDDCommonVariant::fromLong(0));
+        }
+    }
+
+    bool write(const CDDCommand& command, const std::map<std::string, DDLong>& values)
+    {
+        for (const auto& [name, value] : values) data.set(name, CDDCommonVariant::fromLong(value));
+        return device.execute(command, CommandDirection::Write, data);
+    }
+    // The values a read gives, in the command's order.
+    std::vector<DDLong> read(const CDDCommand& command, const std::vector<const char*>& variables)
+    {
+        EXPECT_TRUE(device.execute(command, CommandDirection::Read, data));
+        std::vector<DDLong> values;
+        for (const char* variable : variables) values.push_back(data.value(variable).getLong());
+        return values;
+    }
+
+    SimulatedDevice device;
+    DataSet data;
+};
+
+}  // namespace
+
+// Masked items that follow one another share a field until a mask overlaps
+// the ones before or an unmasked item comes between; each field has one
+// place, whatever another command at the address calls it.
+TEST_F(DeviceByAddress, MaskedItemsShareAFieldByPlace)
+{
+    const auto split = commandAt("rw_split", 5,
+                                 {{"a_hi", 0xF0}, {"a_value"}, {"a_lo", 0x0F}, {"a_limit", 0x30}, {"a_flag", 0x10}, {"a_tail"}});
+    const auto whole = commandAt("rw_whole", 5, {{"b0"}, {"b1"}, {"b2"}, {"b3"}, {"b4"}});
+
+    ASSERT_TRUE(write(*split, {{"a_hi", 0xA}, {"a_value", 7}, {"a_lo", 5}, {"a_limit", 2}, {"a_flag", 1}, {"a_tail", 9}}));
+    EXPECT_EQ(transferTexts(device), std::vector<std::string>{"rw_split a_hi=160 a_value=7 a_lo=37 a_flag=16 a_tail=9"});
+    EXPECT_EQ(read(*whole, {"b0", "b1", "b2", "b3", "b4"}), (std::vector<DDLong>{0xA0, 7, 0x25, 0x10, 9}));
+
+    ASSERT_TRUE(write(*whole, {{"b0", 0x5F}, {"b2", 0x3A}, {"b3", 0x1F}}));
+    EXPECT_EQ(read(*split, {"a_hi", "a_value", "a_lo", "a_limit", "a_flag", "a_tail"}),
+              (std::vector<DDLong>{5, 7, 0xA, 3, 1, 9}));
+
+    // Only the first variable of a shared field names its address.
+    const std::vector<std::pair<const char*, std::vector<DeviceAddress>>> addresses = {
+        {"a_hi", {{"blk", 5, 0}}}, {"a_lo", {{"blk", 5, 2}}}, {"a_limit", {}}, {"a_flag", {{"blk", 5, 3}}}};
+    for (const auto& [name, expected] : addresses) EXPECT_EQ(device.addressesOf(name), expected) << name;
+}
+
+// A command learns its addresses when it runs; a preset then reaches every
+// address of the name, in every command that carries it.
+TEST_F(DeviceByAddress, APresetReachesEveryAddressOfItsName)
+{
+    const auto here = commandAt("rw_here", 5, {{"a_tail"}});
+    const auto there = commandAt("rw_there", 6, {{"b0"}, {"a_tail"}});
+    EXPECT_FALSE(device.preset("a_tail", CDDCommonVariant::fromLong(4)));  // no address known yet
+    read(*here, {});
+    read(*there, {});
+    ASSERT_TRUE(device.preset("a_tail", CDDCommonVariant::fromLong(4)));
+    EXPECT_EQ(device.addressesOf("a_tail"), (std::vector<DeviceAddress>{{"blk", 5, 0}, {"blk", 6, 1}}));
+    EXPECT_EQ(read(*here, {"a_tail"}), std::vector<DDLong>{4});
+    data.set("a_tail", CDDCommonVariant::fromLong(0));
+    EXPECT_EQ(read(*there, {"a_tail"}), std::vector<DDLong>{4});
+}
+
+// The device keeps one table: a table under another selector drops the old
+// one's addresses and entries, and a table address reads the selected entry.
+TEST_F(DeviceByAddress, AnotherSelectorDropsTheOldTable)
+{
+    const auto sel1 = commandAt("rw_sel1", 7, {{"sel1"}});
+    const auto sel2 = commandAt("rw_sel2", 8, {{"sel2"}});
+    const auto t0 = commandAt("rw_t0", 9, {{"t0"}});
+    const auto t1 = commandAt("rw_t1", 10, {{"t1"}});
+    const auto t2 = commandAt("rw_t2", 11, {{"t2"}});
+    device.keepTable("sel1", *t0);
+    device.keepTable("sel1", *t1);
+    ASSERT_TRUE(device.setTableValue("t1", 3, CDDCommonVariant::fromLong(30)));
+    ASSERT_TRUE(write(*sel1, {{"sel1", 2}}));
+    ASSERT_TRUE(write(*t1, {{"t1", 1}}));
+    EXPECT_EQ(formatValue(*device.tableValue("t1", 2)), "1");
+    EXPECT_EQ(device.value("t1").getLong(), 1);
+    ASSERT_TRUE(write(*sel1, {{"sel1", 3}}));
+    EXPECT_EQ(device.value("t1").getLong(), 30);
+    EXPECT_EQ(read(*t1, {"t1"}), std::vector<DDLong>{30});
+
+    device.keepTable("sel2", *t1);
+    device.keepTable("sel2", *t2);
+    EXPECT_EQ(device.tableSelector(), "sel2");
+    EXPECT_FALSE(device.keepsPerEntry("t0"));
+    EXPECT_TRUE(device.keepsPerEntry("t1"));
+    EXPECT_TRUE(device.table().empty());
+    ASSERT_TRUE(write(*sel2, {{"sel2", 3}}));
+    EXPECT_EQ(device.tableValue("t1", 3), nullptr);
+    EXPECT_EQ(device.value("t1").getLong(), 0);  // the entry holds nothing: its own value
+    EXPECT_EQ(read(*t1, {"t1"}), std::vector<DDLong>{0});
 }

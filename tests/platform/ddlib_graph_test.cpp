@@ -554,6 +554,127 @@ TEST(DDLibGraph, LentMembersOutliveEveryOtherCopy)
     EXPECT_EQ(CDDPersistent::liveObjects(), before);
 }
 
+// A member of a kind a host derives: a set keeps it of that kind, and its
+// copies lend that very member until it leaves the last of them.
+class TaggedMember : public CDDMember {
+public:
+    TaggedMember(const CStrPP& name, int tag) : CDDMember(name), m_tag(tag) {}
+    TaggedMember* clone() const override { return new TaggedMember(*this); }
+    int tag() const { return m_tag; }
+
+private:
+    int m_tag;
+};
+
+TEST(DDLibGraph, MembersOfADerivedKindAreKeptOfTheirKindAndShared)
+{
+    const long before = CDDPersistent::liveObjects();
+    {
+        auto set = std::make_unique<CDDMemberSet>();
+        set->Add(CDDMember("PLAIN"), -1, -1);
+        set->Add(TaggedMember("TAGGED", 7), -1, -1);
+        const auto* lent = dynamic_cast<const TaggedMember*>(set->getItem("TAGGED"));
+        ASSERT_NE(lent, nullptr);
+        EXPECT_EQ(lent->tag(), 7);
+
+        std::unique_ptr<CDDMemberSet> cloned(set->clone());
+        CDDMemberSet assigned;
+        assigned = *set;
+        for (CDDMemberSet* copy : {cloned.get(), &assigned}) {
+            copy->Add(TaggedMember("ON_COPY", 8), -1, -1);
+            EXPECT_EQ(copy->getItem("TAGGED"), lent);  // shared, not copied
+        }
+        set.reset();
+        cloned.reset();
+        EXPECT_EQ(lent->tag(), 7);
+        EXPECT_EQ(assigned.getItem("TAGGED"), lent);
+        const auto* added = dynamic_cast<const TaggedMember*>(assigned.getItem("ON_COPY"));
+        ASSERT_NE(added, nullptr);
+        EXPECT_EQ(added->tag(), 8);
+    }
+    EXPECT_EQ(CDDPersistent::liveObjects(), before);
+}
+
+// Every way a list of members changes hands counts its holders exactly: a
+// list outlives each holder but the last (the sanitizer sees a list read
+// after it was freed) and goes with the last (no object is left behind); a
+// change made by one holder never shows in another.
+TEST(DDLibGraph, SharedMemberListsCountTheirHolders)
+{
+    const auto listOf = [](std::initializer_list<const char*> names) {
+        CDDSharedMembers list;
+        for (const char* name : names) list.push(CDDMember(name));
+        return list;
+    };
+    const auto namesOf = [](const CDDSharedMembers& list) {
+        std::string text;
+        for (std::size_t i = 0; i < list.size(); ++i) text += list.at(i).getName().bytes() + ";";
+        return text;
+    };
+    struct Way {
+        const char* name;
+        // Makes taker hold what giver holds; false when giver is left without it (a move).
+        bool (*take)(CDDSharedMembers& giver, CDDSharedMembers& taker);
+    };
+    const Way ways[] = {
+        {"copy",
+         [](CDDSharedMembers& giver, CDDSharedMembers& taker) {
+             CDDSharedMembers copy(giver);
+             taker = std::move(copy);
+             return true;
+         }},
+        {"copy over a list",
+         [](CDDSharedMembers& giver, CDDSharedMembers& taker) {
+             taker = giver;
+             return true;
+         }},
+        {"move",
+         [](CDDSharedMembers& giver, CDDSharedMembers& taker) {
+             CDDSharedMembers moved(std::move(giver));
+             taker = moved;
+             return false;
+         }},
+        {"move over a list",
+         [](CDDSharedMembers& giver, CDDSharedMembers& taker) {
+             taker = std::move(giver);
+             return false;
+         }},
+    };
+    const long before = CDDPersistent::liveObjects();
+    for (const Way& way : ways)
+        for (const bool giverGoesFirst : {true, false}) {
+            SCOPED_TRACE(std::string(way.name) + (giverGoesFirst ? ", giver goes first" : ", taker goes first"));
+            auto giver = std::make_unique<CDDSharedMembers>(listOf({"A", "B"}));
+            auto taker = std::make_unique<CDDSharedMembers>(listOf({"OLD"}));
+            const bool shared = way.take(*giver, *taker);
+            EXPECT_EQ(namesOf(*taker), "A;B;");
+            if (shared) {
+                giver->push(CDDMember("ON_GIVER"));
+                EXPECT_EQ(namesOf(*taker), "A;B;");
+                EXPECT_EQ(namesOf(*giver), "A;B;ON_GIVER;");
+            }
+            (giverGoesFirst ? giver : taker).reset();
+            if (giver && shared) {
+                EXPECT_EQ(namesOf(*giver), "A;B;ON_GIVER;");
+            }
+            if (taker) {
+                EXPECT_EQ(namesOf(*taker), "A;B;");
+                taker->push(CDDMember("ALONE"));
+                EXPECT_EQ(namesOf(*taker), "A;B;ALONE;");
+            }
+        }
+    {
+        // A list given to itself stays whole.
+        CDDSharedMembers list = listOf({"A"});
+        CDDSharedMembers& same = list;
+        list = same;
+        EXPECT_EQ(namesOf(list), "A;");
+        list = std::move(same);
+        EXPECT_EQ(namesOf(list), "A;");
+    }
+    EXPECT_EQ(CDDPersistent::liveObjects(), before);
+}
+
 TEST(DDLibGraph, OptionalAttributesReadBackEmptyUntilPut)
 {
     const long before = CDDPersistent::liveObjects();

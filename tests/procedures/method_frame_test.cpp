@@ -81,12 +81,16 @@ TEST_F(MethodFrame, ParameterisedEntriesPassTheFirstNamedParameter)
         const char* what;
         std::vector<std::pair<const char*, int>> parameters;
         int expected;
-        int linTypeReads;
+        DDLong read;  // the variable whose value was read, once; 0 for none
     };
     host.values[item_id::trans1_lin_type] = CDDCommonVariant(240);
+    host.values[kHighestItemId] = CDDCommonVariant(77);
     const Case cases[] = {
         {"own integer", {{"", 7}, {"other", 403}}, 7, 0},
-        {"variable by ID", {{"lin_type", 403}}, 240, 1},
+        {"variable by ID", {{"lin_type", 403}}, 240, item_id::trans1_lin_type},
+        {"the highest ID", {{"device_id", kHighestItemId}}, 77, kHighestItemId},
+        {"the ID past the highest", {{"lin_type", kHighestItemId + 1}}, 0, 0},
+        {"ID 0", {{"lin_type", 0}}, 0, 0},
         {"ID of no item", {{"lin_type", 5000}}, 0, 0},
         {"no parameter", {}, 0, 0},
     };
@@ -97,7 +101,9 @@ TEST_F(MethodFrame, ParameterisedEntriesPassTheFirstNamedParameter)
         CDDMethod method(definition);
         host.valueReads.clear();
         EXPECT_EQ(procedures::methodParameterValue(calculation, 7, &method), c.expected) << c.what;
-        EXPECT_EQ(host.valueReads[item_id::trans1_lin_type], c.linTypeReads) << c.what;
+        std::map<DDLong, int> reads;
+        if (c.read != 0) reads[c.read] = 1;
+        EXPECT_EQ(host.valueReads, reads) << c.what;
     }
     host.values.clear();
 }
