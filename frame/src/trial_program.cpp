@@ -4,11 +4,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <fstream>
 #include <vector>
 
+#include "frame/elf_file.h"
 #include "trial.h"
 
 namespace dtmframe::trial {
@@ -52,47 +55,129 @@ std::string untrusted(const std::string& path, const struct stat& status)
            shownMode(status.st_mode) + (S_ISDIR(status.st_mode) ? ") and not sticky" : ")");
 }
 
-}  // namespace
+// A path walked one name at a time, so that every folder and link it
+// passes through is looked at, not only where it ends.
+struct Walk {
+    std::string reached;  // the path resolved, as far as it exists
+    bool whole = false;   // false: reached is the last folder that exists
+    struct stat status {};  // of reached
+    std::string cause;    // the first entry on the way another user can replace
+};
 
-CheckedProgram checkProgram(const std::filesystem::path& path)
+Walk walk(const std::filesystem::path& path)
 {
-    if (!path.is_absolute()) return {{}, path.string() + " is not an absolute path"};
-    // Resolved by hand, one name at a time, so that every folder and link
-    // the path passes through is looked at, not only where it ends.
     std::deque<std::string> left = componentsOf(path.string());
-    std::string current = "/";
-    struct stat status {};
-    if (::lstat(current.c_str(), &status) != 0) return {};
-    std::string cause = untrusted(current, status);
+    Walk found;
+    found.reached = "/";
+    if (::lstat("/", &found.status) != 0) return found;
+    found.cause = untrusted("/", found.status);
     int links = 0;
     while (!left.empty()) {
         const std::string name = std::move(left.front());
         left.pop_front();
         if (name == ".") continue;
         if (name == "..") {
-            current = std::filesystem::path(current).parent_path().string();
+            found.reached = std::filesystem::path(found.reached).parent_path().string();
+            ::lstat(found.reached.c_str(), &found.status);
             continue;
         }
-        const std::string next = (current == "/" ? current : current + '/') + name;
-        if (::lstat(next.c_str(), &status) != 0) return {};
-        // The first cause is kept; the walk goes on to see whether a program is there.
-        if (cause.empty()) cause = untrusted(next, status);
+        const std::string next = (found.reached == "/" ? found.reached : found.reached + '/') + name;
+        struct stat status {};
+        if (::lstat(next.c_str(), &status) != 0) return found;
+        // The first cause is kept; the walk goes on to see what is there.
+        if (found.cause.empty()) found.cause = untrusted(next, status);
         if (S_ISLNK(status.st_mode)) {
             std::error_code error;
             const std::string target = std::filesystem::read_symlink(next, error).string();
-            if (error || target.empty() || ++links > kMaxLinks) return {};
+            if (error || target.empty() || ++links > kMaxLinks) return found;
             const std::deque<std::string> names = componentsOf(target);
             left.insert(left.begin(), names.begin(), names.end());
-            if (target.front() == '/') current = "/";
+            if (target.front() == '/') {
+                found.reached = "/";
+                ::lstat("/", &found.status);
+            }
             continue;
         }
-        if (!left.empty() && !S_ISDIR(status.st_mode)) return {};
-        current = next;
+        if (!left.empty() && !S_ISDIR(status.st_mode)) return found;
+        found.reached = next;
+        found.status = status;
     }
-    if (::lstat(current.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || ::access(current.c_str(), X_OK) != 0)
+    found.whole = true;
+    return found;
+}
+
+// The folders the program's run path names, $ORIGIN read as its folder, or
+// why they cannot be known.
+std::vector<std::string> runPathFolders(const std::filesystem::path& program, std::string& cause)
+{
+    std::vector<std::string> folders;
+    // A script has no run path (its interpreter is found by its own path).
+    char magic[SELFMAG] = {};
+    if (!std::ifstream(program, std::ios::binary).read(magic, SELFMAG) || std::memcmp(magic, ELFMAG, SELFMAG) != 0)
         return {};
+    try {
+        const ElfFile file(program);
+        if (!file.sectionHeader(".dynamic")) return {};
+        const std::string dynamic = file.section(".dynamic");
+        const std::string strings = file.section(".dynstr");
+        for (std::size_t at = 0; at + sizeof(Elf64_Dyn) <= dynamic.size(); at += sizeof(Elf64_Dyn)) {
+            Elf64_Dyn entry;
+            std::memcpy(&entry, dynamic.data() + at, sizeof entry);
+            if (entry.d_tag == DT_NULL) break;
+            if (entry.d_tag != DT_RUNPATH && entry.d_tag != DT_RPATH) continue;
+            if (entry.d_un.d_val >= strings.size()) throw ElfError("its run path lies past its string table");
+            const std::string_view rest = std::string_view(strings).substr(entry.d_un.d_val);
+            const std::string list(rest.substr(0, rest.find('\0')));
+            for (std::size_t start = 0; start <= list.size();) {
+                const std::size_t end = std::min(list.find(':', start), list.size());
+                std::string folder = list.substr(start, end - start);
+                start = end + 1;
+                for (const char* origin : {"${ORIGIN}", "$ORIGIN"})
+                    for (std::size_t found; (found = folder.find(origin)) != std::string::npos;)
+                        folder.replace(found, std::strlen(origin), program.parent_path().string());
+                if (folder.empty() || folder.front() != '/' || folder.find('$') != std::string::npos) {
+                    cause = "its run path names " + list.substr(0, 200) + ", which is not a list of absolute folders";
+                    return {};
+                }
+                folders.push_back(std::move(folder));
+            }
+        }
+    } catch (const ElfError& error) {
+        cause = std::string("its run path cannot be read: ") + error.what();
+        return {};
+    }
+    return folders;
+}
+
+// Why a library could come from the folder from another user, or empty: the
+// folder passes as a program's folders do, and no one else may add to it,
+// sticky or not; where it is missing, no one else may make it in the last
+// folder of its path that exists.
+std::string untrustedLibraryFolder(const std::string& folder)
+{
+    const Walk found = walk(folder);
+    if (!found.cause.empty()) return found.cause;
+    if (!(found.status.st_mode & (S_IWGRP | S_IWOTH))) return {};
+    return "its run path names " + folder +
+           (found.whole ? ", which others can write" : ", which others can make in " + found.reached) + " (mode " +
+           shownMode(found.status.st_mode) + ")";
+}
+
+}  // namespace
+
+CheckedProgram checkProgram(const std::filesystem::path& path)
+{
+    if (!path.is_absolute()) return {{}, path.string() + " is not an absolute path"};
+    const Walk found = walk(path);
+    if (!found.whole || !S_ISREG(found.status.st_mode) || ::access(found.reached.c_str(), X_OK) != 0) return {};
+    if (!found.cause.empty()) return {{}, found.cause};
+    // The libraries it loads are as much its code: the folders its run path
+    // names are checked too.
+    std::string cause;
+    for (const std::string& folder : runPathFolders(found.reached, cause))
+        if (cause = untrustedLibraryFolder(folder); !cause.empty()) break;
     if (!cause.empty()) return {{}, cause};
-    return {current, {}};
+    return {found.reached, {}};
 }
 
 FoundProgram findProgram(const std::filesystem::path& module, const TrialSettings& settings,

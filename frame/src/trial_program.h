@@ -21,7 +21,10 @@ struct CheckedProgram {
 // every folder on the way, every link and the file itself belong to root or
 // this process's effective user; a folder that its group or others can
 // write is sticky; the file is a regular executable file that its group and
-// others cannot write.
+// others cannot write. The folders its run path names ($ORIGIN read as its
+// folder) are checked as well, as the libraries it loads are its code too:
+// one that exists passes the same check; where one is missing, no other
+// user can write the last folder of its path that exists.
 CheckedProgram checkProgram(const std::filesystem::path& path);
 
 // The trial program for the module (absolute), resolved, or why there is

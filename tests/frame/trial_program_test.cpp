@@ -25,6 +25,8 @@ namespace {
 // Another user than root and this process's.
 constexpr uid_t kOtherUser = 65534;
 
+const std::string kRunPathProgram = std::string(TVQ_BINARY_DIR) + "/run_path_program";
+
 // A folder of this test's own, removed with it, in which folders, programs
 // and links are made with the modes and owners a case needs.
 class Scratch {
@@ -41,7 +43,8 @@ public:
     const std::string& base() const { return m_base; }
     std::string operator/(const std::string& name) const { return m_base + '/' + name; }
 
-    // 'd' a folder, 'f' a program (a script that says nothing), 'l' a link to target.
+    // 'd' a folder, 'f' a program (a script that says nothing), 'e' a built
+    // program whose run path is $ORIGIN/../lib, 'l' a link to target.
     struct Entry {
         char kind;
         std::string name;
@@ -53,6 +56,7 @@ public:
     {
         const std::string path = *this / entry.name;
         if (entry.kind == 'f') std::ofstream(path) << "#!/bin/sh\n";
+        if (entry.kind == 'e') std::filesystem::copy_file(kRunPathProgram, path);
         const int made = entry.kind == 'd'   ? ::mkdir(path.c_str(), 0700)
                          : entry.kind == 'l' ? ::symlink(entry.target.c_str(), path.c_str())
                                              : 0;
@@ -134,6 +138,28 @@ TEST(TrialProgramPlace, AProgramRunsOnlyWhereNoOtherUserCanChangeIt)
         {"no program where a folder others write", {{'d', "w", 0777}}, "w/p", "", ""},
         {"a file that is no program", {{'d', "a"}, {'f', "a/p", 0644}}, "a/p", "", ""},
         {"a link to itself", {{'d', "a"}, {'l', "a/l", 0, ::geteuid(), "l"}}, "a/l", "", ""},
+        // The folders of a program's run path, as much its code as the file.
+        {"a run path folder of this user's", {{'d', "a"}, {'d', "a/bin"}, {'d', "a/lib"}, {'e', "a/bin/p"}}, "a/bin/p", "a/bin/p", ""},
+        {"a run path folder that is missing where only this user makes it",
+         {{'d', "a"}, {'d', "a/bin"}, {'e', "a/bin/p"}},
+         "a/bin/p",
+         "a/bin/p",
+         ""},
+        {"another user's run path folder",
+         {{'d', "a"}, {'d', "a/bin"}, {'d', "a/lib", 0755, kOtherUser}, {'e', "a/bin/p"}},
+         "a/bin/p",
+         "",
+         "the folder BASE/a/lib belongs to user 65534"},
+        {"a run path folder that others write, sticky",
+         {{'d', "a"}, {'d', "a/bin"}, {'d', "a/lib", 01777}, {'e', "a/bin/p"}},
+         "a/bin/p",
+         "",
+         "its run path names BASE/a/bin/../lib, which others can write (mode 1777)"},
+        {"a run path folder that others may make in a sticky folder",
+         {{'d', "t", 01777}, {'d', "t/bin"}, {'e', "t/bin/p"}},
+         "t/bin/p",
+         "",
+         "its run path names BASE/t/bin/../lib, which others can make in BASE/t (mode 1777)"},
     };
     if (::geteuid() != 0) GTEST_SKIP() << "another user's files are made by root";
     for (const Case& c : cases) {
