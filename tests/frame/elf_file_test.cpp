@@ -79,11 +79,11 @@ std::string manyNamesWithoutEnds()
     return sharedObject({segment(PT_LOAD, 0, size), segment(PT_DYNAMIC, dynamic, entries * sizeof(Elf64_Dyn))}, rest);
 }
 
-// 30,000 small loadable segments, and 300,000 relocations (7 MiB) that
-// write into them in turn.
+// As many small loadable segments as the checks take, and 350,000
+// relocations (8 MiB) that write into them in turn.
 std::string manySegmentsAndRelocations()
 {
-    const std::size_t loads = 30000, relocations = 300000;
+    const std::size_t loads = 1023, relocations = 350000;
     const std::uint64_t dynamic = afterHeaders(loads + 1), entries = 7;
     const std::uint64_t strings = dynamic + entries * sizeof(Elf64_Dyn), table = strings + 8;
     const std::uint64_t size = table + relocations * sizeof(Elf64_Rela);
@@ -104,6 +104,33 @@ std::string manySegmentsAndRelocations()
         append(rest, Elf64_Rela{target, ELF64_R_INFO(0, damaged_module::kRelative), Elf64_Sxword(target)});
     }
     return sharedObject(segments, rest);
+}
+
+// count dynamic sections over the same 8 MiB of entries without an end,
+// in one loadable segment.
+std::string manyDynamicSections(std::size_t count)
+{
+    const std::uint64_t dynamic = afterHeaders(count + 1), entries = (std::uint64_t(8) << 20) / sizeof(Elf64_Dyn);
+    std::vector<Elf64_Phdr> segments = {segment(PT_LOAD, 0, dynamic + entries * sizeof(Elf64_Dyn))};
+    for (std::size_t i = 0; i < count; ++i) segments.push_back(segment(PT_DYNAMIC, dynamic, entries * sizeof(Elf64_Dyn)));
+    std::string rest;
+    for (std::uint64_t i = 0; i < entries; ++i) append(rest, Elf64_Dyn{damaged_module::kIgnoredTag, {0}});
+    return sharedObject(segments, rest);
+}
+
+// 1,000 loadable segments, one after the other in memory, each mapping the
+// whole file of 8 MiB.
+std::string loadsOverTheWholeFile()
+{
+    const std::size_t loads = 1000;
+    const std::uint64_t size = afterHeaders(loads) + (std::uint64_t(8) << 20);
+    std::vector<Elf64_Phdr> segments;
+    for (std::size_t i = 0; i < loads; ++i) {
+        Elf64_Phdr load = segment(PT_LOAD, 0, size);
+        load.p_vaddr = load.p_paddr = i * size;
+        segments.push_back(load);
+    }
+    return sharedObject(segments, std::string(size - afterHeaders(loads), '\0'));
 }
 
 // 60,000 section headers over a name table of 8 MiB whose one zero is its
@@ -148,6 +175,12 @@ TEST(ElfFile, CraftedFilesOfManyMegabytesAreCheckedInAFractionOfASecond)
     const Case cases[] = {
         {"dynamic names without ends", manyNamesWithoutEnds(), loadProblem, ""},
         {"relocations into many segments", manySegmentsAndRelocations(), loadProblem, ""},
+        {"100 dynamic sections without ends", manyDynamicSections(100), loadProblem,
+         "damaged (more than one dynamic section)"},
+        {"1,000 dynamic sections without ends", manyDynamicSections(1000), loadProblem,
+         "damaged (more than one dynamic section)"},
+        {"1,000 loadable segments over the whole file", loadsOverTheWholeFile(), loadProblem,
+         "damaged (loadable segments overlap or are out of order)"},
         {"section names without ends", manySectionsWithoutNameEnds(), sectionLookup, "has no .rsrc section"},
     };
     for (const Case& c : cases) {

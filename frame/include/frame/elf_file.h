@@ -73,9 +73,10 @@ private:
 
 // Why the dynamic loader must not be given this file, or empty when the
 // checks find no fault: a shared object of this machine whose program
-// headers and segments lie in the file; loadable segments of at most 1 GiB
-// in memory, aligned and in address order, holding the region made
-// read-only after relocation and a dynamic section that ends, names each
+// headers (at most 1,024) and segments lie in the file; loadable segments
+// of at most 1 GiB in memory, aligned, in address order and in file order
+// without overlap, holding the region made read-only after relocation and
+// one dynamic section that ends, names each
 // of its tables once, inside them, with the sizes of this layout, and
 // where the section table places them too; names that end inside the
 // string table; relocations that write inside the segments and point
