@@ -110,15 +110,40 @@ std::string ElfFile::bytes(std::uint64_t offset, std::uint64_t count, const std:
     if (offset > m_size || count > m_size - offset) throw ElfError(what + " runs past the end of the file");
     if (!m_file) return std::string(m_image.substr(std::size_t(offset), std::size_t(count)));
     std::string out(std::size_t(count), '\0');
-    for (std::size_t done = 0; done < out.size();) {
-        const ssize_t got = ::pread(m_file->get(), out.data() + done, out.size() - done, off_t(offset + done));
+    readInto(out.data(), offset, count, what);
+    return out;
+}
+
+void ElfFile::readInto(char* out, std::uint64_t offset, std::uint64_t count, const std::string& what) const
+{
+    for (std::uint64_t done = 0; done < count;) {
+        const ssize_t got = ::pread(m_file->get(), out + done, std::size_t(count - done), off_t(offset + done));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) throw ElfError("cannot read " + what + ": " + systemCause(errno));
         if (got == 0) throw ElfError(what + " runs past the end of the file");  // the file shrank
-        done += std::size_t(got);
+        done += std::uint64_t(got);
     }
-    return out;
 }
+
+void ElfFile::forEachBlock(std::uint64_t offset, std::uint64_t count, const std::string& what,
+                           const std::function<void(std::uint64_t, std::string_view)>& take) const
+{
+    if (offset > m_size || count > m_size - offset) throw ElfError(what + " runs past the end of the file");
+    if (!m_file) {
+        take(offset, m_image.substr(std::size_t(offset), std::size_t(count)));
+        return;
+    }
+    constexpr std::uint64_t kBlock = std::uint64_t(1) << 18;
+    const std::unique_ptr<char[]> buffer(new char[std::size_t(std::min(count, kBlock))]);
+    for (std::uint64_t done = 0; done < count;) {
+        const std::uint64_t block = std::min(count - done, kBlock);
+        readInto(buffer.get(), offset + done, block, what);
+        take(offset + done, std::string_view(buffer.get(), std::size_t(block)));
+        done += block;
+    }
+}
+
+bool ElfFile::status(struct stat& out) const { return m_file && ::fstat(m_file->get(), &out) == 0; }
 
 std::vector<Elf64_Phdr> ElfFile::programHeaders() const
 {

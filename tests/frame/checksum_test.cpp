@@ -4,7 +4,10 @@
 
 #include <elf.h>
 
+#include <sys/wait.h>
+
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -85,4 +88,68 @@ TEST(Checksum, CoversWhatTheLoaderReadsAndNothingElse)
     ASSERT_EQ(std::system((std::string(TVQ_STRIP) + " '" + file.path() + "'").c_str()), 0);
     EXPECT_LT(damaged_module::readImage(file.path()).size(), image.size());
     EXPECT_EQ(loadError(file.path()), "loaded");
+}
+
+namespace {
+
+// The sealing tool's exit code on the file, its message in message.
+int seal(const std::string& path, std::string& message)
+{
+    const std::string errors = path + ".err";
+    std::string command = TVQ_CHECKSUM_TOOL;
+    command.append(" '").append(path).append("' 2>'").append(errors).append("'");
+    const int status = std::system(command.c_str());
+    message = damaged_module::readImage(errors);
+    std::filesystem::remove(errors);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+// The sealing tool writes the checksum only into a slot inside the file and
+// outside every byte the checksum covers: at the file's end, or right after
+// the last loaded byte, it writes; a byte further, it refuses and leaves
+// the file as it was.
+TEST(Checksum, TheSealingToolWritesOnlyIntoASlotOfItsOwn)
+{
+    const std::string image = damaged_module::readImage(frame_test::kFixtureModule);
+    const damaged_module::Module module(image);
+    const std::size_t slot = module.namedSection(".dtm_checksum") + offsetof(Elf64_Shdr, sh_offset);
+    const Elf64_Phdr lastLoad = module.segment(module.segments(PT_LOAD).back());
+    const std::uint64_t loadedEnd = lastLoad.p_offset + lastLoad.p_filesz;
+    struct Case {
+        std::string what;
+        std::uint64_t offset;
+        std::string refusal;  // empty: written
+    };
+    const std::string past = "its .dtm_checksum section lies past the end of the file";
+    const std::string covered = "its .dtm_checksum section lies in bytes that the checksum covers";
+    const Case cases[] = {
+        {"its own place", damaged_module::at<Elf64_Off>(image, slot), ""},
+        {"the file's last eight bytes", image.size() - 8, ""},
+        {"right after the last loaded byte", loadedEnd, ""},
+        {"one byte past the end", image.size() - 7, past},
+        {"a terabyte past the end", std::uint64_t(1) << 40, past},
+        {"over the last loaded byte", loadedEnd - 7, covered},
+        {"in the program headers", sizeof(Elf64_Ehdr), covered},
+    };
+    CopyBeside file(frame_test::kFixtureModule, "sealing");
+    for (const Case& c : cases) {
+        // The copy's own checksum zeroed, so that a written one shows.
+        std::string copy = module.with(slot, Elf64_Off(c.offset));
+        const std::uint64_t own = damaged_module::at<Elf64_Off>(image, slot);
+        copy.replace(own, 8, "00000000");
+        file.write(copy);
+        std::string message;
+        const int code = seal(file.path(), message);
+        const std::string after = damaged_module::readImage(file.path());
+        if (c.refusal.empty()) {
+            EXPECT_EQ(code, 0) << c.what << ": " << message;
+            EXPECT_EQ(after.substr(c.offset, 8), damaged_module::loadedChecksum(after)) << c.what;
+        } else {
+            EXPECT_EQ(code, 1) << c.what;
+            EXPECT_EQ(message, "write-module-checksum: " + file.path() + ": " + c.refusal + "\n") << c.what;
+            EXPECT_TRUE(after == copy) << c.what << ": the file was changed";
+        }
+    }
 }

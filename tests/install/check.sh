@@ -4,7 +4,8 @@
 # installed package alone (find_package) and runs each (one loads the module
 # while a thread loads and unloads libraries, one ignores SIGCHLD); then
 # configures a project that takes this one in as a subproject and checks
-# where its programs land.
+# where its programs land. In between, seals a module built outside the
+# tree with the installed package and loads it with the installed dtmframe.
 set -euo pipefail
 build=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
@@ -33,8 +34,17 @@ run_host objects_host
 run_host threaded_host
 run_host sigchld_host
 
+# A module built and sealed against the installed package alone loads in
+# the installed dtmframe; the package's tool wrote its checksum.
+cmake -S "$here/module" -B "$work/module" -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$work/prefix" \
+  -DDTM_SOURCE_DIR="$here/../.." >/dev/null
+cmake --build "$work/module" -v 2>&1 | grep -qF "$work/prefix/libexec/TVQOVPB15010201/write-module-checksum" \
+  || fail "the module built outside was not sealed by the installed tool"
+"$work/prefix/bin/dtmframe" --module "$work/module/outside_module.so" info | grep -qF '"deviceName": "Frame test device"' \
+  || fail "the installed dtmframe does not load the module built outside"
+
 cmake -S "$here/parent" -B "$work/parent" -DDTM_SOURCE_DIR="$here/../.." >/dev/null
 while read -r file; do
   [ "$(dirname "$file")" = "$work/parent/dtm/bin" ] || fail "the subproject puts $file outside its own bin/"
 done <"$work/parent/landing.txt"
-echo "install check: dtmframe and the hosts run from $work/prefix; the project configures as a subproject"
+echo "install check: dtmframe and the hosts run from $work/prefix, a module sealed by the installed package loads; the project configures as a subproject"

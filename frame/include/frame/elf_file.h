@@ -5,9 +5,11 @@
 #pragma once
 
 #include <elf.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,6 +54,15 @@ public:
     // The bytes [offset, offset + count); refused, naming what, when they
     // are not all inside the file.
     std::string bytes(std::uint64_t offset, std::uint64_t count, const std::string& what) const;
+    // Hands the bytes [offset, offset + count) to take in blocks, in order,
+    // each with its offset in the file (a view valid during the call),
+    // without holding them all at once; refused as bytes refuses them.
+    void forEachBlock(std::uint64_t offset, std::uint64_t count, const std::string& what,
+                      const std::function<void(std::uint64_t, std::string_view)>& take) const;
+    // The opened file's status now (which stays the file opened, whatever
+    // its path names since); false when reading from memory or when the
+    // system answers an error.
+    bool status(struct stat& out) const;
     std::vector<Elf64_Phdr> programHeaders() const;
     std::vector<Elf64_Shdr> sectionHeaders() const;
     // The header of the named section, read from the section table and the
@@ -63,6 +74,8 @@ public:
 private:
     ElfFile() = default;
     void readHeader();
+    // Reads [offset, offset + count) of the opened file, known to lie in it, into out.
+    void readInto(char* out, std::uint64_t offset, std::uint64_t count, const std::string& what) const;
 
     struct Descriptor;
     std::unique_ptr<Descriptor> m_file;  // null when reading from memory
