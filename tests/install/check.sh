@@ -38,9 +38,11 @@ run_host sigchld_host
 # the installed dtmframe; the package's tool wrote its checksum.
 cmake -S "$here/module" -B "$work/module" -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$work/prefix" \
   -DDTM_SOURCE_DIR="$here/../.." >/dev/null
-cmake --build "$work/module" -v 2>&1 | grep -qF "$work/prefix/libexec/TVQOVPB15010201/write-module-checksum" \
+cmake --build "$work/module" -v >"$work/module.log" 2>&1 || { cat "$work/module.log" >&2; fail "the module built outside does not build"; }
+grep -qF "$work/prefix/libexec/TVQOVPB15010201/write-module-checksum" "$work/module.log" \
   || fail "the module built outside was not sealed by the installed tool"
-"$work/prefix/bin/dtmframe" --module "$work/module/outside_module.so" info | grep -qF '"deviceName": "Frame test device"' \
+"$work/prefix/bin/dtmframe" --module "$work/module/outside_module.so" info >"$work/module-info.json"
+grep -qF '"deviceName": "Frame test device"' "$work/module-info.json" \
   || fail "the installed dtmframe does not load the module built outside"
 
 cmake -S "$here/parent" -B "$work/parent" -DDTM_SOURCE_DIR="$here/../.." >/dev/null
