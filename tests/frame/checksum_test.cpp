@@ -153,3 +153,47 @@ TEST(Checksum, TheSealingToolWritesOnlyIntoASlotOfItsOwn)
         }
     }
 }
+
+// The checksum covers the loaded bytes to their edges and the section
+// table's fields of the ELF header not at all: a byte changed on each side
+// of each edge.
+TEST(Checksum, CoversTheLoadedBytesToTheirEdges)
+{
+    const std::string image = damaged_module::readImage(frame_test::kFixtureModule);
+    const damaged_module::Module module(image);
+    const std::string sealed = dtmframe::loadedChecksum(dtmframe::ElfFile::ofImage(image));
+    struct Case {
+        std::string what;
+        std::size_t offset;
+        bool covered;
+    };
+    std::vector<Case> cases = {
+        {"the section table's place, its first byte", offsetof(Elf64_Ehdr, e_shoff), false},
+        {"the section table's place, its last byte", offsetof(Elf64_Ehdr, e_flags) - 1, false},
+        {"the flags after it", offsetof(Elf64_Ehdr, e_flags), true},
+        {"the header's size", offsetof(Elf64_Ehdr, e_ehsize), true},
+        {"the section table's sizes, their first byte", offsetof(Elf64_Ehdr, e_shentsize), false},
+        {"the section names' index, the header's last byte", sizeof(Elf64_Ehdr) - 1, false},
+    };
+    const std::vector<std::size_t> loads = module.segments(PT_LOAD);
+    std::uint64_t previousEnd = 0;
+    for (std::size_t i = 0; i < loads.size(); ++i) {
+        const Elf64_Phdr load = module.segment(loads[i]);
+        const std::string name = "segment " + std::to_string(i) + "'s ";
+        if (load.p_offset > previousEnd) {
+            cases.push_back({name + "first byte", load.p_offset, true});
+            cases.push_back({"the byte before " + name + "first", load.p_offset - 1, false});
+        }
+        cases.push_back({name + "last byte", load.p_offset + load.p_filesz - 1, true});
+        if (load.p_filesz > (std::size_t(1) << 18)) cases.push_back({name + "second block's first byte", load.p_offset + (std::size_t(1) << 18), true});
+        previousEnd = load.p_offset + load.p_filesz;
+    }
+    cases.push_back({"the byte after the last segment", previousEnd, false});
+    CopyBeside file(frame_test::kFixtureModule, "edges");
+    for (const Case& c : cases) {
+        std::string copy = image;
+        copy.at(c.offset) = char(copy.at(c.offset) ^ 0x20);
+        const dtmframe::ElfFile read{std::filesystem::path(file.write(copy))};
+        EXPECT_EQ(dtmframe::loadedChecksum(read) != sealed, c.covered) << c.what;
+    }
+}
