@@ -197,3 +197,46 @@ TEST(Checksum, CoversTheLoadedBytesToTheirEdges)
         EXPECT_EQ(dtmframe::loadedChecksum(read) != sealed, c.covered) << c.what;
     }
 }
+
+// The section table's checks on the way to the checksum, at their edges: a
+// copy on the good side, which finds the checksum (or passes that check),
+// and one a byte or an entry over it.
+TEST(Checksum, TheWayToItsSectionHoldsAtItsEdges)
+{
+    using damaged_module::at;
+    const std::string image = damaged_module::readImage(frame_test::kFixtureModule);
+    const damaged_module::Module module(image);
+    const auto header = at<Elf64_Ehdr>(image, 0);
+    const std::size_t checksum = module.namedSection(".dtm_checksum");
+    const std::size_t namesHeader = module.layout().sectionHeaders.at(header.e_shstrndx);
+    const auto names = at<Elf64_Shdr>(image, namesHeader);
+    const Elf64_Word name = at<Elf64_Shdr>(image, checksum).sh_name;
+    const auto field = [&](std::size_t offset, auto value) { return module.with(offset, value); };
+    struct Edge {
+        std::string what, inside, outside, cause;
+        bool insideFindsIt = true;
+    };
+    const Edge edges[] = {
+        {"section entries of their size", image, field(offsetof(Elf64_Ehdr, e_shentsize), Elf64_Half(sizeof(Elf64_Shdr) - 1)),
+         "damaged (section entries of 63 bytes are too short)"},
+        {"the names' table the last section", field(offsetof(Elf64_Ehdr, e_shstrndx), Elf64_Half(header.e_shnum - 1)),
+         field(offsetof(Elf64_Ehdr, e_shstrndx), Elf64_Half(header.e_shnum)),
+         "damaged (the section name table's index is past the section table)", false},
+        {"a name at the names' last byte", field(checksum + offsetof(Elf64_Shdr, sh_name), Elf64_Word(names.sh_size - 1)),
+         field(checksum + offsetof(Elf64_Shdr, sh_name), Elf64_Word(names.sh_size)),
+         "has its name past the name table)", false},
+        {"the checksum's name ending with the names", field(namesHeader + offsetof(Elf64_Shdr, sh_size), Elf64_Xword(name + 14)),
+         field(namesHeader + offsetof(Elf64_Shdr, sh_size), Elf64_Xword(name + 13)), "damaged (the section name table has no end)"},
+        {"a checksum of nine digits", image, field(checksum + offsetof(Elf64_Shdr, sh_size), Elf64_Xword(9)),
+         "damaged (its .dtm_checksum section is not of eight digits)"},
+    };
+    for (const Edge& edge : edges) {
+        const std::string inside = dtmframe::checksumProblem(dtmframe::ElfFile::ofImage(edge.inside));
+        if (edge.insideFindsIt)
+            EXPECT_EQ(inside, "") << edge.what;
+        else
+            EXPECT_EQ(inside.find(edge.cause), std::string::npos) << edge.what << ": " << inside;
+        const std::string outside = dtmframe::checksumProblem(dtmframe::ElfFile::ofImage(edge.outside));
+        EXPECT_NE(outside.find(edge.cause), std::string::npos) << edge.what << ": " << outside;
+    }
+}
