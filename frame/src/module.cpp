@@ -15,9 +15,9 @@
 #include <optional>
 #include <system_error>
 
+#include "file_descriptor.h"
 #include "frame/checksum.h"
 #include "frame/elf_file.h"
-#include "file_descriptor.h"
 #include "frame/error.h"
 #include "load_steps.h"
 #include "trial.h"
