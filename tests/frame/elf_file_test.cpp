@@ -75,7 +75,7 @@ std::string manyNamesWithoutEnds()
         append(rest, entry);
     for (std::size_t i = 0; i < names; ++i) append(rest, Elf64_Dyn{DT_NEEDED, {0}});
     append(rest, Elf64_Dyn{DT_NULL, {0}});
-    rest += std::string(stringsSize - 1, 'a') + '\0';
+    rest.append(stringsSize - 1, 'a').push_back('\0');
     return sharedObject({segment(PT_LOAD, 0, size), segment(PT_DYNAMIC, dynamic, entries * sizeof(Elf64_Dyn))}, rest);
 }
 
