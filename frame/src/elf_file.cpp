@@ -107,11 +107,16 @@ bool ElfFile::isElf64LittleEndian() const
 
 std::string ElfFile::bytes(std::uint64_t offset, std::uint64_t count, const std::string& what) const
 {
-    if (offset > m_size || count > m_size - offset) throw ElfError(what + " runs past the end of the file");
+    checkInFile(offset, count, what);
     if (!m_file) return std::string(m_image.substr(std::size_t(offset), std::size_t(count)));
     std::string out(std::size_t(count), '\0');
     readInto(out.data(), offset, count, what);
     return out;
+}
+
+void ElfFile::checkInFile(std::uint64_t offset, std::uint64_t count, const std::string& what) const
+{
+    if (offset > m_size || count > m_size - offset) throw ElfError(what + " runs past the end of the file");
 }
 
 void ElfFile::readInto(char* out, std::uint64_t offset, std::uint64_t count, const std::string& what) const
@@ -128,7 +133,7 @@ void ElfFile::readInto(char* out, std::uint64_t offset, std::uint64_t count, con
 void ElfFile::forEachBlock(std::uint64_t offset, std::uint64_t count, const std::string& what,
                            const std::function<void(std::uint64_t, std::string_view)>& take) const
 {
-    if (offset > m_size || count > m_size - offset) throw ElfError(what + " runs past the end of the file");
+    checkInFile(offset, count, what);
     if (!m_file) {
         take(offset, m_image.substr(std::size_t(offset), std::size_t(count)));
         return;

@@ -74,6 +74,8 @@ public:
 private:
     ElfFile() = default;
     void readHeader();
+    // Refuses, naming what, bytes [offset, offset + count) not all inside the file.
+    void checkInFile(std::uint64_t offset, std::uint64_t count, const std::string& what) const;
     // Reads [offset, offset + count) of the opened file, known to lie in it, into out.
     void readInto(char* out, std::uint64_t offset, std::uint64_t count, const std::string& what) const;
 
