@@ -34,6 +34,8 @@ int main(int argc, char** argv)
         if (const std::string problem = dtmframe::loadProblem(file); !problem.empty()) return refuse(path, problem);
         const std::optional<std::uint64_t> offset = dtmframe::checksumOffset(file);
         if (!offset) return refuse(path, "no " + std::string(dtmframe::kChecksumSection) + " section to write into");
+        if (const std::string problem = dtmframe::checksumSlotProblem(file, *offset); !problem.empty())
+            return refuse(path, problem);
         const std::string checksum = dtmframe::loadedChecksum(file);
         const winshim::FileDescriptor out(::open(path, O_WRONLY | O_CLOEXEC));
         if (out.get() < 0 || ::pwrite(out.get(), checksum.data(), checksum.size(), off_t(*offset)) != ssize_t(checksum.size()))

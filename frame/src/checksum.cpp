@@ -1,25 +1,17 @@
 #include "frame/checksum.h"
 
+#include <zlib.h>
+
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdio>
+#include <vector>
 
 namespace dtmframe {
 namespace {
 
-constexpr std::array<std::uint32_t, 256> kCrcTable = [] {
-    std::array<std::uint32_t, 256> table{};
-    for (std::uint32_t byte = 0; byte < table.size(); ++byte) {
-        std::uint32_t value = byte;
-        for (int bit = 0; bit < 8; ++bit) value = (value >> 1) ^ (value & 1 ? 0xEDB88320u : 0);
-        table[byte] = value;
-    }
-    return table;
-}();
-
 // The ELF header's fields that place the section table: the loader reads
-// none of them, and stripping the file changes them.
+// none of them, and stripping the file changes them. In file order.
 struct Range {
     std::uint64_t begin, end;
 };
@@ -28,38 +20,47 @@ constexpr Range kSectionTableFields[] = {
     {offsetof(Elf64_Ehdr, e_shentsize), sizeof(Elf64_Ehdr)},
 };
 
-// The file's bytes [offset, offset + count) as the checksum sees them: the
+// Goes on with the checksum over a block of the file read at offset: the
 // section table's fields read as zeros, wherever they are read.
-std::string checkedBytes(const ElfFile& file, std::uint64_t offset, std::uint64_t count, const std::string& what)
+std::uint32_t withBlock(std::uint32_t crc, std::uint64_t offset, std::string_view block)
 {
-    std::string bytes = file.bytes(offset, count, what);
+    static constexpr char kZeros[sizeof(Elf64_Ehdr)] = {};
     for (const Range& field : kSectionTableFields) {
         const std::uint64_t begin = std::max(field.begin, offset);
-        const std::uint64_t end = std::min(field.end, offset + count);
-        if (begin < end) bytes.replace(begin - offset, end - begin, end - begin, '\0');
+        const std::uint64_t end = std::min(field.end, offset + block.size());
+        if (begin >= end) continue;
+        crc = crc32(block.substr(0, std::size_t(begin - offset)), crc);
+        crc = crc32(std::string_view(kZeros, std::size_t(end - begin)), crc);
+        block.remove_prefix(std::size_t(end - offset));
+        offset = end;
     }
-    return bytes;
+    return crc32(block, crc);
+}
+
+// The file's bytes the checksum covers, in its order.
+std::vector<Range> coveredRanges(const ElfFile& file)
+{
+    const Elf64_Ehdr& header = file.header();
+    std::vector<Range> ranges = {{0, sizeof(Elf64_Ehdr)},
+                                 {header.e_phoff, header.e_phoff + std::uint64_t(header.e_phnum) * header.e_phentsize}};
+    for (const Elf64_Phdr& segment : file.programHeaders())
+        if (segment.p_type == PT_LOAD) ranges.push_back({segment.p_offset, segment.p_offset + segment.p_filesz});
+    return ranges;
 }
 
 }  // namespace
 
 std::uint32_t crc32(std::string_view bytes, std::uint32_t crc)
 {
-    crc = ~crc;
-    for (const char byte : bytes) crc = kCrcTable[(crc ^ std::uint8_t(byte)) & 0xFF] ^ (crc >> 8);
-    return ~crc;
+    return std::uint32_t(::crc32_z(crc, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
 }
 
 std::string loadedChecksum(const ElfFile& file)
 {
-    const Elf64_Ehdr& header = file.header();
-    std::uint32_t crc = crc32(checkedBytes(file, 0, sizeof(Elf64_Ehdr), "the ELF header"));
-    crc = crc32(checkedBytes(file, header.e_phoff, std::uint64_t(header.e_phnum) * header.e_phentsize,
-                             "the program headers"),
-                crc);
-    for (const Elf64_Phdr& segment : file.programHeaders())
-        if (segment.p_type == PT_LOAD)
-            crc = crc32(checkedBytes(file, segment.p_offset, segment.p_filesz, "a segment"), crc);
+    std::uint32_t crc = 0;
+    for (const Range& range : coveredRanges(file))
+        file.forEachBlock(range.begin, range.end - range.begin, "a loaded range",
+                          [&](std::uint64_t at, std::string_view block) { crc = withBlock(crc, at, block); });
     char digits[kChecksumDigits + 1];
     std::snprintf(digits, sizeof digits, "%08x", unsigned(crc));
     return digits;
@@ -72,6 +73,16 @@ std::optional<std::uint64_t> checksumOffset(const ElfFile& file)
     if (section->sh_type == SHT_NOBITS || section->sh_size != kChecksumDigits)
         throw ElfError("its " + std::string(kChecksumSection) + " section is not of eight digits");
     return section->sh_offset;
+}
+
+std::string checksumSlotProblem(const ElfFile& file, std::uint64_t offset)
+{
+    if (offset > file.size() || kChecksumDigits > file.size() - offset)
+        return "its " + std::string(kChecksumSection) + " section lies past the end of the file";
+    for (const Range& range : coveredRanges(file))
+        if (offset < range.end && range.begin < offset + kChecksumDigits)
+            return "its " + std::string(kChecksumSection) + " section lies in bytes that the checksum covers";
+    return {};
 }
 
 std::string checksumProblem(const ElfFile& file)

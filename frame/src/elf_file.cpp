@@ -85,18 +85,48 @@ bool ElfFile::isElf64LittleEndian() const
 
 std::string ElfFile::bytes(std::uint64_t offset, std::uint64_t count, const std::string& what) const
 {
-    if (offset > m_size || count > m_size - offset) throw ElfError(what + " runs past the end of the file");
+    checkInFile(offset, count, what);
     if (!m_file) return std::string(m_image.substr(std::size_t(offset), std::size_t(count)));
     std::string out(std::size_t(count), '\0');
-    for (std::size_t done = 0; done < out.size();) {
-        const ssize_t got = ::pread(m_file->get(), out.data() + done, out.size() - done, off_t(offset + done));
+    readInto(out.data(), offset, count, what);
+    return out;
+}
+
+void ElfFile::checkInFile(std::uint64_t offset, std::uint64_t count, const std::string& what) const
+{
+    if (offset > m_size || count > m_size - offset) throw ElfError(what + " runs past the end of the file");
+}
+
+void ElfFile::readInto(char* out, std::uint64_t offset, std::uint64_t count, const std::string& what) const
+{
+    for (std::uint64_t done = 0; done < count;) {
+        const ssize_t got = ::pread(m_file->get(), out + done, std::size_t(count - done), off_t(offset + done));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) throw ElfError("cannot read " + what + ": " + systemCause(errno));
         if (got == 0) throw ElfError(what + " runs past the end of the file");  // the file shrank
-        done += std::size_t(got);
+        done += std::uint64_t(got);
     }
-    return out;
 }
+
+void ElfFile::forEachBlock(std::uint64_t offset, std::uint64_t count, const std::string& what,
+                           const std::function<void(std::uint64_t, std::string_view)>& take) const
+{
+    checkInFile(offset, count, what);
+    if (!m_file) {
+        take(offset, m_image.substr(std::size_t(offset), std::size_t(count)));
+        return;
+    }
+    constexpr std::uint64_t kBlock = std::uint64_t(1) << 18;
+    const std::unique_ptr<char[]> buffer(new char[std::size_t(std::min(count, kBlock))]);
+    for (std::uint64_t done = 0; done < count;) {
+        const std::uint64_t block = std::min(count - done, kBlock);
+        readInto(buffer.get(), offset + done, block, what);
+        take(offset + done, std::string_view(buffer.get(), std::size_t(block)));
+        done += block;
+    }
+}
+
+bool ElfFile::status(struct stat& out) const { return m_file && ::fstat(m_file->get(), &out) == 0; }
 
 std::vector<Elf64_Phdr> ElfFile::programHeaders() const
 {
@@ -167,6 +197,10 @@ constexpr Elf64_Word kRelativeRelocation = R_RISCV_RELATIVE;
 #else
 #error "the frame loads 64-bit modules of a known ELF machine only"
 #endif
+
+// Linkers write about ten program headers; the loader keeps as many on its
+// stack.
+constexpr std::uint16_t kMaxProgramHeaders = 1024;
 
 // No module needs a segment of more memory than this; a large .bss is well
 // below it, a damaged size far above.
@@ -545,17 +579,23 @@ std::string dynamicProblem(const ElfFile& file, const Segments& segments, const 
 {
     const std::optional<std::uint64_t> offset = segments.fileOffset(header.p_vaddr, header.p_filesz);
     if (!offset) return kDynamicDamage + " lies outside the loaded segments)";
-    const std::string raw = file.bytes(*offset, header.p_filesz / sizeof(Elf64_Dyn) * sizeof(Elf64_Dyn),
-                                       "the dynamic section");
+    // Read up to its end, a few hundred entries at a time, as the loader
+    // reads it: what follows may be as large as the file.
+    const std::uint64_t slots = header.p_filesz / sizeof(Elf64_Dyn);
+    constexpr std::uint64_t kChunk = 256;
     DynamicSection dynamic;
-    dynamic.entries.reserve(raw.size() / sizeof(Elf64_Dyn));
-    dynamic.rules.reserve(raw.size() / sizeof(Elf64_Dyn));
-    for (std::size_t at = 0; at < raw.size(); at += sizeof(Elf64_Dyn)) {
-        const Elf64_Dyn entry = fromBytes<Elf64_Dyn>(raw, at);
-        if (entry.d_tag == DT_NULL) break;
-        dynamic.add(entry);
+    bool ended = false;
+    for (std::uint64_t first = 0; first < slots && !ended; first += kChunk) {
+        const std::uint64_t inChunk = std::min(kChunk, slots - first);
+        const std::string raw = file.bytes(*offset + first * sizeof(Elf64_Dyn), inChunk * sizeof(Elf64_Dyn),
+                                           "the dynamic section");
+        for (std::size_t at = 0; at < raw.size() && !ended; at += sizeof(Elf64_Dyn)) {
+            const Elf64_Dyn entry = fromBytes<Elf64_Dyn>(raw, at);
+            ended = entry.d_tag == DT_NULL;
+            if (!ended) dynamic.add(entry);
+        }
     }
-    if (dynamic.entries.size() * sizeof(Elf64_Dyn) == raw.size()) return kDynamicDamage + " has no end)";
+    if (!ended) return kDynamicDamage + " has no end)";
 
     if (std::string problem = entriesProblem(file, segments, dynamic); !problem.empty()) return problem;
     if (std::string problem = placementProblem(sections, dynamic); !problem.empty()) return problem;
@@ -582,6 +622,8 @@ std::string loadProblem(const ElfFile& file)
     if (!file.isElf64LittleEndian() || header.e_machine != kMachine) return "built for another machine";
     if (header.e_type != ET_DYN) return "not a shared object (ELF type " + std::to_string(header.e_type) + ")";
     if (header.e_phentsize != sizeof(Elf64_Phdr) || header.e_phnum == 0) return "damaged (no valid program headers)";
+    if (header.e_phnum > kMaxProgramHeaders)
+        return "damaged (more than " + std::to_string(kMaxProgramHeaders) + " program headers)";
     try {
         std::vector<Elf64_Phdr> headers;
         try {
@@ -590,10 +632,16 @@ std::string loadProblem(const ElfFile& file)
             return "damaged (program headers beyond the end of the file)";
         }
         Segments segments;
+        const Elf64_Phdr* dynamic = nullptr;
+        std::uint64_t loadedFileEnd = 0;  // where the file bytes of the loadable segments so far end
         for (const Elf64_Phdr& segment : headers) {
             if (segment.p_filesz > 0 &&
                 (segment.p_offset > file.size() || segment.p_filesz > file.size() - segment.p_offset))
                 return "damaged or cut short (a segment lies beyond the end of the file)";
+            if (segment.p_type == PT_DYNAMIC) {
+                if (dynamic) return "damaged (more than one dynamic section)";
+                dynamic = &segment;
+            }
             if (segment.p_type != PT_LOAD) continue;
             if (segment.p_filesz > segment.p_memsz) return "damaged (a loadable segment is smaller in memory than in the file)";
             if (segment.p_memsz > kMaxSegmentMemory) return "damaged (a loadable segment is larger in memory than 1 GiB)";
@@ -602,22 +650,22 @@ std::string loadProblem(const ElfFile& file)
             if (segment.p_align > 1 &&
                 (!std::has_single_bit(segment.p_align) || segment.p_vaddr % segment.p_align != segment.p_offset % segment.p_align))
                 return "damaged (a loadable segment is not aligned)";
-            if (!segments.empty() && segment.p_vaddr < segments.last().p_vaddr + segments.last().p_memsz)
+            // In memory and in the file alike, so that the checksum reads
+            // each byte of the file once at most.
+            if ((!segments.empty() && segment.p_vaddr < segments.last().p_vaddr + segments.last().p_memsz) ||
+                (segment.p_filesz > 0 && segment.p_offset < loadedFileEnd))
                 return "damaged (loadable segments overlap or are out of order)";
+            if (segment.p_filesz > 0) loadedFileEnd = segment.p_offset + segment.p_filesz;
             segments.add(segment);
         }
         if (segments.empty()) return "damaged (no loadable segment)";
 
-        const std::vector<Elf64_Shdr> sections = sectionsOf(file);
-        bool dynamic = false;
-        for (const Elf64_Phdr& segment : headers) {
+        for (const Elf64_Phdr& segment : headers)
             if (segment.p_type == PT_GNU_RELRO && !segments.inMemory(segment.p_vaddr, segment.p_memsz))
                 return "damaged (the region made read-only after relocation lies outside the loaded segments)";
-            if (segment.p_type != PT_DYNAMIC) continue;
-            dynamic = true;
-            if (std::string problem = dynamicProblem(file, segments, segment, sections); !problem.empty()) return problem;
-        }
         if (!dynamic) return "damaged (no dynamic section)";
+        const std::vector<Elf64_Shdr> sections = sectionsOf(file);
+        if (std::string problem = dynamicProblem(file, segments, *dynamic, sections); !problem.empty()) return problem;
         return sectionsProblem(sections, segments);
     } catch (const ElfError& error) {
         return std::string("damaged (") + error.what() + ")";

@@ -13,10 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
-#include <mutex>
 #include <optional>
-#include <set>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -35,56 +32,6 @@ using Clock = std::chrono::steady_clock;
 constexpr std::chrono::seconds kVerdictGrace{30};
 // The longest answer the trial program gives.
 constexpr std::size_t kLongestAnswer = 64;
-
-// A file as it is now: a file replaced or changed is another.
-struct FileIdentity {
-    dev_t device;
-    ino_t inode;
-    off_t size;
-    std::int64_t modified;
-    std::int64_t changed;
-    auto operator<=>(const FileIdentity&) const = default;
-};
-
-// The file's identity, when a passed trial of it may be remembered: not for
-// a file changed in the last seconds, as the file system's clock is coarse
-// and a change made in the same tick would leave the identity as it is.
-std::optional<FileIdentity> identityOf(const std::filesystem::path& path)
-{
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) return std::nullopt;
-    const std::int64_t settled = std::int64_t(::time(nullptr)) - 2;
-    if (status.st_mtim.tv_sec >= settled || status.st_ctim.tv_sec >= settled) return std::nullopt;
-    const auto nanoseconds = [](const timespec& time) { return std::int64_t(time.tv_sec) * 1'000'000'000 + time.tv_nsec; };
-    return FileIdentity{status.st_dev, status.st_ino, status.st_size, nanoseconds(status.st_mtim),
-                        nanoseconds(status.st_ctim)};
-}
-
-// The files whose trial passed in this process.
-class PassedTrials {
-public:
-    bool contains(const FileIdentity& file)
-    {
-        const std::lock_guard lock(m_mutex);
-        return m_passed.count(file) > 0;
-    }
-    void add(const FileIdentity& file)
-    {
-        const std::lock_guard lock(m_mutex);
-        m_passed.insert(file);
-    }
-
-private:
-    std::mutex m_mutex;
-    std::set<FileIdentity> m_passed;
-};
-
-PassedTrials& passedTrials()
-{
-    static PassedTrials passed;
-    return passed;
-}
-
 
 std::string shownLimit(std::chrono::milliseconds limit)
 {
@@ -343,14 +290,9 @@ std::string runTrial(const std::string& program, const std::string& module, cons
 
 std::string problem(const std::filesystem::path& module, const TrialSettings& settings)
 {
-    const std::optional<FileIdentity> file = identityOf(module);
-    if (file && passedTrials().contains(*file)) return {};
-
     const FoundProgram program = findProgram(module, settings);
     if (!program.problem.empty()) return program.problem;
-    std::string found = runTrial(program.path.string(), module.string(), settings);
-    if (found.empty() && file) passedTrials().add(*file);
-    return found;
+    return runTrial(program.path.string(), module.string(), settings);
 }
 
 }  // namespace dtmframe::trial

@@ -20,8 +20,7 @@ inline constexpr const char* kProgramName = "dtmframe-trial";
 inline constexpr const char* kProgramVariable = "DTMFRAME_TRIAL";
 
 // Why the module at path (absolute) must not be loaded, or empty when its
-// trial passed (or passed before in this process, for the same file
-// unchanged).
+// trial passed.
 std::string problem(const std::filesystem::path& module, const TrialSettings& settings);
 
 // The trial program: dtmframe-trial MODULE PARENT_PID CPU_SECONDS

@@ -72,6 +72,9 @@ public:
     {
         return id >= 0 && id < kItemTableSize ? definitionTable[id] : nullptr;
     }
+    // Stores a new definition of the item where definition() finds it; an
+    // ID outside the table is not stored (null), and its item not built.
+    CDDDefinition* storeDefinition(DDLong id, const CStrPP& name, enumDDObjectKind kind);
 
     // The item functions of every subsystem.
 #define DD_CALC(name) CDDObject* calc_##name(int context, CDDObject* item);
@@ -131,7 +134,6 @@ private:
     void createUnit(CStrPP name, DDLong id);
     void createRefresh(CStrPP name, DDLong id);
     bool hasDefinitions() const;
-    CDDDefinition& storeDefinition(DDLong id, const CStrPP& name, enumDDObjectKind kind);
     void registerObject(CDDObject& item);
 
     void reportError(const CStrPP& message);

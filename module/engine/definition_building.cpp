@@ -50,10 +50,11 @@ bool CAttributeCalculation::hasDefinitions() const
     return false;
 }
 
-CDDDefinition& CAttributeCalculation::storeDefinition(DDLong id, const CStrPP& name, enumDDObjectKind kind)
+CDDDefinition* CAttributeCalculation::storeDefinition(DDLong id, const CStrPP& name, enumDDObjectKind kind)
 {
+    if (id < 0 || id >= kItemTableSize) return nullptr;
     definitionTable[id] = new CDDDefinition(id, name, kind);
-    return *definitionTable[id];
+    return definitionTable[id];
 }
 
 void CAttributeCalculation::registerObject(CDDObject& item)
@@ -111,13 +112,17 @@ void CAttributeCalculation::buildUnitsAndRefreshes()
 
 void CAttributeCalculation::createBlock(CStrPP name, DDLong id)
 {
-    auto block = std::make_unique<CDDBlock>(storeDefinition(id, name, DDKindBlock), DDBlockKind0);
+    CDDDefinition* stored = storeDefinition(id, name, DDKindBlock);
+    if (!stored) return;
+    auto block = std::make_unique<CDDBlock>(*stored, DDBlockKind0);
     registerObject(*block);
 }
 
 void CAttributeCalculation::createVariable(CStrPP name, DDLong id, enumDDVariableType type, std::uint32_t classBits)
 {
-    auto variable = std::make_unique<CDDVariable>(storeDefinition(id, name, DDKindVariable));
+    CDDDefinition* stored = storeDefinition(id, name, DDKindVariable);
+    if (!stored) return;
+    auto variable = std::make_unique<CDDVariable>(*stored);
     variable->setTypeInfo(new CDDType(type));
     for (int bit = 0; bit < kDDClassBitCount; ++bit) {
         variable->getClass()->putClassInfo(static_cast<enumDDVariableClassType>(bit), (classBits >> bit & 1u) != 0);
@@ -127,36 +132,48 @@ void CAttributeCalculation::createVariable(CStrPP name, DDLong id, enumDDVariabl
 
 void CAttributeCalculation::createCommand(CStrPP name, DDLong id)
 {
-    auto command = std::make_unique<CDDCommand>(storeDefinition(id, name, DDKindCommand));
+    CDDDefinition* stored = storeDefinition(id, name, DDKindCommand);
+    if (!stored) return;
+    auto command = std::make_unique<CDDCommand>(*stored);
     registerObject(*command);
 }
 
 void CAttributeCalculation::createMenu(CStrPP name, DDLong id)
 {
-    auto menu = std::make_unique<CDDMenu>(storeDefinition(id, name, DDKindMenu));
+    CDDDefinition* stored = storeDefinition(id, name, DDKindMenu);
+    if (!stored) return;
+    auto menu = std::make_unique<CDDMenu>(*stored);
     registerObject(*menu);
 }
 
 void CAttributeCalculation::createMethod(CStrPP name, DDLong id)
 {
-    auto method = std::make_unique<CDDMethod>(storeDefinition(id, name, DDKindMethod));
+    CDDDefinition* stored = storeDefinition(id, name, DDKindMethod);
+    if (!stored) return;
+    auto method = std::make_unique<CDDMethod>(*stored);
     registerObject(*method);
 }
 
 void CAttributeCalculation::createCollection(CStrPP name, DDLong id)
 {
-    auto collection = std::make_unique<CDDCollection>(storeDefinition(id, name, DDKindCollection));
+    CDDDefinition* stored = storeDefinition(id, name, DDKindCollection);
+    if (!stored) return;
+    auto collection = std::make_unique<CDDCollection>(*stored);
     registerObject(*collection);
 }
 
 void CAttributeCalculation::createUnit(CStrPP name, DDLong id)
 {
-    auto unit = std::make_unique<CDDUnit>(storeDefinition(id, name, DDKindUnit));
+    CDDDefinition* stored = storeDefinition(id, name, DDKindUnit);
+    if (!stored) return;
+    auto unit = std::make_unique<CDDUnit>(*stored);
     registerObject(*unit);
 }
 
 void CAttributeCalculation::createRefresh(CStrPP name, DDLong id)
 {
-    auto refresh = std::make_unique<CDDRefresh>(storeDefinition(id, name, DDKindRefresh));
+    CDDDefinition* stored = storeDefinition(id, name, DDKindRefresh);
+    if (!stored) return;
+    auto refresh = std::make_unique<CDDRefresh>(*stored);
     registerObject(*refresh);
 }

@@ -88,6 +88,19 @@ TEST_F(Building, DefinitionTableHoldsEveryItemUnderItsId)
         EXPECT_EQ(calculation.definition(id), nullptr) << id;
 }
 
+// A definition is stored as it is read: one outside the table is not stored
+// (a damaged module file's ID wrote past the table); the last ID is.
+TEST(StoringADefinition, KeepsToTheTable)
+{
+    CAttributeCalculation calculation;
+    for (const DDLong id : {DDLong(-1), DDLong(kItemTableSize), DDLong(0x7fffffff)})
+        EXPECT_EQ(calculation.storeDefinition(id, "outside", DDKindVariable), nullptr) << id;
+    const CDDDefinition* last = calculation.storeDefinition(kHighestItemId, "last", DDKindVariable);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(calculation.definition(kHighestItemId), last);
+    EXPECT_EQ(calculation.definition(0), nullptr);
+}
+
 TEST_F(Building, VariablesCarryTheirTypeCodeAndExactlyTheirClassFlags)
 {
     int variables = 0;

@@ -4,7 +4,10 @@
 
 #include <elf.h>
 
+#include <sys/wait.h>
+
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -85,4 +88,155 @@ TEST(Checksum, CoversWhatTheLoaderReadsAndNothingElse)
     ASSERT_EQ(std::system((std::string(TVQ_STRIP) + " '" + file.path() + "'").c_str()), 0);
     EXPECT_LT(damaged_module::readImage(file.path()).size(), image.size());
     EXPECT_EQ(loadError(file.path()), "loaded");
+}
+
+namespace {
+
+// The sealing tool's exit code on the file, its message in message.
+int seal(const std::string& path, std::string& message)
+{
+    const std::string errors = path + ".err";
+    std::string command = TVQ_CHECKSUM_TOOL;
+    command.append(" '").append(path).append("' 2>'").append(errors).append("'");
+    const int status = std::system(command.c_str());
+    message = damaged_module::readImage(errors);
+    std::filesystem::remove(errors);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+// The sealing tool writes the checksum only into a slot inside the file and
+// outside every byte the checksum covers: at the file's end, or right after
+// the last loaded byte, it writes; a byte further, it refuses and leaves
+// the file as it was.
+TEST(Checksum, TheSealingToolWritesOnlyIntoASlotOfItsOwn)
+{
+    const std::string image = damaged_module::readImage(frame_test::kFixtureModule);
+    const damaged_module::Module module(image);
+    const std::size_t slot = module.namedSection(".dtm_checksum") + offsetof(Elf64_Shdr, sh_offset);
+    const Elf64_Phdr lastLoad = module.segment(module.segments(PT_LOAD).back());
+    const std::uint64_t loadedEnd = lastLoad.p_offset + lastLoad.p_filesz;
+    struct Case {
+        std::string what;
+        std::uint64_t offset;
+        std::string refusal;  // empty: written
+    };
+    const std::string past = "its .dtm_checksum section lies past the end of the file";
+    const std::string covered = "its .dtm_checksum section lies in bytes that the checksum covers";
+    const Case cases[] = {
+        {"its own place", damaged_module::at<Elf64_Off>(image, slot), ""},
+        {"the file's last eight bytes", image.size() - 8, ""},
+        {"right after the last loaded byte", loadedEnd, ""},
+        {"one byte past the end", image.size() - 7, past},
+        {"a terabyte past the end", std::uint64_t(1) << 40, past},
+        {"over the last loaded byte", loadedEnd - 7, covered},
+        {"in the program headers", sizeof(Elf64_Ehdr), covered},
+    };
+    CopyBeside file(frame_test::kFixtureModule, "sealing");
+    for (const Case& c : cases) {
+        // The copy's own checksum zeroed, so that a written one shows.
+        std::string copy = module.with(slot, Elf64_Off(c.offset));
+        const std::uint64_t own = damaged_module::at<Elf64_Off>(image, slot);
+        copy.replace(own, 8, "00000000");
+        file.write(copy);
+        std::string message;
+        const int code = seal(file.path(), message);
+        const std::string after = damaged_module::readImage(file.path());
+        if (c.refusal.empty()) {
+            EXPECT_EQ(code, 0) << c.what << ": " << message;
+            EXPECT_EQ(after.substr(c.offset, 8), damaged_module::loadedChecksum(after)) << c.what;
+        } else {
+            EXPECT_EQ(code, 1) << c.what;
+            EXPECT_EQ(message, "write-module-checksum: " + file.path() + ": " + c.refusal + "\n") << c.what;
+            EXPECT_TRUE(after == copy) << c.what << ": the file was changed";
+        }
+    }
+}
+
+// The checksum covers the loaded bytes to their edges and the section
+// table's fields of the ELF header not at all: a byte changed on each side
+// of each edge.
+TEST(Checksum, CoversTheLoadedBytesToTheirEdges)
+{
+    const std::string image = damaged_module::readImage(frame_test::kFixtureModule);
+    const damaged_module::Module module(image);
+    const std::string sealed = dtmframe::loadedChecksum(dtmframe::ElfFile::ofImage(image));
+    struct Case {
+        std::string what;
+        std::size_t offset;
+        bool covered;
+    };
+    std::vector<Case> cases = {
+        {"the section table's place, its first byte", offsetof(Elf64_Ehdr, e_shoff), false},
+        {"the section table's place, its last byte", offsetof(Elf64_Ehdr, e_flags) - 1, false},
+        {"the flags after it", offsetof(Elf64_Ehdr, e_flags), true},
+        {"the header's size", offsetof(Elf64_Ehdr, e_ehsize), true},
+        {"the section table's sizes, their first byte", offsetof(Elf64_Ehdr, e_shentsize), false},
+        {"the section names' index, the header's last byte", sizeof(Elf64_Ehdr) - 1, false},
+    };
+    const std::vector<std::size_t> loads = module.segments(PT_LOAD);
+    std::uint64_t previousEnd = 0;
+    for (std::size_t i = 0; i < loads.size(); ++i) {
+        const Elf64_Phdr load = module.segment(loads[i]);
+        const std::string name = "segment " + std::to_string(i) + "'s ";
+        if (load.p_offset > previousEnd) {
+            cases.push_back({name + "first byte", load.p_offset, true});
+            cases.push_back({"the byte before " + name + "first", load.p_offset - 1, false});
+        }
+        cases.push_back({name + "last byte", load.p_offset + load.p_filesz - 1, true});
+        if (load.p_filesz > (std::size_t(1) << 18)) cases.push_back({name + "second block's first byte", load.p_offset + (std::size_t(1) << 18), true});
+        previousEnd = load.p_offset + load.p_filesz;
+    }
+    cases.push_back({"the byte after the last segment", previousEnd, false});
+    CopyBeside file(frame_test::kFixtureModule, "edges");
+    for (const Case& c : cases) {
+        std::string copy = image;
+        copy.at(c.offset) = char(copy.at(c.offset) ^ 0x20);
+        const dtmframe::ElfFile read{std::filesystem::path(file.write(copy))};
+        EXPECT_EQ(dtmframe::loadedChecksum(read) != sealed, c.covered) << c.what;
+    }
+}
+
+// The section table's checks on the way to the checksum, at their edges: a
+// copy on the good side, which finds the checksum (or passes that check),
+// and one a byte or an entry over it.
+TEST(Checksum, TheWayToItsSectionHoldsAtItsEdges)
+{
+    using damaged_module::at;
+    const std::string image = damaged_module::readImage(frame_test::kFixtureModule);
+    const damaged_module::Module module(image);
+    const auto header = at<Elf64_Ehdr>(image, 0);
+    const std::size_t checksum = module.namedSection(".dtm_checksum");
+    const std::size_t namesHeader = module.layout().sectionHeaders.at(header.e_shstrndx);
+    const auto names = at<Elf64_Shdr>(image, namesHeader);
+    const Elf64_Word name = at<Elf64_Shdr>(image, checksum).sh_name;
+    const auto field = [&](std::size_t offset, auto value) { return module.with(offset, value); };
+    struct Edge {
+        std::string what, inside, outside, cause;
+        bool insideFindsIt = true;
+    };
+    const Edge edges[] = {
+        {"section entries of their size", image, field(offsetof(Elf64_Ehdr, e_shentsize), Elf64_Half(sizeof(Elf64_Shdr) - 1)),
+         "damaged (section entries of 63 bytes are too short)"},
+        {"the names' table the last section", field(offsetof(Elf64_Ehdr, e_shstrndx), Elf64_Half(header.e_shnum - 1)),
+         field(offsetof(Elf64_Ehdr, e_shstrndx), Elf64_Half(header.e_shnum)),
+         "damaged (the section name table's index is past the section table)", false},
+        {"a name at the names' last byte", field(checksum + offsetof(Elf64_Shdr, sh_name), Elf64_Word(names.sh_size - 1)),
+         field(checksum + offsetof(Elf64_Shdr, sh_name), Elf64_Word(names.sh_size)),
+         "has its name past the name table)", false},
+        {"the checksum's name ending with the names", field(namesHeader + offsetof(Elf64_Shdr, sh_size), Elf64_Xword(name + 14)),
+         field(namesHeader + offsetof(Elf64_Shdr, sh_size), Elf64_Xword(name + 13)), "damaged (the section name table has no end)"},
+        {"a checksum of nine digits", image, field(checksum + offsetof(Elf64_Shdr, sh_size), Elf64_Xword(9)),
+         "damaged (its .dtm_checksum section is not of eight digits)"},
+    };
+    for (const Edge& edge : edges) {
+        const std::string inside = dtmframe::checksumProblem(dtmframe::ElfFile::ofImage(edge.inside));
+        if (edge.insideFindsIt)
+            EXPECT_EQ(inside, "") << edge.what;
+        else
+            EXPECT_EQ(inside.find(edge.cause), std::string::npos) << edge.what << ": " << inside;
+        const std::string outside = dtmframe::checksumProblem(dtmframe::ElfFile::ofImage(edge.outside));
+        EXPECT_NE(outside.find(edge.cause), std::string::npos) << edge.what << ": " << outside;
+    }
 }

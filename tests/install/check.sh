@@ -8,7 +8,9 @@
 # snippets of frame/README.md there; runs a host deployed in each way the
 # README names, the prefix gone; then configures a project that takes this
 # one in as a subproject and checks where its programs land and the
-# module's path it is given.
+# module's path it is given. Before the hosts deployed, seals a module
+# built outside the tree with the installed package and loads it with the
+# installed dtmframe.
 set -euo pipefail
 build=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
@@ -60,6 +62,17 @@ run_host sigchld_host
 # the build's, beside it.
 run_host frame_host "$build/bin/TVQOVPB15010201.so"
 
+# A module built and sealed against the installed package alone loads in
+# the installed dtmframe; the package's tool wrote its checksum.
+cmake -S "$here/module" -B "$work/module" -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$work/prefix" \
+  -DDTM_SOURCE_DIR="$here/../.." >/dev/null
+cmake --build "$work/module" -v >"$work/module.log" 2>&1 || { cat "$work/module.log" >&2; fail "the module built outside does not build"; }
+grep -qF "$work/prefix/libexec/TVQOVPB15010201/write-module-checksum" "$work/module.log" \
+  || fail "the module built outside was not sealed by the installed tool"
+"$work/prefix/bin/dtmframe" --module "$work/module/outside_module.so" info >"$work/module-info.json"
+grep -qF '"deviceName": "Frame test device"' "$work/module-info.json" \
+  || fail "the installed dtmframe does not load the module built outside"
+
 # A host deployed as the README says, with nothing left of the prefix: the
 # trial program beside the module, or beside the host's own program with
 # the libraries in ../lib.
@@ -83,4 +96,4 @@ while read -r file; do
 done <"$work/parent/landing.txt"
 module=$(cat "$work/parent/module.txt")
 [ "$module" = "$work/parent/dtm/bin/TVQOVPB15010201.so" ] || fail "the subproject gives its parent '$module' as the module's path"
-echo "install check: dtmframe and the hosts run from $work/prefix and as deployed; the project configures as a subproject"
+echo "install check: dtmframe and the hosts run from $work/prefix and as deployed, a module sealed by the installed package loads; the project configures as a subproject"

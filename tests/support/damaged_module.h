@@ -286,6 +286,8 @@ inline std::vector<Copy> checkedCopies(const std::string& image)
         "damaged (no valid program headers)");
     add("program headers past the end", header(offsetof(Elf64_Ehdr, e_phoff), Elf64_Off(image.size())),
         "damaged (program headers beyond the end of the file)");
+    add("1,025 program headers", header(offsetof(Elf64_Ehdr, e_phnum), Elf64_Half(1025)),
+        "damaged (more than 1024 program headers)");
     add("cut to half", image.substr(0, image.size() / 2),
         "damaged or cut short (a segment lies beyond the end of the file)");
     add("a segment smaller in memory", withLoad(0, [](Elf64_Phdr& s) { s.p_memsz = s.p_filesz - 1; }),
@@ -304,6 +306,11 @@ inline std::vector<Copy> checkedCopies(const std::string& image)
             return copy;
         }(),
         "damaged (loadable segments overlap or are out of order)");
+    add("the code segment moved a page back in the file, onto the one before",
+        withLoad(code, [](Elf64_Phdr& s) { s.p_offset -= s.p_align; }),
+        "damaged (loadable segments overlap or are out of order)");
+    add("a second dynamic section", module.with(module.segments(PT_GNU_STACK).at(0), module.segment(dynamic)),
+        "damaged (more than one dynamic section)");
     add("no loadable segment",
         [&] {
             std::string copy = image;
@@ -390,9 +397,8 @@ inline std::vector<Copy> checkedCopies(const std::string& image)
         *module.section([](const Elf64_Shdr& s) { return (s.sh_flags & SHF_ALLOC) && s.sh_type == SHT_PROGBITS && s.sh_size > 0; });
     add("a loaded section far away", module.with(loaded + offsetof(Elf64_Shdr, sh_addr), away),
         "damaged (a loaded section lies outside the loadable segments)");
-    // The code moved a page back in the file: aligned, inside the file, and
-    // nothing the dynamic section names is read from it.
-    add("the code segment moved in the file", withLoad(code, [](Elf64_Phdr& s) { s.p_offset -= s.p_align; }),
+    add("a loaded section's place in the file a byte later",
+        module.with(loaded + offsetof(Elf64_Shdr, sh_offset), at<Elf64_Shdr>(image, loaded).sh_offset + 1),
         "damaged (a loadable segment's place in the file disagrees with the sections it holds)");
 
     // Past every check of the headers and tables: the checksum.

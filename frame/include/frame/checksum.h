@@ -20,7 +20,7 @@ namespace dtmframe {
 inline constexpr std::string_view kChecksumSection = ".dtm_checksum";
 inline constexpr std::size_t kChecksumDigits = 8;
 
-// The CRC-32 of ISO-HDLC (as zlib's crc32), going on from crc.
+// zlib's CRC-32 of the bytes, going on from crc.
 std::uint32_t crc32(std::string_view bytes, std::uint32_t crc = 0);
 
 // The checksum of the file's loaded bytes as the section holds it.
@@ -30,6 +30,11 @@ std::string loadedChecksum(const ElfFile& file);
 // when it has no such section. Refused (ElfError) when the section is not
 // of eight bytes in the file.
 std::optional<std::uint64_t> checksumOffset(const ElfFile& file);
+
+// Why the checksum cannot be written at offset, the section's place: its
+// eight bytes must lie inside the file and outside every byte the checksum
+// covers; empty when they do. Made after loadProblem found no fault.
+std::string checksumSlotProblem(const ElfFile& file, std::uint64_t offset);
 
 // Why the file's checksum does not vouch for what it loads, or empty when
 // it does. Made after loadProblem found no fault: the headers it reads are

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <elf.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,6 +54,15 @@ public:
     // The bytes [offset, offset + count); refused, naming what, when they
     // are not all inside the file.
     std::string bytes(std::uint64_t offset, std::uint64_t count, const std::string& what) const;
+    // Hands the bytes [offset, offset + count) to take in blocks, in order,
+    // each with its offset in the file (a view valid during the call),
+    // without holding them all at once; refused as bytes refuses them.
+    void forEachBlock(std::uint64_t offset, std::uint64_t count, const std::string& what,
+                      const std::function<void(std::uint64_t, std::string_view)>& take) const;
+    // The opened file's status now (which stays the file opened, whatever
+    // its path names since); false when reading from memory or when the
+    // system answers an error.
+    bool status(struct stat& out) const;
     std::vector<Elf64_Phdr> programHeaders() const;
     std::vector<Elf64_Shdr> sectionHeaders() const;
     // The header of the named section, read from the section table and the
@@ -63,6 +74,10 @@ public:
 private:
     ElfFile() = default;
     void readHeader();
+    // Refuses, naming what, bytes [offset, offset + count) not all inside the file.
+    void checkInFile(std::uint64_t offset, std::uint64_t count, const std::string& what) const;
+    // Reads [offset, offset + count) of the opened file, known to lie in it, into out.
+    void readInto(char* out, std::uint64_t offset, std::uint64_t count, const std::string& what) const;
 
     struct Descriptor;
     std::unique_ptr<Descriptor> m_file;  // null when reading from memory
@@ -73,9 +88,10 @@ private:
 
 // Why the dynamic loader must not be given this file, or empty when the
 // checks find no fault: a shared object of this machine whose program
-// headers and segments lie in the file; loadable segments of at most 1 GiB
-// in memory, aligned and in address order, holding the region made
-// read-only after relocation and a dynamic section that ends, names each
+// headers (at most 1,024) and segments lie in the file; loadable segments
+// of at most 1 GiB in memory, aligned, in address order and in file order
+// without overlap, holding the region made read-only after relocation and
+// one dynamic section that ends, names each
 // of its tables once, inside them, with the sizes of this layout, and
 // where the section table places them too; names that end inside the
 // string table; relocations that write inside the segments and point

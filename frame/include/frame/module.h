@@ -58,7 +58,8 @@ public:
     // GetAttributeCalculation, GetAttributeCalcDataCategory, GetInformation,
     // DllRegisterServer, DllUnregisterServer. The file is checked and tried
     // in the trial program first (once per process for a file unchanged),
-    // unless trial.checkedAlready.
+    // unless trial.checkedAlready, and refused when the path names another
+    // file or a changed one after the trial, or the loader mapped another.
     // Throws ModuleLoadError with a message that names the file and the
     // cause.
     explicit ModuleLibrary(const std::filesystem::path& path, const TrialSettings& trial = {});
