@@ -30,6 +30,12 @@ for shared in "$(folder INCLUDEDIR)" "$(folder LIBEXECDIR)" "$(folder DATAROOTDI
 done
 shopt -u nullglob
 (cd "$work" && prefix/bin/dtmframe info >/dev/null)
+# No program or library built or installed searches the working folder for
+# libraries: the loader reads an empty entry of a run path as that folder.
+for file in "$build"/bin/* "$build"/frame/write-module-checksum "$work/prefix"/{bin,lib,libexec/TVQOVPB15010201}/*; do
+  path=$(readelf -d "$file" 2>/dev/null | sed -n 's/.*(R[UN]*PATH).*\[\(.*\)\]$/\1/p')
+  case ":$path:" in *::*) [ -z "$path" ] || fail "the run path of $file, $path, names the working folder" ;; esac
+done
 # The manual is installed, and the installed program's help points to it.
 manual="$work/prefix/share/doc/TVQOVPB15010201/dtmframe.md"
 [ -f "$manual" ] || fail "no manual at $manual"
