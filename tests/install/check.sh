@@ -33,7 +33,8 @@ shopt -u nullglob
 # No program or library built or installed searches the working folder for
 # libraries: the loader reads an empty entry of a run path as that folder.
 for file in "$build"/bin/* "$build"/frame/write-module-checksum "$work/prefix"/{bin,lib,libexec/TVQOVPB15010201}/*; do
-  path=$(readelf -d "$file" 2>/dev/null | sed -n 's/.*(R[UN]*PATH).*\[\(.*\)\]$/\1/p')
+  [ -f "$file" ] || continue
+  path=$(readelf -d "$file" 2>/dev/null | sed -n 's/.*(R[UN]*PATH).*\[\(.*\)\]$/\1/p' || true)
   case ":$path:" in *::*) [ -z "$path" ] || fail "the run path of $file, $path, names the working folder" ;; esac
 done
 # The manual is installed, and the installed program's help points to it.
