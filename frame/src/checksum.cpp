@@ -2,6 +2,10 @@
 
 #include <zlib.h>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
@@ -48,11 +52,72 @@ std::vector<Range> coveredRanges(const ElfFile& file)
     return ranges;
 }
 
+#if defined(__x86_64__)
+#define DTM_CARRYLESS __attribute__((target("pclmul,sse4.1")))
+
+DTM_CARRYLESS __m128i load16(const unsigned char* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); }
+
+// lane times x^width plus next, by the pair k of x^(width+64) and x^width mod P.
+DTM_CARRYLESS __m128i fold(__m128i lane, __m128i k, __m128i next)
+{
+    return _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(lane, k, 0x11), _mm_clmulepi64_si128(lane, k, 0x00)), next);
+}
+
+// The CRC-32 of zlib, without its final and initial inversions, of size
+// bytes (at least 64, a multiple of 16) by carry-less multiplication: four
+// lanes of 16 bytes folded ahead 64 bytes at a time, folded into one, then
+// reduced to 32 bits (Barrett). Some sixteen times fewer instructions than a
+// table a byte.
+DTM_CARRYLESS std::uint32_t foldedCrc32(const unsigned char* data, std::size_t size, std::uint32_t crc)
+{
+    // x^(512+64) and x^512, x^(128+64) and x^128, x^64 (each mod P, reflected),
+    // P and the quotient x^64 / P.
+    const __m128i fold4 = _mm_set_epi64x(0x01c6e41596, 0x0154442bd4);
+    const __m128i fold1 = _mm_set_epi64x(0x00ccaa009e, 0x01751997d0);
+    const __m128i fold64 = _mm_set_epi64x(0, 0x0163cd6124);
+    const __m128i polynomial = _mm_set_epi64x(0x01f7011641, 0x01db710641);
+
+    __m128i lanes[4] = {_mm_xor_si128(load16(data), _mm_cvtsi32_si128(int(crc))), load16(data + 16), load16(data + 32),
+                        load16(data + 48)};
+    std::size_t at = 64;
+    for (; at + 64 <= size; at += 64)
+        for (int i = 0; i < 4; ++i) lanes[i] = fold(lanes[i], fold4, load16(data + at + 16 * i));
+    __m128i x = fold(fold(fold(lanes[0], fold1, lanes[1]), fold1, lanes[2]), fold1, lanes[3]);
+    for (; at + 16 <= size; at += 16) x = fold(x, fold1, load16(data + at));
+
+    // 128 bits to 64, then to 32 by Barrett's reduction.
+    const __m128i low32 = _mm_setr_epi32(~0, 0, ~0, 0);
+    x = _mm_xor_si128(_mm_srli_si128(x, 8), _mm_clmulepi64_si128(x, fold1, 0x10));
+    x = _mm_xor_si128(_mm_clmulepi64_si128(_mm_and_si128(x, low32), fold64, 0x00), _mm_srli_si128(x, 4));
+    __m128i quotient = _mm_clmulepi64_si128(_mm_and_si128(x, low32), polynomial, 0x10);
+    quotient = _mm_clmulepi64_si128(_mm_and_si128(quotient, low32), polynomial, 0x00);
+    return std::uint32_t(_mm_extract_epi32(_mm_xor_si128(x, quotient), 1));
+}
+
+#undef DTM_CARRYLESS
+
+bool hasCarrylessMultiply()
+{
+    static const bool has = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
+    return has;
+}
+#endif
+
 }  // namespace
 
 std::uint32_t crc32(std::string_view bytes, std::uint32_t crc)
 {
-    return std::uint32_t(::crc32_z(crc, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::size_t size = bytes.size();
+#if defined(__x86_64__)
+    if (size >= 64 && hasCarrylessMultiply()) {
+        const std::size_t folded = size & ~std::size_t(15);
+        crc = ~foldedCrc32(data, folded, ~crc);
+        data += folded;
+        size -= folded;
+    }
+#endif
+    return std::uint32_t(::crc32_z(crc, data, size));
 }
 
 std::string loadedChecksum(const ElfFile& file)

@@ -5,9 +5,11 @@
 #include <elf.h>
 
 #include <sys/wait.h>
+#include <zlib.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,27 @@ TEST(Checksum, IsTheCrc32OfZlib)
     EXPECT_EQ(dtmframe::crc32(""), 0u);
     EXPECT_EQ(dtmframe::crc32("123456789"), 0xCBF43926u);
     EXPECT_EQ(dtmframe::crc32("6789", dtmframe::crc32("12345")), 0xCBF43926u);
+}
+
+// Long runs are folded by carry-less multiplication where the processor has
+// it: zlib's value for every length, alignment and value to go on from, the
+// tail of fewer than 16 bytes and the runs too short to fold included.
+TEST(Checksum, IsTheCrc32OfZlibAtEveryLengthAndAlignment)
+{
+    std::mt19937 random(1);
+    std::string bytes(70'000, '\0');
+    for (char& byte : bytes) byte = char(random());
+    const auto expected = [&](std::size_t offset, std::size_t size, std::uint32_t start) {
+        return std::uint32_t(::crc32_z(start, reinterpret_cast<const Bytef*>(bytes.data() + offset), size));
+    };
+    std::vector<std::size_t> sizes;
+    for (std::size_t size = 0; size <= 300; ++size) sizes.push_back(size);
+    for (std::size_t size : {1023u, 1024u, 4096u, 65'536u, 69'983u}) sizes.push_back(size);
+    for (const std::size_t offset : {0u, 1u, 8u, 15u})
+        for (const std::size_t size : sizes)
+            for (const std::uint32_t start : {0u, 0xFFFFFFFFu, 0x2A17C0DEu})
+                ASSERT_EQ(dtmframe::crc32(std::string_view(bytes).substr(offset, size), start), expected(offset, size, start))
+                    << "offset " << offset << ", " << size << " bytes, from " << start;
 }
 
 // What the build wrote agrees with the frame and with the checksum computed
