@@ -8,7 +8,7 @@ set -uo pipefail
 source=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-git clone -q "$source" "$work/clone"
+git clone -q --no-local "$source" "$work/clone"
 cd "$work/clone" || exit 1
 echo "machine: $(nproc) cores ($(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs)), $(free -g | awk '/^Mem/ {print $2}') GB memory, load $(cut -d' ' -f1 /proc/loadavg)"
 echo "clone: $(du -sh . | cut -f1)"
