@@ -17,6 +17,7 @@
 #include "frame/error.h"
 #include "frame/resources.h"
 #include "frame/text.h"
+#include "win/file_descriptor.h"
 
 namespace dtmframe::app {
 namespace {
@@ -29,15 +30,9 @@ void writeNewFile(const std::filesystem::path& path, const std::filesystem::path
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) throw FrameError("cannot write " + shown.string() + ": " + cause(errno));
-    for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t count = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (count < 0 && errno == EINTR) continue;
-        if (count < 0) {
-            const int error = errno;
-            ::close(fd);
-            throw FrameError("cannot write " + shown.string() + ": " + cause(error));
-        }
-        done += std::size_t(count);
+    if (const int error = winshim::writeAll(fd, bytes); error != 0) {
+        ::close(fd);
+        throw FrameError("cannot write " + shown.string() + ": " + cause(error));
     }
     if (::close(fd) != 0) throw FrameError("cannot write " + shown.string() + ": " + cause(errno));
 }

@@ -272,7 +272,7 @@ std::string runTrial(const std::string& program, const std::string& module, cons
     }
     const bool started = startedNow();
     if (timedOut)
-        return started ? "trying it in a separate process did not end within " + shownLimit(settings.timeLimit)
+        return started ? refusal({Verdict::Blocked}, settings)
                        : "cannot try it: the trial program " + program + " did not start within " + shownLimit(settings.timeLimit);
     const End end = trial.waitUntil(deadline);
     const std::optional<Verdict> verdict =

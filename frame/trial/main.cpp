@@ -30,7 +30,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-bool tell(std::string_view text) { return writeAll(kAnswerDescriptor, text); }
+bool tell(std::string_view text) { return winshim::writeAll(kAnswerDescriptor, text) == 0; }
 
 std::optional<std::int64_t> number(std::string_view text)
 {

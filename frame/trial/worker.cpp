@@ -14,6 +14,7 @@
 #include "frame/frame.h"
 #include "frame/information.h"
 #include "trial.h"
+#include "win/file_descriptor.h"
 
 namespace dtmframe::trial {
 namespace {
@@ -89,26 +90,15 @@ void tryModule(const std::filesystem::path& path)
 
 }  // namespace
 
-bool writeAll(int fd, std::string_view text)
-{
-    while (!text.empty()) {
-        const ssize_t written = ::write(fd, text.data(), text.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        text.remove_prefix(std::size_t(written));
-    }
-    return true;
-}
-
 void runWorker(const WorkerSetup& setup)
 {
     if (const int error = setUp(setup); error != 0) {
-        writeAll(setup.pipe, std::string(kWorkerError) + std::to_string(error) + "\n");
+        winshim::writeAll(setup.pipe, std::string(kWorkerError) + std::to_string(error) + "\n");
         ::_exit(1);
     }
     tryModule(setup.module);
     // Said after the last step: an end the module causes before it never says it.
-    if (!writeAll(setup.pipe, kDone)) ::_exit(1);
+    if (winshim::writeAll(setup.pipe, kDone) != 0) ::_exit(1);
     std::exit(0);
 }
 

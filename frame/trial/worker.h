@@ -23,9 +23,6 @@ struct WorkerSetup {
     sigset_t signalMask;          // the mask the trial program started with
 };
 
-// Writes all of text on fd; false when it cannot.
-bool writeAll(int fd, std::string_view text);
-
 // In a process group of its own, ended with the trial program, without the
 // frame's answer descriptor or its standard error, with its CPU limit: does
 // with the module what a host does first, says kDone, and ends as a program

@@ -15,6 +15,19 @@ int FileDescriptor::close()
     return result == 0 ? 0 : errno;
 }
 
+int writeAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t count = ::write(fd, bytes.data(), bytes.size());
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(count));
+    }
+    return 0;
+}
+
 std::string systemCause(int error) { return std::strerror(error); }
 
 std::string fileCause(int error)

@@ -486,18 +486,6 @@ LONG loadStore(const std::string& path, Store& store, std::string& cause) {
     return result;
 }
 
-int writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t count = ::write(fd, bytes.data(), bytes.size());
-        if (count < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(count));
-    }
-    return 0;
-}
-
 // Writes the new store beside the old one, syncs it and renames it over the
 // old one, so that a reader sees either store whole. A trial stops before
 // the rename. A failure names the store (the new file is gone by then) or,

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace winshim {
@@ -36,6 +37,10 @@ public:
 private:
     int m_fd;
 };
+
+// Writes all of bytes on fd, through interrupted and partial writes;
+// answers 0, or errno of the write that failed.
+int writeAll(int fd, std::string_view bytes);
 
 // The system's words for an errno value ("Permission denied").
 std::string systemCause(int error);
