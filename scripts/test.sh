@@ -9,8 +9,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 # Line tables (-g1) are all the sanitizers' reports need, and build a fifth faster
-# than full debug information.
-cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DDTM_SANITIZE=ON -DDTM_BUILD_TESTS=ON >/dev/null
+# than full debug information. -Og keeps every check and runs the instrumented
+# code several times faster than -O0, for little more compile time.
+cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-Og -g1" -DDTM_SANITIZE=ON -DDTM_BUILD_TESTS=ON >/dev/null
 cmake --build build-test -j"$(nproc)"
 (
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0

@@ -153,7 +153,7 @@ TEST(ModulePath, StartupFilledThePathsOfThisProgram)
 {
     ASSERT_FALSE(g_modulePath.IsEmpty());
     EXPECT_EQ(g_modulePath.ptr()[0], '/');
-    EXPECT_NE(g_modulePath.bytes().find("test_engine"), std::string::npos) << g_modulePath.bytes();
+    EXPECT_NE(g_modulePath.bytes().find("test_module"), std::string::npos) << g_modulePath.bytes();
     EXPECT_EQ(g_moduleBasePath.bytes(), modulePathBase(g_modulePath, '/').bytes());
 }
 

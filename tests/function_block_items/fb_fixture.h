@@ -14,7 +14,9 @@ using item_tests::CallLog;
 using item_tests::text;
 using Values = std::vector<DDLong>;
 
-inline std::string nameOf(DDLong id) { return findItem(id)->name; }
+using item_tests::nameOf;
+using item_tests::DataItemView;
+using item_tests::itemsOf;
 
 template <class Set>
 Values valuesOf(const Set& set)

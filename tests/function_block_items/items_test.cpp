@@ -37,24 +37,6 @@ std::unique_ptr<CDDObject> objectOfKind(const ItemRecord& record, CDDDefinition&
     }
 }
 
-struct DataItemView {
-    std::string variable;
-    DDLong mask;
-    bool operator==(const DataItemView&) const = default;
-};
-
-std::vector<DataItemView> itemsOf(const CDDDataItemList& list)
-{
-    std::vector<DataItemView> items;
-    for (std::size_t i = 0; i < list.getCount(); ++i) {
-        const CDDDataItem& item = list.getAt(i);
-        EXPECT_EQ(item.getKind(), DDDataItemReference);
-        const auto& definition = item.reference().getDefinition();
-        items.push_back({definition ? definition->getName().bytes() : "<none>", item.getMask().value_or(-1)});
-    }
-    return items;
-}
-
 // ---------------------------------------------------------------- every item
 
 TEST_F(FunctionBlockTest, EveryItemFillsTheObjectItWasGivenAndLeavesNothingBehind)

@@ -27,7 +27,7 @@ Lines entriesOf(const CDDMenu& menu)
     return lines;
 }
 
-class MenusTest : public FunctionBlockTest {
+class FunctionBlockMenusTest : public FunctionBlockTest {
 protected:
     void SetUp() override
     {
@@ -39,7 +39,7 @@ protected:
 
 // ---------------------------------------------------------------- collections
 
-TEST_F(MenusTest, CollectionsListTheirMembersInOrderWithTheirOwnDescriptions)
+TEST_F(FunctionBlockMenusTest, CollectionsListTheirMembersInOrderWithTheirOwnDescriptions)
 {
     const std::string title = "Function Block 1 - Analog Input";
     const struct {
@@ -98,7 +98,7 @@ TEST_F(MenusTest, CollectionsListTheirMembersInOrderWithTheirOwnDescriptions)
 
 // ---------------------------------------------------------------- menus
 
-TEST_F(MenusTest, EveryMenuListsItsEntriesInOrder)
+TEST_F(FunctionBlockMenusTest, EveryMenuListsItsEntriesInOrder)
 {
     const std::string title = "Function Block 1 - Analog Input";
     const Lines alarmPages = {"Page_alarm_overview_func1",  "Page_alarm_sum_func1",    "Page_alarm_hi_hi_alm_func1",
@@ -228,7 +228,7 @@ TEST_F(MenusTest, EveryMenuListsItsEntriesInOrder)
     EXPECT_EQ(seen, all);
 }
 
-TEST_F(MenusTest, AccessComesFirstAndOnlyTheValueDisplaysAndTheOverviewHaveHelp)
+TEST_F(FunctionBlockMenusTest, AccessComesFirstAndOnlyTheValueDisplaysAndTheOverviewHaveHelp)
 {
     const std::string outputHelp =
         "Output Value: Process variable (including transfer function and damping   settings). In MAN mode the "
@@ -276,7 +276,7 @@ TEST_F(MenusTest, AccessComesFirstAndOnlyTheValueDisplaysAndTheOverviewHaveHelp)
     EXPECT_NE(text(val->getLabel()), text(bar->getLabel()));
 }
 
-TEST_F(MenusTest, MemberEntriesAskTheHostTwicePerCollectionAndKeepNothing)
+TEST_F(FunctionBlockMenusTest, MemberEntriesAskTheHostTwicePerCollectionAndKeepNothing)
 {
     const struct {
         DDLong id;
@@ -312,7 +312,7 @@ TEST_F(MenusTest, MemberEntriesAskTheHostTwicePerCollectionAndKeepNothing)
     }
 }
 
-TEST_F(MenusTest, MemberEntriesTheHostCannotResolveAreLeftOut)
+TEST_F(FunctionBlockMenusTest, MemberEntriesTheHostCannotResolveAreLeftOut)
 {
     host.nullMembers = true;
     auto overview = run<CDDMenu>(item_id::Page_alarm_overview_func1);

@@ -13,7 +13,7 @@ namespace fb_records {
 using Ids = std::vector<DDLong>;
 using Names = std::vector<std::string>;
 
-inline std::string nameOf(DDLong id) { return findItem(id)->name; }
+using item_tests::nameOf;
 
 // Scaling, alarm records, simulation, the placeholders and the commands:
 // IDs 254 to 336 but for the output unit (258).

@@ -45,7 +45,6 @@ Ids standardCommands()
     return ids;
 }
 
-std::string nameOf(DDLong id) { return findItem(id)->name; }
 
 std::vector<DDLong> valuesOf(const CDDEnumeratorSet& set)
 {
@@ -67,24 +66,6 @@ std::optional<std::string> describe(const CDDEnumeratorSet& set, DDLong value)
     for (std::size_t i = 0; i < set.getCount(); ++i)
         if (set.getAt(i).getValue() == value) return text(set.getAt(i).getDescription());
     return std::nullopt;
-}
-
-struct DataItemView {
-    std::string variable;
-    DDLong mask;
-    bool operator==(const DataItemView&) const = default;
-};
-
-std::vector<DataItemView> itemsOf(const CDDDataItemList& list)
-{
-    std::vector<DataItemView> items;
-    for (std::size_t i = 0; i < list.getCount(); ++i) {
-        const CDDDataItem& item = list.getAt(i);
-        EXPECT_EQ(item.getKind(), DDDataItemReference);
-        const auto& definition = item.reference().getDefinition();
-        items.push_back({definition ? definition->getName().bytes() : "<none>", item.getMask().value_or(-1)});
-    }
-    return items;
 }
 
 class BlockParametersTest : public ItemTest {

@@ -10,6 +10,7 @@
 
 #include "ddlib/call_trace.h"
 #include "engine/attribute_calculation.h"
+#include "engine/registry/item_registry.h"
 #include "support/recording_host.h"
 
 namespace item_tests {
@@ -111,6 +112,29 @@ protected:
 inline std::string text(const std::optional<CStrPP>& value)
 {
     return value ? value->bytes() : "<unset>";
+}
+
+// An item's name, for messages.
+inline std::string nameOf(DDLong id) { return findItem(id)->name; }
+
+// A command's data item as the tests compare it: the variable it refers to
+// and its mask (-1 where it has none).
+struct DataItemView {
+    std::string variable;
+    DDLong mask;
+    bool operator==(const DataItemView&) const = default;
+};
+
+inline std::vector<DataItemView> itemsOf(const CDDDataItemList& list)
+{
+    std::vector<DataItemView> items;
+    for (std::size_t i = 0; i < list.getCount(); ++i) {
+        const CDDDataItem& item = list.getAt(i);
+        EXPECT_EQ(item.getKind(), DDDataItemReference);
+        const auto& definition = item.reference().getDefinition();
+        items.push_back({definition ? definition->getName().bytes() : "<none>", item.getMask().value_or(-1)});
+    }
+    return items;
 }
 
 }  // namespace item_tests

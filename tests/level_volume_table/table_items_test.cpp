@@ -15,7 +15,6 @@ namespace {
 using linearisation::kLevelPointCount;
 using Names = std::vector<std::string>;
 
-std::string nameOf(DDLong id) { return findItem(id)->name; }
 
 // The label of a point, made here from its number: "NN Input x|de|NN Eingabe x".
 std::string pointLabel(int point, char axis)

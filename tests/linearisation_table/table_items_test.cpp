@@ -14,7 +14,6 @@ using linearisation::xValue;
 using linearisation::yValue;
 using Names = std::vector<std::string>;
 
-std::string nameOf(DDLong id) { return findItem(id)->name; }
 
 Names names(const CDDDefinitionList* list)
 {
@@ -175,23 +174,6 @@ TEST_F(TableItems, CoordinateCallOrder)
 
 // ---------------------------------------------------------------- commands
 
-struct DataItemView {
-    std::string variable;
-    DDLong mask;
-    bool operator==(const DataItemView&) const = default;
-};
-
-std::vector<DataItemView> view(const CDDDataItemList* list)
-{
-    std::vector<DataItemView> items;
-    for (std::size_t i = 0; i < list->getCount(); ++i) {
-        CDDDataItem item = list->getAt(i);
-        EXPECT_EQ(item.getKind(), DDDataItemReference);
-        items.push_back({item.getReference()->getDefinition()->name().bytes(), item.getMask().value_or(-1)});
-    }
-    return items;
-}
-
 TEST_F(TableItems, CommandsCarryXThenYThroughTheTableValue)
 {
     for (int point = 0; point < kPointCount; ++point) {
@@ -209,8 +191,8 @@ TEST_F(TableItems, CommandsCarryXThenYThroughTheTableValue)
             EXPECT_EQ(transaction.getNumber(), 0);
             ASSERT_NE(transaction.getRequest(), nullptr);
             ASSERT_NE(transaction.getReply(), nullptr);
-            EXPECT_EQ(view(transaction.getRequest()), write ? pair : std::vector<DataItemView>{}) << nameOf(id);
-            EXPECT_EQ(view(transaction.getReply()), write ? std::vector<DataItemView>{} : pair) << nameOf(id);
+            EXPECT_EQ(itemsOf(*transaction.getRequest()), write ? pair : std::vector<DataItemView>{}) << nameOf(id);
+            EXPECT_EQ(itemsOf(*transaction.getReply()), write ? std::vector<DataItemView>{} : pair) << nameOf(id);
             EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), "host.getBlock(transducer_block_1)"), 1);
         }
     }

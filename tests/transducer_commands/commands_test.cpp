@@ -28,7 +28,6 @@ Ids transducerCommands()
     return ids;
 }
 
-std::string nameOf(DDLong id) { return findItem(id)->name; }
 
 bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
 

@@ -44,7 +44,7 @@ inline Ids ownVariables()
     return ids;
 }
 
-inline std::string nameOf(DDLong id) { return findItem(id)->name; }
+using item_tests::nameOf;
 
 inline std::vector<DDLong> valuesOf(const CDDEnumeratorSet& set)
 {
