@@ -55,7 +55,7 @@ TEST_F(DamagedModuleTest, EachDamageIsOneLineAndExitCode1)
     std::filesystem::create_symlink(std::filesystem::path(TVQ_MODULE_PATH).parent_path() / "libddobjects.so",
                                     work() / "libddobjects.so");
     const std::filesystem::path path = work() / "damaged.so";
-    // Each check's own copy is the frame's tests' (test_frame); here the
+    // Each check's own copy is the frame library's tests' (frame/); here the
     // damage that crashed the program before there were checks.
     for (const damaged_module::Copy& copy : damaged_module::copies(damaged_module::readImage(TVQ_MODULE_PATH))) {
         std::ofstream(path, std::ios::binary | std::ios::trunc) << copy.bytes;

@@ -44,13 +44,7 @@ std::vector<const ItemRecord*> registrationOrder()
 
 using DtmframeTest = ProgramTest;
 
-// ASCII as UTF-16LE, as the module file's resources hold texts.
-std::string utf16(const std::string& ascii)
-{
-    std::string out;
-    for (char c : ascii) out += c, out += '\0';
-    return out;
-}
+using test_modules::utf16;
 
 }  // namespace
 

@@ -26,17 +26,15 @@
 #include <nlohmann/json.hpp>
 
 #include "ddlib/ddlib.h"
+#include "support/test_modules.h"
 
 extern char** environ;
 
 namespace app_test {
 
-inline const std::string kProgram = std::string(TVQ_BINARY_DIR) + "/dtmframe";
-inline const std::string kFixtureModule = std::string(TVQ_BINARY_DIR) + "/frame_test_module.so";
-
-// The tests compile with a Windows-1252 execution charset; texts the program
-// reads or prints are UTF-8.
-inline std::string utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+using test_modules::kFixtureModule;
+using test_modules::kProgram;
+using test_modules::utf8;
 
 // An item's kind as the program names it.
 inline const char* kindName(enumDDObjectKind kind)

@@ -101,12 +101,7 @@ std::string resSection(const std::vector<std::string>& entries)
     return section;
 }
 
-std::string utf16(const std::string& ascii)
-{
-    std::string out;
-    for (char c : ascii) out += c, out += '\0';
-    return out;
-}
+using test_modules::utf16;
 
 // A DIB: the 40-byte header, a colour table of colours entries and pixelBytes
 // bytes of pixels.
