@@ -228,7 +228,7 @@ namespace {
 // stderr in one line and exits 1, and the module's other items still answer.
 TEST_F(DtmframeOutputTest, AModuleThatThrowsIsReportedInOneLine)
 {
-    const std::string module = std::string(TVQ_BINARY_DIR) + "/frame_throwing_module.so";
+    const std::string& module = test_modules::kThrowingModule;
     const struct {
         std::vector<std::string> args;
         const char* message;

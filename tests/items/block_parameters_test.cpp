@@ -45,7 +45,6 @@ Ids standardCommands()
     return ids;
 }
 
-
 std::vector<DDLong> valuesOf(const CDDEnumeratorSet& set)
 {
     std::vector<DDLong> values;
