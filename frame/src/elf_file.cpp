@@ -12,17 +12,17 @@
 #include <limits>
 #include <optional>
 
-#include "win/file_descriptor.h"
+#include "posix/file_descriptor.h"
 
 namespace dtmframe {
 
 static_assert(std::endian::native == std::endian::little, "the reader maps the file's little-endian headers as they are");
 
-using winshim::pathCause;
-using winshim::systemCause;
-using winshim::typeProblem;
+using posixio::pathCause;
+using posixio::systemCause;
+using posixio::typeProblem;
 
-struct ElfFile::Descriptor : winshim::FileDescriptor {};
+struct ElfFile::Descriptor : posixio::FileDescriptor {};
 
 namespace {
 

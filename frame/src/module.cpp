@@ -15,11 +15,11 @@
 #include <optional>
 #include <system_error>
 
-#include "win/file_descriptor.h"
 #include "frame/checksum.h"
 #include "frame/elf_file.h"
 #include "frame/error.h"
 #include "load_steps.h"
+#include "posix/file_descriptor.h"
 #include "trial.h"
 
 namespace dtmframe {
@@ -171,7 +171,7 @@ ModuleLibrary::ModuleLibrary(const std::filesystem::path& path, const TrialSetti
         struct stat status {};
         try {
             file.emplace(m_path);
-            if (!file->status(status)) throw ElfError("cannot read the file: " + winshim::systemCause(errno));
+            if (!file->status(status)) throw ElfError("cannot read the file: " + posixio::systemCause(errno));
         } catch (const ElfError& error) {
             throw refuse(error.what());
         }

@@ -13,8 +13,8 @@
 
 #include "frame/frame.h"
 #include "frame/information.h"
+#include "posix/file_descriptor.h"
 #include "trial.h"
-#include "win/file_descriptor.h"
 
 namespace dtmframe::trial {
 namespace {
@@ -93,12 +93,12 @@ void tryModule(const std::filesystem::path& path)
 void runWorker(const WorkerSetup& setup)
 {
     if (const int error = setUp(setup); error != 0) {
-        winshim::writeAll(setup.pipe, std::string(kWorkerError) + std::to_string(error) + "\n");
+        posixio::writeAll(setup.pipe, std::string(kWorkerError) + std::to_string(error) + "\n");
         ::_exit(1);
     }
     tryModule(setup.module);
     // Said after the last step: an end the module causes before it never says it.
-    if (winshim::writeAll(setup.pipe, kDone) != 0) ::_exit(1);
+    if (posixio::writeAll(setup.pipe, kDone) != 0) ::_exit(1);
     std::exit(0);
 }
 
