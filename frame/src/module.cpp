@@ -153,20 +153,23 @@ void ModuleObjectDeleter<IDeviceInformation>::operator()(IDeviceInformation* obj
     delete object;
 }
 
-ModuleLibrary::ModuleLibrary(const std::filesystem::path& path, const TrialSettings& trial)
+ModuleLibrary::ModuleLibrary(const std::filesystem::path& path, const TrialSettings& trial) : ModuleLibrary(path, &trial) {}
+
+ModuleLibrary load_steps::TrialLoad::library(const std::filesystem::path& module) { return ModuleLibrary(module, nullptr); }
+
+ModuleLibrary::ModuleLibrary(const std::filesystem::path& path, const TrialSettings* trial)
 {
     std::error_code error;
     m_path = std::filesystem::absolute(path, error);
     if (error) m_path = path;
     const std::string shown = m_path.string();
     const auto refuse = [&](const std::string& problem) { return ModuleLoadError("cannot load module '" + shown + "': " + problem); };
-    // The trial program loads what the frame that started it has checked:
-    // checked again, a file replaced meanwhile would pass its trial unloaded.
-    // Elsewhere the file opened for the checks stays open until the loader
-    // has mapped it, so that what the checks saw is known to the end.
+    // The file opened for the checks stays open until the loader has mapped
+    // it, so that what the checks saw is known to the end; the trial
+    // program's own load (no trial) takes the file as it is.
     std::optional<ElfFile> file;
     FileIdentity checked{};
-    if (!trial.checkedAlready) {
+    if (trial) {
         if (const std::string problem = fileProblem(m_path); !problem.empty()) throw refuse(problem);
         struct stat status {};
         try {
@@ -184,7 +187,7 @@ ModuleLibrary::ModuleLibrary(const std::filesystem::path& path, const TrialSetti
             between(load_steps::Step::Checked, m_path);
         }
         if (!knownFiles().has(checked, KnownFiles::Tried)) {
-            if (const std::string problem = trial::problem(m_path, trial); !problem.empty()) throw refuse(problem);
+            if (const std::string problem = trial::problem(m_path, *trial); !problem.empty()) throw refuse(problem);
             if (remember) knownFiles().add(checked, KnownFiles::Tried);
         }
         // The trial and the loader open the path again: it must still name

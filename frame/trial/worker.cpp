@@ -13,6 +13,7 @@
 
 #include "frame/frame.h"
 #include "frame/information.h"
+#include "load_steps.h"
 #include "posix/file_descriptor.h"
 #include "trial.h"
 
@@ -60,9 +61,8 @@ void askInformation(const ModuleLibrary& library)
 // without a frame then.
 void tryModule(const std::filesystem::path& path)
 {
-    const TrialSettings asItIs{.program = {}, .checkedAlready = true};
     try {
-        Frame frame(path, asItIs);
+        Frame frame = load_steps::TrialLoad::frame(path);
         std::vector<DDLong> ids;
         for (const auto& item : frame.items()) ids.push_back(item->getcDefinition()->getID());
         std::stable_sort(ids.begin(), ids.end());
@@ -83,7 +83,7 @@ void tryModule(const std::filesystem::path& path)
     } catch (...) {
     }
     try {
-        askInformation(ModuleLibrary(path, asItIs));
+        askInformation(load_steps::TrialLoad::library(path));
     } catch (...) {
     }
 }
