@@ -128,6 +128,8 @@ void ElfFile::forEachBlock(std::uint64_t offset, std::uint64_t count, const std:
 
 bool ElfFile::status(struct stat& out) const { return m_file && ::fstat(m_file->get(), &out) == 0; }
 
+int ElfFile::descriptor() const { return m_file ? m_file->get() : -1; }
+
 std::vector<Elf64_Phdr> ElfFile::programHeaders() const
 {
     if (m_header.e_phnum == 0) return {};
