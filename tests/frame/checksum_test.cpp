@@ -115,11 +115,12 @@ TEST(Checksum, CoversWhatTheLoaderReadsAndNothingElse)
 
 namespace {
 
-// The sealing tool's exit code on the file, its message in message.
-int seal(const std::string& path, std::string& message)
+// The sealing tool's exit code on the file, its message in message; with
+// environment (VARIABLE=VALUE ...) before it.
+int seal(const std::string& path, std::string& message, const std::string& environment = {})
 {
     const std::string errors = path + ".err";
-    std::string command = TVQ_CHECKSUM_TOOL;
+    std::string command = environment + " " + TVQ_CHECKSUM_TOOL;
     command.append(" '").append(path).append("' 2>'").append(errors).append("'");
     const int status = std::system(command.c_str());
     message = damaged_module::readImage(errors);
@@ -261,5 +262,40 @@ TEST(Checksum, TheWayToItsSectionHoldsAtItsEdges)
             EXPECT_EQ(inside.find(edge.cause), std::string::npos) << edge.what << ": " << inside;
         const std::string outside = dtmframe::checksumProblem(dtmframe::ElfFile::ofImage(edge.outside));
         EXPECT_NE(outside.find(edge.cause), std::string::npos) << edge.what << ": " << outside;
+    }
+}
+
+// The sealing tool refuses, with exit code 1, a file that the frame's checks
+// refuse (an executable, say), leaving it as it was; and a checksum that
+// the file system fails to write, as it may tell only when the file is
+// closed.
+TEST(Checksum, TheSealingToolRefusesAFileTheChecksRefuseAndAFailedWrite)
+{
+    const std::string image = damaged_module::readImage(frame_test::kFixtureModule);
+    const damaged_module::Module module(image);
+    const std::string failingClose = std::string(TVQ_BINARY_DIR) + "/failing_close.so";
+    const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
+    // The sanitizer's run time need not be the first library loaded.
+    const std::string preloaded = "ASAN_OPTIONS='" + std::string(sanitizerOptions ? sanitizerOptions : "") +
+                                  ":verify_asan_link_order=0' LD_PRELOAD='" + failingClose + "'";
+    struct Case {
+        std::string what;
+        std::string copy;
+        std::string environment;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {"an executable", module.with(offsetof(Elf64_Ehdr, e_type), Elf64_Half(ET_EXEC)), "", "not a shared object (ELF type 2)"},
+        {"a write that fails when the file is closed", image, preloaded, "cannot write the checksum: Input/output error"},
+    };
+    CopyBeside file(frame_test::kFixtureModule, "refused-seal");
+    for (const Case& c : cases) {
+        file.write(c.copy);
+        std::string message;
+        EXPECT_EQ(seal(file.path(), message, c.environment), 1) << c.what << ": " << message;
+        EXPECT_EQ(message, "write-module-checksum: " + file.path() + ": " + c.refusal + "\n") << c.what;
+        if (c.environment.empty()) {
+            EXPECT_TRUE(damaged_module::readImage(file.path()) == c.copy) << c.what << ": the file was changed";
+        }
     }
 }
