@@ -1,5 +1,6 @@
 #include "trial_descendants.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -7,9 +8,10 @@
 #include <cerrno>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <sstream>
 #include <string>
+
+#include "posix/file_descriptor.h"
 
 namespace dtmframe::trial {
 
@@ -17,15 +19,33 @@ const char* g_taskFolder = "/proc/self/task";
 
 namespace {
 
+// A file of /proc, read at once; nullopt when it cannot be read (its
+// process or thread ended meanwhile, say).
+std::optional<std::string> procFile(const std::filesystem::path& path)
+{
+    const posixio::FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file.valid()) return std::nullopt;
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return std::nullopt;
+        if (got == 0) return text;
+        text.append(buffer, std::size_t(got));
+    }
+}
+
 // From the kernel's lists of each thread's children.
 std::optional<std::vector<pid_t>> listedChildren()
 {
     std::vector<pid_t> found;
     std::error_code error;
-    for (const auto& task : std::filesystem::directory_iterator(g_taskFolder, error)) {
-        std::ifstream list(task.path() / "children");
+    for (std::filesystem::directory_iterator task(g_taskFolder, error), end; !error && task != end; task.increment(error)) {
+        const std::optional<std::string> list = procFile(task->path() / "children");
         if (!list) return std::nullopt;
-        for (pid_t pid = 0; list >> pid;) found.push_back(pid);
+        std::istringstream pids(*list);
+        for (pid_t pid = 0; pids >> pid;) found.push_back(pid);
     }
     if (error) return std::nullopt;
     return found;
@@ -35,8 +55,7 @@ std::optional<std::vector<pid_t>> listedChildren()
 // whose name may hold any character; nullopt when it is gone.
 std::optional<pid_t> parentOf(const std::filesystem::path& process)
 {
-    std::ifstream file(process / "stat");
-    const std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string stat = procFile(process / "stat").value_or("");
     const std::size_t nameEnd = stat.rfind(')');
     if (nameEnd == std::string::npos || nameEnd + 4 > stat.size()) return std::nullopt;
     const char* parent = stat.data() + nameEnd + 4;  // past ") S "
@@ -51,12 +70,12 @@ std::optional<std::vector<pid_t>> childrenByParent()
     const pid_t self = ::getpid();
     std::vector<pid_t> found;
     std::error_code error;
-    for (const auto& process : std::filesystem::directory_iterator("/proc", error)) {
-        const std::string name = process.path().filename().string();
+    for (std::filesystem::directory_iterator process("/proc", error), last; !error && process != last; process.increment(error)) {
+        const std::string name = process->path().filename().string();
         pid_t pid = 0;
         const auto [end, failed] = std::from_chars(name.data(), name.data() + name.size(), pid);
         if (failed != std::errc() || end != name.data() + name.size()) continue;
-        if (parentOf(process.path()) == self) found.push_back(pid);
+        if (parentOf(process->path()) == self) found.push_back(pid);
     }
     if (error) return std::nullopt;
     return found;
