@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "crc32_path.h"
 #include "frame/checksum.h"
 #include "frame/elf_file.h"
 #include "frame_test_support.h"
@@ -54,6 +55,24 @@ TEST(Checksum, IsTheCrc32OfZlibAtEveryLengthAndAlignment)
             for (const std::uint32_t start : {0u, 0xFFFFFFFFu, 0x2A17C0DEu})
                 ASSERT_EQ(dtmframe::crc32(std::string_view(bytes).substr(offset, size), start), expected(offset, size, start))
                     << "offset " << offset << ", " << size << " bytes, from " << start;
+}
+
+// Long runs are folded exactly where the processor multiplies without carry
+// (and has SSE4.1), as the kernel lists its flags: so the test above tries
+// the folding wherever it can run, and zlib's way for the rest.
+TEST(Checksum, FoldsWhereTheProcessorMultipliesWithoutCarry)
+{
+    std::ifstream cpuinfo("/proc/cpuinfo");
+    std::string flags;
+    for (std::string line; flags.empty() && std::getline(cpuinfo, line);)
+        if (line.rfind("flags", 0) == 0) flags = line + ' ';
+#if defined(__x86_64__)
+    const bool folds = flags.find(" pclmulqdq ") != std::string::npos && flags.find(" sse4_1 ") != std::string::npos;
+#else
+    const bool folds = false;
+#endif
+    EXPECT_EQ(dtmframe::crc32FoldsByCarrylessMultiply(), folds) << flags;
+    if (!folds) std::cout << "this processor does not fold: zlib's way alone is tried\n";
 }
 
 // What the build wrote agrees with the frame and with the checksum computed
