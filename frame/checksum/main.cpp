@@ -37,9 +37,12 @@ int main(int argc, char** argv)
         if (const std::string problem = dtmframe::checksumSlotProblem(file, *offset); !problem.empty())
             return refuse(path, problem);
         const std::string checksum = dtmframe::loadedChecksum(file);
-        const posixio::FileDescriptor out(::open(path, O_WRONLY | O_CLOEXEC));
+        posixio::FileDescriptor out(::open(path, O_WRONLY | O_CLOEXEC));
         if (out.get() < 0 || ::pwrite(out.get(), checksum.data(), checksum.size(), off_t(*offset)) != ssize_t(checksum.size()))
             return refuse(path, "cannot write the checksum: " + posixio::systemCause(errno));
+        // A file system may report a failed write only when the file is closed.
+        if (const int error = out.close(); error != 0)
+            return refuse(path, "cannot write the checksum: " + posixio::systemCause(error));
     } catch (const dtmframe::ElfError& error) {
         return refuse(path, error.what());
     }

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "crc32_path.h"
+
 namespace dtmframe {
 namespace {
 
@@ -95,22 +97,26 @@ DTM_CARRYLESS std::uint32_t foldedCrc32(const unsigned char* data, std::size_t s
 }
 
 #undef DTM_CARRYLESS
-
-bool hasCarrylessMultiply()
-{
-    static const bool has = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
-    return has;
-}
 #endif
 
 }  // namespace
+
+bool crc32FoldsByCarrylessMultiply()
+{
+#if defined(__x86_64__)
+    static const bool has = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
+    return has;
+#else
+    return false;
+#endif
+}
 
 std::uint32_t crc32(std::string_view bytes, std::uint32_t crc)
 {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     std::size_t size = bytes.size();
 #if defined(__x86_64__)
-    if (size >= 64 && hasCarrylessMultiply()) {
+    if (size >= 64 && crc32FoldsByCarrylessMultiply()) {
         const std::size_t folded = size & ~std::size_t(15);
         crc = ~foldedCrc32(data, folded, ~crc);
         data += folded;

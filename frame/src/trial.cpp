@@ -39,11 +39,11 @@ std::string shownLimit(std::chrono::milliseconds limit)
     return limit.count() % 1000 == 0 ? std::to_string(limit.count() / 1000) + " s" : std::to_string(limit.count()) + " ms";
 }
 
-// The CPU time the module's trial may use, in the whole seconds of the
-// system's limit, at least one.
+// The CPU time the module's trial may use, within the hard limit that the
+// trial program inherits from this process.
 std::chrono::seconds cpuLimitOf(const TrialSettings& settings)
 {
-    return std::max(settings.cpuLimit, std::chrono::seconds(1));
+    return std::chrono::seconds(workerCpuLimits(settings.cpuLimit).rlim_cur);
 }
 
 // How the trial program ended, as far as this process can see it.
@@ -238,17 +238,17 @@ std::string runTrial(const std::string& program, const std::string& module, cons
 
     // The trial program ends the trial at its time limit; this one waits a
     // little longer for its verdict, then ends it.
-    const Clock::time_point deadline = Clock::now() + settings.timeLimit + kVerdictGrace;
+    const Clock::time_point deadline =
+        deadlineAfter(std::min(settings.timeLimit, std::chrono::milliseconds::max() - kVerdictGrace) + kVerdictGrace);
     std::string said;
     LastLine errorLine;
     const auto startedNow = [&] { return said.rfind(kStarted, 0) == 0; };
-    const auto answered = [&] { return std::count(said.begin(), said.end(), '\n') >= 2 || said.size() >= kLongestAnswer; };
-    // Its answer is read until it is complete or closed; its standard error
-    // meanwhile, and to its end where it ended before it started: the
-    // loader's own line says why.
+    // Its answer is read to its end, which comes when it ends, and no
+    // further than its longest; its standard error meanwhile, and to its end
+    // where it ended before it started: the loader's own line says why.
     pollfd ready[] = {{answer.get(), POLLIN, 0}, {errors.get(), POLLIN, 0}};
     bool timedOut = false;
-    while (!answered() && (ready[0].fd >= 0 || (ready[1].fd >= 0 && !startedNow()))) {
+    while (said.size() <= kLongestAnswer && (ready[0].fd >= 0 || (ready[1].fd >= 0 && !startedNow()))) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0) {
             timedOut = true;
@@ -260,7 +260,7 @@ std::string runTrial(const std::string& program, const std::string& module, cons
             if (polled <= 0 || one.fd < 0 || one.revents == 0) continue;
             const bool isAnswer = &one == &ready[0];
             char buffer[256];
-            const ssize_t got = ::read(one.fd, buffer, isAnswer ? kLongestAnswer - said.size() : sizeof buffer);
+            const ssize_t got = ::read(one.fd, buffer, isAnswer ? kLongestAnswer + 1 - said.size() : sizeof buffer);
             if (got < 0 && errno == EINTR) continue;
             if (got <= 0) {
                 one.fd = -1;  // ended, or closed it
@@ -274,15 +274,18 @@ std::string runTrial(const std::string& program, const std::string& module, cons
     if (timedOut)
         return started ? refusal({Verdict::Blocked}, settings)
                        : "cannot try it: the trial program " + program + " did not start within " + shownLimit(settings.timeLimit);
+    const std::string noVerdict = "cannot try it: the trial program " + program + " answered no single verdict";
+    if (said.size() > kLongestAnswer) return noVerdict;
     const End end = trial.waitUntil(deadline);
-    const std::optional<Verdict> verdict =
-        started && said.back() == '\n' ? readVerdict(std::string_view(said).substr(kStarted.size(), said.size() - kStarted.size() - 1))
-                                       : std::nullopt;
-    if (!verdict) return endedBadly(end, started, program, errorLine.line());
     // Its verdict counts where it ended well, or where its end was reaped
-    // elsewhere.
-    if (end.state == End::Running || (end.state == End::Ended && !(end.exited && end.number == 0)))
-        return endedBadly(end, started, program, {});
+    // elsewhere, and its answer is its start and one verdict.
+    const bool endedWell = end.state == End::Unseen || (end.state == End::Ended && end.exited && end.number == 0);
+    if (!endedWell || !started || said == kStarted)
+        return endedBadly(end, started, program, started ? std::string() : errorLine.line());
+    const std::optional<Verdict> verdict =
+        said.back() == '\n' ? readVerdict(std::string_view(said).substr(kStarted.size(), said.size() - kStarted.size() - 1))
+                            : std::nullopt;
+    if (!verdict) return noVerdict;
     return refusal(*verdict, settings);
 }
 

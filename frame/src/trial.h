@@ -5,6 +5,9 @@
 // or block is refused; this process never runs its code for that.
 #pragma once
 
+#include <sys/resource.h>
+
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -46,8 +49,24 @@ struct Verdict {
 };
 
 // The verdict as the trial program writes it, without its line end, and
-// read back (nullopt: not a verdict).
+// read back (nullopt: not a verdict, or more than one line).
 std::string verdictLine(const Verdict& verdict);
 std::optional<Verdict> readVerdict(std::string_view line);
+
+// The CPU limits of the process that tries the module, for the limit asked
+// (TrialSettings::cpuLimit), within this process's hard limit, which only a
+// privileged process may raise: SIGXCPU at the soft limit, the limit asked
+// (at least 1 s, at most a second under the hard limit), and SIGKILL a
+// second later (at the hard limit at most).
+rlimit workerCpuLimits(std::chrono::seconds asked);
+
+// The verdict on a worker that ended with status (as waitpid gives it)
+// after it used the CPU time used, under the soft limit cpuLimit; done: it
+// said it was done.
+Verdict endVerdict(int status, std::chrono::microseconds used, std::chrono::seconds cpuLimit, bool done);
+
+// now + limit (a negative limit as none), saturated at the clock's end: a
+// limit of milliseconds::max() never passes.
+std::chrono::steady_clock::time_point deadlineAfter(std::chrono::milliseconds limit);
 
 }  // namespace dtmframe::trial

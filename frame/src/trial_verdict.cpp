@@ -1,8 +1,14 @@
-// The trial program's verdict line: "passed", "exit CODE" or "exit CODE
-// done", "signal NUMBER", "cpu", "blocked", "error NUMBER".
+// The trial's verdict: the worker's limits, how its end is judged, and the
+// trial program's verdict line: "passed", "exit CODE" or "exit CODE done",
+// "signal NUMBER", "cpu", "blocked", "error NUMBER".
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <charconv>
+#include <csignal>
+#include <cstdint>
 #include <iterator>
+#include <limits>
 #include <utility>
 
 #include "trial.h"
@@ -52,6 +58,42 @@ std::optional<Verdict> readVerdict(std::string_view line)
     }
     if (!rest.empty()) return std::nullopt;
     return verdict;
+}
+
+rlimit workerCpuLimits(std::chrono::seconds asked)
+{
+    // The kernel counts a limit's seconds in nanoseconds of 64 bits.
+    constexpr rlim_t kLongest = rlim_t(std::numeric_limits<std::int64_t>::max() / 1'000'000'000);
+    rlimit inherited{};
+    if (::getrlimit(RLIMIT_CPU, &inherited) != 0) inherited.rlim_max = RLIM_INFINITY;
+    const rlim_t hard = std::min(inherited.rlim_max, kLongest + 1);
+    const rlim_t wanted = rlim_t(std::max<std::int64_t>(asked.count(), 1));
+    const rlim_t soft = std::min(std::clamp(wanted, rlim_t(1), std::max(hard, rlim_t(2)) - 1), hard);
+    return {soft, std::min(soft + 1, hard)};
+}
+
+Verdict endVerdict(int status, std::chrono::microseconds used, std::chrono::seconds cpuLimit, bool done)
+{
+    if (WIFSIGNALED(status)) {
+        const int signal = WTERMSIG(status);
+        // Past its hard limit the kernel kills it (a module may ignore
+        // SIGXCPU). The kernel counts that time by clock ticks, wait4 by the
+        // scheduler's clock, which may be some percent behind (more where
+        // the machine's processors are shared): a kill after half the limit
+        // is taken for the kernel's.
+        if (signal == SIGXCPU || (signal == SIGKILL && 2 * used >= cpuLimit)) return {Verdict::OverCpu};
+        return {Verdict::Signalled, signal};
+    }
+    if (WEXITSTATUS(status) == 0 && done) return {Verdict::Passed};
+    return {Verdict::Exited, WEXITSTATUS(status), done};
+}
+
+std::chrono::steady_clock::time_point deadlineAfter(std::chrono::milliseconds limit)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point now = Clock::now();
+    const auto room = std::chrono::floor<std::chrono::milliseconds>(Clock::time_point::max() - now);
+    return limit >= room ? Clock::time_point::max() : now + std::max(limit, std::chrono::milliseconds(0));
 }
 
 }  // namespace dtmframe::trial

@@ -13,8 +13,6 @@
 #include <cerrno>
 #include <charconv>
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +21,7 @@
 
 #include "posix/file_descriptor.h"
 #include "trial.h"
+#include "trial_descendants.h"
 #include "worker.h"
 
 namespace dtmframe::trial {
@@ -40,38 +39,6 @@ std::optional<std::int64_t> number(std::string_view text)
     return value;
 }
 
-// This process's children, as the kernel lists them; nullopt when it
-// cannot be read.
-std::optional<std::vector<pid_t>> children()
-{
-    std::vector<pid_t> found;
-    std::error_code error;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
-        std::ifstream list(task.path() / "children");
-        if (!list) return std::nullopt;
-        for (pid_t pid = 0; list >> pid;) found.push_back(pid);
-    }
-    if (error) return std::nullopt;
-    return found;
-}
-
-// Ends every process left below this one: a child subreaper, it becomes the
-// parent of each process whose parent ends, so killing and reaping its
-// children until it has none ends them all. 0, or the system error.
-int endDescendants()
-{
-    for (;;) {
-        const std::optional<std::vector<pid_t>> left = children();
-        if (!left) return ENOENT;  // a kernel without the children lists
-        for (const pid_t child : *left) ::kill(child, SIGKILL);
-        // Waits only where every child was killed: one that came since is
-        // seen at the next round.
-        const pid_t reaped = ::waitpid(-1, nullptr, left->empty() ? WNOHANG : 0);
-        if (reaped < 0 && errno == ECHILD) return 0;
-        if (reaped < 0 && errno != EINTR) return errno;
-    }
-}
-
 // What the worker said on its pipe, all of its writers gone.
 std::string saidBy(int pipe)
 {
@@ -87,8 +54,9 @@ std::string saidBy(int pipe)
 }
 
 // Has the module tried by a worker and judges how it ended.
-Verdict tryInWorker(const char* module, std::chrono::seconds cpuLimit, std::chrono::milliseconds timeLimit)
+Verdict tryInWorker(const char* module, std::chrono::seconds cpuAsked, std::chrono::milliseconds timeLimit)
 {
+    const rlimit cpuLimits = workerCpuLimits(cpuAsked);
     const auto failed = [](int error) { return Verdict{Verdict::Failed, error}; };
     if (::prctl(PR_SET_CHILD_SUBREAPER, 1) != 0) return failed(errno);
     // SIGCHLD blocked, to wait for it with a time limit.
@@ -109,13 +77,13 @@ Verdict tryInWorker(const char* module, std::chrono::seconds cpuLimit, std::chro
     if (worker < 0) return failed(errno);
     if (worker == 0) {
         reading.reset();
-        runWorker({module, writing.get(), cpuLimit, self, startMask});
+        runWorker({module, writing.get(), cpuLimits, self, startMask});
     }
     writing.reset();
 
     // Its end, seen without reaping it, so that its group keeps its number
     // until it is killed.
-    const Clock::time_point deadline = Clock::now() + timeLimit;
+    const Clock::time_point deadline = deadlineAfter(timeLimit);
     bool blocked = false;
     for (;;) {
         siginfo_t end{};
@@ -145,16 +113,10 @@ Verdict tryInWorker(const char* module, std::chrono::seconds cpuLimit, std::chro
     if (said.rfind(kWorkerError, 0) == 0)
         if (const auto error = number(std::string_view(said).substr(kWorkerError.size(), said.size() - kWorkerError.size() - 1)))
             return failed(int(*error));
-    const bool done = said == kDone;
     if (blocked) return {Verdict::Blocked};
-    if (WIFSIGNALED(status)) {
-        const int signal = WTERMSIG(status);
-        const auto used = std::chrono::seconds(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec);
-        if (signal == SIGXCPU || (signal == SIGKILL && used >= cpuLimit)) return {Verdict::OverCpu};
-        return {Verdict::Signalled, signal};
-    }
-    if (WEXITSTATUS(status) == 0 && done) return {Verdict::Passed};
-    return {Verdict::Exited, WEXITSTATUS(status), done};
+    const auto used = std::chrono::seconds(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                      std::chrono::microseconds(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+    return endVerdict(status, used, std::chrono::seconds(cpuLimits.rlim_cur), said == kDone);
 }
 
 }  // namespace

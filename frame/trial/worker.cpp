@@ -36,9 +36,10 @@ int setUp(const WorkerSetup& setup)
     if (!redirected) return redirectError;
     if (::close(kAnswerDescriptor) != 0) return errno;
     // Past the soft limit SIGXCPU, past the hard one SIGKILL.
-    const rlim_t seconds = rlim_t(std::max<std::int64_t>(setup.cpuLimit.count(), 1));
-    const rlimit limit{seconds, seconds + 1};
-    if (::setrlimit(RLIMIT_CPU, &limit) != 0) return errno;
+    if (::setrlimit(RLIMIT_CPU, &setup.cpuLimits) != 0) return errno;
+    // A module that crashes leaves no core file behind.
+    const rlimit noCore{0, 0};
+    if (::setrlimit(RLIMIT_CORE, &noCore) != 0) return errno;
     return 0;
 }
 

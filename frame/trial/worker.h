@@ -3,9 +3,9 @@
 #pragma once
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/types.h>
 
-#include <chrono>
 #include <string_view>
 
 namespace dtmframe::trial {
@@ -18,15 +18,15 @@ inline constexpr std::string_view kWorkerError = "error ";
 struct WorkerSetup {
     const char* module;
     int pipe;                     // its writing end
-    std::chrono::seconds cpuLimit;
+    rlimit cpuLimits;             // workerCpuLimits (trial.h)
     pid_t parent;                 // the trial program
     sigset_t signalMask;          // the mask the trial program started with
 };
 
 // In a process group of its own, ended with the trial program, without the
-// frame's answer descriptor or its standard error, with its CPU limit: does
-// with the module what a host does first, says kDone, and ends as a program
-// ends (exit handlers run: the module's as well).
+// frame's answer descriptor or its standard error, with its CPU limits and
+// no core file: does with the module what a host does first, says kDone,
+// and ends as a program ends (exit handlers run: the module's as well).
 [[noreturn]] void runWorker(const WorkerSetup& setup);
 
 }  // namespace dtmframe::trial

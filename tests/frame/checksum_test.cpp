@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "crc32_path.h"
 #include "frame/checksum.h"
 #include "frame/elf_file.h"
 #include "frame_test_support.h"
@@ -54,6 +55,24 @@ TEST(Checksum, IsTheCrc32OfZlibAtEveryLengthAndAlignment)
             for (const std::uint32_t start : {0u, 0xFFFFFFFFu, 0x2A17C0DEu})
                 ASSERT_EQ(dtmframe::crc32(std::string_view(bytes).substr(offset, size), start), expected(offset, size, start))
                     << "offset " << offset << ", " << size << " bytes, from " << start;
+}
+
+// Long runs are folded exactly where the processor multiplies without carry
+// (and has SSE4.1), as the kernel lists its flags: so the test above tries
+// the folding wherever it can run, and zlib's way for the rest.
+TEST(Checksum, FoldsWhereTheProcessorMultipliesWithoutCarry)
+{
+    std::ifstream cpuinfo("/proc/cpuinfo");
+    std::string flags;
+    for (std::string line; flags.empty() && std::getline(cpuinfo, line);)
+        if (line.rfind("flags", 0) == 0) flags = line + ' ';
+#if defined(__x86_64__)
+    const bool folds = flags.find(" pclmulqdq ") != std::string::npos && flags.find(" sse4_1 ") != std::string::npos;
+#else
+    const bool folds = false;
+#endif
+    EXPECT_EQ(dtmframe::crc32FoldsByCarrylessMultiply(), folds) << flags;
+    if (!folds) std::cout << "this processor does not fold: zlib's way alone is tried\n";
 }
 
 // What the build wrote agrees with the frame and with the checksum computed
@@ -115,11 +134,12 @@ TEST(Checksum, CoversWhatTheLoaderReadsAndNothingElse)
 
 namespace {
 
-// The sealing tool's exit code on the file, its message in message.
-int seal(const std::string& path, std::string& message)
+// The sealing tool's exit code on the file, its message in message; with
+// environment (VARIABLE=VALUE ...) before it.
+int seal(const std::string& path, std::string& message, const std::string& environment = {})
 {
     const std::string errors = path + ".err";
-    std::string command = TVQ_CHECKSUM_TOOL;
+    std::string command = environment + " " + TVQ_CHECKSUM_TOOL;
     command.append(" '").append(path).append("' 2>'").append(errors).append("'");
     const int status = std::system(command.c_str());
     message = damaged_module::readImage(errors);
@@ -261,5 +281,40 @@ TEST(Checksum, TheWayToItsSectionHoldsAtItsEdges)
             EXPECT_EQ(inside.find(edge.cause), std::string::npos) << edge.what << ": " << inside;
         const std::string outside = dtmframe::checksumProblem(dtmframe::ElfFile::ofImage(edge.outside));
         EXPECT_NE(outside.find(edge.cause), std::string::npos) << edge.what << ": " << outside;
+    }
+}
+
+// The sealing tool refuses, with exit code 1, a file that the frame's checks
+// refuse (an executable, say), leaving it as it was; and a checksum that
+// the file system fails to write, as it may tell only when the file is
+// closed.
+TEST(Checksum, TheSealingToolRefusesAFileTheChecksRefuseAndAFailedWrite)
+{
+    const std::string image = damaged_module::readImage(frame_test::kFixtureModule);
+    const damaged_module::Module module(image);
+    const std::string failingClose = std::string(TVQ_BINARY_DIR) + "/failing_close.so";
+    const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
+    // The sanitizer's run time need not be the first library loaded.
+    const std::string preloaded = "ASAN_OPTIONS='" + std::string(sanitizerOptions ? sanitizerOptions : "") +
+                                  ":verify_asan_link_order=0' LD_PRELOAD='" + failingClose + "'";
+    struct Case {
+        std::string what;
+        std::string copy;
+        std::string environment;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {"an executable", module.with(offsetof(Elf64_Ehdr, e_type), Elf64_Half(ET_EXEC)), "", "not a shared object (ELF type 2)"},
+        {"a write that fails when the file is closed", image, preloaded, "cannot write the checksum: Input/output error"},
+    };
+    CopyBeside file(frame_test::kFixtureModule, "refused-seal");
+    for (const Case& c : cases) {
+        file.write(c.copy);
+        std::string message;
+        EXPECT_EQ(seal(file.path(), message, c.environment), 1) << c.what << ": " << message;
+        EXPECT_EQ(message, "write-module-checksum: " + file.path() + ": " + c.refusal + "\n") << c.what;
+        if (c.environment.empty()) {
+            EXPECT_TRUE(damaged_module::readImage(file.path()) == c.copy) << c.what << ": the file was changed";
+        }
     }
 }

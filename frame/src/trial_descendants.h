@@ -1,0 +1,26 @@
+// The trial program's descendants: it is their child subreaper, so it ends
+// them all by killing and reaping its children until it has none.
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <vector>
+
+namespace dtmframe::trial {
+
+// Where the kernel lists each thread's children (in FOLDER/*/children, a
+// kernel option): /proc/self/task; a test names a folder without the lists.
+extern const char* g_taskFolder;
+
+// This process's children, from the kernel's lists where it keeps them,
+// else from the parent of each process in /proc; nullopt when neither can
+// be read.
+std::optional<std::vector<pid_t>> children();
+
+// Ends every process left below this one, a child subreaper: each process
+// whose parent ends becomes its child, so killing and reaping its children
+// until it has none ends them all. 0, or the system error.
+int endDescendants();
+
+}  // namespace dtmframe::trial

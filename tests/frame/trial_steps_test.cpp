@@ -1,0 +1,326 @@
+// The trial's steps one by one: what the worker is given (its limits within
+// the host's, no core file, no descriptor of the frame's), how its end is
+// judged, how the trial program ends what is left below it with or without
+// the kernel's lists of children, and how the frame reads its answer.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "frame_test_support.h"
+#include "load_support.h"
+#include "support/damaged_module.h"
+#include "trial.h"
+#include "trial_descendants.h"
+
+using frame_test::CopyBeside;
+using frame_test::loadError;
+
+namespace {
+
+const std::string kSoundModule = TVQ_MODULE_PATH;
+const std::string kReportingModule = std::string(TVQ_BINARY_DIR) + "/reporting_module.so";
+const std::string kHangingTrialModule = std::string(TVQ_BINARY_DIR) + "/hanging_module.so";
+const std::string kTrialProgram = std::string(TVQ_BINARY_DIR) + "/dtmframe-trial";
+
+// A copy of a module beside it, under a name of its own: a file not tried
+// before in this process.
+class UntriedCopy {
+public:
+    UntriedCopy(const std::string& module, const std::string& name) : m_file(module, name)
+    {
+        m_file.write(damaged_module::readImage(module));
+    }
+    const std::string& path() const { return m_file.path(); }
+
+private:
+    CopyBeside m_file;
+};
+
+// What work said, run in a child process of this one: what it wrote on the
+// pipe it is given, then its answer; a crash or a failed write is named.
+std::string inChild(const std::function<std::string(int pipe)>& work)
+{
+    int ends[2];
+    if (::pipe(ends) != 0) return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ends[0]);
+        const std::string said = work(ends[1]);
+        const bool written = ::write(ends[1], said.data(), said.size()) == ssize_t(said.size());
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(ends[1]);
+    std::string said;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(ends[0], buffer, sizeof buffer)) != 0;) {
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) break;
+        said.append(buffer, std::size_t(got));
+    }
+    ::close(ends[0]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status)) return said + "[ended by signal " + std::to_string(WTERMSIG(status)) + "]";
+    return WEXITSTATUS(status) == 0 ? said : said + "[exit code " + std::to_string(WEXITSTATUS(status)) + "]";
+}
+
+// The lines of the reporting module's report: "descriptor N" to its target,
+// each other line's first word to the rest.
+std::map<std::string, std::string> reportLines(const std::string& path)
+{
+    std::map<std::string, std::string> lines;
+    std::istringstream text(damaged_module::readImage(path));
+    for (std::string line; std::getline(text, line);) {
+        const std::size_t key = line.find(' ', line.rfind("descriptor ", 0) == 0 ? 11 : 0);
+        lines[line.substr(0, key)] = key == std::string::npos ? "" : line.substr(key + 1);
+    }
+    return lines;
+}
+
+}  // namespace
+
+// The worker runs with the standard three descriptors on /dev/null and its
+// own pipe, nothing of the frame's; its CPU limits within the hard limit the
+// host has (ulimit -t), a second apart; no core file; a process group of its
+// own, ended with the trial program, no signal blocked. The sound module
+// loads under each of these hard limits, and with the longest limits a host
+// may give.
+TEST(TrialSteps, TheWorkerIsGivenItsLimitsAndNothingOfTheHost)
+{
+    rlimit inherited{};
+    ASSERT_EQ(::getrlimit(RLIMIT_CPU, &inherited), 0);
+    struct Case {
+        const char* what;
+        std::optional<rlim_t> hardLimit;  // none: as this process has it
+        dtmframe::TrialSettings settings;
+        std::string cpu;  // the worker's soft and hard limit
+    };
+    const Case cases[] = {
+        {"the host's limits", std::nullopt, {}, "30 31"},
+        {"ulimit -t 20", 20, {}, "19 20"},
+        {"ulimit -t 5", 5, {}, "4 5"},
+        {"the longest limits, ulimit -t 20", 20,
+         {.program = {}, .cpuLimit = std::chrono::seconds::max(), .timeLimit = std::chrono::milliseconds::max()}, "19 20"},
+        {"a CPU limit of 3 s, ulimit -t 20", 20, {.program = {}, .cpuLimit = std::chrono::seconds(3)}, "3 4"},
+    };
+    const std::string reportFile = (std::filesystem::temp_directory_path() / ("trial-report-" + std::to_string(getpid()))).string();
+    for (const Case& c : cases) {
+        if (!c.hardLimit && inherited.rlim_max != RLIM_INFINITY && inherited.rlim_max < 31) {
+            std::cout << c.what << ": not tried, this process's hard CPU limit is " << inherited.rlim_max << " s\n";
+            continue;
+        }
+        std::filesystem::remove(reportFile);
+        const UntriedCopy sound(kSoundModule, "limits-sound");
+        const UntriedCopy reporting(kReportingModule, "limits-reporting");
+        const std::string said = inChild([&](int) {
+            if (c.hardLimit) {
+                const rlimit lowered{*c.hardLimit, *c.hardLimit};
+                if (::setrlimit(RLIMIT_CPU, &lowered) != 0) return std::string("cannot lower the CPU limit");
+            }
+            // A core limit, so that one the worker keeps shows.
+            rlimit core{};
+            ::getrlimit(RLIMIT_CORE, &core);
+            core.rlim_cur = core.rlim_max;
+            ::setrlimit(RLIMIT_CORE, &core);
+            ::setenv("DTM_REPORT_FILE", reportFile.c_str(), 1);
+            return loadError(sound.path(), c.settings) + "; " + loadError(reporting.path(), c.settings);
+        });
+        EXPECT_EQ(said, "loaded; loaded") << c.what;
+        std::map<std::string, std::string> lines = reportLines(reportFile);
+        EXPECT_EQ(lines["cpu"], c.cpu) << c.what;
+        EXPECT_EQ(lines["core"], "0 0") << c.what;
+        EXPECT_EQ(lines["group"], "own") << c.what;
+        EXPECT_EQ(lines["parent-death"], std::to_string(SIGKILL)) << c.what;
+        EXPECT_EQ(lines["blocked"], "0") << c.what;
+        for (const char* standard : {"descriptor 0", "descriptor 1", "descriptor 2"}) {
+            EXPECT_EQ(lines[standard], "/dev/null") << c.what << ": " << standard;
+            lines.erase(standard);
+        }
+        // What is left of the descriptors: the worker's own pipe alone.
+        std::vector<std::string> others;
+        for (const auto& [key, target] : lines)
+            if (key.rfind("descriptor ", 0) == 0) others.push_back(key + " " + target);
+        ASSERT_EQ(others.size(), 1u) << c.what << ": " << ::testing::PrintToString(others);
+        EXPECT_NE(others[0].find(" pipe:["), std::string::npos) << c.what << ": " << others[0];
+    }
+    std::filesystem::remove(reportFile);
+}
+
+// A worker killed by SIGKILL past its hard limit used up its CPU time,
+// though wait4 may count less than the kernel did when it killed it (5.85 s
+// of 6 were seen); one killed long before its limit was killed by a signal.
+TEST(TrialSteps, TheWorkersEndIsJudgedByHowItEnded)
+{
+    using std::chrono::microseconds;
+    struct Case {
+        const char* what;
+        int status;
+        microseconds used;
+        int limit;  // the soft limit, in seconds
+        bool done;
+        std::string verdict;
+    };
+    const auto signalled = [](int signal) { return signal; };
+    const auto exited = [](int code) { return code << 8; };
+    const Case cases[] = {
+        {"killed at its hard limit", signalled(SIGKILL), microseconds(5'850'000), 5, false, "cpu"},
+        {"killed at its hard limit, wait4 counting a tenth less", signalled(SIGKILL), microseconds(27'900'000), 30, false, "cpu"},
+        {"warned at its soft limit", signalled(SIGXCPU), microseconds(5'010'000), 5, false, "cpu"},
+        {"killed by another soon", signalled(SIGKILL), microseconds(100'000), 30, false, "signal 9"},
+        {"crashed after its limit", signalled(SIGSEGV), microseconds(7'000'000), 5, true, "signal 11"},
+        {"ended well after it was done", exited(0), microseconds(0), 5, true, "passed"},
+        {"ended well before it was done", exited(0), microseconds(0), 5, false, "exit 0"},
+        {"ended with 4 after it was done", exited(4), microseconds(0), 5, true, "exit 4 done"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(dtmframe::trial::verdictLine(dtmframe::trial::endVerdict(c.status, c.used, std::chrono::seconds(c.limit), c.done)),
+                  c.verdict)
+            << c.what;
+}
+
+// Every process below the trial program, one of its worker's group and one
+// handed to it from a session of its own, is ended whether or not the
+// kernel lists children (a kernel option): without the lists it finds them
+// by each process's parent.
+TEST(TrialSteps, EveryProcessLeftIsEndedWithOrWithoutTheKernelsListsOfChildren)
+{
+    const bool kernelLists = std::filesystem::exists("/proc/self/task/" + std::to_string(getpid()) + "/children");
+    const std::filesystem::path withoutLists = std::filesystem::temp_directory_path() / ("trial-tasks-" + std::to_string(getpid()));
+    std::filesystem::create_directories(withoutLists / "1");
+    for (const bool fallBack : {false, true}) {
+        const char* what = fallBack ? "by each process's parent" : "by the kernel's lists";
+        if (!fallBack && !kernelLists) {
+            std::cout << what << ": not tried, this kernel keeps no lists of children\n";
+            continue;
+        }
+        // The processes made, said as soon as they are made, then what
+        // went wrong.
+        const std::string said = inChild([&](int pipe) {
+            // A test that fails hangs no longer than this.
+            ::alarm(300);
+            if (fallBack) dtmframe::trial::g_taskFolder = withoutLists.c_str();
+            if (::prctl(PR_SET_CHILD_SUBREAPER, 1) != 0) return std::string("no subreaper");
+            const auto tell = [pipe](pid_t pid) {
+                const std::string text = std::to_string(pid) + " ";
+                std::ignore = ::write(pipe, text.data(), text.size());
+            };
+            // Each made holds no end of this process's pipes, which a
+            // test that fails leaves behind.
+            const pid_t plain = ::fork();
+            if (plain == 0) {
+                ::close(pipe);
+                for (;;) ::pause();
+            }
+            tell(plain);
+            const std::optional<std::vector<pid_t>> first = dtmframe::trial::children();
+            std::string wrong = first && *first == std::vector<pid_t>{plain} ? "" : "; its children not as made";
+            // One that leaves a process in a session of its own behind.
+            int ready[2];
+            if (::pipe(ready) != 0) return std::string("; no pipe");
+            const pid_t leaving = ::fork();
+            if (leaving == 0) {
+                if (::setsid() < 0 || ::fork() != 0) ::_exit(0);
+                tell(getpid());
+                ::close(pipe);
+                ::close(ready[1]);
+                for (;;) ::pause();
+            }
+            ::close(ready[1]);
+            char nothing = 0;
+            std::ignore = ::read(ready[0], &nothing, 1);
+            if (const int error = dtmframe::trial::endDescendants(); error != 0) wrong += "; ended with error " + std::to_string(error);
+            if (::waitpid(-1, nullptr, WNOHANG) != -1 || errno != ECHILD) wrong += "; children left";
+            return wrong;
+        });
+        std::istringstream pids(said);
+        std::vector<pid_t> made;
+        for (pid_t pid = 0; pids >> pid;) made.push_back(pid);
+        EXPECT_EQ(made.size(), 2u) << what << ": " << said;
+        EXPECT_EQ(said.find_first_not_of("0123456789 "), std::string::npos) << what << ": " << said;
+        for (const pid_t pid : made) {
+            EXPECT_NE(::kill(pid, 0), 0) << what << ": process " << pid << " outlived the trial";
+            if (pid > 0) ::kill(pid, SIGKILL);
+        }
+    }
+    std::filesystem::remove_all(withoutLists);
+}
+
+// The trial program ends a worker that blocks at its time limit and says
+// so, long before the frame would stop waiting for it.
+TEST(TrialSteps, TheTrialProgramEndsABlockedWorkerAtItsTimeLimit)
+{
+    const std::string said = inChild([](int) {
+        ::alarm(300);
+        int answer[2];
+        if (::pipe(answer) != 0) return std::string("no pipe");
+        const pid_t trial = ::fork();
+        if (trial == 0) {
+            // The pipe's writing end as descriptor 3, whichever it had.
+            const int writing = ::fcntl(answer[1], F_DUPFD, 10);
+            ::close(answer[0]);
+            ::close(answer[1]);
+            ::dup2(writing, 3);
+            ::close(writing);
+            const std::string parent = std::to_string(getppid());
+            ::execl(kTrialProgram.c_str(), kTrialProgram.c_str(), kHangingTrialModule.c_str(), parent.c_str(), "30", "500",
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(answer[1]);
+        std::string got;
+        char buffer[64];
+        for (ssize_t n; (n = ::read(answer[0], buffer, sizeof buffer)) > 0;) got.append(buffer, std::size_t(n));
+        int status = 0;
+        ::waitpid(trial, &status, 0);
+        return got + (WIFEXITED(status) ? "exit " + std::to_string(WEXITSTATUS(status)) : "signal");
+    });
+    EXPECT_EQ(said, "started\nblocked\nexit 0");
+}
+
+// The frame reads the trial program's answer to its end and takes it only
+// as its start and one verdict: a second verdict, one after a pause, a
+// line cut short or a long answer refuse the module.
+TEST(TrialSteps, TheAnswerIsReadToItsEndAndHoldsOneVerdict)
+{
+    struct Case {
+        const char* what;
+        std::string script;  // what it writes on descriptor 3, before it ends with 0
+        bool loads;
+    };
+    const Case cases[] = {
+        {"its start and one verdict", "printf 'started\\npassed\\n' >&3", true},
+        {"two verdicts", "printf 'started\\npassed\\nsignal 11\\n' >&3", false},
+        {"a second verdict after a pause", "printf 'started\\npassed\\n' >&3; sleep 0.2; printf 'signal 11\\n' >&3", false},
+        {"a verdict cut short", "printf 'started\\npassed' >&3", false},
+        {"a long answer", "printf 'started\\npassed\\n' >&3; printf '%0200d\\n' 0 >&3", false},
+    };
+    for (const Case& c : cases) {
+        const UntriedCopy module(frame_test::kFixtureModule, "answered");
+        const CopyBeside program(frame_test::kFixtureModule, "answering");
+        program.write("#!/bin/sh\n" + c.script + "\nexit 0\n");
+        std::filesystem::permissions(program.path(), std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
+        EXPECT_EQ(loadError(module.path(), {.program = program.path()}),
+                  c.loads ? "loaded"
+                          : "cannot load module '" + module.path() + "': cannot try it: the trial program " + program.path() +
+                                " answered no single verdict")
+            << c.what;
+    }
+}
