@@ -44,7 +44,8 @@ struct TrialSettings {
     // process's can replace (frame/README.md).
     std::filesystem::path program;
     // The CPU time the process that tries the module may use (whole
-    // seconds, at least one); a module that spins is refused when it is
+    // seconds, at least one, and a second under the hard limit this process
+    // has, where that is lower); a module that spins is refused when it is
     // used up.
     std::chrono::seconds cpuLimit = std::chrono::seconds(30);
     // How long the trial may take, for a module that blocks; generous, so
