@@ -1,6 +1,6 @@
 // Calls beyond the Windows registry's own, which the store file makes
-// possible: a key's values read whole, and why the store cannot be read or
-// written.
+// possible: a key's values read whole, why the store cannot be read or
+// written, and the causes of the failures as they happen.
 #pragma once
 
 #include <string>
@@ -35,3 +35,17 @@ std::string registryReadProblem();
 std::string registryWriteProblem();
 
 }  // namespace winshim
+
+// The registry stand-ins are a static library, and a loaded module carries a
+// copy of its own, whose failures its exports answer only as failures. A
+// program that wants their causes defines this function and exports it
+// (linked with --export-dynamic-symbol=winshim_registry_failure): every copy
+// in the process then calls it, on the failing thread, for each store read
+// or write that fails, with the error code and the cause with the file it
+// concerns as registryReadProblem and registryWriteProblem word it, or an
+// empty cause for ERROR_KEY_DELETED (another process deleted the key of the
+// write meanwhile). A store that cannot be read or written at all, a
+// writers' lock that another process held past the wait, and a write that
+// would leave a store the reader refuses are named so even when the cause
+// is gone by the time the program could look for it.
+extern "C" void winshim_registry_failure(LONG code, const char* cause);
