@@ -405,12 +405,12 @@ Json runCommand(Session& session, const RunRequest& request)
     MethodScript script;
     for (const std::string& answer : request.answers) script.answers.push_back(parseAnswer(answer));
     for (const std::string& text : request.currentValues) {
-        bool outOfRange = false;
-        const auto value = parseFloating(text, outOfRange);
-        if (!value)
-            throw UsageError("--current-value '" + text + "': " +
-                             (outOfRange ? outOfRangeMessage(text, "a double") : "not a number"));
-        script.currentValues.push_back(*value);
+        // Read as --set reads a double, in its words.
+        try {
+            script.currentValues.push_back(parseVariableValue(DDTypeDouble, text).getDouble());
+        } catch (const UsageError& error) {
+            throw UsageError("--current-value '" + text + "': " + error.what());
+        }
     }
     for (const std::string& text : request.failingBuiltins) {
         const auto [name, call] = callOf("--fail-builtin", text);
