@@ -36,16 +36,13 @@ std::string registryWriteProblem();
 
 }  // namespace winshim
 
-// The registry stand-ins are a static library, and a loaded module carries a
-// copy of its own, whose failures its exports answer only as failures. A
-// program that wants their causes defines this function and exports it
-// (linked with --export-dynamic-symbol=winshim_registry_failure): every copy
-// in the process then calls it, on the failing thread, for each store read
-// or write that fails, with the error code and the cause with the file it
-// concerns as registryReadProblem and registryWriteProblem word it, or an
-// empty cause for ERROR_KEY_DELETED (another process deleted the key of the
-// write meanwhile). A store that cannot be read or written at all, a
-// writers' lock that another process held past the wait, and a write that
-// would leave a store the reader refuses are named so even when the cause
-// is gone by the time the program could look for it.
+// The collector of a program that wants the causes of the registry's
+// failures as they happen. These stand-ins are a static library, and a
+// loaded module carries a copy of its own, whose exports answer only that
+// they failed. A program that defines this function and exports it (linked
+// with --export-dynamic-symbol=winshim_registry_failure) is called by every
+// copy in its process, on the failing thread, for each store read or write
+// that fails: with the error code and the cause in the words of
+// registryReadProblem and registryWriteProblem, or an empty cause for
+// ERROR_KEY_DELETED (another process deleted the key of the write meanwhile).
 extern "C" void winshim_registry_failure(LONG code, const char* cause);
