@@ -15,7 +15,7 @@
 #include <optional>
 #include <thread>
 
-#include "win/file_descriptor.h"
+#include "posix/file_descriptor.h"
 #include "program.h"
 
 using app_test::ProgramRun;
@@ -189,7 +189,7 @@ TEST_F(RegistryStoreTest, AHeldLockEndsTheWaitAndADeletedKeyIsNamed)
 {
     const std::string store = registryFile().string();
     const std::filesystem::path lockFile = store + ".lock";
-    winshim::FileDescriptor lock(::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    posixio::FileDescriptor lock(::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
     ASSERT_TRUE(lock.valid());
     ASSERT_EQ(::flock(lock.get(), LOCK_EX), 0);
 
@@ -207,7 +207,7 @@ TEST_F(RegistryStoreTest, AHeldLockEndsTheWaitAndADeletedKeyIsNamed)
     ASSERT_EQ(run({"register"}).exitCode, 0);
     lock.reset(::open(lockFile.c_str(), O_RDWR | O_CLOEXEC));
     ASSERT_EQ(::flock(lock.get(), LOCK_EX), 0);
-    const winshim::FileDescriptor opens(inotify_init1(IN_CLOEXEC | IN_NONBLOCK));
+    const posixio::FileDescriptor opens(inotify_init1(IN_CLOEXEC | IN_NONBLOCK));
     ASSERT_TRUE(opens.valid());
     ASSERT_GE(inotify_add_watch(opens.get(), lockFile.c_str(), IN_OPEN), 0);
     ProgramRun raced;

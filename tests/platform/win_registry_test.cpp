@@ -1,6 +1,6 @@
 #include "registry_store.h"
 
-#include "win/file_descriptor.h"
+#include "posix/file_descriptor.h"
 #include "win/registry_hooks.h"
 #include "win/registry_store_access.h"
 #include "win/windows.h"
@@ -566,7 +566,7 @@ TEST_F(RegistryTest, AHeldWritersLockIsNamedAtOnce) {
         ASSERT_EQ(createKey(HKEY_LOCAL_MACHINE, kDeviceKey, key), ERROR_SUCCESS);
     }
     const std::string lockFile = m_store.string() + ".lock";
-    winshim::FileDescriptor lock(open(lockFile.c_str(), O_RDWR | O_CLOEXEC));
+    posixio::FileDescriptor lock(open(lockFile.c_str(), O_RDWR | O_CLOEXEC));
     ASSERT_EQ(flock(lock.get(), LOCK_EX), 0);
     LockClock::install();
     EXPECT_EQ(winshim::registryWriteProblem(),
@@ -588,7 +588,7 @@ TEST_F(RegistryTest, TheWritesOfOneConnectionShareOneWaitForTheLock) {
     }
     const std::string before = readBytes(m_store);
     const std::string lockFile = m_store.string() + ".lock";
-    winshim::FileDescriptor lock(open(lockFile.c_str(), O_RDWR | O_CLOEXEC));
+    posixio::FileDescriptor lock(open(lockFile.c_str(), O_RDWR | O_CLOEXEC));
     const auto holdTheLock = [&] {
         lock.reset(open(lockFile.c_str(), O_RDWR | O_CLOEXEC));
         return flock(lock.get(), LOCK_EX) == 0;

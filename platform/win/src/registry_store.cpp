@@ -2,7 +2,7 @@
 
 #include "ascii.h"
 
-#include "win/file_descriptor.h"
+#include "posix/file_descriptor.h"
 #include "win/registry_hooks.h"
 #include "win/registry_store_access.h"
 
@@ -43,6 +43,12 @@ std::uint64_t registryNameComparisons() { return g_nameComparisons.load(std::mem
 }  // namespace winshim
 
 namespace winshim::registry {
+
+using posixio::FileDescriptor;
+using posixio::fileCause;
+using posixio::systemCause;
+using posixio::typeProblem;
+using posixio::writeAll;
 
 // ---- key tree -------------------------------------------------------------
 
