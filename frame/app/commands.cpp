@@ -110,19 +110,40 @@ void checkRegistryStore(const std::string& key)
     throw FrameError(registryProblem(status) + registryStoreNamed());
 }
 
-// The module answers only that it failed; a store it cannot write is the
-// likely cause, and the system's own words name it. A registration whose
-// key is gone once it failed lost it to another process meanwhile (an
-// unregistration between the key's creation and its values).
-[[noreturn]] void registrationFailed(const char* call, HRESULT result, const std::string& key, bool registering)
+// The first failure that the registry stand-ins in the program (its own
+// and the module's copy) report on this thread while one is watched.
+struct RegistryFailure {
+    LONG code = ERROR_SUCCESS;
+    std::string cause;
+};
+thread_local std::optional<RegistryFailure>* t_registryFailure = nullptr;
+
+// Watches for the registry failures of a registration while it lives.
+class RegistryFailureWatch {
+public:
+    RegistryFailureWatch() { t_registryFailure = &m_first; }
+    ~RegistryFailureWatch() { t_registryFailure = nullptr; }
+    RegistryFailureWatch(const RegistryFailureWatch&) = delete;
+    RegistryFailureWatch& operator=(const RegistryFailureWatch&) = delete;
+    const std::optional<RegistryFailure>& first() const { return m_first; }
+
+private:
+    std::optional<RegistryFailure> m_first;
+};
+
+// The module answers only that it failed; the cause its registry reported
+// as it failed names it: a store it could not write, in the system's own
+// words, or a key that another process deleted meanwhile (an unregistration
+// between the key's creation and its values). Without one (a module that
+// reports nothing), a write that stops short names what keeps the store from
+// being written now, if anything does.
+[[noreturn]] void registrationFailed(const char* call, HRESULT result, const std::optional<RegistryFailure>& failure)
 {
     std::string message = std::string(call) + " failed (" + hresultText(result) + ")";
-    if (const std::string problem = winshim::registryWriteProblem(); !problem.empty()) {
-        message += ": the registry store cannot be written: " + problem + registryStoreNamed();
-    } else if (registering) {
-        std::vector<winshim::RegistryKeyValue> values;
-        if (winshim::readRegistryKey(HKEY_LOCAL_MACHINE, key.c_str(), values) == ERROR_FILE_NOT_FOUND)
-            message += ": another process deleted the registration key meanwhile" + registryStoreNamed();
+    if (failure && failure->code == ERROR_KEY_DELETED) {
+        message += ": another process deleted the registration key meanwhile" + registryStoreNamed();
+    } else if (const std::string cause = failure ? failure->cause : winshim::registryWriteProblem(); !cause.empty()) {
+        message += ": the registry store cannot be written: " + cause + registryStoreNamed();
     }
     throw FrameError(message);
 }
@@ -384,12 +405,12 @@ Json runCommand(Session& session, const RunRequest& request)
     MethodScript script;
     for (const std::string& answer : request.answers) script.answers.push_back(parseAnswer(answer));
     for (const std::string& text : request.currentValues) {
-        bool outOfRange = false;
-        const auto value = parseFloating(text, outOfRange);
-        if (!value)
-            throw UsageError("--current-value '" + text + "': " +
-                             (outOfRange ? outOfRangeMessage(text, "a double") : "not a number"));
-        script.currentValues.push_back(*value);
+        // Read as --set reads a double, in its words.
+        try {
+            script.currentValues.push_back(parseVariableValue(DDTypeDouble, text).getDouble());
+        } catch (const UsageError& error) {
+            throw UsageError("--current-value '" + text + "': " + error.what());
+        }
     }
     for (const std::string& text : request.failingBuiltins) {
         const auto [name, call] = callOf("--fail-builtin", text);
@@ -468,8 +489,9 @@ Json registrationCommand(Session& session, bool registering)
     const std::string key = kRegistrationParent + DeviceInformation(module.createInformation()).deviceName();
     checkRegistryStore(key);
     const char* call = registering ? "DllRegisterServer" : "DllUnregisterServer";
+    const RegistryFailureWatch watch;
     const HRESULT result = registering ? module.registerServer() : module.unregisterServer();
-    if (result != S_OK) registrationFailed(call, result, key, registering);
+    if (result != S_OK) registrationFailed(call, result, watch.first());
 
     const std::optional<std::vector<RegistryValue>> values = readRegistryKey(HKEY_LOCAL_MACHINE, key);
     Json shown = Json::array();
@@ -484,3 +506,16 @@ Json registrationCommand(Session& session, bool registering)
 }
 
 }  // namespace dtmframe::app
+
+// The program's collector of registry failures (win/registry_store_access.h),
+// exported for the module's copy of the registry stand-ins.
+extern "C" void winshim_registry_failure(LONG code, const char* cause)
+{
+    std::optional<dtmframe::app::RegistryFailure>* first = dtmframe::app::t_registryFailure;
+    if (!first || *first) return;
+    try {
+        first->emplace(dtmframe::app::RegistryFailure{code, cause ? cause : ""});
+    } catch (...) {
+        // Without memory for the cause, the failure is judged afterwards.
+    }
+}

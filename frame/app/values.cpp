@@ -93,6 +93,15 @@ std::optional<T> parseNumber(std::string_view text, bool& outOfRange)
     return value;
 }
 
+// Whether a text is a decimal number past [low, high] (an exponent past any
+// range included), which an integer target refuses by its range too.
+bool numberPast(std::string_view text, double low, double high)
+{
+    bool pastDouble = false;
+    const std::optional<double> number = parseNumber<double>(text, pastDouble);
+    return pastDouble || (number && (*number < low || *number > high));
+}
+
 // A number typed for a variable of T; UsageError naming what is wrong.
 template <class T>
 T numberValue(std::string_view text, const char* what)
@@ -169,7 +178,8 @@ std::optional<DDLong> parseLong(std::string_view text, bool& outOfRange)
     const auto value = parseInteger(text, outOfRange);
     if (value && *value >= std::numeric_limits<DDLong>::min() && *value <= std::numeric_limits<DDLong>::max())
         return static_cast<DDLong>(*value);
-    outOfRange = outOfRange || value;
+    outOfRange = outOfRange || value ||
+                 numberPast(text, std::numeric_limits<DDLong>::min(), std::numeric_limits<DDLong>::max());
     return std::nullopt;
 }
 
@@ -184,7 +194,7 @@ DDLong parseLongOption(std::string_view option, std::string_view text)
     const std::optional<DDLong> value = parseLong(text, outOfRange);
     if (value) return *value;
     throw UsageError(std::string(option) + " " + quoted(text) + ": " +
-                     (outOfRange ? outOfRangeMessage(text) : "expected a number"));
+                     (outOfRange ? outOfRangeMessage(text) : quoted(text) + " is not an integer"));
 }
 
 std::optional<double> parseFloating(std::string_view text, bool& outOfRange)
@@ -207,7 +217,8 @@ CDDCommonVariant parseVariableValue(enumDDVariableType type, std::string_view te
     case DDTypeIndex: {
         bool tooLarge = false;
         const auto value = parseInteger(text, tooLarge);
-        const bool negative = value ? *value < 0 : tooLarge && text.front() == '-';
+        const bool negative = value ? *value < 0 : !text.empty() && text.front() == '-';
+        tooLarge = tooLarge || (!value && numberPast(text, 0, std::numeric_limits<std::uint32_t>::max()));
         if ((!value && !tooLarge) || negative) throw UsageError(quoted(text) + " is not an unsigned integer");
         if (tooLarge || *value > std::numeric_limits<std::uint32_t>::max())
             throw UsageError(outOfRangeMessage(text, "a 32-bit unsigned integer"));

@@ -156,7 +156,7 @@ TEST_F(DtmframeTest, BadInputEndsWithOneLineOnStderrAndANonZeroExit)
         {{"info", "extra"}, 2, "unexpected argument 'extra'"},
         {{"show"}, 2, "show: expected ITEM"},
         {{"tree", "--lang"}, 2, "option '--lang' needs a value"},
-        {{"run", "method_phys_factory_reset_params", "--argument", "x"}, 2, "--argument 'x': expected a number"},
+        {{"run", "method_phys_factory_reset_params", "--argument", "x"}, 2, "--argument 'x': 'x' is not an integer"},
         {{"run", "method_phys_factory_reset_params", "--answer", "99999999999"},
          2,
          "--answer '99999999999': '99999999999' is out of the range of a 32-bit integer"},
@@ -238,6 +238,20 @@ TEST_F(DtmframeTest, NumbersPastTheirRangeGetTheRangeLine)
         {{"show", "trans1_sensor_ser_num", "--set", "trans1_sensor_ser_num=-99999999999999999999"},
          "--set 'trans1_sensor_ser_num=-99999999999999999999': '-99999999999999999999' is not an unsigned integer "
          "(trans1_sensor_ser_num is unsigned)"},
+        // A number in any other form past an integer's range is past it too;
+        // one within it that is no integer is not an integer.
+        {{"run", method, "--argument", "1e400"}, "--argument '1e400': '1e400' is out of the range of a 32-bit integer"},
+        {{"run", method, "--context", "-5e9"}, "--context '-5e9': '-5e9' is out of the range of a 32-bit integer"},
+        {{"run", method, "--answer", "1e400"}, "--answer '1e400': '1e400' is out of the range of a 32-bit integer"},
+        {{"run", method, "--argument", "1.5"}, "--argument '1.5': '1.5' is not an integer"},
+        {{"show", "__TVQ__phys_device_man_id", "--set", "__TVQ__phys_device_man_id=1e10"},
+         "--set '__TVQ__phys_device_man_id=1e10': '1e10' is out of the range of a 32-bit integer "
+         "(__TVQ__phys_device_man_id is integer)"},
+        {{"show", "trans1_sensor_ser_num", "--set", "trans1_sensor_ser_num=5e9"},
+         "--set 'trans1_sensor_ser_num=5e9': '5e9' is out of the range of a 32-bit unsigned integer "
+         "(trans1_sensor_ser_num is unsigned)"},
+        {{"show", "trans1_sensor_ser_num", "--set", "trans1_sensor_ser_num=-1e400"},
+         "--set 'trans1_sensor_ser_num=-1e400': '-1e400' is not an unsigned integer (trans1_sensor_ser_num is unsigned)"},
     };
     for (const Case& c : cases) {
         const ProgramRun result = run(c.args);

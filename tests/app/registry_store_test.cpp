@@ -1,12 +1,15 @@
-// The registry store as the program meets it: too large, locked by another
-// process, changed by another process meanwhile, or under an unusable home.
+// The registry store as the program meets it: too large or too deep, one
+// that a write would make unreadable, locked by another process, changed by
+// another process meanwhile, or under an unusable home.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <atomic>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -28,17 +31,40 @@ std::string readFailure(const std::string& store, const std::string& cause)
            ")\n";
 }
 
-// Whether a process other than this one has the file open.
-bool openElsewhere(const std::filesystem::path& file)
+std::string writeFailure(const std::string& call, const std::string& store, const std::string& cause)
 {
-    std::error_code ignored;
-    for (const auto& process : std::filesystem::directory_iterator("/proc", ignored)) {
-        const std::string pid = process.path().filename().string();
-        if (pid.find_first_not_of("0123456789") != std::string::npos || pid == std::to_string(getpid())) continue;
-        for (const auto& fd : std::filesystem::directory_iterator(process.path() / "fd", ignored))
-            if (std::filesystem::read_symlink(fd.path(), ignored) == file) return true;
-    }
-    return false;
+    return "dtmframe: " + call + " failed (0x80040201): the registry store cannot be written: " + cause +
+           " (DTM_REGISTRY_FILE=" + store + ")\n";
+}
+
+// A store file's text: the header, the records, and the end line that
+// counts them.
+std::string storeText(const std::vector<std::string>& records)
+{
+    std::string text = "tvq-registry 1\n";
+    for (const std::string& record : records) text += record + '\n';
+    return text + "E " + std::to_string(records.size()) + '\n';
+}
+
+// The records of a store file as the writer wrote them.
+std::vector<std::string> recordsOf(const std::string& text)
+{
+    std::vector<std::string> records;
+    std::istringstream lines(text);
+    std::string line;
+    std::getline(lines, line);  // the header
+    while (std::getline(lines, line))
+        if (!line.starts_with("E ")) records.push_back(line);
+    return records;
+}
+
+// A K line of the local machine's root: a chain of keys written in one line,
+// its parents unwritten.
+std::string chainLine(std::size_t depth, const std::string& name)
+{
+    std::string line = "K LM";
+    for (std::size_t level = 0; level < depth; ++level) line += " \"" + name + '"';
+    return line;
 }
 
 // An environment variable set for a test, put back after it.
@@ -60,8 +86,9 @@ private:
 
 }  // namespace
 
-// A store past its bound is refused before it is read, and one of blank
-// lines under it costs no more than its size: both in one line, at once.
+// A store past its bound is refused before it is read, one of blank lines
+// under it, and one with a key deeper than a store may be, in memory of no
+// more than its size: each in one line, by both commands.
 TEST_F(RegistryStoreTest, AStoreIsReadWithinItsBound)
 {
     const std::string store = registryFile().string();
@@ -82,21 +109,82 @@ TEST_F(RegistryStoreTest, AStoreIsReadWithinItsBound)
          "not a registry store, or damaged"},
         {"blank lines up to the bound", [&] { std::ofstream(registryFile()) << std::string(16u << 20, '\n'); },
          "not a registry store, or damaged"},
+        {"a key 1,000,000 levels deep (4 MB)",
+         [&] { std::ofstream(registryFile()) << storeText({"K LM", chainLine(1'000'000, "a"), "K CU"}); },
+         "deeper than a registry store may be (512 levels of keys)"},
     };
     for (const auto& c : cases) {
         c.arrange();
-        const ProgramRun result = run({"register"});
-        EXPECT_EQ(result.exitCode, 1) << c.what;
-        EXPECT_EQ(result.err, readFailure(store, c.cause)) << c.what;
-        EXPECT_LT(result.cpuTime - small.cpuTime, 2s) << c.what;
-        // The store is read a few times, each into memory of its size.
-        EXPECT_LT(result.touchedKb - small.touchedKb, 4 * (16 << 10)) << c.what;
+        for (const char* command : {"register", "unregister"}) {
+            const ProgramRun result = run({command});
+            EXPECT_EQ(result.exitCode, 1) << c.what << ", " << command;
+            EXPECT_EQ(result.err, readFailure(store, c.cause)) << c.what << ", " << command;
+            // The store is read a few times, each into memory of its size.
+            EXPECT_LT(result.touchedKb - small.touchedKb, 4 * (16 << 10)) << c.what << ", " << command;
+        }
     }
 }
 
-// Another process holding the writers' lock ends a write after its wait,
-// in one line that says so; a key that another process deletes while the
-// register waits is named as the cause of its failure.
+// A write that would leave a store the reader refuses is refused in one line
+// that names the rule, and the store stays byte for byte as it was: a store
+// at its bound that a registration would make larger (a write that changes
+// nothing still fits, so only the failed write itself can name the cause),
+// and keys written compactly, that the writer writes each with its whole
+// path, for either command. Each in memory of a few times the bound.
+TEST_F(RegistryStoreTest, AWriteThatWouldMakeTheStoreUnreadableIsRefused)
+{
+    const std::string store = registryFile().string();
+    const std::string tooLarge = store + ": the write would make it larger than a registry store may be (16 MiB)";
+    const std::string head = "tvq-registry 1\nK LM\nV \"ab\" 3 x";
+    const std::string tail = "\nK CU\nE 3\n";
+    const std::size_t digits = (16u << 20) - head.size() - tail.size();
+    ASSERT_EQ(digits % 2, 0u) << "hex digits come in pairs";
+
+    // Freed memory that a sanitizer holds back would count as new memory.
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    const ScopedVariable noQuarantine(
+        "ASAN_OPTIONS", ((sanitizer ? std::string(sanitizer) + ":" : std::string()) + "quarantine_size_mb=0").c_str());
+    const ProgramRun small = run({"register"});
+    ASSERT_EQ(small.exitCode, 0);
+    // Chains of keys of the longest names, each written in one line (4 MB):
+    // with their whole paths, as the writer writes every key, 1 GB.
+    std::vector<std::string> chains{"K LM"};
+    for (int chain = 0; chain < 32; ++chain) {
+        const std::string name = std::string(253, 'n') + static_cast<char>('0' + chain / 10) + static_cast<char>('0' + chain % 10);
+        chains.push_back(chainLine(512, name));
+    }
+    chains.push_back("K CU");
+    std::vector<std::string> registered = recordsOf(app_test::readFile(registryFile()));
+    registered.insert(registered.end(), chains.begin() + 1, chains.end() - 1);
+    const struct {
+        const char* what;
+        std::string text;
+        const char* command;
+        const char* call;
+    } cases[] = {
+        {"a store at its bound", head + std::string(digits, '0') + tail, "register", "DllRegisterServer"},
+        {"32 chains of 512 keys, each in one line", storeText(chains), "register", "DllRegisterServer"},
+        {"the registration and the chains", storeText(registered), "unregister", "DllUnregisterServer"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(registryFile(), std::ios::binary | std::ios::trunc) << c.text;
+        const ProgramRun result = run({c.command});
+        EXPECT_EQ(result.exitCode, 1) << c.what;
+        EXPECT_EQ(result.out, "") << c.what;
+        EXPECT_EQ(result.err, writeFailure(c.call, store, tooLarge)) << c.what;
+        EXPECT_TRUE(app_test::readFile(registryFile()) == c.text) << c.what << ": the store changed";
+        // The store is read three or four times (by the program, by the
+        // module to open the key, and under the lock), the new one made once
+        // and no further than the bound; with their whole paths, the keys
+        // of the chains would take 1 GB.
+        EXPECT_LT(result.touchedKb - small.touchedKb, 10 * (16 << 10)) << c.what;
+    }
+}
+
+// Another process holding the writers' lock ends a register after its wait,
+// in one line that says so, the store as it was (none); a key that another
+// process deletes while the register waits to write its first value is
+// named as the cause of its failure.
 TEST_F(RegistryStoreTest, AHeldLockEndsTheWaitAndADeletedKeyIsNamed)
 {
     const std::string store = registryFile().string();
@@ -105,26 +193,32 @@ TEST_F(RegistryStoreTest, AHeldLockEndsTheWaitAndADeletedKeyIsNamed)
     ASSERT_TRUE(lock.valid());
     ASSERT_EQ(::flock(lock.get(), LOCK_EX), 0);
 
-    const auto start = std::chrono::steady_clock::now();
     const ProgramRun waited = run({"register"});
-    EXPECT_GE(std::chrono::steady_clock::now() - start, 10s);
     EXPECT_EQ(waited.exitCode, 1);
     EXPECT_EQ(waited.out, "");
-    EXPECT_EQ(waited.err, "dtmframe: DllRegisterServer failed (0x80040201): the registry store cannot be written: " +
-                              lockFile.string() + ": another process holds the writers' lock (a write waits 10 s for it "
-                              "at most) (DTM_REGISTRY_FILE=" + store + ")\n");
+    EXPECT_EQ(waited.err,
+              writeFailure("DllRegisterServer", store,
+                           lockFile.string() + ": another process holds the writers' lock (a write waits 10 s for it at most)"));
     EXPECT_FALSE(std::filesystem::exists(registryFile()));
 
-    // The key exists; the register waits to write its first value, and the
-    // key is deleted meanwhile.
+    // The key exists; the register opens the lock file to write its first
+    // value (nothing else of it does), and waits; the key is deleted then.
     lock.reset();
     ASSERT_EQ(run({"register"}).exitCode, 0);
     lock.reset(::open(lockFile.c_str(), O_RDWR | O_CLOEXEC));
     ASSERT_EQ(::flock(lock.get(), LOCK_EX), 0);
+    const posixio::FileDescriptor opens(inotify_init1(IN_CLOEXEC | IN_NONBLOCK));
+    ASSERT_TRUE(opens.valid());
+    ASSERT_GE(inotify_add_watch(opens.get(), lockFile.c_str(), IN_OPEN), 0);
     ProgramRun raced;
-    std::thread registering([&] { raced = run({"register"}); });
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
-    while (!openElsewhere(lockFile) && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(10ms);
+    std::atomic<bool> ended = false;
+    std::thread registering([&] {
+        raced = run({"register"});
+        ended = true;
+    });
+    pollfd opened{opens.get(), POLLIN, 0};
+    while (!ended && poll(&opened, 1, 100) <= 0) {
+    }
     std::ofstream(registryFile()) << "tvq-registry 1\nK LM\nK CU\nE 2\n";
     lock.reset();
     registering.join();

@@ -219,6 +219,26 @@ TEST_F(RunOptionsTest, BadRunOptionsAreUsageErrors)
     }
 }
 
+// A value the device measures is refused in the words --set uses for a
+// double variable and the same fault.
+TEST_F(RunOptionsTest, ACurrentValueIsRefusedInTheWordsOfSet)
+{
+    const std::string variable = "func1_AI_hi_alm_time_stamp";  // a double
+    for (const std::string value : {"abc", "", "1e400", "-1e99999999999999999999", "0x1p3", "nan", "inf"}) {
+        const ProgramRun set = run({"show", variable, "--set", variable + "=" + value});
+        const ProgramRun current = run({"run", "method_set_tab_entry_5", "--current-value", value});
+        const std::string setHead = "dtmframe: --set '" + variable + "=" + value + "': ";
+        const std::string currentHead = "dtmframe: --current-value '" + value + "': ";
+        const std::string setTail = " (" + variable + " is timeStamp)\n";
+        ASSERT_TRUE(set.err.starts_with(setHead) && set.err.ends_with(setTail)) << set.err;
+        ASSERT_TRUE(current.err.starts_with(currentHead) && current.err.ends_with("\n")) << current.err;
+        EXPECT_EQ(current.err.substr(currentHead.size(), current.err.size() - currentHead.size() - 1),
+                  set.err.substr(setHead.size(), set.err.size() - setHead.size() - setTail.size()))
+            << value;
+        EXPECT_EQ(current.exitCode, 2) << value;
+    }
+}
+
 // A copy of the module cut short used to kill the program with a bus error
 // inside the system loader.
 TEST_F(RunOptionsTest, AModuleCutShortIsRefusedWithOneLine)

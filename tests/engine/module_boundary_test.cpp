@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -303,6 +306,45 @@ TEST_F(Registration, AValueThatFailsStopsNeitherTheOthersNorTheFailure)
         written.erase(written.begin() + static_cast<std::ptrdiff_t>(failing));
         EXPECT_EQ(valuesOf(keyPath()), written);
     }
+}
+
+// The clock of the wait for the registry's writers' lock while it lives:
+// each pause moves its time on instead of sleeping, and is added up.
+class PausedLockWait {
+public:
+    PausedLockWait()
+    {
+        s_paused = std::chrono::milliseconds(0);
+        winshim::setRegistryClock(&kClock);
+    }
+    ~PausedLockWait() { winshim::setRegistryClock(nullptr); }
+    PausedLockWait(const PausedLockWait&) = delete;
+    PausedLockWait& operator=(const PausedLockWait&) = delete;
+    static std::chrono::milliseconds paused() { return s_paused; }
+
+private:
+    static std::chrono::steady_clock::time_point now() { return std::chrono::steady_clock::time_point(s_paused); }
+    static void pause(std::chrono::milliseconds duration) { s_paused += duration; }
+    static constexpr winshim::RegistryClock kClock{&now, &pause};
+    static inline std::chrono::milliseconds s_paused{0};
+};
+
+// Another process holds the store's writers' lock throughout: a registration
+// waits for it 10 s in all, not 10 s for each of its five values, and
+// changes nothing.
+TEST_F(Registration, AHeldLockIsWaitedForOnceInAll)
+{
+    ASSERT_EQ(DllRegisterServer(), S_OK);  // the key exists: only its values are written again
+    const int lock = ::open((m_store.string() + ".lock").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    {
+        const PausedLockWait wait;
+        EXPECT_NE(DllRegisterServer(), S_OK);
+        EXPECT_EQ(PausedLockWait::paused(), std::chrono::seconds(10));
+    }
+    ::close(lock);
+    EXPECT_EQ(valuesOf(keyPath()), registeredValues());
 }
 
 TEST_F(Registration, RegisteringAgainRepairsAPartialKey)

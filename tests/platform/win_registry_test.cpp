@@ -1,3 +1,5 @@
+#include "registry_store.h"
+
 #include "posix/file_descriptor.h"
 #include "win/registry_hooks.h"
 #include "win/registry_store_access.h"
@@ -5,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +20,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -92,6 +96,51 @@ int inChild(Body body) {
 
 std::string dword(DWORD value) { return std::string(reinterpret_cast<const char*>(&value), sizeof value); }
 
+using namespace std::chrono_literals;
+
+// The clock of the wait for the writers' lock, moved on by each pause
+// instead of sleeping; a test may act when the time paused reaches a point.
+struct LockClock {
+    static inline std::chrono::steady_clock::time_point time{};
+    static inline std::chrono::milliseconds paused{0};
+    static inline std::function<void()> onPause;
+
+    static std::chrono::steady_clock::time_point now() { return time; }
+    static void pause(std::chrono::milliseconds duration) {
+        time += duration;
+        paused += duration;
+        if (onPause) onPause();
+    }
+    static void install() {
+        paused = 0ms;
+        onPause = nullptr;
+        static const winshim::RegistryClock clock{&LockClock::now, &LockClock::pause};
+        winshim::setRegistryClock(&clock);
+    }
+};
+
+// A store file's text: the header, the lines given, and the end line that
+// counts them.
+std::string storeText(const std::vector<std::string>& records) {
+    std::string text = "tvq-registry 1\n";
+    for (const std::string& record : records) text += record + '\n';
+    return text + "E " + std::to_string(records.size()) + '\n';
+}
+
+// A K line of the local machine's root with this path.
+std::string keyLine(std::size_t depth, const std::string& name) {
+    std::string line = "K LM";
+    for (std::size_t level = 0; level < depth; ++level) line += " \"" + name + '"';
+    return line;
+}
+
+// A key path of this many names, as the registry calls take it.
+std::string keyPath(std::size_t depth, const std::string& name) {
+    std::string path = name;
+    for (std::size_t level = 1; level < depth; ++level) path += '\\' + name;
+    return path;
+}
+
 // Every test gets its own store in a fresh directory (a level deeper than
 // the temporary directory, so that the store's parent has to be created).
 class RegistryTest : public ::testing::Test {
@@ -107,6 +156,7 @@ protected:
 
     void TearDown() override {
         winshim::setRegistryWriteHook(nullptr);
+        winshim::setRegistryClock(nullptr);
         if (m_previous) {
             setenv("DTM_REGISTRY_FILE", m_previous->c_str(), 1);
         } else {
@@ -518,12 +568,199 @@ TEST_F(RegistryTest, AHeldWritersLockIsNamedAtOnce) {
     const std::string lockFile = m_store.string() + ".lock";
     posixio::FileDescriptor lock(open(lockFile.c_str(), O_RDWR | O_CLOEXEC));
     ASSERT_EQ(flock(lock.get(), LOCK_EX), 0);
-    const auto start = std::chrono::steady_clock::now();
+    LockClock::install();
     EXPECT_EQ(winshim::registryWriteProblem(),
               lockFile + ": another process holds the writers' lock (a write waits 10 s for it at most)");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_EQ(LockClock::paused, 0ms);
     lock.reset();
     EXPECT_EQ(winshim::registryWriteProblem(), "");
+}
+
+// Once a write's wait for another process's writers' lock has run out, the
+// next writes through the keys of the same connection (a registration's
+// five values) try the lock without waiting, until one of them gets it: a
+// lock held throughout costs them one wait, not one each. Another
+// connection, and each write through a predefined root, waits on its own.
+TEST_F(RegistryTest, TheWritesOfOneConnectionShareOneWaitForTheLock) {
+    {
+        Key key;
+        ASSERT_EQ(createKey(HKEY_LOCAL_MACHINE, kDeviceKey, key), ERROR_SUCCESS);
+    }
+    const std::string before = readBytes(m_store);
+    const std::string lockFile = m_store.string() + ".lock";
+    posixio::FileDescriptor lock(open(lockFile.c_str(), O_RDWR | O_CLOEXEC));
+    const auto holdTheLock = [&] {
+        lock.reset(open(lockFile.c_str(), O_RDWR | O_CLOEXEC));
+        return flock(lock.get(), LOCK_EX) == 0;
+    };
+    ASSERT_TRUE(holdTheLock());
+    // The other process lets the lock go 12 s into the waits.
+    LockClock::install();
+    LockClock::onPause = [&] {
+        if (LockClock::paused >= 12s) lock.reset();
+    };
+
+    Key machine;
+    ASSERT_EQ(RegConnectRegistryA(nullptr, HKEY_LOCAL_MACHINE, machine.out()), ERROR_SUCCESS);
+    Key device;
+    ASSERT_EQ(createKey(machine.handle, kDeviceKey, device), ERROR_SUCCESS);
+    for (const char* name : {"DLLPATH", "Description", "TechnicalDescription", "BottomBarStyle", "Other"}) {
+        EXPECT_EQ(setValue(device.handle, name, REG_DWORD, dword(1)), ERROR_LOCK_VIOLATION) << name;
+    }
+    EXPECT_EQ(LockClock::paused, 10s);
+    EXPECT_EQ(readBytes(m_store), before);
+
+    Key other;
+    ASSERT_EQ(RegConnectRegistryA(nullptr, HKEY_LOCAL_MACHINE, other.out()), ERROR_SUCCESS);
+    EXPECT_EQ(setValue(other.handle, "v", REG_DWORD, dword(1)), ERROR_SUCCESS);
+    std::chrono::milliseconds waited = LockClock::paused;
+    EXPECT_GE(waited, 12s);
+
+    // The first connection gets the lock again, and waits in full again.
+    LockClock::onPause = nullptr;
+    EXPECT_EQ(setValue(device.handle, "DLLPATH", REG_DWORD, dword(1)), ERROR_SUCCESS);
+    ASSERT_TRUE(holdTheLock());
+    EXPECT_EQ(setValue(device.handle, "DLLPATH", REG_DWORD, dword(2)), ERROR_LOCK_VIOLATION);
+    EXPECT_EQ(LockClock::paused - waited, 10s);
+
+    waited = LockClock::paused;
+    EXPECT_EQ(setValue(HKEY_LOCAL_MACHINE, "v", REG_DWORD, dword(2)), ERROR_LOCK_VIOLATION);
+    EXPECT_EQ(setValue(HKEY_LOCAL_MACHINE, "v", REG_DWORD, dword(2)), ERROR_LOCK_VIOLATION);
+    EXPECT_EQ(LockClock::paused - waited, 20s);
+}
+
+// A store of any width is read with a look-up in an index of names for each
+// key and value: comparisons that grow with the names' logarithm, not with
+// their number. The index compares as the registry does, without regard to
+// case.
+TEST_F(RegistryTest, AWideStoreIsReadInLogarithmicWorkPerName) {
+    constexpr std::size_t kNames = 100'000;
+    const struct {
+        const char* what;
+        std::string (*record)(std::size_t index);
+        std::function<LONG()> lookUp;  // the last name, in capitals
+    } shapes[] = {
+        {"sibling keys", [](std::size_t index) { return "K LM \"k" + std::to_string(index) + '"'; },
+         [] {
+             Key key;
+             return RegOpenKeyExA(HKEY_LOCAL_MACHINE, ("K" + std::to_string(kNames - 1)).c_str(), 0, KEY_READ,
+                                  key.out());
+         }},
+        {"values of one key", [](std::size_t index) { return "V \"v" + std::to_string(index) + "\" 4 x01000000"; },
+         [] {
+             return RegQueryValueExA(HKEY_LOCAL_MACHINE, ("V" + std::to_string(kNames - 1)).c_str(), nullptr, nullptr,
+                                     nullptr, nullptr);
+         }},
+    };
+    fs::create_directories(m_store.parent_path());
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(shape.what);
+        std::vector<std::string> records{"K LM"};
+        for (std::size_t index = 0; index < kNames; ++index) records.push_back(shape.record(index));
+        records.push_back("K CU");
+        writeBytes(m_store, storeText(records));
+
+        const std::uint64_t before = winshim::registryNameComparisons();
+        EXPECT_EQ(shape.lookUp(), ERROR_SUCCESS);
+        // The store is read once, each name looked up and entered: two walks
+        // down a balanced tree of at most kNames names, each at most twice
+        // their logarithm deep (a search one by one takes kNames / 2 a name).
+        EXPECT_LE(winshim::registryNameComparisons() - before, kNames * (4 * std::bit_width(kNames) + 2));
+    }
+}
+
+// A key path deeper than a store may hold is refused, by the reader in one
+// line (at the cost of a path that fits) and by the calls that take a path.
+TEST_F(RegistryTest, KeysDeeperThanAStoreMayHoldAreRefused) {
+    const std::string tooDeep = m_store.string() + ": deeper than a registry store may be (512 levels of keys)";
+    std::uint64_t deepest = 0;  // the comparisons of reading the deepest path that fits
+    const struct {
+        std::size_t depth;
+        std::string problem;
+    } cases[] = {{512, ""}, {513, tooDeep}, {1'000'000, tooDeep}};
+    fs::create_directories(m_store.parent_path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.depth);
+        writeBytes(m_store, storeText({"K LM", keyLine(c.depth, "a"), "K CU"}));
+        Key key;
+        const std::uint64_t before = winshim::registryNameComparisons();
+        EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "a", 0, KEY_READ, key.out()),
+                  c.problem.empty() ? ERROR_SUCCESS : ERROR_BADDB);
+        const std::uint64_t comparisons = winshim::registryNameComparisons() - before;
+        if (c.problem.empty()) deepest = comparisons;
+        EXPECT_LE(comparisons, deepest);
+        EXPECT_EQ(winshim::registryReadProblem(), c.problem);
+    }
+
+    fs::remove(m_store);
+    Key fits;
+    EXPECT_EQ(createKey(HKEY_CURRENT_USER, keyPath(512, "b").c_str(), fits), ERROR_SUCCESS);
+    const std::string before = readBytes(m_store);
+    Key deeper;
+    EXPECT_EQ(createKey(HKEY_CURRENT_USER, keyPath(513, "b").c_str(), deeper), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, keyPath(513, "b").c_str(), 0, KEY_READ, deeper.out()),
+              ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(readBytes(m_store), before);
+}
+
+// No write leaves a store that the reader refuses: one that would grow past
+// the bound (a store at the bound that gains a value, keys written compactly
+// that the writer writes with their whole paths) is refused with its cause,
+// the store as it was. A write that changes nothing still fits.
+TEST_F(RegistryTest, AWriteThatWouldMakeAStoreTheReaderRefusesIsRefused) {
+    const std::string tooLarge = m_store.string() + ": the write would make it larger than a registry store may be (16 MiB)";
+    // A store at the bound as the writer writes it: one value of hex digits.
+    const std::string head = "tvq-registry 1\nK LM\nV \"ab\" 3 x";
+    const std::string tail = "\nK CU\nE 3\n";
+    const std::size_t digits = winshim::registry::kMaxStoreSize - head.size() - tail.size();
+    ASSERT_EQ(digits % 2, 0u) << "hex digits come in pairs";
+    const std::string atTheBound = head + std::string(digits, '0') + tail;
+    // Chains of keys of the longest names, each written in one line: with
+    // their whole paths, as the writer writes every key, 1 GB.
+    std::vector<std::string> chains{"K LM"};
+    for (int chain = 0; chain < 32; ++chain) {
+        const std::string name = std::string(253, 'n') + static_cast<char>('0' + chain / 10) + static_cast<char>('0' + chain % 10);
+        chains.push_back(keyLine(512, name));
+    }
+    chains.push_back("K CU");
+    const struct {
+        const char* what;
+        std::string store;
+        std::string problem;  // of a write that changes nothing
+    } cases[] = {
+        {"a store at the bound", atTheBound, ""},
+        {"32 chains of 512 keys, each in one line", storeText(chains), tooLarge},
+    };
+    fs::create_directories(m_store.parent_path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(m_store, c.store);
+        EXPECT_EQ(queryValue(HKEY_LOCAL_MACHINE, "none").status, ERROR_FILE_NOT_FOUND) << "it reads";
+        EXPECT_EQ(winshim::registryWriteProblem(), c.problem);
+        EXPECT_EQ(setValue(HKEY_LOCAL_MACHINE, "new", REG_DWORD, dword(1)), ERROR_DISK_FULL);
+        Key key;
+        EXPECT_EQ(createKey(HKEY_CURRENT_USER, "New", key), ERROR_DISK_FULL);
+        EXPECT_TRUE(readBytes(m_store) == c.store) << "the store changed";
+        EXPECT_EQ(storeDirectoryEntries(), (std::set<std::string>{"registry", "registry.lock"}));
+    }
+}
+
+// A key tree of any depth is freed without recursion: here on a thread of a
+// small stack, which a recursive free of the chain would overflow.
+TEST(RegistryKeyTree, AChainOfAnyDepthIsFreedWithoutRecursion) {
+    pthread_attr_t attributes;
+    ASSERT_EQ(pthread_attr_init(&attributes), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attributes, std::size_t{1} << 20), 0);
+    pthread_t thread;
+    const auto body = [](void*) -> void* {
+        winshim::registry::Key root;
+        winshim::registry::Key* key = &root;
+        for (int level = 0; level < 100'000; ++level) key = &key->addSubkey("k");
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attributes, body, nullptr), 0);
+    EXPECT_EQ(pthread_join(thread, nullptr), 0);
+    pthread_attr_destroy(&attributes);
 }
 
 TEST_F(RegistryTest, DamagedStoreIsReportedAndLeftAlone) {
@@ -549,6 +786,7 @@ TEST_F(RegistryTest, DamagedStoreIsReportedAndLeftAlone) {
         {"value before key", "tvq-registry 1\nV \"v\" 4 x01000000\nK LM\nK CU\nE 3\n"},
         {"odd hex", "tvq-registry 1\nK LM\nV \"v\" 4 x010\nK CU\nE 3\n"},
         {"key twice", "tvq-registry 1\nK LM\nK LM \"A\"\nK LM \"a\"\nK CU\nE 4\n"},
+        {"value twice", "tvq-registry 1\nK LM\nV \"Vv\" 4 x\nV \"vV\" 4 x\nK CU\nE 4\n"},
         {"zero bytes", "tvq-registry 1\nK LM" + std::string(2, '\0') + "\nK CU\nE 2\n"},
     };
     for (const auto& damaged : cases) {

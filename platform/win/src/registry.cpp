@@ -6,27 +6,34 @@
 #include "win/windows.h"
 
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string_view>
 
 using winshim::registry::Key;
+using winshim::registry::LockWait;
 using winshim::registry::Path;
 using winshim::registry::Root;
 using winshim::registry::Store;
 using winshim::registry::Value;
 
-// What a key handle stands for: a key of one root, named by its path, and the
-// rights it was opened with. The predefined roots are handles too.
+// What a key handle stands for: a key of one root, named by its path, the
+// rights it was opened with, and the wait for the writers' lock that its
+// writes share with the handles of the same connection. A handle opened from
+// a predefined root (RegConnectRegistryA's among them) starts a connection;
+// one opened from another handle joins that one's. The predefined roots are
+// handles too, whose writes each wait on their own.
 struct HKEY__ {
     Root root = Root::LocalMachine;
     Path path;
     REGSAM access = 0;
+    std::shared_ptr<LockWait> wait;
 };
 
 namespace {
 
-constinit HKEY__ g_localMachine{Root::LocalMachine, {}, KEY_ALL_ACCESS};
-constinit HKEY__ g_currentUser{Root::CurrentUser, {}, KEY_ALL_ACCESS};
+constinit HKEY__ g_localMachine{Root::LocalMachine, {}, KEY_ALL_ACCESS, nullptr};
+constinit HKEY__ g_currentUser{Root::CurrentUser, {}, KEY_ALL_ACCESS, nullptr};
 
 constexpr std::size_t kMaxKeyNameLength = 255;
 
@@ -45,12 +52,15 @@ LONG resolve(HKEY key, HKEY__& out) {
     return key && openKeys().copy(key, out) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
 }
 
-HKEY newHandle(Root root, Path path, REGSAM access) {
-    return openKeys().add(std::make_unique<HKEY__>(HKEY__{root, std::move(path), access}));
+// A handle to a key below parent.
+HKEY newHandle(const HKEY__& parent, Path path, REGSAM access) {
+    std::shared_ptr<LockWait> wait = parent.wait ? parent.wait : std::make_shared<LockWait>();
+    return openKeys().add(std::make_unique<HKEY__>(HKEY__{parent.root, std::move(path), access, std::move(wait)}));
 }
 
 // Appends the components of a "\"-separated key path; one trailing separator
-// is allowed, empty components are not.
+// is allowed, empty components are not, and no path deeper than a store may
+// hold.
 LONG appendSubKey(const char* subKey, Path& path) {
     if (!subKey || !*subKey) return ERROR_SUCCESS;
     std::string_view rest(subKey);
@@ -59,6 +69,7 @@ LONG appendSubKey(const char* subKey, Path& path) {
         const std::size_t separator = rest.find('\\');
         const std::string_view name = rest.substr(0, separator);
         if (name.empty() || name.size() > kMaxKeyNameLength) return ERROR_INVALID_PARAMETER;
+        if (path.size() == winshim::registry::kMaxKeyDepth) return ERROR_INVALID_PARAMETER;
         path.emplace_back(name);
         if (separator == std::string_view::npos) return ERROR_SUCCESS;
         rest.remove_prefix(separator + 1);
@@ -129,7 +140,7 @@ LONG RegConnectRegistryA(const char* machineName, HKEY key, PHKEY result) {
         *result = nullptr;
         if (machineName && *machineName) return ERROR_BAD_NETPATH;
         if (!isPredefined(key)) return ERROR_INVALID_HANDLE;
-        *result = newHandle(key->root, {}, KEY_ALL_ACCESS);
+        *result = newHandle(*key, {}, KEY_ALL_ACCESS);
         return ERROR_SUCCESS;
     });
 }
@@ -150,11 +161,11 @@ LONG RegCreateKeyExA(HKEY key, const char* subKey, DWORD reserved, char* keyClas
                 if (!current.find(parent.root, parent.path)) return ERROR_KEY_DELETED;
                 current.create(parent.root, path, changed);
                 return ERROR_SUCCESS;
-            });
+            }, parent.wait.get());
             if (status != ERROR_SUCCESS) return status;
             outcome = REG_CREATED_NEW_KEY;
         }
-        *result = newHandle(parent.root, std::move(path), access);
+        *result = newHandle(parent, std::move(path), access);
         if (disposition) *disposition = outcome;
         return ERROR_SUCCESS;
     });
@@ -169,7 +180,7 @@ LONG RegOpenKeyExA(HKEY key, const char* subKey, DWORD options, REGSAM access, P
         Store store;
         if (const LONG status = locateSubKey(key, subKey, parent, path, store); status != ERROR_SUCCESS) return status;
         if (!store.find(parent.root, path)) return ERROR_FILE_NOT_FOUND;
-        *result = newHandle(parent.root, std::move(path), access);
+        *result = newHandle(parent, std::move(path), access);
         return ERROR_SUCCESS;
     });
 }
@@ -187,15 +198,10 @@ LONG RegSetValueExA(HKEY key, const char* valueName, DWORD reserved, DWORD type,
         return winshim::registry::updateStore([&](Store& store, bool& changed) -> LONG {
             Key* target = store.find(handle.root, handle.path);
             if (!target) return ERROR_KEY_DELETED;
-            if (Value* value = target->value(name)) {
-                value->type = type;
-                value->data = bytes;
-            } else {
-                target->values.push_back(Value{std::string(name), type, bytes});
-            }
+            target->setValue(name, type, bytes);
             changed = true;
             return ERROR_SUCCESS;
-        });
+        }, handle.wait.get());
     });
 }
 
@@ -218,9 +224,9 @@ LONG RegEnumValueA(HKEY key, DWORD index, char* valueName, DWORD* valueNameSize,
         Store store;
         const Key* target = nullptr;
         if (const LONG status = readValuesOf(key, store, target); status != ERROR_SUCCESS) return status;
-        if (index >= target->values.size()) return ERROR_NO_MORE_ITEMS;
+        if (index >= target->values().size()) return ERROR_NO_MORE_ITEMS;
 
-        const Value& value = target->values[index];
+        const Value& value = target->values()[index];
         // The name's buffer size counts the ending zero; the answer does not.
         if (value.name.size() >= *valueNameSize) return ERROR_MORE_DATA;
         std::memcpy(valueName, value.name.c_str(), value.name.size() + 1);
@@ -245,11 +251,10 @@ LONG RegDeleteKeyA(HKEY key, const char* subKey) {
             Key* above = current.find(parent.root, abovePath);
             const Key* target = above ? above->subkey(path.back()) : nullptr;
             if (!target) return ERROR_FILE_NOT_FOUND;
-            if (!target->subkeys.empty()) return ERROR_KEY_HAS_CHILDREN;
-            above->subkeys.erase(above->subkeys.begin() + (target - above->subkeys.data()));
-            changed = true;
+            if (!target->subkeys().empty()) return ERROR_KEY_HAS_CHILDREN;
+            changed = above->removeSubkey(path.back());
             return ERROR_SUCCESS;
-        });
+        }, parent.wait.get());
     });
 }
 
@@ -269,7 +274,7 @@ LONG winshim::readRegistryKey(HKEY root, const char* subKey, std::vector<Registr
         if (const LONG status = locateSubKey(root, subKey, parent, path, store); status != ERROR_SUCCESS) return status;
         const Key* key = store.find(parent.root, path);
         if (!key) return ERROR_FILE_NOT_FOUND;
-        for (const Value& value : key->values) values.push_back({value.name, value.type, value.data});
+        for (const Value& value : key->values()) values.push_back({value.name, value.type, value.data});
         return ERROR_SUCCESS;
     });
 }

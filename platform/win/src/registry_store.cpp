@@ -4,12 +4,14 @@
 
 #include "posix/file_descriptor.h"
 #include "win/registry_hooks.h"
+#include "win/registry_store_access.h"
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -19,6 +21,7 @@
 #include <utility>
 
 #include <dirent.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
@@ -29,9 +32,13 @@ namespace winshim {
 
 namespace {
 std::atomic<RegistryWriteHook> g_writeHook{nullptr};
-}
+std::atomic<const RegistryClock*> g_clock{nullptr};
+std::atomic<std::uint64_t> g_nameComparisons{0};
+}  // namespace
 
 void setRegistryWriteHook(RegistryWriteHook hook) { g_writeHook.store(hook); }
+void setRegistryClock(const RegistryClock* clock) { g_clock.store(clock); }
+std::uint64_t registryNameComparisons() { return g_nameComparisons.load(std::memory_order_relaxed); }
 
 }  // namespace winshim
 
@@ -45,27 +52,80 @@ using posixio::writeAll;
 
 // ---- key tree -------------------------------------------------------------
 
-namespace {
+bool NameOrder::operator()(std::string_view a, std::string_view b) const {
+    g_nameComparisons.fetch_add(1, std::memory_order_relaxed);
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return static_cast<unsigned char>(lowerAscii(x)) < static_cast<unsigned char>(lowerAscii(y));
+    });
+}
 
-template <typename Item>
-Item* findByName(std::vector<Item>& items, std::string_view name) {
-    for (Item& item : items) {
-        if (sameName(item.name, name)) return &item;
+Key::~Key() {
+    // The keys below move into one list, each giving up its own subkeys to
+    // it before it is destroyed, so no destructor goes deeper than this one.
+    std::vector<Key> below = std::move(m_subkeys);
+    while (!below.empty()) {
+        Key last = std::move(below.back());
+        below.pop_back();
+        for (Key& subkey : last.m_subkeys) below.push_back(std::move(subkey));
+        last.m_subkeys.clear();
     }
-    return nullptr;
 }
 
-}  // namespace
-
-bool sameName(std::string_view a, std::string_view b) { return equalIgnoringAsciiCase(a, b); }
-
-Key* Key::subkey(std::string_view keyName) { return findByName(subkeys, keyName); }
-const Key* Key::subkey(std::string_view keyName) const {
-    return const_cast<Key*>(this)->subkey(keyName);
+Key* Key::subkey(std::string_view keyName) {
+    const auto found = m_subkeyIndex.find(keyName);
+    return found == m_subkeyIndex.end() ? nullptr : &m_subkeys[found->second];
 }
-Value* Key::value(std::string_view valueName) { return findByName(values, valueName); }
+
+const Key* Key::subkey(std::string_view keyName) const { return const_cast<Key*>(this)->subkey(keyName); }
+
 const Value* Key::value(std::string_view valueName) const {
-    return const_cast<Key*>(this)->value(valueName);
+    const auto found = m_valueIndex.find(valueName);
+    return found == m_valueIndex.end() ? nullptr : &m_values[found->second];
+}
+
+Key& Key::addSubkey(std::string keyName) {
+    m_subkeys.emplace_back(std::move(keyName));
+    try {
+        m_subkeyIndex.emplace(m_subkeys.back().name(), m_subkeys.size() - 1);
+    } catch (...) {
+        m_subkeys.pop_back();
+        throw;
+    }
+    return m_subkeys.back();
+}
+
+bool Key::removeSubkey(std::string_view keyName) {
+    const auto found = m_subkeyIndex.find(keyName);
+    if (found == m_subkeyIndex.end()) return false;
+    const std::size_t place = found->second;
+    m_subkeyIndex.erase(found);
+    m_subkeys.erase(m_subkeys.begin() + static_cast<std::ptrdiff_t>(place));
+    for (auto& [name, at] : m_subkeyIndex) {
+        if (at > place) --at;
+    }
+    return true;
+}
+
+void Key::setValue(std::string_view valueName, DWORD type, std::string data) {
+    if (const auto found = m_valueIndex.find(valueName); found != m_valueIndex.end()) {
+        Value& value = m_values[found->second];
+        value.type = type;
+        value.data = std::move(data);
+        return;
+    }
+    addValue(Value{std::string(valueName), type, std::move(data)});
+}
+
+bool Key::addValue(Value value) {
+    const auto [entry, added] = m_valueIndex.try_emplace(value.name, m_values.size());
+    if (!added) return false;
+    try {
+        m_values.push_back(std::move(value));
+    } catch (...) {
+        m_valueIndex.erase(entry);
+        throw;
+    }
+    return true;
 }
 
 Key* Store::find(Root root, const Path& path) {
@@ -79,23 +139,6 @@ Key* Store::find(Root root, const Path& path) {
 
 const Key* Store::find(Root root, const Path& path) const {
     return const_cast<Store*>(this)->find(root, path);
-}
-
-Key& Store::create(Root root, const Path& path, bool& created) {
-    created = false;
-    Key* key = &roots[static_cast<int>(root)];
-    for (const std::string& name : path) {
-        Key* next = key->subkey(name);
-        if (!next) {
-            key->subkeys.push_back(Key{name, {}, {}});
-            next = &key->subkeys.back();
-            created = true;
-        } else {
-            created = false;
-        }
-        key = next;
-    }
-    return *key;
 }
 
 // ---- file format ----------------------------------------------------------
@@ -114,6 +157,16 @@ namespace {
 constexpr std::string_view kHeader = "tvq-registry 1";
 constexpr const char* kRootTokens[kRootCount] = {"LM", "CU"};
 constexpr char kHexDigits[] = "0123456789abcdef";
+constexpr std::string_view kDamaged = "not a registry store, or damaged";
+
+// Why a store is refused, in the words of its causes.
+std::string tooLarge() {
+    return "larger than a registry store may be (" + std::to_string(kMaxStoreSize >> 20) + " MiB)";
+}
+
+std::string tooDeep() {
+    return "deeper than a registry store may be (" + std::to_string(kMaxKeyDepth) + " levels of keys)";
+}
 
 void appendQuoted(std::string& out, std::string_view text) {
     out += '"';
@@ -139,17 +192,19 @@ void appendHex(std::string& out, std::string_view bytes) {
     }
 }
 
-void appendKey(std::string& out, std::size_t& records, int root, Path& path, const Key& key) {
+// A key's K line, with the names of the keys on its path, and its V lines.
+void appendKey(std::string& out, std::size_t& records, int root, const std::vector<const std::string*>& path,
+               const Key& key) {
     out += 'K';
     out += ' ';
     out += kRootTokens[root];
-    for (const std::string& name : path) {
+    for (const std::string* name : path) {
         out += ' ';
-        appendQuoted(out, name);
+        appendQuoted(out, *name);
     }
     out += '\n';
     ++records;
-    for (const Value& value : key.values) {
+    for (const Value& value : key.values()) {
         out += "V ";
         appendQuoted(out, value.name);
         out += ' ';
@@ -158,11 +213,6 @@ void appendKey(std::string& out, std::size_t& records, int root, Path& path, con
         appendHex(out, value.data);
         out += '\n';
         ++records;
-    }
-    for (const Key& subkey : key.subkeys) {
-        path.push_back(subkey.name);
-        appendKey(out, records, root, path, subkey);
-        path.pop_back();
     }
 }
 
@@ -183,13 +233,18 @@ bool decodeByte(char high, char low, char& out) {
 
 struct Token {
     bool quoted = false;
-    std::string text;  // decoded for quoted tokens
+    std::string decoded;   // a quoted token's text
+    std::string_view raw;  // an unquoted token's text, in the line
+
+    std::string_view text() const { return quoted ? std::string_view(decoded) : raw; }
 };
 
-// Splits a line into tokens separated by single blanks.
-bool tokenize(std::string_view line, std::vector<Token>& tokens) {
+// Splits a line into tokens separated by single blanks; past limit tokens
+// it stops, with limit + 1 in tokens, so a line too long for any record
+// costs no more than one that fits.
+bool tokenize(std::string_view line, std::vector<Token>& tokens, std::size_t limit) {
     std::size_t i = 0;
-    while (i < line.size()) {
+    while (i < line.size() && tokens.size() <= limit) {
         Token token;
         if (line[i] == '"') {
             token.quoted = true;
@@ -198,18 +253,18 @@ bool tokenize(std::string_view line, std::vector<Token>& tokens) {
                 if (line[i] == '%') {
                     char byte = 0;
                     if (i + 2 >= line.size() || !decodeByte(line[i + 1], line[i + 2], byte)) return false;
-                    token.text += byte;
+                    token.decoded += byte;
                     i += 3;
                 } else {
-                    token.text += line[i++];
+                    token.decoded += line[i++];
                 }
             }
             if (i == line.size()) return false;  // no closing quote
             ++i;
         } else {
             const std::size_t end = std::min(line.find(' ', i), line.size());
-            token.text.assign(line.substr(i, end - i));
-            if (token.text.empty()) return false;
+            token.raw = line.substr(i, end - i);
+            if (token.raw.empty()) return false;
             i = end;
         }
         tokens.push_back(std::move(token));
@@ -229,6 +284,7 @@ bool parseNumber(std::string_view text, std::size_t& number) {
 
 bool parseHex(std::string_view text, std::string& bytes) {
     if (text.empty() || text[0] != 'x' || text.size() % 2 != 1) return false;
+    bytes.reserve(text.size() / 2);
     for (std::size_t i = 1; i < text.size(); i += 2) {
         char byte = 0;
         if (!decodeByte(text[i], text[i + 1], byte)) return false;
@@ -241,89 +297,123 @@ bool validKeyName(std::string_view name) {
     return !name.empty() && name.find('\\') == std::string_view::npos;
 }
 
+// The most tokens of a record: K, the root and the path of the deepest key.
+constexpr std::size_t kMaxTokens = 2 + kMaxKeyDepth;
+
 struct ParseState {
     Store store;
     Key* current = nullptr;  // the key the V lines belong to
     bool rootSeen[kRootCount] = {};
 };
 
+enum class Record { Read, Damaged, TooDeep };
+
 // One K or V line.
-bool parseRecord(const std::vector<Token>& tokens, ParseState& state) {
+Record parseRecord(const std::vector<Token>& tokens, ParseState& state) {
     Key*& current = state.current;
-    const std::string& kind = tokens[0].text;
-    if (tokens[0].quoted) return false;
+    const std::string_view kind = tokens[0].text();
+    if (tokens[0].quoted) return Record::Damaged;
     if (kind == "K") {
-        if (tokens.size() < 2 || tokens[1].quoted) return false;
+        if (tokens.size() < 2 || tokens[1].quoted) return Record::Damaged;
         int root = 0;
-        while (root < kRootCount && tokens[1].text != kRootTokens[root]) ++root;
-        if (root == kRootCount) return false;
-        Path path;
+        while (root < kRootCount && tokens[1].text() != kRootTokens[root]) ++root;
+        if (root == kRootCount) return Record::Damaged;
+        if (tokens.size() > kMaxTokens) return Record::TooDeep;
+        std::vector<std::string_view> path;
         for (std::size_t i = 2; i < tokens.size(); ++i) {
-            if (!tokens[i].quoted || !validKeyName(tokens[i].text)) return false;
-            path.push_back(tokens[i].text);
+            if (!tokens[i].quoted || !validKeyName(tokens[i].text())) return Record::Damaged;
+            path.push_back(tokens[i].text());
         }
         // Each key is written once, after its parent.
         bool created = false;
         current = &state.store.create(static_cast<Root>(root), path, created);
-        if (path.empty()) return !std::exchange(state.rootSeen[root], true);
-        return created && state.rootSeen[root];
+        if (path.empty()) return std::exchange(state.rootSeen[root], true) ? Record::Damaged : Record::Read;
+        return created && state.rootSeen[root] ? Record::Read : Record::Damaged;
     }
     if (kind == "V") {
         if (!current || tokens.size() != 4 || !tokens[1].quoted || tokens[2].quoted || tokens[3].quoted) {
-            return false;
+            return Record::Damaged;
         }
         std::size_t type = 0;
         Value value;
-        if (!parseNumber(tokens[2].text, type) || type > 0xFFFFFFFFu) return false;
-        if (!parseHex(tokens[3].text, value.data)) return false;
-        if (current->value(tokens[1].text)) return false;
-        value.name = tokens[1].text;
+        if (!parseNumber(tokens[2].text(), type) || type > 0xFFFFFFFFu) return Record::Damaged;
+        if (!parseHex(tokens[3].text(), value.data)) return Record::Damaged;
+        value.name = tokens[1].text();
         value.type = static_cast<DWORD>(type);
-        current->values.push_back(std::move(value));
-        return true;
+        return current->addValue(std::move(value)) ? Record::Read : Record::Damaged;
     }
-    return false;
+    return Record::Damaged;
 }
 
 }  // namespace
 
-std::string serialize(const Store& store) {
-    std::string out;
+bool serialize(const Store& store, std::string& out) {
+    out.clear();
+    out.reserve(kMaxStoreSize + 1);  // pages are touched only as the text grows
     out += kHeader;
     out += '\n';
     std::size_t records = 0;
+    // Depth first, parents before children, without recursion: the keys on
+    // the way down with the place of the next subkey of each, and their names.
+    struct Visit {
+        const Key* key;
+        std::size_t next;
+    };
+    std::vector<Visit> way;
+    std::vector<const std::string*> path;
     for (int root = 0; root < kRootCount; ++root) {
-        Path path;
         appendKey(out, records, root, path, store.roots[root]);
+        way.push_back({&store.roots[root], 0});
+        while (!way.empty()) {
+            if (out.size() > kMaxStoreSize) return false;
+            Visit& top = way.back();
+            if (top.next == top.key->subkeys().size()) {
+                way.pop_back();
+                if (!way.empty()) path.pop_back();
+                continue;
+            }
+            const Key& subkey = top.key->subkeys()[top.next++];
+            path.push_back(&subkey.name());
+            appendKey(out, records, root, path, subkey);
+            way.push_back({&subkey, 0});
+        }
     }
     out += "E " + std::to_string(records) + '\n';
-    return out;
+    return out.size() <= kMaxStoreSize;
 }
 
-LONG parse(std::string_view text, Store& store) {
+LONG parse(std::string_view text, Store& store, std::string* problem) {
     store = Store{};
-    if (text.empty() || text.back() != '\n') return ERROR_BADDB;
+    const auto refuse = [&](std::string_view words) {
+        if (problem) *problem = words;
+        return ERROR_BADDB;
+    };
+    if (text.empty() || text.back() != '\n') return refuse(kDamaged);
     text.remove_suffix(1);
 
     // The header, the records, and the end line, read in one pass.
     const std::size_t headerEnd = text.find('\n');
     const std::size_t lastStart = text.rfind('\n');
-    if (headerEnd == std::string_view::npos || text.substr(0, headerEnd) != kHeader) return ERROR_BADDB;
+    if (headerEnd == std::string_view::npos || text.substr(0, headerEnd) != kHeader) return refuse(kDamaged);
     ParseState state;
     std::size_t records = 0;
     std::vector<Token> tokens;
     for (std::size_t start = headerEnd + 1; start <= lastStart; ++records) {
         const std::size_t end = text.find('\n', start);
         tokens.clear();
-        if (!tokenize(text.substr(start, end - start), tokens) || tokens.empty()) return ERROR_BADDB;
-        if (!parseRecord(tokens, state)) return ERROR_BADDB;
+        if (!tokenize(text.substr(start, end - start), tokens, kMaxTokens) || tokens.empty()) return refuse(kDamaged);
+        switch (parseRecord(tokens, state)) {
+        case Record::Read: break;
+        case Record::Damaged: return refuse(kDamaged);
+        case Record::TooDeep: return refuse(tooDeep());
+        }
         start = end + 1;
     }
     std::vector<Token> end;
     std::size_t counted = 0;
-    if (!tokenize(text.substr(lastStart + 1), end) || end.size() != 2 || end[0].quoted || end[0].text != "E" ||
-        end[1].quoted || !parseNumber(end[1].text, counted) || counted != records) {
-        return ERROR_BADDB;
+    if (!tokenize(text.substr(lastStart + 1), end, kMaxTokens) || end.size() != 2 || end[0].quoted ||
+        end[0].text() != "E" || end[1].quoted || !parseNumber(end[1].text(), counted) || counted != records) {
+        return refuse(kDamaged);
     }
     store = std::move(state.store);
     return ERROR_SUCCESS;
@@ -452,17 +542,17 @@ LONG readFile(const std::string& path, std::string& text, bool& exists, std::str
         return ERROR_BADDB;
     }
     exists = true;
-    const auto tooLarge = [&] {
-        cause = path + ": larger than a registry store may be (" + std::to_string(kMaxStoreSize >> 20) + " MiB)";
+    const auto refuse = [&] {
+        cause = path + ": " + tooLarge();
         return ERROR_BADDB;
     };
-    if (static_cast<std::uint64_t>(status.st_size) > kMaxStoreSize) return tooLarge();
+    if (static_cast<std::uint64_t>(status.st_size) > kMaxStoreSize) return refuse();
     // One byte more than the size read, to see a file that grew meanwhile.
     text.resize(static_cast<std::size_t>(status.st_size) + 1);
     std::size_t filled = 0;
     for (;;) {
         if (filled == text.size()) {
-            if (text.size() > kMaxStoreSize) return tooLarge();
+            if (text.size() > kMaxStoreSize) return refuse();
             text.resize(std::min(text.size() * 2, kMaxStoreSize + 1));
         }
         const ssize_t count = ::read(file.get(), text.data() + filled, text.size() - filled);
@@ -486,9 +576,20 @@ LONG loadStore(const std::string& path, Store& store, std::string& cause) {
         store = Store{};
         return ERROR_SUCCESS;
     }
-    const LONG result = parse(text, store);
-    if (result != ERROR_SUCCESS)
-        cause = path + (text.empty() ? ": an empty file, not a registry store" : ": not a registry store, or damaged");
+    std::string problem;
+    const LONG result = parse(text, store, &problem);
+    if (result != ERROR_SUCCESS) cause = path + ": " + (text.empty() ? "an empty file, not a registry store" : problem);
+    return result;
+}
+
+// The new store a write has made, checked against every rule the reader
+// applies, so that no write leaves a store that cannot be read: a failure
+// names the rule.
+LONG checkNewStore(const std::string& path, bool fits, std::string_view text, std::string& cause) {
+    std::string problem = tooLarge();
+    Store readBack;
+    const LONG result = !fits ? ERROR_DISK_FULL : parse(text, readBack, &problem);
+    if (result != ERROR_SUCCESS) cause = path + ": the write would make it " + problem;
     return result;
 }
 
@@ -549,28 +650,55 @@ LONG checkWritable(const std::string& path, std::string& cause) {
     return ERROR_SUCCESS;
 }
 
+std::chrono::steady_clock::time_point now() {
+    const RegistryClock* clock = g_clock.load();
+    return clock ? clock->now() : std::chrono::steady_clock::now();
+}
+
+void pause(std::chrono::milliseconds duration) {
+    if (const RegistryClock* clock = g_clock.load()) {
+        clock->pause(duration);
+    } else {
+        std::this_thread::sleep_for(duration);
+    }
+}
+
 // The writers' lock: an advisory lock on a file beside the store, held from
 // reading the store to replacing it. A lock that another process holds
-// longer than the wait is a failure that says so.
-LONG lockStore(const std::string& path, std::chrono::milliseconds wait, FileDescriptor& lock, std::string& cause) {
+// longer than the wait is a failure that says so, and one that shared, when
+// given, keeps.
+LONG lockStore(const std::string& path, std::chrono::milliseconds wait, LockWait* shared, FileDescriptor& lock,
+               std::string& cause) {
     const std::string lockPath = path + ".lock";
     FileDescriptor file(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
     if (!file.valid()) return errorFromErrno(errno, lockPath, cause);
-    const auto deadline = std::chrono::steady_clock::now() + wait;
-    for (auto pause = std::chrono::milliseconds(1); ::flock(file.get(), LOCK_EX | LOCK_NB) != 0;) {
+    const auto start = now();
+    for (auto step = std::chrono::milliseconds(1); ::flock(file.get(), LOCK_EX | LOCK_NB) != 0;) {
         if (errno == EINTR) continue;
         if (errno != EWOULDBLOCK) return errorFromErrno(errno, lockPath, cause);
-        if (std::chrono::steady_clock::now() >= deadline) {
+        const auto left = wait - std::chrono::duration_cast<std::chrono::milliseconds>(now() - start);
+        if (left <= std::chrono::milliseconds(0)) {
+            if (shared) shared->settle(false);
             cause = lockPath + ": another process holds the writers' lock (a write waits " +
                     std::to_string(std::chrono::duration_cast<std::chrono::seconds>(kLockWait).count()) +
                     " s for it at most)";
             return ERROR_LOCK_VIOLATION;
         }
-        std::this_thread::sleep_for(pause);
-        pause = std::min(pause * 2, std::chrono::milliseconds(50));
+        pause(std::min(step, left));
+        step = std::min(step * 2, std::chrono::milliseconds(50));
     }
+    if (shared) shared->settle(true);
     lock = std::move(file);
     return ERROR_SUCCESS;
+}
+
+// Hands a failure to the program's collector (win/registry_store_access.h),
+// when the program has one.
+void report(LONG code, const std::string& cause) {
+    if (const auto collector =
+            reinterpret_cast<decltype(&winshim_registry_failure)>(::dlsym(RTLD_DEFAULT, "winshim_registry_failure"))) {
+        collector(code, cause.c_str());
+    }
 }
 
 }  // namespace
@@ -587,7 +715,9 @@ LONG readStore(Store& store, std::string& cause) {
 
 LONG readStore(Store& store) {
     std::string cause;
-    return readStore(store, cause);
+    const LONG result = readStore(store, cause);
+    if (result != ERROR_SUCCESS && !cause.empty()) report(result, cause);
+    return result;
 }
 
 std::string readProblem() {
@@ -600,17 +730,16 @@ std::string readProblem() {
 namespace {
 
 // A write of the store from start to end; a trial writes the new store's
-// file but leaves the store as it was. A failed step's system cause goes to
-// cause.
-LONG writeStore(const Change& change, bool trial, std::string& cause) {
+// file but leaves the store as it was, and does not wait for the lock. A
+// failed step's system cause goes to cause.
+LONG writeStore(const Change& change, LockWait* wait, bool trial, std::string& cause) {
     std::string path;
     if (const LONG result = storePath(path); result != ERROR_SUCCESS) return result;
     if (const LONG result = makeDirectories(path, cause); result != ERROR_SUCCESS) return result;
 
     FileDescriptor lock;
-    if (const LONG result = lockStore(path, trial ? std::chrono::milliseconds(0) : kLockWait, lock, cause);
-        result != ERROR_SUCCESS)
-        return result;
+    const std::chrono::milliseconds waitFor = trial ? std::chrono::milliseconds(0) : wait ? wait->left() : kLockWait;
+    if (const LONG result = lockStore(path, waitFor, wait, lock, cause); result != ERROR_SUCCESS) return result;
 
     Store store;
     if (const LONG result = loadStore(path, store, cause); result != ERROR_SUCCESS) return result;
@@ -618,15 +747,21 @@ LONG writeStore(const Change& change, bool trial, std::string& cause) {
     if (const LONG result = change(store, changed); result != ERROR_SUCCESS || !changed) return result;
 
     if (const LONG result = checkWritable(path, cause); result != ERROR_SUCCESS) return result;
+    std::string text;
+    const bool fits = serialize(store, text);
+    store = Store{};  // its memory, before the new store is read back
+    if (const LONG result = checkNewStore(path, fits, text, cause); result != ERROR_SUCCESS) return result;
     removeLeftovers(path);
-    return replaceFile(path, serialize(store), trial, cause);
+    return replaceFile(path, text, trial, cause);
 }
 
 }  // namespace
 
-LONG updateStore(const Change& change) {
+LONG updateStore(const Change& change, LockWait* wait) {
     std::string cause;
-    return writeStore(change, false, cause);
+    const LONG result = writeStore(change, wait, false, cause);
+    if (result != ERROR_SUCCESS && (!cause.empty() || result == ERROR_KEY_DELETED)) report(result, cause);
+    return result;
 }
 
 std::string writeProblem() {
@@ -636,7 +771,7 @@ std::string writeProblem() {
             changed = true;
             return ERROR_SUCCESS;
         },
-        true, cause);
+        nullptr, true, cause);
     if (result == ERROR_SUCCESS) return {};
     return cause.empty() ? "error " + std::to_string(result) : cause;
 }

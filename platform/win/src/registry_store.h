@@ -3,11 +3,14 @@
 
 #include "win/windows.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace winshim::registry {
@@ -15,27 +18,67 @@ namespace winshim::registry {
 enum class Root { LocalMachine, CurrentUser };
 constexpr int kRootCount = 2;
 
+// Key and value names compare like the Windows registry: ASCII letters
+// without regard to case, every other byte as it is. This orders them so,
+// for the index of a key's names.
+struct NameOrder {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const;
+};
+
 struct Value {
     std::string name;
     DWORD type = REG_NONE;
     std::string data;  // the bytes as given
 };
 
-struct Key {
-    std::string name;
-    std::vector<Value> values;  // in the order they were first written
-    std::vector<Key> subkeys;   // in the order they were created
+// A key with its values and subkeys, each list in the order it was first
+// written and indexed by name, so that a key of any width is searched in
+// logarithmic time. A key frees the keys below it without recursion.
+class Key {
+public:
+    Key() = default;
+    explicit Key(std::string name) : m_name(std::move(name)) {}
+    ~Key();
+    Key(Key&&) noexcept = default;
+    Key& operator=(Key&&) noexcept = default;
+    Key(const Key&) = delete;
+    Key& operator=(const Key&) = delete;
+
+    const std::string& name() const { return m_name; }
+    const std::vector<Value>& values() const { return m_values; }
+    const std::vector<Key>& subkeys() const { return m_subkeys; }
 
     Key* subkey(std::string_view keyName);
     const Key* subkey(std::string_view keyName) const;
-    Value* value(std::string_view valueName);
     const Value* value(std::string_view valueName) const;
+
+    // A new subkey, after the others; keyName must be none of theirs.
+    Key& addSubkey(std::string keyName);
+    // Removes the subkey of that name; false when there is none.
+    bool removeSubkey(std::string_view keyName);
+    // Writes a value: one of that name keeps its name and its place.
+    void setValue(std::string_view valueName, DWORD type, std::string data);
+    // A new value, after the others; false (and nothing added) when one of
+    // that name exists.
+    bool addValue(Value value);
+
+private:
+    using Index = std::map<std::string, std::size_t, NameOrder>;  // name -> place
+
+    std::string m_name;
+    std::vector<Value> m_values;
+    std::vector<Key> m_subkeys;
+    Index m_valueIndex;
+    Index m_subkeyIndex;
 };
 
 using Path = std::vector<std::string>;
 
 // The largest store file that is read; a larger one is refused unread.
 constexpr std::size_t kMaxStoreSize = std::size_t{16} << 20;
+// The most levels of keys below a root, as the system stood in for allows.
+constexpr std::size_t kMaxKeyDepth = 512;
 // How long a write waits for another process's writers' lock.
 constexpr std::chrono::milliseconds kLockWait = std::chrono::seconds(10);
 
@@ -45,19 +88,28 @@ struct Store {
     Key* find(Root root, const Path& path);
     const Key* find(Root root, const Path& path) const;
     // Creates the key and any missing key above it; created tells whether the
-    // key itself is new.
-    Key& create(Root root, const Path& path, bool& created);
+    // key itself is new. Names: a range of names (std::string, string_view).
+    template <typename Names>
+    Key& create(Root root, const Names& path, bool& created) {
+        created = false;
+        Key* key = &roots[static_cast<int>(root)];
+        for (const auto& name : path) {
+            Key* next = key->subkey(name);
+            created = !next;
+            key = next ? next : &key->addSubkey(std::string(name));
+        }
+        return *key;
+    }
 };
 
-// Key and value names compare like the Windows registry: ASCII letters
-// without regard to case, every other byte as it is.
-bool sameName(std::string_view a, std::string_view b);
-
 // The store's file format (versioned text; every name and every data byte is
-// escaped, so any byte survives).
-std::string serialize(const Store& store);
-// ERROR_BADDB for anything that is not a complete store of this format.
-LONG parse(std::string_view text, Store& store);
+// escaped, so any byte survives). False, with out cut short, once the text
+// grows past kMaxStoreSize.
+bool serialize(const Store& store, std::string& out);
+// ERROR_BADDB for anything that is not a complete store of this format, or
+// one deeper than kMaxKeyDepth; problem then gets why, in the words of the
+// store's causes ("deeper than a registry store may be (512 levels)").
+LONG parse(std::string_view text, Store& store, std::string* problem = nullptr);
 
 // The current store; a store file that does not exist yet is an empty store.
 LONG readStore(Store& store);
@@ -68,11 +120,26 @@ LONG readStore(Store& store);
 // blame: no store path at all).
 std::string readProblem();
 
+// The wait for another process's writers' lock that the writes through the
+// keys of one connection share: once a write's wait has run out, the next
+// ones try the lock once, without waiting, until one of them gets it; so a
+// lock held throughout costs a run of writes one wait, not one each.
+class LockWait {
+public:
+    std::chrono::milliseconds left() const { return m_ranOut ? std::chrono::milliseconds(0) : kLockWait; }
+    void settle(bool locked) { m_ranOut = !locked; }
+
+private:
+    std::atomic<bool> m_ranOut{false};
+};
+
 // Reads the store under the writers' lock, lets change apply its edit and,
 // when change succeeds and reports a change, replaces the store file
-// atomically. The answer is change's or the first failure on the way.
+// atomically, unless the new store is one that the reader would refuse. The
+// lock is waited for as long as wait has left (kLockWait without one). The
+// answer is change's or the first failure on the way.
 using Change = std::function<LONG(Store& store, bool& changed)>;
-LONG updateStore(const Change& change);
+LONG updateStore(const Change& change, LockWait* wait = nullptr);
 
 // Goes through a write that changes nothing, stopping before it would
 // replace the store: the system's cause of the first step that fails, with

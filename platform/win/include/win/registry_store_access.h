@@ -1,6 +1,6 @@
 // Calls beyond the Windows registry's own, which the store file makes
-// possible: a key's values read whole, and why the store cannot be read or
-// written.
+// possible: a key's values read whole, why the store cannot be read or
+// written, and the causes of the failures as they happen.
 #pragma once
 
 #include <string>
@@ -35,3 +35,14 @@ std::string registryReadProblem();
 std::string registryWriteProblem();
 
 }  // namespace winshim
+
+// The collector of a program that wants the causes of the registry's
+// failures as they happen. These stand-ins are a static library, and a
+// loaded module carries a copy of its own, whose exports answer only that
+// they failed. A program that defines this function and exports it (linked
+// with --export-dynamic-symbol=winshim_registry_failure) is called by every
+// copy in its process, on the failing thread, for each store read or write
+// that fails: with the error code and the cause in the words of
+// registryReadProblem and registryWriteProblem, or an empty cause for
+// ERROR_KEY_DELETED (another process deleted the key of the write meanwhile).
+extern "C" void winshim_registry_failure(LONG code, const char* cause);
