@@ -383,12 +383,13 @@ TEST_F(MethodBodies, PresetAlarmSendsTheWidestLimitsAndKeepsTheHostValues)
     }
 
     // A restoring put the host refuses leaves the preset in the host: the
-    // user is told which value to enter again, and the run ends there,
-    // whatever the host asked.
+    // user is told which value to enter again, and whether the preset was
+    // sent, and the run ends there, whatever the host asked.
     struct Refused {
         std::string put;
         Lines before;  // the steps before it
         std::string text;
+        std::string failing = {};  // a write that fails
     };
     const Refused refused[] = {
         {"putFloatValue(func1_AI_hi_hi_lim,50)",
@@ -403,12 +404,27 @@ TEST_F(MethodBodies, PresetAlarmSendsTheWidestLimitsAndKeepsTheHostValues)
          {"putFloatValue(func1_AI_hi_hi_lim,3.4e+38)", hiHiWrite, "putFloatValue(func1_AI_hi_hi_lim,50)",
           "putFloatValue(func1_AI_lo_lo_lim,-3.4e+38)", loLoWrite},
          "LO_LO_LIM could not be set back to -0.125 after the preset was sent. Please enter -0.125 again."},
+        {"putFloatValue(func1_AI_hi_hi_lim,50)",
+         {"putFloatValue(func1_AI_hi_hi_lim,3.4e+38)", hiHiWrite},
+         "The preset could not be sent, and HI_HI_LIM could not be set back to 50. Please enter 50 again.  |de|Die "
+         "Vorgabe konnte nicht gesendet werden, und HI_HI_LIM konnte nicht auf 50 zurückgesetzt werden. Bitte geben "
+         "Sie 50 erneut ein.  |fr|La présélection n'a pas pu être envoyée et HI_HI_LIM n'a pas pu être remis à 50. "
+         "Veuillez saisir 50 à nouveau.  |it|Non è stato possibile inviare la preimpostazione né reimpostare "
+         "HI_HI_LIM a 50. Immettere di nuovo 50.  |es|No se ha podido enviar el preajuste ni restablecer HI_HI_LIM "
+         "a 50. Introduzca de nuevo 50.",
+         hiHiWrite},
+        {"putFloatValue(func1_AI_lo_lo_lim,-0.125)",
+         {"putFloatValue(func1_AI_hi_hi_lim,3.4e+38)", hiHiWrite, "putFloatValue(func1_AI_hi_hi_lim,50)",
+          "putFloatValue(func1_AI_lo_lo_lim,-3.4e+38)", loLoWrite},
+         "The preset could not be sent, and LO_LO_LIM could not be set back to -0.125. Please enter -0.125 again.",
+         loLoWrite},
     };
     for (const Refused& c : refused) {
         for (const bool goOn : {false, true}) {
             restart();
             script.store = {{"func1_AI_hi_hi_lim", 50}, {"func1_AI_lo_lo_lim", -0.125}};
             script.refusing = {{c.put, 0}};
+            script.failing = {c.failing};
             run(item_id::method_preset_alarm, goOn);
             Lines expected = c.before;
             expected.insert(expected.end(),
