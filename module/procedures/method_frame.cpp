@@ -21,10 +21,11 @@ CDDCommonVariant* Local::value() const
 }
 
 MethodRun::MethodRun(CAttributeCalculation& calculation, const MethodCall& call)
-    : m_calculation(calculation), m_call(call)
+    : m_calculation(calculation),
+      m_call(call),
+      m_transferAction(isTransferAction(call.method->getcDefinition()->getID()))
 {
-    if (m_call.continueOnError && isTransferAction(m_call.method->getcDefinition()->getID()))
-        m_call.continueOnError = false;
+    if (m_transferAction) m_call.continueOnError = false;
     if (m_call.host == nullptr) return;
     m_context.reset(m_call.host->createMethodContext(m_call.context));
     if (m_context)
@@ -49,6 +50,11 @@ void MethodRun::handLocals()
 bool MethodRun::failureCheck()
 {
     return check(!m_context->hasFailed());
+}
+
+void MethodRun::checkInAnAction()
+{
+    if (m_transferAction) failureCheck();
 }
 
 bool MethodRun::check(bool wentThrough)
@@ -93,7 +99,9 @@ int MethodRun::finish()
 
 bool MethodRun::addAbortMethod(DDLong method)
 {
-    return m_context->addAbortMethod(name(method));
+    const bool added = m_context->addAbortMethod(name(method));
+    checkInAnAction();
+    return added;
 }
 
 bool MethodRun::putFloatValue(DDLong variable, float value)
@@ -114,24 +122,28 @@ bool MethodRun::putLongValue(DDLong variable, DDLong value)
 double MethodRun::getFloatValue(DDLong variable)
 {
     m_result = CDDCommonVariant(m_context->getFloatValue(name(variable)));
+    checkInAnAction();
     return m_result.getDouble();
 }
 
 int MethodRun::getIntValue(DDLong variable)
 {
     m_result = CDDCommonVariant::fromLong(m_context->getIntValue(name(variable)));
+    checkInAnAction();
     return m_result.getInt();
 }
 
 DDLong MethodRun::getLongValue(DDLong variable)
 {
     m_result = CDDCommonVariant::fromLong(m_context->getLongValue(name(variable)));
+    checkInAnAction();
     return m_result.getLong();
 }
 
 double MethodRun::getCurrentValue()
 {
     m_result = CDDCommonVariant(m_context->getCurrentValue());
+    checkInAnAction();
     return m_result.getDouble();
 }
 

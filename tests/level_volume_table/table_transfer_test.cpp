@@ -41,20 +41,24 @@ double deviceVolume(int point) { return point == 3 ? 3.0E38 : 100.0 * point + 0.
 double localLevel(int point) { return -1000.0 - point; }
 double localVolume(int point) { return -2000.0 - point; }
 
-// The statements of one point in a run without failures.
-Lines readStep(int point)
+// The statements of one point in a run without failures; in the download's
+// read action every get is checked as well.
+Lines readStep(int point, bool action)
 {
-    return {kSelect + std::to_string(point) + ")",
-            kEntryWrite,
-            "hasFailed",
-            kReadX,
-            "hasFailed",
-            kReadY,
-            "hasFailed",
-            "getFloatValue(trans1_lin_table_x)",
-            "getFloatValue(trans1_lin_table_y)",
-            "putFloatValue(" + level(point) + "," + number(static_cast<float>(deviceLevel(point))) + ")",
-            "putFloatValue(" + volume(point) + "," + number(static_cast<float>(deviceVolume(point))) + ")"};
+    Lines lines = {kSelect + std::to_string(point) + ")",
+                   kEntryWrite,
+                   "hasFailed",
+                   kReadX,
+                   "hasFailed",
+                   kReadY,
+                   "hasFailed",
+                   "getFloatValue(trans1_lin_table_x)"};
+    if (action) lines.push_back("hasFailed");
+    lines.push_back("getFloatValue(trans1_lin_table_y)");
+    if (action) lines.push_back("hasFailed");
+    lines.push_back("putFloatValue(" + level(point) + "," + number(static_cast<float>(deviceLevel(point))) + ")");
+    lines.push_back("putFloatValue(" + volume(point) + "," + number(static_cast<float>(deviceVolume(point))) + ")");
+    return lines;
 }
 
 Lines writeStep(int point)
@@ -85,7 +89,7 @@ Lines fullRead(bool online)
     Lines lines = {"create(7)", std::string("begin(") +
                                     (online ? "read_linearization_table" : "read_linearization_table_offline") + ",0)"};
     if (online) append(lines, {"locals(x=0,y=0)", std::string("acknowledge(") + kReadPrompt + ")", "hasFailed"});
-    for (int point = 1; point <= kLevelPointCount; ++point) append(lines, readStep(point));
+    for (int point = 1; point <= kLevelPointCount; ++point) append(lines, readStep(point, !online));
     lines.push_back("checkpoint");
     if (online)
         append(lines, {"locals(" + pairText(deviceLevel(21), deviceVolume(21)) + ")",
@@ -227,7 +231,7 @@ TEST_F(LevelTableTransfer, ReadsBringEveryPointOfTheDeviceIntoItsLocalPair)
         EXPECT_EQ(script.log, fullRead(online)) << online;
         expectLocalPoints(points(1, kLevelPointCount), online ? "online" : "offline");
         EXPECT_EQ(stored("trans1_tab_entry"), 21);
-        EXPECT_EQ(std::count(script.log.begin(), script.log.end(), "hasFailed"), online ? 65 : 63);
+        EXPECT_EQ(std::count(script.log.begin(), script.log.end(), "hasFailed"), online ? 65 : 105);
         if (online) {
             EXPECT_EQ(script.prompts,
                       (Lines{"Press OK to read all linearisation points from device.|de|Drücken Sie OK um alle "

@@ -353,10 +353,29 @@ const std::vector<StartValues> kActionStarts = {
       {"trans1_tab_entry", CDDCommonVariant(5)}}},
 };
 
-// Every read or write action, under each put and command of its run failing
-// in turn, without and with leave to go on, as a host runs it (its abort
-// methods after an abort): an action that could not prepare or restore what
-// the host's transfer relies on ends aborted, and every value it changed in
+// The builtins that only a transfer action checks: the gets and the abort method's registration.
+bool isCheckedInAnAction(const std::string& builtin)
+{
+    return builtin == "getIntValue" || builtin == "getFloatValue" || builtin == "getLongValue" ||
+           builtin == "getCurrentValue" || builtin == "addAbortMethod";
+}
+
+// Each call of a builtin that can make an action fail, failed in turn.
+std::vector<std::pair<std::string, int>> actionFailures(const dtmframe::MethodRun& normal)
+{
+    std::vector<std::pair<std::string, int>> failing;
+    std::map<std::string, int> numbers;
+    for (const dtmframe::MethodCall& call : normal.calls)
+        if (isPut(call.name) || isCommand(call.name) || isCheckedInAnAction(call.name))
+            failing.emplace_back(call.name, ++numbers[call.name]);
+    return failing;
+}
+
+// Every read or write action, under each put, command, get and abort method
+// registration of its run failing in turn, without and with leave to go on,
+// as a host runs it (its abort methods after an abort): an action that could
+// not prepare or restore what the host's transfer relies on ends aborted, a
+// failed get or registration ends it at once, and every value it changed in
 // the data set that the device keeps is the one the device holds.
 TEST(FailingBuiltins, ATransferActionThatFailsEndsAbortedWithTheDataSetAsTheDeviceHoldsIt)
 {
@@ -367,16 +386,13 @@ TEST(FailingBuiltins, ATransferActionThatFailsEndsAbortedWithTheDataSetAsTheDevi
                                "post_write_upload_variables", "method_set_tab_entry_30", "method_end_table_transfer"})
         EXPECT_TRUE(actions.count(action)) << action;
     int runs = 0;
+    std::map<std::string, int> failed;  // runs by the builtin failed
     for (const std::string& action : actions) {
         for (const StartValues& start : kActionStarts) {
             state.restore(start);
             const dtmframe::MethodRun normal = frame.runMethod(action);
             EXPECT_FALSE(normal.aborted) << action << " under " << start.name;
-            std::vector<std::pair<std::string, int>> failing;
-            std::map<std::string, int> numbers;
-            for (const dtmframe::MethodCall& call : normal.calls)
-                if (isPut(call.name) || isCommand(call.name)) failing.emplace_back(call.name, ++numbers[call.name]);
-            for (const auto& [builtin, number] : failing) {
+            for (const auto& [builtin, number] : actionFailures(normal)) {
                 for (const bool goOn : {false, true}) {
                     SCOPED_TRACE(action + " under " + start.name + ", failing " + builtin + "@" +
                                  std::to_string(number) + (goOn ? ", going on" : ""));
@@ -384,9 +400,17 @@ TEST(FailingBuiltins, ATransferActionThatFailsEndsAbortedWithTheDataSetAsTheDevi
                     const dtmframe::DataSet::Values before = frame.dataSet().values();
                     dtmframe::MethodScript script;
                     script.failingCalls[builtin] = {number};
-                    const dtmframe::MethodRun failed = frame.runMethod(action, script, {.continueOnError = goOn});
+                    const dtmframe::MethodRun run = frame.runMethod(action, script, {.continueOnError = goOn});
                     ++runs;
-                    EXPECT_TRUE(failed.aborted) << ::testing::PrintToString(failed.callTexts(1));
+                    ++failed[builtin];
+                    EXPECT_TRUE(run.aborted) << ::testing::PrintToString(run.callTexts(1));
+                    if (isCheckedInAnAction(builtin)) {
+                        // Nothing more is done after a failed get or registration.
+                        const std::size_t at = callAt(run, builtin, number);
+                        ASSERT_LT(at + 2, run.calls.size());
+                        EXPECT_EQ(run.calls[at + 1].name, "hasFailed");
+                        EXPECT_EQ(run.calls[at + 2].name, "abortOnError");
+                    }
                     for (const auto& [name, value] : frame.dataSet().values()) {
                         const auto type = frame.dataSet().type(name);
                         const std::string now = dtmframe::formatValue(value, type);
@@ -398,7 +422,13 @@ TEST(FailingBuiltins, ATransferActionThatFailsEndsAbortedWithTheDataSetAsTheDevi
             }
         }
     }
-    std::cout << actions.size() << " actions; " << runs << " runs\n";
+    // Each kind of failure is met.
+    for (const char* builtin : {"putIntValue", "putFloatValue", "putLongValue", "readCommand", "writeCommand",
+                                "getIntValue", "getFloatValue", "getLongValue", "addAbortMethod"})
+        EXPECT_GT(failed[builtin], 0) << builtin;
+    std::cout << actions.size() << " actions; " << runs << " runs:";
+    for (const auto& [builtin, count] : failed) std::cout << " " << count << " " << builtin;
+    std::cout << "\n";
 }
 
 // A range shift of 539 or 540 broken by a failed write or a refused value,

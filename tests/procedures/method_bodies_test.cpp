@@ -793,7 +793,8 @@ TEST_F(MethodBodies, DownloadPreparationClearsTheAbortFlagAndRefreshesTheConditi
     EXPECT_EQ(statements(), (Lines{"putIntValue(local_abort,0)", "addAbortMethod(meth_abort)",
                                    "readCommand(read_trans1_tab_actual_number)", "readCommand(read_trans1_lin_type)",
                                    "checkpoint"}));
-    EXPECT_EQ(count("hasFailed"), 2);
+    // An action: the abort method's registration and both reads are checked.
+    EXPECT_EQ(count("hasFailed"), 3);
 }
 
 TEST_F(MethodBodies, UploadUnlocksTheDeviceAndRestoresItsLocking)
@@ -803,8 +804,8 @@ TEST_F(MethodBodies, UploadUnlocksTheDeviceAndRestoresItsLocking)
     script.results = {6};
     EXPECT_EQ(run(item_id::pre_write_upload_variables, true), 6);
     EXPECT_EQ(script.log, (Lines{"create(7)", "begin(pre_write_upload_variables,0)",
-                                 "getIntValue(phys_matrix_error_code)", "abortOnError(0)", "reportAbort(-2)",
-                                 "getResult", "delete"}));
+                                 "getIntValue(phys_matrix_error_code)", "hasFailed", "abortOnError(0)",
+                                 "reportAbort(-2)", "getResult", "delete"}));
 
     restart();
     script.store = {{"phys_matrix_error_code", 0}, {"phys_write_locking_DIAGNOSTIC", 0}, {"phys_write_locking", 0}};
