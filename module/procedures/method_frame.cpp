@@ -214,11 +214,17 @@ bool MethodRun::putLongValueChecked(DDLong variable, DDLong value)
 
 bool MethodRun::sendIntValue(DDLong variable, int value, DDLong write, DDLong readBack)
 {
+    // What the data set holds is what the device last gave or took. In an
+    // action a failed get has ended the run; elsewhere it leaves it unknown.
+    const int held = getIntValue(variable);
+    const bool known = m_transferAction || !m_context->hasFailed();
     if (!putIntValueChecked(variable, value)) return false;
     m_context->writeCommand(name(write));
     if (!m_context->hasFailed()) return true;
-    // Where this read fails too, the device's value is not known.
     m_context->readCommand(name(readBack));
+    // Neither the value nor the device's answer came through: the device
+    // still holds what the data set held.
+    if (m_context->hasFailed() && known) putIntValue(variable, held);
     return check(false);
 }
 

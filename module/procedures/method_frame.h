@@ -119,8 +119,9 @@ public:
 
     // A value that selects, opens, unlocks or locks: put checked, then sent
     // with `write`. When the send fails, `readBack` brings the value the
-    // device kept into the data set in its place. Either failure is a failed
-    // builtin; true when the value reached the device.
+    // device kept into the data set in its place; when that read fails too
+    // (a lost link), the value the data set held before is put back. Either
+    // failure is a failed builtin; true when the value reached the device.
     bool sendIntValue(DDLong variable, int value, DDLong write, DDLong readBack);
 
     // The method's own abort, and giving up without asking hasFailed; both

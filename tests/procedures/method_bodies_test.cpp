@@ -817,12 +817,14 @@ TEST_F(MethodBodies, UploadUnlocksTheDeviceAndRestoresItsLocking)
     EXPECT_EQ(statements(),
               (Lines{"getIntValue(phys_matrix_error_code)", "readCommand(read_phys_write_locking_DIAGNOSTIC)",
                      "getIntValue(phys_write_locking_DIAGNOSTIC)", "putIntValue(phys_write_locking_BACKUP,0)",
-                     "putIntValue(phys_write_locking,2457)", "writeCommand(write_phys_write_locking)", "checkpoint"}));
+                     "getIntValue(phys_write_locking)", "putIntValue(phys_write_locking,2457)",
+                     "writeCommand(write_phys_write_locking)", "checkpoint"}));
 
     restart();
     run(item_id::post_write_upload_variables);
-    EXPECT_EQ(statements(), (Lines{"getIntValue(phys_write_locking_BACKUP)", "putIntValue(phys_write_locking,0)",
-                                   "writeCommand(write_phys_write_locking)", "checkpoint"}));
+    EXPECT_EQ(statements(), (Lines{"getIntValue(phys_write_locking_BACKUP)", "getIntValue(phys_write_locking)",
+                                   "putIntValue(phys_write_locking,0)", "writeCommand(write_phys_write_locking)",
+                                   "checkpoint"}));
     EXPECT_EQ(stored("phys_write_locking"), 0);
 
     // Without the device's locking read and saved, the device is not
