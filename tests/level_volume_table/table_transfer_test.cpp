@@ -392,9 +392,10 @@ TEST_F(LevelTableTransfer, UnderContinueOnErrorAPointThatCouldNotBeSelectedOrRea
         // The host refuses to select point 9.
         {item_id::read_linearization_table, {}, {{kSelect + "9)", 1}}, {{9, 3}}, allBut(9)},
         {item_id::write_linearization_table, {}, {{kSelect + "9)", 1}}, {{9, 3}}, allBut(9)},
-        // A read of point 7 fails: its pair keeps its values.
+        // A read of point 7 fails: its pair keeps its values; so does the last
+        // point's, and the closing locals show the point read before it.
         {item_id::read_linearization_table, {{kReadX, 7}}, {}, {{7, 7}}, allBut(7)},
-        {item_id::read_linearization_table, {{kReadY, 20}}, {}, {{20, 9}}, allBut(20)},
+        {item_id::read_linearization_table, {{kReadY, 21}}, {}, {{21, 9}}, allBut(21)},
         // A failed value write of a selected point does not stop the point.
         {item_id::write_linearization_table, {{kWriteX, 4}}, {}, {}, points(1, kLevelPointCount)},
         // The host refuses point 7's level: the point keeps both local values.
@@ -434,6 +435,15 @@ TEST_F(LevelTableTransfer, UnderContinueOnErrorAPointThatCouldNotBeSelectedOrRea
             const std::size_t after = upTo(expected, line, occurrence).size() + 1;  // past its hasFailed
             ASSERT_LE(after, expected.size()) << what;
             expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(after), {kEntryReadBack, "hasFailed"});
+        }
+        // The closing locals show the pair of the last point read whole.
+        const int lastRead = c.changed.back();
+        if (!write && lastRead != kLevelPointCount) {
+            const auto at = std::find(expected.begin(), expected.end(),
+                                      "locals(" + pairText(deviceLevel(kLevelPointCount),
+                                                           deviceVolume(kLevelPointCount)) + ")");
+            ASSERT_NE(at, expected.end()) << what;
+            *at = "locals(" + pairText(deviceLevel(lastRead), deviceVolume(lastRead)) + ")";
         }
         EXPECT_EQ(script.log, expected) << what;
         if (write) {
