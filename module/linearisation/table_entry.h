@@ -9,7 +9,8 @@ class MethodRun;
 namespace linearisation {
 
 // Assigns `entry` to trans1_tab_entry and sends write_trans1_tab_entry;
-// after a failed send, trans1_tab_entry is read back from the device. A
+// after a failed send, trans1_tab_entry is read back from the device, or,
+// where that read fails too, set back to the entry it held before. A
 // refused assignment (the send is then left out) or a failed send ends the
 // run unless the host asked to go on; then the answer is false and the
 // device may still have another entry selected.

@@ -128,8 +128,9 @@ constexpr MethodData item_data::method_preset_alarm {.classBit = DDMethodClassBi
 
 namespace {
 
-// Told when the host keeps the preset in place of the user's limit; {limit}
-// is the parameter's name, {value} the user's limit.
+// Told when the host keeps the preset in place of the user's limit, after
+// the preset was sent or after its send failed; {limit} is the parameter's
+// name, {value} the user's limit.
 constexpr std::string_view kNotSetBackText =
     "{limit} could not be set back to {value} after the preset was sent. Please enter {value} again.  "
     "|de|{limit} konnte nach dem Senden der Vorgabe nicht auf {value} zurückgesetzt werden. Bitte geben Sie "
@@ -137,14 +138,21 @@ constexpr std::string_view kNotSetBackText =
     "saisir {value} à nouveau.  |it|Non è stato possibile reimpostare {limit} a {value} dopo l'invio della "
     "preimpostazione. Immettere di nuovo {value}.  |es|No se ha podido restablecer {limit} a {value} tras enviar "
     "el preajuste. Introduzca de nuevo {value}.";
+constexpr std::string_view kNotSentNorSetBackText =
+    "The preset could not be sent, and {limit} could not be set back to {value}. Please enter {value} again.  "
+    "|de|Die Vorgabe konnte nicht gesendet werden, und {limit} konnte nicht auf {value} zurückgesetzt werden. "
+    "Bitte geben Sie {value} erneut ein.  |fr|La présélection n'a pas pu être envoyée et {limit} n'a pas pu être "
+    "remis à {value}. Veuillez saisir {value} à nouveau.  |it|Non è stato possibile inviare la preimpostazione né "
+    "reimpostare {limit} a {value}. Immettere di nuovo {value}.  |es|No se ha podido enviar el preajuste ni "
+    "restablecer {limit} a {value}. Introduzca de nuevo {value}.";
 
 // The text with each {limit} and {value} filled in; the value in its shortest
 // exact form, whatever the locale.
-std::string notSetBackText(std::string_view limitName, float value)
+std::string notSetBackText(bool sent, std::string_view limitName, float value)
 {
     char number[32] = {};
     const std::string_view shown(number, std::to_chars(number, number + sizeof number, value).ptr);
-    std::string text(kNotSetBackText);
+    std::string text(sent ? kNotSetBackText : kNotSentNorSetBackText);
     const std::pair<std::string_view, std::string_view> fillings[] = {{"{limit}", limitName}, {"{value}", shown}};
     for (const auto& [mark, filling] : fillings)
         for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + filling.size()))
@@ -157,8 +165,8 @@ std::string notSetBackText(std::string_view limitName, float value)
 // preset; a failed write then ends the run unless the host asked to go on. A
 // refused put-back leaves the preset in the host in place of another limit of
 // the user's: the user is told which value to enter again, and the run ends
-// whatever the host asked. A refused preset is not sent: the device would
-// receive the user's limit.
+// whatever the host asked; the text says whether the preset was sent. A
+// refused preset is not sent: the device would receive the user's limit.
 void presetLimit(MethodRun& run, DDLong limit, std::string_view limitName, float widest, DDLong write)
 {
     const float saved = static_cast<float>(run.getFloatValue(limit));
@@ -166,7 +174,7 @@ void presetLimit(MethodRun& run, DDLong limit, std::string_view limitName, float
     run.context().writeCommand(run.name(write));
     const bool sent = !run.context().hasFailed();
     if (!run.putFloatValue(limit, saved) && saved != widest) {
-        run.acknowledge(notSetBackText(limitName, saved).c_str());
+        run.acknowledge(notSetBackText(sent, limitName, saved).c_str());
         run.abortOnError();
     }
     run.check(sent);

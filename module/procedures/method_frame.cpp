@@ -21,10 +21,11 @@ CDDCommonVariant* Local::value() const
 }
 
 MethodRun::MethodRun(CAttributeCalculation& calculation, const MethodCall& call)
-    : m_calculation(calculation), m_call(call)
+    : m_calculation(calculation),
+      m_call(call),
+      m_transferAction(isTransferAction(call.method->getcDefinition()->getID()))
 {
-    if (m_call.continueOnError && isTransferAction(m_call.method->getcDefinition()->getID()))
-        m_call.continueOnError = false;
+    if (m_transferAction) m_call.continueOnError = false;
     if (m_call.host == nullptr) return;
     m_context.reset(m_call.host->createMethodContext(m_call.context));
     if (m_context)
@@ -49,6 +50,11 @@ void MethodRun::handLocals()
 bool MethodRun::failureCheck()
 {
     return check(!m_context->hasFailed());
+}
+
+void MethodRun::checkInAnAction()
+{
+    if (m_transferAction) failureCheck();
 }
 
 bool MethodRun::check(bool wentThrough)
@@ -93,7 +99,9 @@ int MethodRun::finish()
 
 bool MethodRun::addAbortMethod(DDLong method)
 {
-    return m_context->addAbortMethod(name(method));
+    const bool added = m_context->addAbortMethod(name(method));
+    checkInAnAction();
+    return added;
 }
 
 bool MethodRun::putFloatValue(DDLong variable, float value)
@@ -114,24 +122,28 @@ bool MethodRun::putLongValue(DDLong variable, DDLong value)
 double MethodRun::getFloatValue(DDLong variable)
 {
     m_result = CDDCommonVariant(m_context->getFloatValue(name(variable)));
+    checkInAnAction();
     return m_result.getDouble();
 }
 
 int MethodRun::getIntValue(DDLong variable)
 {
     m_result = CDDCommonVariant::fromLong(m_context->getIntValue(name(variable)));
+    checkInAnAction();
     return m_result.getInt();
 }
 
 DDLong MethodRun::getLongValue(DDLong variable)
 {
     m_result = CDDCommonVariant::fromLong(m_context->getLongValue(name(variable)));
+    checkInAnAction();
     return m_result.getLong();
 }
 
 double MethodRun::getCurrentValue()
 {
     m_result = CDDCommonVariant(m_context->getCurrentValue());
+    checkInAnAction();
     return m_result.getDouble();
 }
 
@@ -202,11 +214,17 @@ bool MethodRun::putLongValueChecked(DDLong variable, DDLong value)
 
 bool MethodRun::sendIntValue(DDLong variable, int value, DDLong write, DDLong readBack)
 {
+    // What the data set holds is what the device last gave or took. In an
+    // action a failed get has ended the run; elsewhere it leaves it unknown.
+    const int held = getIntValue(variable);
+    const bool known = m_transferAction || !m_context->hasFailed();
     if (!putIntValueChecked(variable, value)) return false;
     m_context->writeCommand(name(write));
     if (!m_context->hasFailed()) return true;
-    // Where this read fails too, the device's value is not known.
     m_context->readCommand(name(readBack));
+    // Neither the value nor the device's answer came through: the device
+    // still holds what the data set held.
+    if (m_context->hasFailed() && known) putIntValue(variable, held);
     return check(false);
 }
 

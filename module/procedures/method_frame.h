@@ -17,7 +17,8 @@
 // A method that an item names as an action around reading or writing it
 // (isTransferAction) goes on past no failure, whatever the host asked: the
 // host's transfer relies on what it prepares or restores, and an action that
-// could not must end aborted.
+// could not must end aborted. There a failed get or abort method is a failed
+// step as well: a value the host could not give must not be sent.
 #pragma once
 
 #include <cstddef>
@@ -84,8 +85,9 @@ public:
     // collection.
     void setLocals(std::vector<Local> locals) { m_locals = std::move(locals); }
 
-    // Builtins without a failure check. A put answers whether the host took
-    // the value.
+    // Builtins without a failure check, but in a transfer action, where the
+    // gets and addAbortMethod end the run when they fail. A put answers
+    // whether the host took the value.
     bool addAbortMethod(DDLong method);
     bool putFloatValue(DDLong variable, float value);
     bool putIntValue(DDLong variable, int value);
@@ -117,8 +119,9 @@ public:
 
     // A value that selects, opens, unlocks or locks: put checked, then sent
     // with `write`. When the send fails, `readBack` brings the value the
-    // device kept into the data set in its place. Either failure is a failed
-    // builtin; true when the value reached the device.
+    // device kept into the data set in its place; when that read fails too
+    // (a lost link), the value the data set held before is put back. Either
+    // failure is a failed builtin; true when the value reached the device.
     bool sendIntValue(DDLong variable, int value, DDLong write, DDLong readBack);
 
     // The method's own abort, and giving up without asking hasFailed; both
@@ -154,6 +157,11 @@ private:
     CTemporaryObjectPool m_pool;
     std::vector<Local> m_locals;
     bool m_wentOnPastAFailure = false;
+    // Named by an item as a read or write action; see above.
+    bool m_transferAction = false;
+
+    // After a get or addAbortMethod: the failure check, in an action only.
+    void checkInAnAction();
 };
 
 // How a run ended: the context's result, and whether its statements ended

@@ -24,6 +24,9 @@ constexpr const char* kWriteDone = "All points are written to device";
 constexpr const char* kReadIncomplete = "Not all points could be read from device";
 constexpr const char* kWriteIncomplete = "Not all points could be written to device";
 
+// Before each selection the entry the data set holds is taken, to be put
+// back should neither the selection nor its read-back come through.
+const std::string kHeldEntry = "getIntValue(trans1_tab_entry)";
 const std::string kSelect = "putIntValue(trans1_tab_entry,";
 const std::string kEntryWrite = "writeCommand(write_trans1_tab_entry)";
 const std::string kEntryReadBack = "readCommand(read_trans1_tab_entry)";
@@ -41,25 +44,33 @@ double deviceVolume(int point) { return point == 3 ? 3.0E38 : 100.0 * point + 0.
 double localLevel(int point) { return -1000.0 - point; }
 double localVolume(int point) { return -2000.0 - point; }
 
-// The statements of one point in a run without failures.
-Lines readStep(int point)
+// The statements of one point in a run without failures; in the download's
+// read action every get is checked as well.
+Lines readStep(int point, bool action)
 {
-    return {kSelect + std::to_string(point) + ")",
-            kEntryWrite,
-            "hasFailed",
-            kReadX,
-            "hasFailed",
-            kReadY,
-            "hasFailed",
-            "getFloatValue(trans1_lin_table_x)",
-            "getFloatValue(trans1_lin_table_y)",
-            "putFloatValue(" + level(point) + "," + number(static_cast<float>(deviceLevel(point))) + ")",
-            "putFloatValue(" + volume(point) + "," + number(static_cast<float>(deviceVolume(point))) + ")"};
+    Lines lines = {kHeldEntry,
+                   "hasFailed",
+                   kSelect + std::to_string(point) + ")",
+                   kEntryWrite,
+                   "hasFailed",
+                   kReadX,
+                   "hasFailed",
+                   kReadY,
+                   "hasFailed",
+                   "getFloatValue(trans1_lin_table_x)"};
+    if (action) lines.push_back("hasFailed");
+    lines.push_back("getFloatValue(trans1_lin_table_y)");
+    if (action) lines.push_back("hasFailed");
+    lines.push_back("putFloatValue(" + level(point) + "," + number(static_cast<float>(deviceLevel(point))) + ")");
+    lines.push_back("putFloatValue(" + volume(point) + "," + number(static_cast<float>(deviceVolume(point))) + ")");
+    return lines;
 }
 
 Lines writeStep(int point)
 {
-    return {kSelect + std::to_string(point) + ")",
+    return {kHeldEntry,
+            "hasFailed",
+            kSelect + std::to_string(point) + ")",
             kEntryWrite,
             "hasFailed",
             "getFloatValue(" + level(point) + ")",
@@ -85,7 +96,7 @@ Lines fullRead(bool online)
     Lines lines = {"create(7)", std::string("begin(") +
                                     (online ? "read_linearization_table" : "read_linearization_table_offline") + ",0)"};
     if (online) append(lines, {"locals(x=0,y=0)", std::string("acknowledge(") + kReadPrompt + ")", "hasFailed"});
-    for (int point = 1; point <= kLevelPointCount; ++point) append(lines, readStep(point));
+    for (int point = 1; point <= kLevelPointCount; ++point) append(lines, readStep(point, !online));
     lines.push_back("checkpoint");
     if (online)
         append(lines, {"locals(" + pairText(deviceLevel(21), deviceVolume(21)) + ")",
@@ -117,16 +128,16 @@ Lines upTo(const Lines& lines, const std::string& line, int occurrence)
 }
 
 // The lines of `lines` but those of the given points' steps, each step
-// starting at its selection and ending before the next selection or the
-// checkpoint; `keep` lines of each left-out step stay.
+// starting where the held entry is taken and ending before the next step or
+// the checkpoint; `keep` lines of each left-out step stay.
 Lines withoutSteps(const Lines& lines, const std::map<int, int>& keep)
 {
     Lines result;
     int point = 0;
     int kept = 0;
     for (const std::string& line : lines) {
-        if (line.rfind(kSelect, 0) == 0) {
-            point = std::stoi(line.substr(kSelect.size()));
+        if (line == kHeldEntry) {
+            ++point;
             kept = 0;
         } else if (line == "checkpoint") {
             point = 0;
@@ -227,7 +238,7 @@ TEST_F(LevelTableTransfer, ReadsBringEveryPointOfTheDeviceIntoItsLocalPair)
         EXPECT_EQ(script.log, fullRead(online)) << online;
         expectLocalPoints(points(1, kLevelPointCount), online ? "online" : "offline");
         EXPECT_EQ(stored("trans1_tab_entry"), 21);
-        EXPECT_EQ(std::count(script.log.begin(), script.log.end(), "hasFailed"), online ? 65 : 63);
+        EXPECT_EQ(std::count(script.log.begin(), script.log.end(), "hasFailed"), online ? 86 : 126);
         if (online) {
             EXPECT_EQ(script.prompts,
                       (Lines{"Press OK to read all linearisation points from device.|de|Drücken Sie OK um alle "
@@ -298,7 +309,7 @@ TEST_F(LevelTableTransfer, AFailureEndsTheRunWhereItHappensAndUndoesNothing)
         Lines expected = upTo(full, c.line, c.occurrence);
         expected.push_back("hasFailed");
         // The entry the device kept is read back.
-        if (c.line == kEntryWrite) expected.push_back(kEntryReadBack);
+        if (c.line == kEntryWrite) append(expected, {kEntryReadBack, "hasFailed"});
         append(expected, kAbortTail);
         EXPECT_EQ(script.log, expected) << what;
         if (write) {
@@ -367,7 +378,8 @@ struct Continued {
     DDLong method;
     std::set<std::pair<std::string, int>> failing;
     std::set<std::pair<std::string, int>> refusing;
-    std::map<int, int> cut;   // per point left short, the lines of its step that still come
+    std::map<int, int> cut;   // per point left short, the lines of its step that still come (the held
+                              // entry taken and checked first)
     std::vector<int> changed;  // points that hold their new values afterwards
 };
 
@@ -375,27 +387,28 @@ TEST_F(LevelTableTransfer, UnderContinueOnErrorAPointThatCouldNotBeSelectedOrRea
 {
     const Continued cases[] = {
         // The entry write of point 5 fails: point 5 is not read, or gets nothing sent.
-        {item_id::read_linearization_table, {{kEntryWrite, 5}}, {}, {{5, 3}}, allBut(5)},
-        {item_id::write_linearization_table, {{kEntryWrite, 5}}, {}, {{5, 3}}, allBut(5)},
+        {item_id::read_linearization_table, {{kEntryWrite, 5}}, {}, {{5, 5}}, allBut(5)},
+        {item_id::write_linearization_table, {{kEntryWrite, 5}}, {}, {{5, 5}}, allBut(5)},
         // The host refuses to select point 9.
-        {item_id::read_linearization_table, {}, {{kSelect + "9)", 1}}, {{9, 1}}, allBut(9)},
-        {item_id::write_linearization_table, {}, {{kSelect + "9)", 1}}, {{9, 1}}, allBut(9)},
-        // A read of point 7 fails: its pair keeps its values.
-        {item_id::read_linearization_table, {{kReadX, 7}}, {}, {{7, 5}}, allBut(7)},
-        {item_id::read_linearization_table, {{kReadY, 20}}, {}, {{20, 7}}, allBut(20)},
+        {item_id::read_linearization_table, {}, {{kSelect + "9)", 1}}, {{9, 3}}, allBut(9)},
+        {item_id::write_linearization_table, {}, {{kSelect + "9)", 1}}, {{9, 3}}, allBut(9)},
+        // A read of point 7 fails: its pair keeps its values; so does the last
+        // point's, and the closing locals show the point read before it.
+        {item_id::read_linearization_table, {{kReadX, 7}}, {}, {{7, 7}}, allBut(7)},
+        {item_id::read_linearization_table, {{kReadY, 21}}, {}, {{21, 9}}, allBut(21)},
         // A failed value write of a selected point does not stop the point.
         {item_id::write_linearization_table, {{kWriteX, 4}}, {}, {}, points(1, kLevelPointCount)},
         // The host refuses point 7's level: the point keeps both local values.
         {item_id::read_linearization_table,
          {},
          {{"putFloatValue(" + level(7) + "," + number(static_cast<float>(deviceLevel(7))) + ")", 1}},
-         {{7, 10}},
+         {{7, 12}},
          allBut(7)},
         // The host refuses the volume of point 6: only its level is sent.
         {item_id::write_linearization_table,
          {},
          {{"putFloatValue(trans1_lin_table_y," + number(static_cast<float>(localVolume(6))) + ")", 1}},
-         {{6, 9}},
+         {{6, 11}},
          points(1, kLevelPointCount)},
     };
     for (const Continued& c : cases) {
@@ -421,7 +434,16 @@ TEST_F(LevelTableTransfer, UnderContinueOnErrorAPointThatCouldNotBeSelectedOrRea
             if (line != kEntryWrite) continue;
             const std::size_t after = upTo(expected, line, occurrence).size() + 1;  // past its hasFailed
             ASSERT_LE(after, expected.size()) << what;
-            expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(after), kEntryReadBack);
+            expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(after), {kEntryReadBack, "hasFailed"});
+        }
+        // The closing locals show the pair of the last point read whole.
+        const int lastRead = c.changed.back();
+        if (!write && lastRead != kLevelPointCount) {
+            const auto at = std::find(expected.begin(), expected.end(),
+                                      "locals(" + pairText(deviceLevel(kLevelPointCount),
+                                                           deviceVolume(kLevelPointCount)) + ")");
+            ASSERT_NE(at, expected.end()) << what;
+            *at = "locals(" + pairText(deviceLevel(lastRead), deviceVolume(lastRead)) + ")";
         }
         EXPECT_EQ(script.log, expected) << what;
         if (write) {
@@ -467,6 +489,28 @@ TEST_F(LevelTableTransfer, UnderContinueOnErrorEveryFailingSendEndsWithTheWordsO
         EXPECT_EQ(std::count(script.log.begin(), script.log.end(), "reportAbort(-2)"), 0);
         expectLocalPoints({}, findItem(id)->name);
         expectDevicePoints({}, findItem(id)->name);
+    }
+}
+
+// The link lost as point 5 is selected: neither the selection nor its
+// read-back comes through, and the entry the data set held, the device's, is
+// put back before the run goes on; unless the host could not give it either.
+TEST_F(LevelTableTransfer, UnderContinueOnErrorALostLinkPutsBackTheEntryHeldBefore)
+{
+    for (const DDLong id : {item_id::read_linearization_table, item_id::write_linearization_table}) {
+        for (const bool heldKnown : {true, false}) {
+            const std::string what = std::string(findItem(id)->name) + (heldKnown ? "" : ", the held entry not given");
+            restart();
+            script.failingAt = {{kEntryWrite, 5}, {kEntryReadBack, 1}};
+            if (!heldKnown) script.failingAt.insert({kHeldEntry, 5});
+            run(id, true);
+            Lines expected = {kEntryReadBack, "hasFailed"};
+            if (heldKnown) expected.push_back(kSelect + "4)");
+            expected.push_back(kHeldEntry);
+            const auto at = std::find(script.log.begin(), script.log.end(), kEntryReadBack);
+            ASSERT_LE(expected.size(), static_cast<std::size_t>(script.log.end() - at)) << what;
+            EXPECT_EQ(Lines(at, at + static_cast<std::ptrdiff_t>(expected.size())), expected) << what;
+        }
     }
 }
 
@@ -516,12 +560,12 @@ TEST_F(LevelTableTransfer, ARefusedEntryOfTheSelectionMethodsIsAFailure)
             restart();
             script.refusing = {{put, 0}};
             EXPECT_EQ(run(id, goOn), 42);
-            EXPECT_EQ(statements(), (Lines{put, "abortOnError(0)", "reportAbort(-2)"})) << goOn;
+            EXPECT_EQ(statements(), (Lines{kHeldEntry, put, "abortOnError(0)", "reportAbort(-2)"})) << goOn;
         }
         // Accepted, the entry goes out unchecked, above 21 as well.
         restart();
         EXPECT_EQ(run(id), 42);
-        EXPECT_EQ(statements(), (Lines{put, kEntryWrite, "checkpoint"}));
+        EXPECT_EQ(statements(), (Lines{kHeldEntry, put, kEntryWrite, "checkpoint"}));
         EXPECT_EQ(selected, entry);
     }
 }

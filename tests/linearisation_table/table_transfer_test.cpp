@@ -29,7 +29,11 @@ protected:
 };
 
 const Lines kEndHead = {"getIntValue(trans1_tab_coordinate_number_loc)", "getIntValue(trans1_tab_entry)"};
-const Lines kClose = {"putIntValue(trans1_tab_op_code,3)", "writeCommand(write_trans1_tab_op_code)",
+// Before a code or an entry is put, the one the data set holds is taken, to be
+// put back should neither the send nor the read-back come through.
+const std::string kHeldOpCode = "getIntValue(trans1_tab_op_code)";
+const std::string kHeldSelection = "getIntValue(trans1_tab_entry)";
+const Lines kClose = {kHeldOpCode, "putIntValue(trans1_tab_op_code,3)", "writeCommand(write_trans1_tab_op_code)",
                       "readCommand(read_trans1_tab_status)", "getIntValue(trans1_tab_status)"};
 
 Lines joined(std::initializer_list<Lines> parts)
@@ -63,8 +67,8 @@ TEST_F(TableTransfer, StartOpensTheDownload)
 {
     script.results = {6};
     EXPECT_EQ(run(item_id::method_start_table_transfer), 6);
-    EXPECT_EQ(statements(), (Lines{"putIntValue(trans1_tab_op_code,1)", "writeCommand(write_trans1_tab_op_code)",
-                                   "checkpoint"}));
+    EXPECT_EQ(statements(), (Lines{kHeldOpCode, "putIntValue(trans1_tab_op_code,1)",
+                                   "writeCommand(write_trans1_tab_op_code)", "checkpoint"}));
 }
 
 TEST_F(TableTransfer, EndBeforeTheLastPointOnlyCheckpoints)
@@ -105,18 +109,30 @@ TEST_F(TableTransfer, EndFailures)
 {
     // A failed write reads back the code the device kept and ends the run
     // before the status read, whatever the host asked: the download's closing
-    // action goes on past no failure.
-    for (const bool goOn : {false, true}) {
-        restart();
-        script.store = {{"trans1_tab_entry", 3}, {"trans1_tab_coordinate_number_loc", 3}, {"trans1_tab_status", 2}};
-        script.failing = {"writeCommand(write_trans1_tab_op_code)"};
-        script.results = {9};
-        EXPECT_EQ(run(item_id::method_end_table_transfer, goOn), 9);
-        EXPECT_EQ(statements(),
-                  joined({kEndHead,
-                          {"putIntValue(trans1_tab_op_code,3)", "writeCommand(write_trans1_tab_op_code)",
-                           "readCommand(read_trans1_tab_op_code)", "abortOnError(0)", "reportAbort(-2)"}}))
-            << goOn;
+    // action goes on past no failure. When the read-back fails too, the code
+    // the data set held is put back.
+    const std::string readBack = "readCommand(read_trans1_tab_op_code)";
+    for (const bool lost : {false, true}) {
+        for (const bool goOn : {false, true}) {
+            restart();
+            script.store = {{"trans1_tab_entry", 3},
+                            {"trans1_tab_coordinate_number_loc", 3},
+                            {"trans1_tab_status", 2},
+                            {"trans1_tab_op_code", 1}};
+            script.failing = {"writeCommand(write_trans1_tab_op_code)"};
+            if (lost) script.failing.insert(readBack);
+            script.results = {9};
+            EXPECT_EQ(run(item_id::method_end_table_transfer, goOn), 9);
+            Lines expected = joined({kEndHead,
+                                     {kHeldOpCode, "putIntValue(trans1_tab_op_code,3)",
+                                      "writeCommand(write_trans1_tab_op_code)", readBack}});
+            if (lost) expected.push_back("putIntValue(trans1_tab_op_code,1)");
+            expected.insert(expected.end(), {"abortOnError(0)", "reportAbort(-2)"});
+            EXPECT_EQ(statements(), expected) << lost << goOn;
+            if (lost) {
+                EXPECT_EQ(stored("trans1_tab_op_code"), 1) << goOn;
+            }
+        }
     }
 
     // A failed message aborts before the checkpoint.
@@ -138,13 +154,14 @@ TEST_F(TableTransfer, ARefusedOperationCodeIsNotSent)
         restart();
         script.refusing = {{open, 0}};
         run(item_id::method_start_table_transfer, goOn);
-        EXPECT_EQ(statements(), (Lines{open, "abortOnError(0)", "reportAbort(-2)"})) << goOn;
+        EXPECT_EQ(statements(), (Lines{kHeldOpCode, open, "abortOnError(0)", "reportAbort(-2)"})) << goOn;
 
         restart();
         script.store = {{"trans1_tab_entry", 3}, {"trans1_tab_coordinate_number_loc", 3}, {"trans1_tab_status", 2}};
         script.refusing = {{close, 0}};
         run(item_id::method_end_table_transfer, goOn);
-        EXPECT_EQ(statements(), joined({kEndHead, {close, "abortOnError(0)", "reportAbort(-2)"}})) << goOn;
+        EXPECT_EQ(statements(), joined({kEndHead, {kHeldOpCode, close, "abortOnError(0)", "reportAbort(-2)"}}))
+            << goOn;
     }
 }
 
@@ -153,9 +170,9 @@ TEST_F(TableTransfer, SelectMethodsWriteTheOneBasedIndex)
     for (int point : {0, 7, 30}) {
         restart();
         run(item_id::method_set_tab_entry_0 + point);
-        EXPECT_EQ(statements(), (Lines{"putIntValue(trans1_tab_entry," + std::to_string(point + 1) + ")",
-                                       "writeCommand(write_trans1_tab_entry)", "checkpoint"}))
-            << point;
+        const Lines selected = {kHeldSelection, "putIntValue(trans1_tab_entry," + std::to_string(point + 1) + ")",
+                                "writeCommand(write_trans1_tab_entry)", "checkpoint"};
+        EXPECT_EQ(statements(), selected) << point;
     }
 }
 
@@ -192,7 +209,8 @@ TEST_F(TableTransfer, SetTabEntryTakesItsParameter)
             CDDMethod method(methodDefinition);
             restart();
             calculation.executeMethod(7, &method, 0, goOn);
-            const Lines selected = {"putIntValue(trans1_tab_entry," + std::to_string(c.expectedIndex) + ")",
+            const Lines selected = {kHeldSelection,
+                                    "putIntValue(trans1_tab_entry," + std::to_string(c.expectedIndex) + ")",
                                     "writeCommand(write_trans1_tab_entry)", "checkpoint"};
             EXPECT_EQ(statements(), c.expectedIndex != 0 ? selected : outside) << c.name << c.value;
         }

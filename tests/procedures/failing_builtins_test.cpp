@@ -336,11 +336,17 @@ TEST(FailingBuiltins, ARefusedValueIsNeverSent)
 }
 
 // A locked device that selects entry 3 behind a data set of the module's own
-// values; and the user table at its last point, where the closing action
-// closes and the count is taken over, with a locking saved as locked.
+// values, and the same device as the data set knows it, with a locking saved
+// as not locked; and the user table at its last point, where the closing
+// action closes and the count is taken over, with a locking saved as locked.
 const std::vector<StartValues> kActionStarts = {
     {"a locked device at entry 3",
      {},
+     {{"phys_write_locking", CDDCommonVariant(0)}, {"trans1_tab_entry", CDDCommonVariant(3)}}},
+    {"a locked device at entry 3 that the data set knows",
+     {{"phys_write_locking", CDDCommonVariant(0)},
+      {"trans1_tab_entry", CDDCommonVariant(3)},
+      {"phys_write_locking_BACKUP", CDDCommonVariant(2457)}},
      {{"phys_write_locking", CDDCommonVariant(0)}, {"trans1_tab_entry", CDDCommonVariant(3)}}},
     {"the user table at its last point",
      {{"trans1_lin_type", CDDCommonVariant(1)},
@@ -353,11 +359,56 @@ const std::vector<StartValues> kActionStarts = {
       {"trans1_tab_entry", CDDCommonVariant(5)}}},
 };
 
-// Every read or write action, under each put and command of its run failing
-// in turn, without and with leave to go on, as a host runs it (its abort
-// methods after an abort): an action that could not prepare or restore what
-// the host's transfer relies on ends aborted, and every value it changed in
-// the data set that the device keeps is the one the device holds.
+// The builtins that only a transfer action checks: the gets and the abort method's registration.
+bool isCheckedInAnAction(const std::string& builtin)
+{
+    return builtin == "getIntValue" || builtin == "getFloatValue" || builtin == "getLongValue" ||
+           builtin == "getCurrentValue" || builtin == "addAbortMethod";
+}
+
+// How an action's run is made to fail: one call of a builtin, or every
+// command from one on, as when the link to the device is lost.
+struct ActionFailure {
+    std::string name;
+    dtmframe::MethodScript script;
+    std::size_t lostAt = 0;  // the command (from 1, reads and writes together) the link is lost at; 0: none
+};
+
+std::vector<ActionFailure> actionFailures(const dtmframe::MethodRun& normal)
+{
+    const auto commands = static_cast<int>(
+        std::count_if(normal.calls.begin(), normal.calls.end(), [](const auto& call) { return isCommand(call.name); }));
+    std::vector<ActionFailure> failures;
+    std::map<std::string, int> numbers;
+    int sent = 0;
+    for (const dtmframe::MethodCall& call : normal.calls) {
+        if (!isPut(call.name) && !isCommand(call.name) && !isCheckedInAnAction(call.name)) continue;
+        const int number = ++numbers[call.name];
+        ActionFailure one{call.name + "@" + std::to_string(number), {}};
+        one.script.failingCalls[call.name] = {number};
+        failures.push_back(std::move(one));
+        if (!isCommand(call.name)) continue;
+        // Every write and read from this one on fails; a failed run sends no
+        // more than twice the commands of the normal one (each write read back).
+        ActionFailure lost{"the link lost at " + call.name + " " + call.arguments.at(0), {},
+                           static_cast<std::size_t>(++sent)};
+        for (const char* builtin : {"readCommand", "writeCommand"}) {
+            const int first = numbers[builtin] + (call.name == builtin ? 0 : 1);
+            for (int later = first; later <= first + 2 * commands; ++later)
+                lost.script.failingCalls[builtin].insert(later);
+        }
+        failures.push_back(std::move(lost));
+    }
+    return failures;
+}
+
+// Every read or write action, under each put, command, get and abort method
+// registration of its run failing in turn, and with the link to the device
+// lost at each command, without and with leave to go on, as a host runs it
+// (its abort methods after an abort): an action that could not prepare or
+// restore what the host's transfer relies on ends aborted, a failed get or
+// registration ends it at once, and every value it changed in the data set
+// that the device keeps is the one the device holds.
 TEST(FailingBuiltins, ATransferActionThatFailsEndsAbortedWithTheDataSetAsTheDeviceHoldsIt)
 {
     dtmframe::Frame frame(TVQ_MODULE_PATH);
@@ -367,26 +418,38 @@ TEST(FailingBuiltins, ATransferActionThatFailsEndsAbortedWithTheDataSetAsTheDevi
                                "post_write_upload_variables", "method_set_tab_entry_30", "method_end_table_transfer"})
         EXPECT_TRUE(actions.count(action)) << action;
     int runs = 0;
+    std::map<std::string, int> failed;  // runs by the builtin failed
     for (const std::string& action : actions) {
         for (const StartValues& start : kActionStarts) {
             state.restore(start);
             const dtmframe::MethodRun normal = frame.runMethod(action);
             EXPECT_FALSE(normal.aborted) << action << " under " << start.name;
-            std::vector<std::pair<std::string, int>> failing;
-            std::map<std::string, int> numbers;
-            for (const dtmframe::MethodCall& call : normal.calls)
-                if (isPut(call.name) || isCommand(call.name)) failing.emplace_back(call.name, ++numbers[call.name]);
-            for (const auto& [builtin, number] : failing) {
+            for (const ActionFailure& failure : actionFailures(normal)) {
                 for (const bool goOn : {false, true}) {
-                    SCOPED_TRACE(action + " under " + start.name + ", failing " + builtin + "@" +
-                                 std::to_string(number) + (goOn ? ", going on" : ""));
+                    SCOPED_TRACE(action + " under " + start.name + ", failing " + failure.name +
+                                 (goOn ? ", going on" : ""));
                     state.restore(start);
                     const dtmframe::DataSet::Values before = frame.dataSet().values();
-                    dtmframe::MethodScript script;
-                    script.failingCalls[builtin] = {number};
-                    const dtmframe::MethodRun failed = frame.runMethod(action, script, {.continueOnError = goOn});
+                    const dtmframe::MethodRun run = frame.runMethod(action, failure.script, {.continueOnError = goOn});
                     ++runs;
-                    EXPECT_TRUE(failed.aborted) << ::testing::PrintToString(failed.callTexts(1));
+                    ++failed[failure.lostAt != 0 ? "lost link" : failure.script.failingCalls.begin()->first];
+                    const std::vector<std::string> texts = run.callTexts(1);
+                    EXPECT_TRUE(run.aborted) << ::testing::PrintToString(texts);
+                    if (failure.lostAt != 0) {
+                        std::size_t sent = 0;
+                        for (const dtmframe::MethodCall& call : run.calls) {
+                            if (isCommand(call.name) && ++sent >= failure.lostAt) {
+                                EXPECT_EQ(call.answer, "failed") << call.text();
+                            }
+                        }
+                    } else if (const auto& [builtin, numbers] = *failure.script.failingCalls.begin();
+                               isCheckedInAnAction(builtin)) {
+                        // Nothing more is done after a failed get or registration.
+                        const std::size_t at = callAt(run, builtin, *numbers.begin());
+                        ASSERT_LT(at + 2, run.calls.size());
+                        EXPECT_EQ(run.calls[at + 1].name, "hasFailed");
+                        EXPECT_EQ(run.calls[at + 2].name, "abortOnError");
+                    }
                     for (const auto& [name, value] : frame.dataSet().values()) {
                         const auto type = frame.dataSet().type(name);
                         const std::string now = dtmframe::formatValue(value, type);
@@ -398,7 +461,64 @@ TEST(FailingBuiltins, ATransferActionThatFailsEndsAbortedWithTheDataSetAsTheDevi
             }
         }
     }
-    std::cout << actions.size() << " actions; " << runs << " runs\n";
+    // Each kind of failure is met.
+    for (const char* builtin : {"putIntValue", "putFloatValue", "putLongValue", "readCommand", "writeCommand",
+                                "getIntValue", "getFloatValue", "getLongValue", "addAbortMethod", "lost link"})
+        EXPECT_GT(failed[builtin], 0) << builtin;
+    std::cout << actions.size() << " actions; " << runs << " runs:";
+    for (const auto& [builtin, count] : failed) std::cout << " " << count << " " << builtin;
+    std::cout << "\n";
+}
+
+// The link lost as a value that selects, opens, unlocks or locks is sent:
+// the send and the read-back of what the device kept both fail, and the
+// value the data set held, the device's, is put back. The run ends aborted,
+// or, told to go on outside a transfer action, goes on.
+TEST(LostLink, AValueThatNeitherReachedTheDeviceNorCameBackIsPutBack)
+{
+    dtmframe::Frame frame(TVQ_MODULE_PATH);
+    StartState state(frame);
+    struct Case {
+        const char* method;
+        StartValues start;  // the variable first, as the data set and the device hold it
+        std::vector<const char*> lost;
+        bool goOn = false;
+    };
+    const auto held = [](const char* name, int value) {
+        return std::vector<std::pair<const char*, CDDCommonVariant>>{{name, CDDCommonVariant(value)}};
+    };
+    const std::vector<const char*> locking = {"write_phys_write_locking", "read_phys_write_locking"};
+    const std::vector<const char*> entry = {"write_trans1_tab_entry", "read_trans1_tab_entry"};
+    const std::vector<const char*> opCode = {"write_trans1_tab_op_code", "read_trans1_tab_op_code"};
+    auto backup = held("phys_write_locking", 2457);
+    backup.emplace_back("phys_write_locking_BACKUP", CDDCommonVariant(0));
+    auto lastPoint = held("trans1_tab_op_code", 1);
+    lastPoint.emplace_back("trans1_tab_entry", CDDCommonVariant(5));
+    lastPoint.emplace_back("trans1_tab_coordinate_number_loc", CDDCommonVariant(5));
+    const Case cases[] = {
+        {"post_write_upload_variables", {"locking not given back", backup, held("phys_write_locking", 2457)}, locking},
+        {"pre_write_upload_variables", {"not unlocked", held("phys_write_locking", 0), held("phys_write_locking", 0)},
+         locking},
+        {"method_set_tab_entry_6", {"point 6 not selected", held("trans1_tab_entry", 3), held("trans1_tab_entry", 3)},
+         entry},
+        {"method_start_table_transfer",
+         {"download not opened", held("trans1_tab_op_code", 3), held("trans1_tab_op_code", 3)}, opCode},
+        {"method_end_table_transfer", {"download not closed", lastPoint, held("trans1_tab_op_code", 1)}, opCode},
+        {"read_linearization_table",
+         {"no point selected", held("trans1_tab_entry", 3), held("trans1_tab_entry", 3)}, entry, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.method) + ", " + c.start.name);
+        state.restore(c.start);
+        for (const char* command : c.lost) frame.device().setCommandFails(command);
+        const dtmframe::MethodRun run = frame.runMethod(c.method, {}, {.continueOnError = c.goOn});
+        for (const char* command : c.lost) frame.device().setCommandFails(command, false);
+        const auto& [name, value] = c.start.values.front();
+        const auto type = frame.dataSet().type(name);
+        EXPECT_EQ(dtmframe::formatValue(frame.dataSet().value(name), type), dtmframe::formatValue(value, type));
+        EXPECT_EQ(dtmframe::formatValue(frame.device().value(name), type), dtmframe::formatValue(value, type));
+        EXPECT_EQ(run.aborted, !c.goOn);
+    }
 }
 
 // A range shift of 539 or 540 broken by a failed write or a refused value,

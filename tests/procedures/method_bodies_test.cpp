@@ -383,12 +383,13 @@ TEST_F(MethodBodies, PresetAlarmSendsTheWidestLimitsAndKeepsTheHostValues)
     }
 
     // A restoring put the host refuses leaves the preset in the host: the
-    // user is told which value to enter again, and the run ends there,
-    // whatever the host asked.
+    // user is told which value to enter again, and whether the preset was
+    // sent, and the run ends there, whatever the host asked.
     struct Refused {
         std::string put;
         Lines before;  // the steps before it
         std::string text;
+        std::string failing = {};  // a write that fails
     };
     const Refused refused[] = {
         {"putFloatValue(func1_AI_hi_hi_lim,50)",
@@ -403,12 +404,27 @@ TEST_F(MethodBodies, PresetAlarmSendsTheWidestLimitsAndKeepsTheHostValues)
          {"putFloatValue(func1_AI_hi_hi_lim,3.4e+38)", hiHiWrite, "putFloatValue(func1_AI_hi_hi_lim,50)",
           "putFloatValue(func1_AI_lo_lo_lim,-3.4e+38)", loLoWrite},
          "LO_LO_LIM could not be set back to -0.125 after the preset was sent. Please enter -0.125 again."},
+        {"putFloatValue(func1_AI_hi_hi_lim,50)",
+         {"putFloatValue(func1_AI_hi_hi_lim,3.4e+38)", hiHiWrite},
+         "The preset could not be sent, and HI_HI_LIM could not be set back to 50. Please enter 50 again.  |de|Die "
+         "Vorgabe konnte nicht gesendet werden, und HI_HI_LIM konnte nicht auf 50 zurückgesetzt werden. Bitte geben "
+         "Sie 50 erneut ein.  |fr|La présélection n'a pas pu être envoyée et HI_HI_LIM n'a pas pu être remis à 50. "
+         "Veuillez saisir 50 à nouveau.  |it|Non è stato possibile inviare la preimpostazione né reimpostare "
+         "HI_HI_LIM a 50. Immettere di nuovo 50.  |es|No se ha podido enviar el preajuste ni restablecer HI_HI_LIM "
+         "a 50. Introduzca de nuevo 50.",
+         hiHiWrite},
+        {"putFloatValue(func1_AI_lo_lo_lim,-0.125)",
+         {"putFloatValue(func1_AI_hi_hi_lim,3.4e+38)", hiHiWrite, "putFloatValue(func1_AI_hi_hi_lim,50)",
+          "putFloatValue(func1_AI_lo_lo_lim,-3.4e+38)", loLoWrite},
+         "The preset could not be sent, and LO_LO_LIM could not be set back to -0.125. Please enter -0.125 again.",
+         loLoWrite},
     };
     for (const Refused& c : refused) {
         for (const bool goOn : {false, true}) {
             restart();
             script.store = {{"func1_AI_hi_hi_lim", 50}, {"func1_AI_lo_lo_lim", -0.125}};
             script.refusing = {{c.put, 0}};
+            script.failing = {c.failing};
             run(item_id::method_preset_alarm, goOn);
             Lines expected = c.before;
             expected.insert(expected.end(),
@@ -777,7 +793,8 @@ TEST_F(MethodBodies, DownloadPreparationClearsTheAbortFlagAndRefreshesTheConditi
     EXPECT_EQ(statements(), (Lines{"putIntValue(local_abort,0)", "addAbortMethod(meth_abort)",
                                    "readCommand(read_trans1_tab_actual_number)", "readCommand(read_trans1_lin_type)",
                                    "checkpoint"}));
-    EXPECT_EQ(count("hasFailed"), 2);
+    // An action: the abort method's registration and both reads are checked.
+    EXPECT_EQ(count("hasFailed"), 3);
 }
 
 TEST_F(MethodBodies, UploadUnlocksTheDeviceAndRestoresItsLocking)
@@ -787,8 +804,8 @@ TEST_F(MethodBodies, UploadUnlocksTheDeviceAndRestoresItsLocking)
     script.results = {6};
     EXPECT_EQ(run(item_id::pre_write_upload_variables, true), 6);
     EXPECT_EQ(script.log, (Lines{"create(7)", "begin(pre_write_upload_variables,0)",
-                                 "getIntValue(phys_matrix_error_code)", "abortOnError(0)", "reportAbort(-2)",
-                                 "getResult", "delete"}));
+                                 "getIntValue(phys_matrix_error_code)", "hasFailed", "abortOnError(0)",
+                                 "reportAbort(-2)", "getResult", "delete"}));
 
     restart();
     script.store = {{"phys_matrix_error_code", 0}, {"phys_write_locking_DIAGNOSTIC", 0}, {"phys_write_locking", 0}};
@@ -800,12 +817,14 @@ TEST_F(MethodBodies, UploadUnlocksTheDeviceAndRestoresItsLocking)
     EXPECT_EQ(statements(),
               (Lines{"getIntValue(phys_matrix_error_code)", "readCommand(read_phys_write_locking_DIAGNOSTIC)",
                      "getIntValue(phys_write_locking_DIAGNOSTIC)", "putIntValue(phys_write_locking_BACKUP,0)",
-                     "putIntValue(phys_write_locking,2457)", "writeCommand(write_phys_write_locking)", "checkpoint"}));
+                     "getIntValue(phys_write_locking)", "putIntValue(phys_write_locking,2457)",
+                     "writeCommand(write_phys_write_locking)", "checkpoint"}));
 
     restart();
     run(item_id::post_write_upload_variables);
-    EXPECT_EQ(statements(), (Lines{"getIntValue(phys_write_locking_BACKUP)", "putIntValue(phys_write_locking,0)",
-                                   "writeCommand(write_phys_write_locking)", "checkpoint"}));
+    EXPECT_EQ(statements(), (Lines{"getIntValue(phys_write_locking_BACKUP)", "getIntValue(phys_write_locking)",
+                                   "putIntValue(phys_write_locking,0)", "writeCommand(write_phys_write_locking)",
+                                   "checkpoint"}));
     EXPECT_EQ(stored("phys_write_locking"), 0);
 
     // Without the device's locking read and saved, the device is not

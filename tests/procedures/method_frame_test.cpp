@@ -47,6 +47,41 @@ TEST_F(MethodFrame, FailedWriteEndsTheRunUnlessTheHostGoesOn)
                                  "hasFailed", "checkpoint", "checkpoint", "getResult", "delete"}));
 }
 
+// In a read or write action a failed get or abort method registration ends
+// the run as any failed step does, whatever the host asked: the value the
+// host could not give is not sent. Elsewhere the run goes on and asks nothing.
+TEST_F(MethodFrame, AFailedGetEndsATransferActionOnly)
+{
+    using procedures::MethodRun;
+    const std::pair<std::string, void (*)(MethodRun&)> gets[] = {
+        {"getIntValue(phys_write_locking_BACKUP)",
+         [](MethodRun& run) { run.getIntValue(item_id::phys_write_locking_BACKUP); }},
+        {"getFloatValue(trans1_lin_table_x)", [](MethodRun& run) { run.getFloatValue(item_id::trans1_lin_table_x); }},
+        {"getLongValue(trans1_lin_type)", [](MethodRun& run) { run.getLongValue(item_id::trans1_lin_type); }},
+        {"getCurrentValue", [](MethodRun& run) { run.getCurrentValue(); }},
+        {"addAbortMethod(meth_abort)", [](MethodRun& run) { run.addAbortMethod(item_id::meth_abort); }},
+    };
+    for (const auto& [line, get] : gets) {
+        for (const DDLong id : {item_id::post_write_upload_variables, item_id::method_phys_factory_reset_warm}) {
+            for (const bool goOn : {false, true}) {
+                const bool action = id == item_id::post_write_upload_variables;
+                script = Script{};
+                script.failing = {line};
+                CDDMethod method(*definition(id));
+                const procedures::RunOutcome outcome = procedures::runMethodWithOutcome(
+                    calculation, {7, &method, 0, goOn, &host}, [get](MethodRun& run) {
+                        get(run);
+                        run.checkpoint();
+                    });
+                const Lines tail = action ? Lines{line, "hasFailed", "abortOnError(0)", "reportAbort(-2)"}
+                                          : Lines{line, "checkpoint"};
+                EXPECT_EQ(Lines(script.log.begin() + 2, script.log.end() - 2), tail) << line << action << goOn;
+                EXPECT_EQ(outcome.aborted, action) << line << goOn;
+            }
+        }
+    }
+}
+
 TEST_F(MethodFrame, OwnAbortSkipsTheRestAndStillReturnsTheResult)
 {
     script.results = {9};
