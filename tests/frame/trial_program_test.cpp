@@ -31,9 +31,9 @@ const std::string kRunPathProgram = std::string(TVQ_BINARY_DIR) + "/run_path_pro
 // and links are made with the modes and owners a case needs.
 class Scratch {
 public:
-    Scratch()
+    explicit Scratch(const std::filesystem::path& parent = std::filesystem::temp_directory_path())
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "trial-program-XXXXXX").string();
+        std::string pattern = (parent / "trial-program-XXXXXX").string();
         m_base = ::mkdtemp(pattern.data());
     }
     ~Scratch() { std::filesystem::remove_all(m_base); }
@@ -226,4 +226,42 @@ TEST(TrialProgramPlace, APlantedProgramIsNotRunAndTheModuleIsRefused)
               placed("cannot load module '" + module.path() + "': no trial program to try it in (looked for BASE/w/dtmframe-trial; "
                      "BASE/w/dtmframe-trial not run: the folder BASE/w is writable by others (mode 0777) and not sticky)",
                      scratch));
+}
+
+// Each layout that the build and a host's deployment make, in a folder
+// straight in /tmp, runs its trial program: none names a folder outside
+// the layout (/tmp/lib, which any user can make) in its run path, and the
+// sound module loads.
+TEST(TrialProgramPlace, TheSoundModuleLoadsInEachLayoutInAFolderStraightInTmp)
+{
+    struct Layout {
+        const char* what;
+        std::string trial;      // the trial program of the layout
+        std::string trialIn;    // where it lies in the layout
+        std::string modulesIn;  // where the module and the object library lie
+        std::string hostIn;     // where the host's program lies
+    };
+    const std::string built = std::string(TVQ_BINARY_DIR) + "/dtmframe-trial";
+    const Layout layouts[] = {
+        {"a build folder", built, "bin", "bin", "bin"},
+        {"beside the module", built, ".", ".", "host"},
+        {"beside the host's program", TVQ_TRIAL_BESIDE_HOST, "bin", "lib", "bin"},
+    };
+    for (const Layout& layout : layouts) {
+        const Scratch scratch("/tmp");
+        for (const std::string& folder : {layout.trialIn, layout.modulesIn, layout.hostIn})
+            std::filesystem::create_directories(scratch / folder);
+        std::filesystem::copy_file(layout.trial, scratch / (layout.trialIn + "/dtmframe-trial"));
+        std::filesystem::copy_file(std::string(TVQ_BINARY_DIR) + "/" + TVQ_OBJECT_LIBRARY,
+                                   scratch / (layout.modulesIn + "/" + TVQ_OBJECT_LIBRARY));
+        // A copy, so that no earlier load of the module spares it the trial.
+        const std::string module = scratch / (layout.modulesIn + "/TVQOVPB15010201.so");
+        std::filesystem::copy_file(TVQ_MODULE_PATH, module);
+
+        const auto found = findProgram(module, {}, scratch / (layout.hostIn + "/host"));
+        EXPECT_EQ(found.problem, "") << layout.what;
+        EXPECT_EQ(found.path.string(), std::filesystem::path(scratch / (layout.trialIn + "/dtmframe-trial")).lexically_normal())
+            << layout.what;
+        EXPECT_EQ(frame_test::loadError(module, {.program = found.path}), "loaded") << layout.what;
+    }
 }

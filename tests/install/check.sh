@@ -6,7 +6,8 @@
 # loads the module while a thread loads and unloads libraries, one ignores
 # SIGCHLD), one of them on the build's own module too, and compiles the
 # snippets of frame/README.md there; runs a host deployed in each way the
-# README names, the prefix gone; then configures a project that takes this
+# README names, each in a folder straight in /tmp with the trial program
+# of its layout, the prefix gone; then configures a project that takes this
 # one in as a subproject and checks where its programs land and the
 # module's path it is given. Before the hosts deployed, seals a module
 # built outside the tree with the installed package and loads it with the
@@ -32,7 +33,8 @@ shopt -u nullglob
 (cd "$work" && prefix/bin/dtmframe info >/dev/null)
 # No program or library built or installed searches the working folder for
 # libraries: the loader reads an empty entry of a run path as that folder.
-for file in "$build"/bin/* "$build"/frame/write-module-checksum "$work/prefix"/{bin,lib,libexec/TVQOVPB15010201}/*; do
+for file in "$build"/bin/* "$build"/frame/{write-module-checksum,*/dtmframe-trial} "$work/prefix"/{bin,lib}/* \
+  "$work/prefix"/libexec/TVQOVPB15010201/{,*/}*; do
   [ -f "$file" ] || continue
   path=$(readelf -d "$file" 2>/dev/null | sed -n 's/.*(R[UN]*PATH).*\[\(.*\)\]$/\1/p' || true)
   case ":$path:" in *::*) [ -z "$path" ] || fail "the run path of $file, $path, names the working folder" ;; esac
@@ -80,22 +82,27 @@ grep -qF "$work/prefix/libexec/TVQOVPB15010201/write-module-checksum" "$work/mod
 grep -qF '"deviceName": "Frame test device"' "$work/module-info.json" \
   || fail "the installed dtmframe does not load the module built outside"
 
-# A host deployed as the README says, with nothing left of the prefix: the
-# trial program beside the module, or beside the host's own program with
-# the libraries in ../lib.
+# A host deployed as the README says, each in a folder straight in /tmp,
+# with nothing left of the prefix: the trial program beside the module, the
+# three files side by side (the host beside them), or beside the host's own
+# program with the libraries in ../lib. Each takes the trial program of its
+# layout, whose run path names no folder outside it (such as /tmp/lib).
 prefix_lib=$work/prefix/lib
-trial=$work/prefix/libexec/TVQOVPB15010201/dtmframe-trial
-for way in beside-module beside-host; do
-  mkdir -p "$work/$way/bin" "$work/$way/lib"
-  cp "$work/host/deployed_host" "$work/$way/bin/"
-  cp -P "$prefix_lib/TVQOVPB15010201.so" "$prefix_lib"/libddobjects.so* "$work/$way/lib/"
+trials=$work/prefix/libexec/TVQOVPB15010201
+beside_module=$(mktemp -d /tmp/dtm-beside-module.XXXXXX)
+beside_host=$(mktemp -d /tmp/dtm-beside-host.XXXXXX)
+trap 'rm -rf "$work" "$beside_module" "$beside_host"' EXIT
+mkdir "$beside_host/bin" "$beside_host/lib"
+cp "$work/host/deployed_host" "$beside_module/"
+cp "$work/host/deployed_host" "$beside_host/bin/"
+for folder in "$beside_module" "$beside_host/lib"; do
+  cp -P "$prefix_lib/TVQOVPB15010201.so" "$prefix_lib"/libddobjects.so* "$folder/"
 done
-cp "$trial" "$work/beside-module/lib/"
-cp "$trial" "$work/beside-host/bin/"
+cp "$trials/beside-module/dtmframe-trial" "$beside_module/"
+cp "$trials/beside-host/dtmframe-trial" "$beside_host/bin/"
 mv "$work/prefix" "$work/prefix-gone"
-for way in beside-module beside-host; do
-  run "$work/$way/bin/deployed_host" "$work/$way/lib/TVQOVPB15010201.so"
-done
+run "$beside_module/deployed_host" "$beside_module/TVQOVPB15010201.so"
+run "$beside_host/bin/deployed_host" "$beside_host/lib/TVQOVPB15010201.so"
 
 cmake -S "$here/parent" -B "$work/parent" -DDTM_SOURCE_DIR="$here/../.." >/dev/null
 while read -r file; do
