@@ -44,14 +44,14 @@ std::string shownMode(mode_t mode)
     return text;
 }
 
-// Whether no user but root and this process's effective user has the
-// group, as the group and user databases list them: no other is a listed
-// member, and no other has it as primary group. False where they cannot be
-// read.
-bool groupOfNoOtherUser(gid_t group)
+// Why users other than root and this process's effective user may have the
+// group, as the group and user databases list them, or empty: no other is a
+// listed member and no other has it as primary group.
+std::string otherUsersOfGroup(gid_t group)
 {
     const uid_t self = ::geteuid();
     const auto other = [self](uid_t user) { return user != 0 && user != self; };
+    const std::string unknown = "whose users cannot be listed (";
     // An entry larger than this is no group or user of a real database.
     constexpr std::size_t kMaxEntry = std::size_t(1) << 20;
     std::vector<char> buffer(4096);
@@ -60,7 +60,8 @@ bool groupOfNoOtherUser(gid_t group)
     int error = 0;
     while ((error = ::getgrgid_r(group, &entry, buffer.data(), buffer.size(), &found)) == ERANGE && buffer.size() < kMaxEntry)
         buffer.resize(buffer.size() * 2);
-    if (error != 0 || !found) return false;
+    if (error != 0) return unknown + std::strerror(error) + ")";
+    if (!found) return "which the group database does not name";
     std::vector<char> userBuffer(4096);
     struct passwd user {};
     struct passwd* next = nullptr;
@@ -68,7 +69,8 @@ bool groupOfNoOtherUser(gid_t group)
         while ((error = ::getpwnam_r(*member, &user, userBuffer.data(), userBuffer.size(), &next)) == ERANGE &&
                userBuffer.size() < kMaxEntry)
             userBuffer.resize(userBuffer.size() * 2);
-        if (error != 0 || !next || other(user.pw_uid)) return false;
+        if (error != 0) return unknown + std::strerror(error) + ")";
+        if (!next || other(user.pw_uid)) return "which other users have";
     }
     // The user database is walked by one thread at a time in this library
     // (its position is the process's).
@@ -86,9 +88,9 @@ bool groupOfNoOtherUser(gid_t group)
             userBuffer.resize(userBuffer.size() * 2);
             continue;
         }
-        if (error == ENOENT) return true;
-        if (error != 0 || !next) return false;
-        if (user.pw_gid == group && other(user.pw_uid)) return false;
+        if (error == ENOENT) return {};
+        if (error != 0 || !next) return unknown + std::strerror(error ? error : EIO) + ")";
+        if (user.pw_gid == group && other(user.pw_uid)) return "which other users have";
     }
 }
 
@@ -102,7 +104,8 @@ std::string otherWriters(const std::string& path, const struct stat& status)
     if (!(status.st_mode & S_IWGRP)) return {};
     if (::lgetxattr(path.c_str(), "system.posix_acl_access", nullptr, 0) >= 0 || (errno != ENODATA && errno != ENOTSUP))
         return "the users and groups its access control list names";
-    if (!groupOfNoOtherUser(status.st_gid)) return "its group " + std::to_string(status.st_gid) + ", which other users have";
+    if (const std::string users = otherUsersOfGroup(status.st_gid); !users.empty())
+        return "its group " + std::to_string(status.st_gid) + ", " + users;
     return {};
 }
 

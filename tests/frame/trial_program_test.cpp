@@ -32,8 +32,9 @@ namespace {
 // Another user than root and this process's, and that user's own group.
 constexpr uid_t kOtherUser = 65534;
 constexpr gid_t kOthersGroup = 65534;
-// Root's group, which no other user has.
+// Root's group, which no other user has, and one that no database names.
 constexpr gid_t kRootsGroup = 0;
+constexpr gid_t kUnnamedGroup = 3999999;
 
 const std::string kRunPathProgram = std::string(TVQ_BINARY_DIR) + "/run_path_program";
 const std::string kOldRunPathProgram = std::string(TVQ_BINARY_DIR) + "/old_run_path_program";
@@ -104,6 +105,31 @@ std::string withoutSections(const std::string& program)
     header.e_shnum = 0;
     header.e_shstrndx = SHN_UNDEF;
     std::memcpy(image.data(), &header, sizeof header);
+    return image;
+}
+
+// The program's bytes with its DT_DEBUG entry, which the loader only
+// writes, made a DT_RUNPATH of the empty name (the working folder).
+std::string withEmptyRunPath(const std::string& program)
+{
+    std::string image = damaged_module::readImage(program);
+    Elf64_Ehdr header;
+    std::memcpy(&header, image.data(), sizeof header);
+    for (std::size_t i = 0; i < header.e_phnum; ++i) {
+        Elf64_Phdr segment;
+        std::memcpy(&segment, image.data() + header.e_phoff + i * sizeof segment, sizeof segment);
+        if (segment.p_type != PT_DYNAMIC) continue;
+        for (std::size_t at = segment.p_offset; at + sizeof(Elf64_Dyn) <= image.size(); at += sizeof(Elf64_Dyn)) {
+            Elf64_Dyn entry;
+            std::memcpy(&entry, image.data() + at, sizeof entry);
+            if (entry.d_tag == DT_NULL) break;
+            if (entry.d_tag != DT_DEBUG) continue;
+            entry = {DT_RUNPATH, {0}};
+            std::memcpy(image.data() + at, &entry, sizeof entry);
+            return image;
+        }
+    }
+    ADD_FAILURE() << program << " has no DT_DEBUG entry";
     return image;
 }
 
@@ -179,6 +205,12 @@ TEST(TrialProgramPlace, AProgramRunsOnlyWhereNoOtherUserCanChangeIt)
          "",
          "the folder BASE/g is writable by its group 65534, which other users have (mode 0775) and not sticky; "
          "chmod go-w BASE/g leaves it to its owner"},
+        {"a folder that a group no database names writes",
+         {{'d', "g", 0775, self, "", kUnnamedGroup}, {'f', "g/p"}},
+         "g/p",
+         "",
+         "the folder BASE/g is writable by its group 3999999, which the group database does not name (mode 0775) and not "
+         "sticky; chmod go-w BASE/g leaves it to its owner"},
         {"a folder and a program that a group of no other user writes",
          {{'d', "g", 0775, self, "", kRootsGroup}, {'f', "g/p", 0775, self, "", kRootsGroup}},
          "g/p",
@@ -302,22 +334,29 @@ TEST(TrialProgramPlace, AProgramRunsOnlyWhereNoOtherUserCanChangeIt)
         std::cout << "[  SKIPPED ] " << what << ": another user's files and a group's not its own are made by root\n";
 }
 
-// A program without a section table has its run path read from its dynamic
-// segment, as the loader reads it.
-TEST(TrialProgramPlace, ARunPathIsReadWithoutTheSectionTable)
+// A program's run path is read from its dynamic segment as the loader
+// reads it: without the section table too, and DT_RPATH only where there is
+// no DT_RUNPATH.
+TEST(TrialProgramPlace, ARunPathIsReadAsTheLoaderReadsIt)
 {
+    const std::string unsafe =
+        "its run path names BASE/t/bin/../lib, which is missing and can be made in BASE/t, writable by others (mode 1777)";
     for (const std::string& built : {kRunPathProgram, kOldRunPathProgram}) {
         const Scratch scratch;
         for (const Scratch::Entry& entry : std::vector<Scratch::Entry>{{'d', "t", 01777}, {'d', "t/bin"}})
             scratch.make(entry);
         std::ofstream(scratch / "t/bin/p", std::ios::binary) << withoutSections(built);
         ASSERT_EQ(::chmod((scratch / "t/bin/p").c_str(), 0755), 0);
-        EXPECT_EQ(checkProgram(scratch / "t/bin/p").cause,
-                  placed("its run path names BASE/t/bin/../lib, which is missing and can be made in BASE/t, writable by "
-                         "others (mode 1777)",
-                         scratch))
-            << built;
+        EXPECT_EQ(checkProgram(scratch / "t/bin/p").cause, placed(unsafe, scratch)) << built;
     }
+
+    const Scratch scratch;
+    for (const Scratch::Entry& entry : std::vector<Scratch::Entry>{{'d', "a"}, {'d', "t", 01777}, {'d', "t/bin"}})
+        scratch.make(entry);
+    std::ofstream(scratch / "t/bin/p", std::ios::binary) << withEmptyRunPath(kOldRunPathProgram);
+    ASSERT_EQ(::chmod((scratch / "t/bin/p").c_str(), 0755), 0);
+    const WorkingFolder working(scratch / "a");
+    EXPECT_EQ(checkProgram(scratch / "t/bin/p").cause, "") << "DT_RPATH read beside DT_RUNPATH";
 }
 
 // The running program's places come first, then the module's; a place
