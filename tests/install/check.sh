@@ -16,7 +16,16 @@ set -euo pipefail
 build=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(realpath "$(mktemp -d)")
-trap 'rm -rf "$work"' EXIT
+# Removed at the end: the folders made, and the user and group added.
+made=()
+added_user=
+added_group=
+cleanup() {
+  rm -rf "$work" "${made[@]}"
+  if [ -n "$added_user" ]; then userdel "$added_user" 2>/dev/null || true; groupdel "$added_user" 2>/dev/null || true; fi
+  if [ -n "$added_group" ]; then groupdel "$added_group" 2>/dev/null || true; fi
+}
+trap cleanup EXIT
 fail() { echo "install check: $*" >&2; exit 1; }
 export DTM_REGISTRY_FILE="$work/registry"
 
@@ -91,7 +100,7 @@ prefix_lib=$work/prefix/lib
 trials=$work/prefix/libexec/TVQOVPB15010201
 beside_module=$(mktemp -d /tmp/dtm-beside-module.XXXXXX)
 beside_host=$(mktemp -d /tmp/dtm-beside-host.XXXXXX)
-trap 'rm -rf "$work" "$beside_module" "$beside_host"' EXIT
+made+=("$beside_module" "$beside_host")
 mkdir "$beside_host/bin" "$beside_host/lib"
 cp "$work/host/deployed_host" "$beside_module/"
 cp "$work/host/deployed_host" "$beside_host/bin/"
@@ -110,4 +119,36 @@ while read -r file; do
 done <"$work/parent/landing.txt"
 module=$(cat "$work/parent/module.txt")
 [ "$module" = "$work/parent/dtm/bin/TVQOVPB15010201.so" ] || fail "the subproject gives its parent '$module' as the module's path"
-echo "install check: dtmframe and the hosts run from $work/prefix and as deployed, a module sealed by the installed package loads; the project configures as a subproject"
+
+# A user's own clone and build under umask 002, whose folders and programs
+# the user's private group can write, by a user other than root (added
+# here): scripts/run.sh builds and runs the module there. The same build
+# in a folder that a group with another member can write refuses the
+# module, naming the group.
+own_build=skipped
+if [ "$(id -u)" -ne 0 ]; then
+  echo "install check: a user's own build under umask 002 skipped: adding that user needs root"
+else
+  added_user=dtm-check-$$
+  useradd --user-group --no-create-home --home-dir /nonexistent --shell /bin/sh "$added_user"
+  mine=/tmp/$added_user
+  made+=("$mine")
+  as_user() { runuser -u "$added_user" -- env HOME="$mine" DTM_REGISTRY_FILE="$mine/registry" sh -c "umask 002; cd $mine; $1"; }
+  runuser -u "$added_user" -- sh -c 'umask 002; mkdir "$0"' "$mine"
+  source_dir=$(cd "$here/../.." && pwd)
+  git -C "$source_dir" ls-files -z | tar -C "$source_dir" --null --ignore-failed-read -T - -cf - \
+    | as_user 'mkdir src && tar -xf - -C src'
+  as_user 'src/scripts/run.sh' >"$work/own-build.log" 2>&1 || { cat "$work/own-build.log" >&2; fail "a user's own build under umask 002 does not run"; }
+  for entry in src/build/bin src/build/bin/dtmframe-trial; do
+    [ "$(stat -c '%a %G' "$mine/$entry")" = "775 $added_user" ] || fail "$mine/$entry is not writable by its private group"
+  done
+  added_group=dtm-check-shared-$$
+  groupadd "$added_group"
+  gpasswd -a nobody "$added_group" >/dev/null
+  chgrp "$added_group" "$mine/src/build/bin"
+  if as_user 'src/build/bin/dtmframe info' >"$work/shared-group.log" 2>&1; then fail "a build that a group with another member can write loads the module"; fi
+  grep -qF "the folder $mine/src/build/bin is writable by its group $(getent group "$added_group" | cut -d: -f3), which other users have" \
+    "$work/shared-group.log" || { cat "$work/shared-group.log" >&2; fail "the refusal does not name the group"; }
+  own_build="runs in $mine as $added_user under umask 002"
+fi
+echo "install check: dtmframe and the hosts run from $work/prefix and as deployed, a module sealed by the installed package loads; the project configures as a subproject; a user's own build $own_build"
