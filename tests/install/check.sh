@@ -38,7 +38,20 @@ for shared in "$(folder INCLUDEDIR)" "$(folder LIBEXECDIR)" "$(folder DATAROOTDI
     [ "${entry##*/}" = TVQOVPB15010201 ] || fail "the install puts $entry beside other packages' files"
   done
 done
+# The library folder too: each file carries the project's name, and the
+# shared library the version of its interface.
+for entry in "$work/prefix/$(folder LIBDIR)"/*; do
+  case "${entry##*/}" in
+    cmake | *TVQOVPB15010201*) ;;
+    *) fail "the install puts $entry, whose name is not the project's, into the shared library folder" ;;
+  esac
+done
 shopt -u nullglob
+soname=$(readelf -d "$work/prefix/$(folder LIBDIR)/libTVQOVPB15010201-ddobjects.so" | sed -n 's/.*(SONAME).*\[\(.*\)\]$/\1/p')
+case "$soname" in
+  libTVQOVPB15010201-ddobjects.so.[0-9]*) ;;
+  *) fail "the object library's name for the loader, '$soname', carries no version" ;;
+esac
 (cd "$work" && prefix/bin/dtmframe info >/dev/null)
 # No program or library built or installed searches the working folder for
 # libraries: the loader reads an empty entry of a run path as that folder.
@@ -105,7 +118,7 @@ mkdir "$beside_host/bin" "$beside_host/lib"
 cp "$work/host/deployed_host" "$beside_module/"
 cp "$work/host/deployed_host" "$beside_host/bin/"
 for folder in "$beside_module" "$beside_host/lib"; do
-  cp -P "$prefix_lib/TVQOVPB15010201.so" "$prefix_lib"/libddobjects.so* "$folder/"
+  cp "$prefix_lib/TVQOVPB15010201.so" "$prefix_lib/$soname" "$folder/"
 done
 cp "$trials/beside-module/dtmframe-trial" "$beside_module/"
 cp "$trials/beside-host/dtmframe-trial" "$beside_host/bin/"
