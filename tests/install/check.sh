@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # check.sh BUILD_DIR: installs the build into a fresh prefix, runs the
 # installed dtmframe from there, checks that the folders a prefix shares
-# with other packages hold only the project's own, builds the hosts of host/
+# with other packages hold only the project's own (the library folder files
+# of the project's name, the object library's with a version), builds the
+# hosts of host/
 # against the installed package alone (find_package) and runs each (one
 # loads the module while a thread loads and unloads libraries, one ignores
 # SIGCHLD), one of them on the build's own module too, and compiles the
@@ -11,7 +13,8 @@
 # one in as a subproject and checks where its programs land and the
 # module's path it is given. Before the hosts deployed, seals a module
 # built outside the tree with the installed package and loads it with the
-# installed dtmframe.
+# installed dtmframe. Last, as root, builds and runs the project as a user
+# of its own under umask 002.
 set -euo pipefail
 build=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
