@@ -17,7 +17,7 @@
 #include "frame/error.h"
 #include "frame/resources.h"
 #include "frame/text.h"
-#include "win/file_descriptor.h"
+#include "posix/file_descriptor.h"
 
 namespace dtmframe::app {
 namespace {
@@ -30,7 +30,7 @@ void writeNewFile(const std::filesystem::path& path, const std::filesystem::path
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) throw FrameError("cannot write " + shown.string() + ": " + cause(errno));
-    if (const int error = winshim::writeAll(fd, bytes); error != 0) {
+    if (const int error = posixio::writeAll(fd, bytes); error != 0) {
         ::close(fd);
         throw FrameError("cannot write " + shown.string() + ": " + cause(error));
     }

@@ -8,9 +8,9 @@
 #include <cerrno>
 #include <iostream>
 
-#include "win/file_descriptor.h"
 #include "frame/checksum.h"
 #include "frame/elf_file.h"
+#include "posix/file_descriptor.h"
 
 namespace {
 
@@ -37,9 +37,9 @@ int main(int argc, char** argv)
         if (const std::string problem = dtmframe::checksumSlotProblem(file, *offset); !problem.empty())
             return refuse(path, problem);
         const std::string checksum = dtmframe::loadedChecksum(file);
-        const winshim::FileDescriptor out(::open(path, O_WRONLY | O_CLOEXEC));
+        const posixio::FileDescriptor out(::open(path, O_WRONLY | O_CLOEXEC));
         if (out.get() < 0 || ::pwrite(out.get(), checksum.data(), checksum.size(), off_t(*offset)) != ssize_t(checksum.size()))
-            return refuse(path, "cannot write the checksum: " + winshim::systemCause(errno));
+            return refuse(path, "cannot write the checksum: " + posixio::systemCause(errno));
     } catch (const dtmframe::ElfError& error) {
         return refuse(path, error.what());
     }

@@ -12,17 +12,17 @@
 #include <limits>
 #include <optional>
 
-#include "win/file_descriptor.h"
+#include "posix/file_descriptor.h"
 
 namespace dtmframe {
 
 static_assert(std::endian::native == std::endian::little, "the reader maps the file's little-endian headers as they are");
 
-using winshim::pathCause;
-using winshim::systemCause;
-using winshim::typeProblem;
+using posixio::pathCause;
+using posixio::systemCause;
+using posixio::typeProblem;
 
-struct ElfFile::Descriptor : winshim::FileDescriptor {};
+struct ElfFile::Descriptor : posixio::FileDescriptor {};
 
 namespace {
 
@@ -127,6 +127,8 @@ void ElfFile::forEachBlock(std::uint64_t offset, std::uint64_t count, const std:
 }
 
 bool ElfFile::status(struct stat& out) const { return m_file && ::fstat(m_file->get(), &out) == 0; }
+
+int ElfFile::descriptor() const { return m_file ? m_file->get() : -1; }
 
 std::vector<Elf64_Phdr> ElfFile::programHeaders() const
 {

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <link.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
@@ -10,16 +11,18 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <system_error>
+#include <vector>
 
-#include "win/file_descriptor.h"
 #include "frame/checksum.h"
 #include "frame/elf_file.h"
 #include "frame/error.h"
 #include "load_steps.h"
+#include "posix/file_descriptor.h"
 #include "trial.h"
 
 namespace dtmframe {
@@ -81,28 +84,75 @@ KnownFiles& knownFiles()
     return known;
 }
 
-// The device and inode of the file the loader mapped for handle: of the
-// mapping that holds its dynamic section, as the system lists it.
-std::optional<std::pair<dev_t, ino_t>> mappedFile(void* handle)
+// The first page of an open file, mapped for reading and unmapped with its
+// owner.
+class MappedPage {
+public:
+    explicit MappedPage(int descriptor)
+        : m_address(::mmap(nullptr, 1, PROT_READ, MAP_PRIVATE, descriptor, 0)), m_error(mapped() ? 0 : errno)
+    {
+    }
+    ~MappedPage()
+    {
+        if (mapped()) ::munmap(m_address, 1);
+    }
+    MappedPage(const MappedPage&) = delete;
+    MappedPage& operator=(const MappedPage&) = delete;
+
+    bool mapped() const { return m_address != MAP_FAILED; }
+    int error() const { return m_error; }
+    std::uintptr_t address() const { return reinterpret_cast<std::uintptr_t>(m_address); }
+
+private:
+    void* m_address;
+    int m_error;
+};
+
+// What /proc/self/maps lists for a file's mapping: its device and inode,
+// and its path. The device is the file system's, which a btrfs subvolume
+// shares with the others, each numbering its inodes apart: the path tells
+// such files apart.
+struct ListedFile {
+    dev_t device;
+    ino_t inode;
+    std::string path;
+    bool operator==(const ListedFile&) const = default;
+};
+
+// The file listed for the mapping that holds each address, from one
+// reading of /proc/self/maps; none where no mapping or no line is read.
+std::vector<std::optional<ListedFile>> listedFiles(std::initializer_list<std::uintptr_t> addresses)
 {
-    link_map* map = nullptr;
-    if (dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0 || !map) return std::nullopt;
-    const auto address = reinterpret_cast<std::uintptr_t>(map->l_ld);
-    // Each line: BEGIN-END PERMISSIONS OFFSET MAJOR:MINOR INODE [PATH], in hex but the inode.
+    std::vector<std::optional<ListedFile>> files(addresses.size());
     std::ifstream maps("/proc/self/maps");
+    // Each line: BEGIN-END PERMISSIONS OFFSET MAJOR:MINOR INODE [PATH], in hex but the inode.
     for (std::string line; std::getline(maps, line);) {
         std::uintptr_t begin = 0, end = 0;
         const char* const last = line.data() + line.size();
         const auto [dash, beginError] = std::from_chars(line.data(), last, begin, 16);
         if (beginError != std::errc() || dash == last || *dash != '-') continue;
         const auto [after, endError] = std::from_chars(dash + 1, last, end, 16);
-        if (endError != std::errc() || address < begin || address >= end) continue;
-        unsigned major = 0, minor = 0;
-        unsigned long long inode = 0;
-        if (std::sscanf(after, " %*s %*x %x:%x %llu", &major, &minor, &inode) != 3) return std::nullopt;
-        return std::pair{makedev(major, minor), ino_t(inode)};
+        if (endError != std::errc()) continue;
+        std::size_t index = 0;
+        for (const std::uintptr_t address : addresses) {
+            std::optional<ListedFile>& file = files[index++];
+            if (file || address < begin || address >= end) continue;
+            unsigned major = 0, minor = 0;
+            unsigned long long inode = 0;
+            int pathAt = 0;
+            if (std::sscanf(after, " %*s %*x %x:%x %llu %n", &major, &minor, &inode, &pathAt) == 3)
+                file = ListedFile{makedev(major, minor), ino_t(inode), std::string(after + pathAt)};
+        }
     }
-    return std::nullopt;
+    return files;
+}
+
+// The address of the dynamic section of what the loader mapped for handle.
+std::optional<std::uintptr_t> dynamicSection(void* handle)
+{
+    link_map* map = nullptr;
+    if (dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0 || !map) return std::nullopt;
+    return reinterpret_cast<std::uintptr_t>(map->l_ld);
 }
 
 std::string loaderMessage()
@@ -153,25 +203,28 @@ void ModuleObjectDeleter<IDeviceInformation>::operator()(IDeviceInformation* obj
     delete object;
 }
 
-ModuleLibrary::ModuleLibrary(const std::filesystem::path& path, const TrialSettings& trial)
+ModuleLibrary::ModuleLibrary(const std::filesystem::path& path, const TrialSettings& trial) : ModuleLibrary(path, &trial) {}
+
+ModuleLibrary load_steps::TrialLoad::library(const std::filesystem::path& module) { return ModuleLibrary(module, nullptr); }
+
+ModuleLibrary::ModuleLibrary(const std::filesystem::path& path, const TrialSettings* trial)
 {
     std::error_code error;
     m_path = std::filesystem::absolute(path, error);
     if (error) m_path = path;
     const std::string shown = m_path.string();
     const auto refuse = [&](const std::string& problem) { return ModuleLoadError("cannot load module '" + shown + "': " + problem); };
-    // The trial program loads what the frame that started it has checked:
-    // checked again, a file replaced meanwhile would pass its trial unloaded.
-    // Elsewhere the file opened for the checks stays open until the loader
-    // has mapped it, so that what the checks saw is known to the end.
+    // The file opened for the checks stays open until the loader has mapped
+    // it, so that what the checks saw is known to the end; the trial
+    // program's own load (no trial) takes the file as it is.
     std::optional<ElfFile> file;
     FileIdentity checked{};
-    if (!trial.checkedAlready) {
+    if (trial) {
         if (const std::string problem = fileProblem(m_path); !problem.empty()) throw refuse(problem);
         struct stat status {};
         try {
             file.emplace(m_path);
-            if (!file->status(status)) throw ElfError("cannot read the file: " + winshim::systemCause(errno));
+            if (!file->status(status)) throw ElfError("cannot read the file: " + posixio::systemCause(errno));
         } catch (const ElfError& error) {
             throw refuse(error.what());
         }
@@ -184,7 +237,7 @@ ModuleLibrary::ModuleLibrary(const std::filesystem::path& path, const TrialSetti
             between(load_steps::Step::Checked, m_path);
         }
         if (!knownFiles().has(checked, KnownFiles::Tried)) {
-            if (const std::string problem = trial::problem(m_path, trial); !problem.empty()) throw refuse(problem);
+            if (const std::string problem = trial::problem(m_path, *trial); !problem.empty()) throw refuse(problem);
             if (remember) knownFiles().add(checked, KnownFiles::Tried);
         }
         // The trial and the loader open the path again: it must still name
@@ -199,12 +252,23 @@ ModuleLibrary::ModuleLibrary(const std::filesystem::path& path, const TrialSetti
     if (!handle) throw refuse(loaderMessage());
     m_handle = std::shared_ptr<void>(handle, [](void* h) { dlclose(h); });
     if (file) {
-        // What the loader mapped is the file checked, still unchanged;
-        // else it is unloaded (by m_handle) with the refusal.
-        const std::optional<std::pair<dev_t, ino_t>> mapped = mappedFile(handle);
-        if (!mapped) throw refuse("cannot see which file the loader mapped (in /proc/self/maps)");
+        // What the loader mapped is the file checked when the system lists
+        // its mapping as it lists the page mapped from the descriptor kept
+        // since the checks (which keeps the file's inode from being reused),
+        // and that file is unchanged; else the module is unloaded (by
+        // m_handle) with the refusal. Both mappings are seen the same way:
+        // the device the listing shows is not stat's on every file system
+        // (btrfs; an overlay, whose mappings name the file underneath on
+        // older kernels).
+        const MappedPage checkedPage(file->descriptor());
+        if (!checkedPage.mapped())
+            throw refuse("cannot map the file checked: " + posixio::systemCause(checkedPage.error()));
+        const std::optional<std::uintptr_t> dynamic = dynamicSection(handle);
+        const auto listed = listedFiles({dynamic.value_or(0), checkedPage.address()});
+        if (!dynamic || !listed[0] || !listed[1])
+            throw refuse("cannot see which file the loader mapped (in /proc/self/maps)");
         struct stat status {};
-        if (*mapped != std::pair{checked.device, checked.inode} || !file->status(status) || identityOf(status) != checked)
+        if (*listed[0] != *listed[1] || !file->status(status) || identityOf(status) != checked)
             throw refuse("the file changed while it was loaded");
     }
 

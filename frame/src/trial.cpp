@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "trial_program.h"
-#include "win/file_descriptor.h"
+#include "posix/file_descriptor.h"
 
 extern char** environ;
 
@@ -131,15 +131,15 @@ public:
 // A pipe's reading end here and its writing end for the trial program, above
 // its descriptor there, so that the descriptors set up before do not
 // overwrite it. Empty on success, else why not.
-std::string makePipe(winshim::FileDescriptor& reading, winshim::FileDescriptor& writing, int above)
+std::string makePipe(posixio::FileDescriptor& reading, posixio::FileDescriptor& writing, int above)
 {
     int ends[2];
-    if (::pipe2(ends, O_CLOEXEC) != 0) return winshim::systemCause(errno);
+    if (::pipe2(ends, O_CLOEXEC) != 0) return posixio::systemCause(errno);
     reading.reset(ends[0]);
     writing.reset(::fcntl(ends[1], F_DUPFD_CLOEXEC, above + 1));
     const int duplicated = errno;
     ::close(ends[1]);
-    return writing.get() < 0 ? winshim::systemCause(duplicated) : std::string();
+    return writing.get() < 0 ? posixio::systemCause(duplicated) : std::string();
 }
 
 // The last line of what a program wrote on its standard error, at most
@@ -194,7 +194,7 @@ std::string refusal(const Verdict& verdict, const TrialSettings& settings)
     case Verdict::Blocked: return "trying it in a separate process did not end within " + shownLimit(settings.timeLimit);
     case Verdict::Failed: break;
     }
-    return "cannot try it in a separate process: " + winshim::systemCause(verdict.number);
+    return "cannot try it in a separate process: " + posixio::systemCause(verdict.number);
 }
 
 // Starts the trial program on the module and reads its answer: empty when
@@ -202,7 +202,7 @@ std::string refusal(const Verdict& verdict, const TrialSettings& settings)
 std::string runTrial(const std::string& program, const std::string& module, const TrialSettings& settings)
 {
     const std::string cannot = "cannot try it in a separate process: ";
-    winshim::FileDescriptor answer, answerWriting, errors, errorsWriting;
+    posixio::FileDescriptor answer, answerWriting, errors, errorsWriting;
     if (std::string failed = makePipe(answer, answerWriting, kAnswerDescriptor); !failed.empty()) return cannot + failed;
     if (std::string failed = makePipe(errors, errorsWriting, kAnswerDescriptor); !failed.empty()) return cannot + failed;
 
@@ -231,7 +231,7 @@ std::string runTrial(const std::string& program, const std::string& module, cons
     char* argv[] = {programArgument.data(), moduleArgument.data(), parent.data(), cpu.data(), time.data(), nullptr};
     pid_t pid = 0;
     if (const int failed = ::posix_spawn(&pid, program.c_str(), &setup.actions, &setup.attributes, argv, environ))
-        return cannot + program + ": " + winshim::systemCause(failed);
+        return cannot + program + ": " + posixio::systemCause(failed);
     TrialProcess trial(pid);
     answerWriting.reset();
     errorsWriting.reset();
@@ -255,7 +255,7 @@ std::string runTrial(const std::string& program, const std::string& module, cons
             break;
         }
         const int polled = ::poll(ready, 2, int(std::min<std::int64_t>(left.count(), 60'000)));
-        if (polled < 0 && errno != EINTR) return cannot + "cannot wait for its answer: " + winshim::systemCause(errno);
+        if (polled < 0 && errno != EINTR) return cannot + "cannot wait for its answer: " + posixio::systemCause(errno);
         for (pollfd& one : ready) {
             if (polled <= 0 || one.fd < 0 || one.revents == 0) continue;
             const bool isAnswer = &one == &ready[0];

@@ -21,7 +21,7 @@
 #include <tuple>
 #include <vector>
 
-#include "win/file_descriptor.h"
+#include "posix/file_descriptor.h"
 #include "trial.h"
 #include "worker.h"
 
@@ -30,7 +30,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-bool tell(std::string_view text) { return winshim::writeAll(kAnswerDescriptor, text) == 0; }
+bool tell(std::string_view text) { return posixio::writeAll(kAnswerDescriptor, text) == 0; }
 
 std::optional<std::int64_t> number(std::string_view text)
 {
@@ -99,8 +99,8 @@ Verdict tryInWorker(const char* module, std::chrono::seconds cpuLimit, std::chro
     if (::sigprocmask(SIG_BLOCK, &childEnded, &startMask) != 0) return failed(errno);
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return failed(errno);
-    winshim::FileDescriptor reading(ends[0]);
-    winshim::FileDescriptor writing(ends[1]);
+    posixio::FileDescriptor reading(ends[0]);
+    posixio::FileDescriptor writing(ends[1]);
     // The worker's pipe blocks its writes; this end reads what is there.
     if (::fcntl(writing.get(), F_SETFL, 0) != 0) return failed(errno);
 

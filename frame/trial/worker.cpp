@@ -13,8 +13,9 @@
 
 #include "frame/frame.h"
 #include "frame/information.h"
+#include "load_steps.h"
+#include "posix/file_descriptor.h"
 #include "trial.h"
-#include "win/file_descriptor.h"
 
 namespace dtmframe::trial {
 namespace {
@@ -60,9 +61,8 @@ void askInformation(const ModuleLibrary& library)
 // without a frame then.
 void tryModule(const std::filesystem::path& path)
 {
-    const TrialSettings asItIs{.program = {}, .checkedAlready = true};
     try {
-        Frame frame(path, asItIs);
+        Frame frame = load_steps::TrialLoad::frame(path);
         std::vector<DDLong> ids;
         for (const auto& item : frame.items()) ids.push_back(item->getcDefinition()->getID());
         std::stable_sort(ids.begin(), ids.end());
@@ -83,7 +83,7 @@ void tryModule(const std::filesystem::path& path)
     } catch (...) {
     }
     try {
-        askInformation(ModuleLibrary(path, asItIs));
+        askInformation(load_steps::TrialLoad::library(path));
     } catch (...) {
     }
 }
@@ -93,12 +93,12 @@ void tryModule(const std::filesystem::path& path)
 void runWorker(const WorkerSetup& setup)
 {
     if (const int error = setUp(setup); error != 0) {
-        winshim::writeAll(setup.pipe, std::string(kWorkerError) + std::to_string(error) + "\n");
+        posixio::writeAll(setup.pipe, std::string(kWorkerError) + std::to_string(error) + "\n");
         ::_exit(1);
     }
     tryModule(setup.module);
     // Said after the last step: an end the module causes before it never says it.
-    if (winshim::writeAll(setup.pipe, kDone) != 0) ::_exit(1);
+    if (posixio::writeAll(setup.pipe, kDone) != 0) ::_exit(1);
     std::exit(0);
 }
 

@@ -12,7 +12,7 @@
 #include <optional>
 #include <thread>
 
-#include "win/file_descriptor.h"
+#include "posix/file_descriptor.h"
 #include "program.h"
 
 using app_test::ProgramRun;
@@ -101,7 +101,7 @@ TEST_F(RegistryStoreTest, AHeldLockEndsTheWaitAndADeletedKeyIsNamed)
 {
     const std::string store = registryFile().string();
     const std::filesystem::path lockFile = store + ".lock";
-    winshim::FileDescriptor lock(::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    posixio::FileDescriptor lock(::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
     ASSERT_TRUE(lock.valid());
     ASSERT_EQ(::flock(lock.get(), LOCK_EX), 0);
 

@@ -7,8 +7,10 @@
 #include <fstream>
 #include <optional>
 #include <regex>
+#include <type_traits>
 
 #include "frame/error.h"
+#include "frame/frame.h"
 #include "frame/information.h"
 #include "frame/module.h"
 #include "frame/registry.h"
@@ -22,6 +24,11 @@ using frame_test::CopyBeside;
 using frame_test::kFixtureModule;
 using frame_test::kNoExportsModule;
 using frame_test::loadError;
+
+// A host loads a module checked and tried: the trial program's own load, of
+// the file as it is, is private to the library (frame/src/load_steps.h).
+static_assert(!std::is_constructible_v<ModuleLibrary, std::filesystem::path, const TrialSettings*>);
+static_assert(!std::is_constructible_v<Frame, std::filesystem::path, const TrialSettings*>);
 
 TEST(ModuleLibrary, RefusesWhatIsNoModuleWithAMessage)
 {

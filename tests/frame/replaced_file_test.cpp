@@ -1,7 +1,8 @@
 // A module file replaced or written to while it loads: the file the checks
 // read must be the one tried and the one the loader maps, unchanged, or the
 // module is refused at the step that sees it, and nothing of it stays
-// loaded.
+// loaded; in the build folder, and on file systems whose mappings the
+// system lists with another device than stat's (btrfs, overlay).
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -19,12 +20,15 @@
 #include "frame_test_support.h"
 #include "load_steps.h"
 #include "load_support.h"
+#include "mounted_file_system.h"
 #include "support/damaged_module.h"
 
 using dtmframe::load_steps::Step;
 using frame_test::CopyBeside;
+using frame_test::FileSystem;
 using frame_test::kFixtureModule;
 using frame_test::loadError;
+using frame_test::MountedFileSystem;
 
 namespace {
 
@@ -52,13 +56,13 @@ public:
     ChangeAt& operator=(const ChangeAt&) = delete;
 };
 
-}  // namespace
-
-TEST(ReplacedModuleFile, IsRefusedAtTheStepThatSeesIt)
+// Each change at each step, made to a copy of the fixture module in folder.
+void expectRefusedAtTheStepThatSeesIt(const std::filesystem::path& folder)
 {
     const std::string image = damaged_module::readImage(kFixtureModule);
-    CopyBeside file(kFixtureModule, "replaced");
-    CopyBeside other(kFixtureModule, "other");
+    const std::string beside = (folder / "module.so").string();
+    CopyBeside file(beside, "replaced");
+    CopyBeside other(beside, "other");
     // The same module in another file, renamed over the path.
     const Change renamedOver = [&](const std::filesystem::path& module) {
         std::filesystem::rename(other.write(image), module);
@@ -106,6 +110,62 @@ TEST(ReplacedModuleFile, IsRefusedAtTheStepThatSeesIt)
         if (left) dlclose(left);
     }
     std::filesystem::remove(link);
+}
+
+}  // namespace
+
+TEST(ReplacedModuleFile, IsRefusedAtTheStepThatSeesIt)
+{
+    expectRefusedAtTheStepThatSeesIt(std::filesystem::path(kFixtureModule).parent_path());
+}
+
+class ReplacedModuleFileOn : public ::testing::TestWithParam<FileSystem> {};
+
+TEST_P(ReplacedModuleFileOn, IsRefusedAtTheStepThatSeesIt)
+{
+    std::string whyNot;
+    const auto mounted = MountedFileSystem::mount(GetParam(), {}, whyNot);
+    if (!mounted) GTEST_SKIP() << whyNot;
+    expectRefusedAtTheStepThatSeesIt(mounted->app());
+}
+
+INSTANTIATE_TEST_SUITE_P(FileSystems, ReplacedModuleFileOn, ::testing::Values(FileSystem::Btrfs, FileSystem::Overlay),
+                         [](const auto& info) { return std::string(frame_test::nameOf(info.param)); });
+
+// Each btrfs subvolume numbers its inodes apart, and the system lists the
+// mappings of all with the file system's device: a link pointed, before
+// the loader maps the module, at a copy in another subvolume that has the
+// inode number of the file checked is a change all the same.
+TEST(ReplacedModuleFile, IsRefusedForACopyOfTheSameInodeNumberInAnotherSubvolume)
+{
+    std::string whyNot;
+    const auto mounted = MountedFileSystem::mount(FileSystem::Btrfs, {kFixtureModule}, whyNot);
+    if (!mounted) GTEST_SKIP() << whyNot;
+    const std::filesystem::path module = mounted->app() / std::filesystem::path(kFixtureModule).filename();
+    const std::filesystem::path link = mounted->app() / "link.so";
+    std::filesystem::create_symlink(module, link);
+    ASSERT_EQ(mounted->makeSubvolume("other"), 0);
+    // Its files take the free inode numbers in turn, from the lowest up.
+    struct stat checked {};
+    ASSERT_EQ(stat(module.c_str(), &checked), 0);
+    const std::string image = damaged_module::readImage(kFixtureModule);
+    std::filesystem::path twin;
+    for (int n = 0; twin.empty() && n < 64; ++n) {
+        const std::filesystem::path copy = mounted->app().parent_path() / "other" / ("copy-" + std::to_string(n) + ".so");
+        std::ofstream(copy, std::ios::binary) << image;
+        struct stat status {};
+        ASSERT_EQ(stat(copy.c_str(), &status), 0);
+        ASSERT_LE(status.st_ino, checked.st_ino);
+        if (status.st_ino == checked.st_ino) twin = copy;
+    }
+    ASSERT_FALSE(twin.empty());
+    const Change relinked = [&](const std::filesystem::path& path) {
+        const std::filesystem::path next = path.string() + ".next";
+        std::filesystem::create_symlink(twin, next);
+        std::filesystem::rename(next, path);
+    };
+    const ChangeAt change(Step::Loading, relinked);
+    EXPECT_EQ(loadError(link), "cannot load module '" + link.string() + "': the file changed while it was loaded");
 }
 
 // A file checked once is known while it stays as it is: loaded again, it is

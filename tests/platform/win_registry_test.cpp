@@ -1,4 +1,4 @@
-#include "win/file_descriptor.h"
+#include "posix/file_descriptor.h"
 #include "win/registry_hooks.h"
 #include "win/registry_store_access.h"
 #include "win/windows.h"
@@ -516,7 +516,7 @@ TEST_F(RegistryTest, AHeldWritersLockIsNamedAtOnce) {
         ASSERT_EQ(createKey(HKEY_LOCAL_MACHINE, kDeviceKey, key), ERROR_SUCCESS);
     }
     const std::string lockFile = m_store.string() + ".lock";
-    winshim::FileDescriptor lock(open(lockFile.c_str(), O_RDWR | O_CLOEXEC));
+    posixio::FileDescriptor lock(open(lockFile.c_str(), O_RDWR | O_CLOEXEC));
     ASSERT_EQ(flock(lock.get(), LOCK_EX), 0);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(winshim::registryWriteProblem(),

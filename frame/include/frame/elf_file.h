@@ -63,6 +63,9 @@ public:
     // its path names since); false when reading from memory or when the
     // system answers an error.
     bool status(struct stat& out) const;
+    // The opened file's descriptor, owned by this object; -1 when reading
+    // from memory.
+    int descriptor() const;
     std::vector<Elf64_Phdr> programHeaders() const;
     std::vector<Elf64_Shdr> sectionHeaders() const;
     // The header of the named section, read from the section table and the

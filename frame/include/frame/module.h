@@ -13,6 +13,11 @@
 
 namespace dtmframe {
 
+class Frame;
+namespace load_steps {
+struct TrialLoad;
+}
+
 // Deletes an object the module made, through its virtual destructor, and
 // keeps the module loaded until then.
 template <class T>
@@ -45,10 +50,6 @@ struct TrialSettings {
     // How long the trial may take, for a module that blocks; generous, so
     // that a busy machine does not trip it.
     std::chrono::milliseconds timeLimit = std::chrono::minutes(5);
-    // The trial program's own load: the file as it is, neither checked nor
-    // tried, as the library that started the trial has checked it. No host
-    // sets it.
-    bool checkedAlready = false;
 };
 
 class ModuleLibrary {
@@ -58,10 +59,9 @@ public:
     // GetAttributeCalculation, GetAttributeCalcDataCategory, GetInformation,
     // DllRegisterServer, DllUnregisterServer. The file is checked and tried
     // in the trial program first (once per process for a file unchanged),
-    // unless trial.checkedAlready, and refused when the path names another
-    // file or a changed one after the trial, or the loader mapped another.
-    // Throws ModuleLoadError with a message that names the file and the
-    // cause.
+    // and refused when the path names another file or a changed one after
+    // the trial, or the loader mapped another. Throws ModuleLoadError with a
+    // message that names the file and the cause.
     explicit ModuleLibrary(const std::filesystem::path& path, const TrialSettings& trial = {});
     ~ModuleLibrary();
     ModuleLibrary(const ModuleLibrary&) = delete;
@@ -79,6 +79,13 @@ public:
     HRESULT unregisterServer() const;
 
 private:
+    friend class Frame;
+    friend struct load_steps::TrialLoad;
+    // Without trial, the trial program's own load (frame/src/load_steps.h,
+    // not installed): the file as it is, neither checked nor tried, as the
+    // library that started the trial has checked it.
+    ModuleLibrary(const std::filesystem::path& path, const TrialSettings* trial);
+
     using CalculationFactory = decltype(&GetAttributeCalculation);
     using CategoryQuery = decltype(&GetAttributeCalcDataCategory);
     using InformationFactory = decltype(&GetInformation);

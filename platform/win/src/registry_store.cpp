@@ -2,7 +2,7 @@
 
 #include "ascii.h"
 
-#include "win/file_descriptor.h"
+#include "posix/file_descriptor.h"
 #include "win/registry_hooks.h"
 
 #include <algorithm>
@@ -36,6 +36,12 @@ void setRegistryWriteHook(RegistryWriteHook hook) { g_writeHook.store(hook); }
 }  // namespace winshim
 
 namespace winshim::registry {
+
+using posixio::FileDescriptor;
+using posixio::fileCause;
+using posixio::systemCause;
+using posixio::typeProblem;
+using posixio::writeAll;
 
 // ---- key tree -------------------------------------------------------------
 

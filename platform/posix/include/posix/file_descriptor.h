@@ -1,5 +1,6 @@
-// An open file descriptor, closed with its owner, and the words every
-// message uses for why a file cannot be used.
+// What the stand-ins, the frame and its programs share of the system's file
+// calls: an open file descriptor, closed with its owner, a write of all of a
+// buffer, and the words every message uses for why a file cannot be used.
 #pragma once
 
 #include <sys/types.h>
@@ -8,7 +9,7 @@
 #include <string_view>
 #include <utility>
 
-namespace winshim {
+namespace posixio {
 
 class FileDescriptor {
 public:
@@ -58,4 +59,4 @@ std::string pathCause(int error);
 // empty for a regular file.
 std::string typeProblem(mode_t mode);
 
-}  // namespace winshim
+}  // namespace posixio

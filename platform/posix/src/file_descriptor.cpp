@@ -1,4 +1,4 @@
-#include "win/file_descriptor.h"
+#include "posix/file_descriptor.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace winshim {
+namespace posixio {
 
 int FileDescriptor::close()
 {
@@ -58,4 +58,4 @@ std::string typeProblem(mode_t mode)
     return "is not a regular file";
 }
 
-}  // namespace winshim
+}  // namespace posixio
