@@ -576,28 +576,35 @@ std::string sectionsProblem(const std::vector<Elf64_Shdr>& sections, const Segme
     return {};
 }
 
+// The dynamic section's entries up to its end, which lies within size bytes
+// from offset; none when it has no end. Read a few hundred entries at a
+// time, as the loader reads it: what follows may be as large as the file.
+std::optional<DynamicSection> dynamicEntries(const ElfFile& file, std::uint64_t offset, std::uint64_t size)
+{
+    const std::uint64_t slots = size / sizeof(Elf64_Dyn);
+    constexpr std::uint64_t kChunk = 256;
+    DynamicSection dynamic;
+    for (std::uint64_t first = 0; first < slots; first += kChunk) {
+        const std::uint64_t inChunk = std::min(kChunk, slots - first);
+        const std::string raw = file.bytes(offset + first * sizeof(Elf64_Dyn), inChunk * sizeof(Elf64_Dyn),
+                                           "the dynamic section");
+        for (std::size_t at = 0; at < raw.size(); at += sizeof(Elf64_Dyn)) {
+            const Elf64_Dyn entry = fromBytes<Elf64_Dyn>(raw, at);
+            if (entry.d_tag == DT_NULL) return dynamic;
+            dynamic.add(entry);
+        }
+    }
+    return std::nullopt;
+}
+
 std::string dynamicProblem(const ElfFile& file, const Segments& segments, const Elf64_Phdr& header,
                            const std::vector<Elf64_Shdr>& sections)
 {
     const std::optional<std::uint64_t> offset = segments.fileOffset(header.p_vaddr, header.p_filesz);
     if (!offset) return kDynamicDamage + " lies outside the loaded segments)";
-    // Read up to its end, a few hundred entries at a time, as the loader
-    // reads it: what follows may be as large as the file.
-    const std::uint64_t slots = header.p_filesz / sizeof(Elf64_Dyn);
-    constexpr std::uint64_t kChunk = 256;
-    DynamicSection dynamic;
-    bool ended = false;
-    for (std::uint64_t first = 0; first < slots && !ended; first += kChunk) {
-        const std::uint64_t inChunk = std::min(kChunk, slots - first);
-        const std::string raw = file.bytes(*offset + first * sizeof(Elf64_Dyn), inChunk * sizeof(Elf64_Dyn),
-                                           "the dynamic section");
-        for (std::size_t at = 0; at < raw.size() && !ended; at += sizeof(Elf64_Dyn)) {
-            const Elf64_Dyn entry = fromBytes<Elf64_Dyn>(raw, at);
-            ended = entry.d_tag == DT_NULL;
-            if (!ended) dynamic.add(entry);
-        }
-    }
-    if (!ended) return kDynamicDamage + " has no end)";
+    const std::optional<DynamicSection> read = dynamicEntries(file, *offset, header.p_filesz);
+    if (!read) return kDynamicDamage + " has no end)";
+    const DynamicSection& dynamic = *read;
 
     if (std::string problem = entriesProblem(file, segments, dynamic); !problem.empty()) return problem;
     if (std::string problem = placementProblem(sections, dynamic); !problem.empty()) return problem;
@@ -617,6 +624,41 @@ std::string dynamicProblem(const ElfFile& file, const Segments& segments, const 
 }
 
 }  // namespace
+
+std::vector<std::string> runPaths(const ElfFile& file)
+{
+    if (!file.isElf64LittleEndian()) throw ElfError("not a 64-bit little-endian ELF file");
+    Segments segments;
+    std::optional<Elf64_Phdr> dynamicHeader;
+    for (const Elf64_Phdr& segment : file.programHeaders()) {
+        if (segment.p_type == PT_DYNAMIC) dynamicHeader = segment;
+        if (segment.p_type != PT_LOAD) continue;
+        if (!segments.empty() && segment.p_vaddr < segments.last().p_vaddr)
+            throw ElfError("its loadable segments are out of order");
+        segments.add(segment);
+    }
+    if (!dynamicHeader) return {};
+    const std::optional<std::uint64_t> offset = segments.fileOffset(dynamicHeader->p_vaddr, dynamicHeader->p_filesz);
+    if (!offset) throw ElfError("its dynamic section lies outside the loaded segments");
+    const std::optional<DynamicSection> dynamic = dynamicEntries(file, *offset, dynamicHeader->p_filesz);
+    if (!dynamic) throw ElfError("its dynamic section has no end");
+    // The loader reads DT_RPATH only where there is no DT_RUNPATH.
+    const bool runPath = dynamic->value(DT_RUNPATH).has_value();
+    if (!runPath && !dynamic->value(DT_RPATH)) return {};
+    const std::optional<std::uint64_t> table = dynamic->value(DT_STRTAB);
+    const std::optional<std::uint64_t> size = dynamic->value(DT_STRSZ);
+    const std::optional<std::uint64_t> tableOffset = table && size ? segments.fileOffset(*table, *size) : std::nullopt;
+    if (!tableOffset) throw ElfError("its string table lies outside the loaded segments");
+    const std::string strings = file.bytes(*tableOffset, *size, "the dynamic string table");
+    std::vector<std::string> paths;
+    for (const Elf64_Dyn& entry : dynamic->entries) {
+        if (entry.d_tag != (runPath ? DT_RUNPATH : DT_RPATH)) continue;
+        const std::size_t end = entry.d_un.d_val < strings.size() ? strings.find('\0', entry.d_un.d_val) : std::string::npos;
+        if (end == std::string::npos) throw ElfError("its library search path lies outside its string table");
+        paths.push_back(strings.substr(entry.d_un.d_val, end - entry.d_un.d_val));
+    }
+    return paths;
+}
 
 std::string loadProblem(const ElfFile& file)
 {

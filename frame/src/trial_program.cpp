@@ -1,14 +1,20 @@
 #include "trial_program.h"
 
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <fstream>
+#include <mutex>
+#include <string_view>
 #include <vector>
 
 #include "frame/elf_file.h"
@@ -38,6 +44,81 @@ std::string shownMode(mode_t mode)
     return text;
 }
 
+// Why users other than root and this process's effective user may have the
+// group, as the group and user databases list them, or empty: no other is a
+// listed member and no other has it as primary group.
+std::string otherUsersOfGroup(gid_t group)
+{
+    const uid_t self = ::geteuid();
+    const auto other = [self](uid_t user) { return user != 0 && user != self; };
+    const std::string unknown = "whose users cannot be listed (";
+    // An entry larger than this is no group or user of a real database.
+    constexpr std::size_t kMaxEntry = std::size_t(1) << 20;
+    std::vector<char> buffer(4096);
+    struct group entry {};
+    struct group* found = nullptr;
+    int error = 0;
+    while ((error = ::getgrgid_r(group, &entry, buffer.data(), buffer.size(), &found)) == ERANGE && buffer.size() < kMaxEntry)
+        buffer.resize(buffer.size() * 2);
+    if (error != 0) return unknown + std::strerror(error) + ")";
+    if (!found) return "which the group database does not name";
+    std::vector<char> userBuffer(4096);
+    struct passwd user {};
+    struct passwd* next = nullptr;
+    for (char** member = entry.gr_mem; *member; ++member) {
+        while ((error = ::getpwnam_r(*member, &user, userBuffer.data(), userBuffer.size(), &next)) == ERANGE &&
+               userBuffer.size() < kMaxEntry)
+            userBuffer.resize(userBuffer.size() * 2);
+        if (error != 0) return unknown + std::strerror(error) + ")";
+        if (!next || other(user.pw_uid)) return "which other users have";
+    }
+    // The user database is walked by one thread at a time in this library
+    // (its position is the process's).
+    static std::mutex walking;
+    const std::lock_guard guard(walking);
+    struct Opened {
+        Opened() { ::setpwent(); }
+        ~Opened() { ::endpwent(); }
+        Opened(const Opened&) = delete;
+        Opened& operator=(const Opened&) = delete;
+    } const users;
+    for (;;) {
+        error = ::getpwent_r(&user, userBuffer.data(), userBuffer.size(), &next);
+        if (error == ERANGE && userBuffer.size() < kMaxEntry) {
+            userBuffer.resize(userBuffer.size() * 2);
+            continue;
+        }
+        if (error == ENOENT) return {};
+        if (error != 0 || !next) return unknown + std::strerror(error ? error : EIO) + ")";
+        if (user.pw_gid == group && other(user.pw_uid)) return "which other users have";
+    }
+}
+
+// Who other than root and this process's effective user can write the entry
+// at path by its mode, or empty. A group that no other user has lets no one
+// else write, unless the entry has an access control list: its group bits
+// are then the list's mask, and the users and groups it names may write.
+std::string otherWriters(const std::string& path, const struct stat& status)
+{
+    if (status.st_mode & S_IWOTH) return "others";
+    if (!(status.st_mode & S_IWGRP)) return {};
+    if (::lgetxattr(path.c_str(), "system.posix_acl_access", nullptr, 0) >= 0 || (errno != ENODATA && errno != ENOTSUP))
+        return "the users and groups its access control list names";
+    if (const std::string users = otherUsersOfGroup(status.st_gid); !users.empty())
+        return "its group " + std::to_string(status.st_gid) + ", " + users;
+    return {};
+}
+
+// Who writes the entry at path, its mode, and for one that is not a sticky
+// folder what leaves it to its owner.
+std::string writersAndRemedy(const std::string& writers, const std::string& path, const struct stat& status)
+{
+    const bool sticky = S_ISDIR(status.st_mode) && (status.st_mode & S_ISVTX);
+    return "writable by " + writers + " (mode " + shownMode(status.st_mode) +
+           (S_ISDIR(status.st_mode) && !sticky ? ") and not sticky" : ")") +
+           (sticky ? "" : "; chmod go-w " + path + " leaves it to its owner");
+}
+
 // Why what lstat found at path lets another user replace what is reached
 // through it, or empty.
 std::string untrusted(const std::string& path, const struct stat& status)
@@ -47,12 +128,12 @@ std::string untrusted(const std::string& path, const struct stat& status)
         return what + path + " belongs to user " + std::to_string(status.st_uid);
     // A link cannot be changed, only replaced in its folder.
     if (S_ISLNK(status.st_mode)) return {};
-    const mode_t writable = status.st_mode & (S_IWGRP | S_IWOTH);
     // In a sticky folder only an entry's owner replaces it, and that owner is
     // checked next.
-    if (!writable || (S_ISDIR(status.st_mode) && (status.st_mode & S_ISVTX))) return {};
-    return what + path + " is writable by " + ((writable & S_IWOTH) ? "others" : "its group") + " (mode " +
-           shownMode(status.st_mode) + (S_ISDIR(status.st_mode) ? ") and not sticky" : ")");
+    if (S_ISDIR(status.st_mode) && (status.st_mode & S_ISVTX)) return {};
+    const std::string writers = otherWriters(path, status);
+    if (writers.empty()) return {};
+    return what + path + " is " + writersAndRemedy(writers, path, status);
 }
 
 // A path walked one name at a time, so that every folder and link it
@@ -106,8 +187,48 @@ Walk walk(const std::filesystem::path& path)
     return found;
 }
 
-// The folders the program's run path names, $ORIGIN read as its folder, or
-// why they cannot be known.
+// The length of the token name at the start of text as the loader reads
+// it there, braced or followed by '/' or the end; 0 when it is not there.
+std::size_t tokenLength(std::string_view text, std::string_view name)
+{
+    if (text.starts_with('{'))
+        return text.substr(1).starts_with(name) && text.substr(1 + name.size()).starts_with('}') ? name.size() + 2 : 0;
+    if (!text.starts_with(name)) return 0;
+    return text.size() == name.size() || text[name.size()] == '/' ? name.size() : 0;
+}
+
+// A folder of a run path as the loader reads it: $ORIGIN or ${ORIGIN} is
+// the program's folder, and an empty or relative entry is taken from the
+// working folder. Empty, with a cause, where the loader's reading cannot be
+// told (any other use of $: $LIB and $PLATFORM it expands by the machine).
+std::string loaderFolder(const std::string& entry, const std::string& origin, std::string& cause)
+{
+    std::string folder;
+    for (std::size_t at = 0; at < entry.size(); ++at) {
+        if (entry[at] != '$') {
+            folder += entry[at];
+            continue;
+        }
+        const std::size_t length = tokenLength(std::string_view(entry).substr(at + 1), "ORIGIN");
+        if (length == 0) {
+            cause = "its run path names " + entry.substr(0, 200) + ", which this check cannot read as the loader does";
+            return {};
+        }
+        folder += origin;
+        at += length;
+    }
+    if (!folder.empty() && folder.front() == '/') return folder;
+    std::error_code error;
+    const std::filesystem::path working = std::filesystem::current_path(error);
+    if (error) {
+        cause = "its run path names the working folder, which cannot be known: " + error.message();
+        return {};
+    }
+    return folder.empty() ? working.string() : (working / folder).string();
+}
+
+// The folders the program's run path names, read as the loader reads them,
+// or why they cannot be known.
 std::vector<std::string> runPathFolders(const std::filesystem::path& program, std::string& cause)
 {
     std::vector<std::string> folders;
@@ -116,32 +237,14 @@ std::vector<std::string> runPathFolders(const std::filesystem::path& program, st
     if (!std::ifstream(program, std::ios::binary).read(magic, SELFMAG) || std::memcmp(magic, ELFMAG, SELFMAG) != 0)
         return {};
     try {
-        const ElfFile file(program);
-        if (!file.sectionHeader(".dynamic")) return {};
-        const std::string dynamic = file.section(".dynamic");
-        const std::string strings = file.section(".dynstr");
-        for (std::size_t at = 0; at + sizeof(Elf64_Dyn) <= dynamic.size(); at += sizeof(Elf64_Dyn)) {
-            Elf64_Dyn entry;
-            std::memcpy(&entry, dynamic.data() + at, sizeof entry);
-            if (entry.d_tag == DT_NULL) break;
-            if (entry.d_tag != DT_RUNPATH && entry.d_tag != DT_RPATH) continue;
-            if (entry.d_un.d_val >= strings.size()) throw ElfError("its run path lies past its string table");
-            const std::string_view rest = std::string_view(strings).substr(entry.d_un.d_val);
-            const std::string list(rest.substr(0, rest.find('\0')));
+        for (const std::string& list : runPaths(ElfFile(program)))
             for (std::size_t start = 0; start <= list.size();) {
                 const std::size_t end = std::min(list.find(':', start), list.size());
-                std::string folder = list.substr(start, end - start);
-                start = end + 1;
-                for (const char* origin : {"${ORIGIN}", "$ORIGIN"})
-                    for (std::size_t found; (found = folder.find(origin)) != std::string::npos;)
-                        folder.replace(found, std::strlen(origin), program.parent_path().string());
-                if (folder.empty() || folder.front() != '/' || folder.find('$') != std::string::npos) {
-                    cause = "its run path names " + list.substr(0, 200) + ", which is not a list of absolute folders";
-                    return {};
-                }
+                std::string folder = loaderFolder(list.substr(start, end - start), program.parent_path().string(), cause);
+                if (!cause.empty()) return {};
                 folders.push_back(std::move(folder));
+                start = end + 1;
             }
-        }
     } catch (const ElfError& error) {
         cause = std::string("its run path cannot be read: ") + error.what();
         return {};
@@ -156,11 +259,12 @@ std::vector<std::string> runPathFolders(const std::filesystem::path& program, st
 std::string untrustedLibraryFolder(const std::string& folder)
 {
     const Walk found = walk(folder);
-    if (!found.cause.empty()) return found.cause;
-    if (!(found.status.st_mode & (S_IWGRP | S_IWOTH))) return {};
-    return "its run path names " + folder +
-           (found.whole ? ", which others can write" : ", which others can make in " + found.reached) + " (mode " +
-           shownMode(found.status.st_mode) + ")";
+    if (!found.cause.empty()) return "its run path names " + folder + ": " + found.cause;
+    const std::string writers = otherWriters(found.reached, found.status);
+    if (writers.empty()) return {};
+    if (found.whole) return "its run path names " + folder + ", which is " + writersAndRemedy(writers, folder, found.status);
+    return "its run path names " + folder + ", which is missing and can be made in " + found.reached + ", " +
+           writersAndRemedy(writers, found.reached, found.status);
 }
 
 }  // namespace

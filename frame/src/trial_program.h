@@ -19,12 +19,18 @@ struct CheckedProgram {
 
 // Checks the program at path (absolute), following its symbolic links:
 // every folder on the way, every link and the file itself belong to root or
-// this process's effective user; a folder that its group or others can
-// write is sticky; the file is a regular executable file that its group and
-// others cannot write. The folders its run path names ($ORIGIN read as its
-// folder) are checked as well, as the libraries it loads are its code too:
-// one that exists passes the same check; where one is missing, no other
-// user can write the last folder of its path that exists.
+// this process's effective user; a folder that others, or a group that
+// another user has (as the group and user databases list them), can write
+// is sticky; the file is a regular executable file that no other user can
+// write. An entry with an access control list is writable by others where
+// its group is. The folders its run path names are checked as well, as the
+// libraries it loads are its code too, read from its dynamic segment as the
+// loader reads them (DT_RUNPATH, else DT_RPATH; $ORIGIN its folder, an empty
+// or relative entry from the working folder): one that exists passes the
+// same check and no other user can write it; where one is missing, no other
+// user can write the last folder of its path that exists. A refusal names
+// the entry, who else can write it and, for one that is not sticky, what
+// leaves it to its owner.
 CheckedProgram checkProgram(const std::filesystem::path& path);
 
 // The trial program for the module (absolute), resolved, or why there is

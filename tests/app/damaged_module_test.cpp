@@ -52,8 +52,8 @@ TEST_F(DamagedModuleTest, EachDamageIsOneLineAndExitCode1)
 {
     // Beside the object library the module needs, so that only the damage
     // stops it.
-    std::filesystem::create_symlink(std::filesystem::path(TVQ_MODULE_PATH).parent_path() / "libddobjects.so",
-                                    work() / "libddobjects.so");
+    std::filesystem::create_symlink(std::filesystem::path(TVQ_MODULE_PATH).parent_path() / TVQ_OBJECT_LIBRARY,
+                                    work() / TVQ_OBJECT_LIBRARY);
     const std::filesystem::path path = work() / "damaged.so";
     // Each check's own copy is the frame library's tests' (frame/); here the
     // damage that crashed the program before there were checks.
@@ -132,7 +132,7 @@ TEST_F(DamagedModuleTest, WithoutATrialProgramTheModuleIsRefusedNamingWhereItLoo
     const std::filesystem::path bin = work() / "bin";
     std::filesystem::create_directory(bin);
     std::filesystem::copy_file(app_test::kProgram, bin / "dtmframe");
-    std::filesystem::create_symlink(std::filesystem::path(TVQ_BINARY_DIR) / "libddobjects.so", bin / "libddobjects.so");
+    std::filesystem::create_symlink(std::filesystem::path(TVQ_BINARY_DIR) / TVQ_OBJECT_LIBRARY, bin / TVQ_OBJECT_LIBRARY);
     std::filesystem::copy_file(app_test::kFixtureModule, bin / "module.so");
     const std::string module = (bin / "module.so").string();
     const ProgramRun result =

@@ -112,7 +112,7 @@ TEST_F(DtmframeTest, BadInputEndsWithOneLineOnStderrAndANonZeroExit)
         std::string message;
     };
     const std::string missing = (work() / "missing.so").string();
-    const std::string foreign = std::string(TVQ_BINARY_DIR) + "/libddobjects.so";
+    const std::string foreign = std::string(TVQ_BINARY_DIR) + "/" + TVQ_OBJECT_LIBRARY;
     const std::string withControlInItsVersionKey = (work() / "escape.so").string();
     {
         std::string image = app_test::readFile(TVQ_MODULE_PATH);
@@ -329,7 +329,7 @@ TEST_F(DtmframeTest, WithoutAModuleTheProgramNamesWhereItLooked)
     std::error_code error;
     std::filesystem::create_hard_link(app_test::kProgram, bin / "dtmframe", error);
     if (error) std::filesystem::copy_file(app_test::kProgram, bin / "dtmframe");
-    std::filesystem::create_symlink(std::string(TVQ_BINARY_DIR) + "/libddobjects.so", bin / "libddobjects.so");
+    std::filesystem::create_symlink(std::string(TVQ_BINARY_DIR) + "/" + TVQ_OBJECT_LIBRARY, bin / TVQ_OBJECT_LIBRARY);
 
     const ProgramRun result = app_test::runProgram({"info"}, registryFile(), work(), (bin / "dtmframe").string());
     EXPECT_EQ(result.exitCode, 1) << result.err;
@@ -374,7 +374,7 @@ TEST_F(DtmframeTest, AModulesPathIsShownOneWayInEveryField)
         std::filesystem::create_directory(folder);
         const std::filesystem::path module = folder / "TVQOVPB15010201.so";
         std::filesystem::copy_file(TVQ_MODULE_PATH, module);
-        std::filesystem::create_symlink(std::string(TVQ_BINARY_DIR) + "/libddobjects.so", folder / "libddobjects.so");
+        std::filesystem::create_symlink(std::string(TVQ_BINARY_DIR) + "/" + TVQ_OBJECT_LIBRARY, folder / TVQ_OBJECT_LIBRARY);
         const std::string base = work().string() + "/" + c.inCodePage + "/TVQOVPB15010201";
 
         const ProgramRun info = run({"--module", module.string(), "info"});

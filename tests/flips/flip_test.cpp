@@ -64,7 +64,7 @@ TEST(RandomFlips, NoDamagedCopyCrashesItemsOrDump)
     std::size_t tally[6] = {};
     const auto work = [&] {
         const app_test::TempDir folder;
-        std::filesystem::create_symlink(build + "/libddobjects.so", folder.path() / "libddobjects.so");
+        std::filesystem::create_symlink(build + "/" + TVQ_OBJECT_LIBRARY, folder.path() / TVQ_OBJECT_LIBRARY);
         const std::string path = (folder.path() / "flipped.so").string();
         for (std::size_t i = next++; i < flipped.size(); i = next++) {
             std::ofstream(path, std::ios::binary | std::ios::trunc) << flipped[i].bytes;

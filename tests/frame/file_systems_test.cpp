@@ -25,7 +25,7 @@ TEST_P(SoundModuleOn, LoadsInTheLibraryAndInDtmframe)
     const std::filesystem::path built = TVQ_BINARY_DIR;
     std::string whyNot;
     const auto mounted = MountedFileSystem::mount(
-        GetParam(), {built / "dtmframe", built / "dtmframe-trial", built / "TVQOVPB15010201.so", built / "libddobjects.so"},
+        GetParam(), {built / "dtmframe", built / "dtmframe-trial", built / "TVQOVPB15010201.so", built / TVQ_OBJECT_LIBRARY},
         whyNot);
     if (!mounted) GTEST_SKIP() << whyNot;
     const std::filesystem::path module = mounted->app() / "TVQOVPB15010201.so";

@@ -3,12 +3,19 @@
 // the way, and never from a relative name.
 #include <gtest/gtest.h>
 
+#include <elf.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,18 +29,23 @@ using dtmframe::trial::findProgram;
 
 namespace {
 
-// Another user than root and this process's.
+// Another user than root and this process's, and that user's own group.
 constexpr uid_t kOtherUser = 65534;
+constexpr gid_t kOthersGroup = 65534;
+// Root's group, which no other user has, and one that no database names.
+constexpr gid_t kRootsGroup = 0;
+constexpr gid_t kUnnamedGroup = 3999999;
 
 const std::string kRunPathProgram = std::string(TVQ_BINARY_DIR) + "/run_path_program";
+const std::string kOldRunPathProgram = std::string(TVQ_BINARY_DIR) + "/old_run_path_program";
 
 // A folder of this test's own, removed with it, in which folders, programs
 // and links are made with the modes and owners a case needs.
 class Scratch {
 public:
-    Scratch()
+    explicit Scratch(const std::filesystem::path& parent = std::filesystem::temp_directory_path())
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "trial-program-XXXXXX").string();
+        std::string pattern = (parent / "trial-program-XXXXXX").string();
         m_base = ::mkdtemp(pattern.data());
     }
     ~Scratch() { std::filesystem::remove_all(m_base); }
@@ -43,25 +55,30 @@ public:
     const std::string& base() const { return m_base; }
     std::string operator/(const std::string& name) const { return m_base + '/' + name; }
 
-    // 'd' a folder, 'f' a program (a script that says nothing), 'e' a built
-    // program whose run path is $ORIGIN/../lib, 'l' a link to target.
+    // 'd' a folder, 'f' a program (a script that says nothing), 'e' a copy
+    // of the built program target (by default one whose run path is
+    // $ORIGIN/../lib), 'l' a link to target.
     struct Entry {
         char kind;
         std::string name;
         mode_t mode = 0755;
         uid_t owner = ::geteuid();
         std::string target = {};
+        gid_t group = ::getegid();
+
+        // Only root makes files of another user or of a group not its own.
+        bool needsRoot() const { return owner != ::geteuid() || group != ::getegid(); }
     };
     void make(const Entry& entry) const
     {
         const std::string path = *this / entry.name;
         if (entry.kind == 'f') std::ofstream(path) << "#!/bin/sh\n";
-        if (entry.kind == 'e') std::filesystem::copy_file(kRunPathProgram, path);
+        if (entry.kind == 'e') std::filesystem::copy_file(entry.target.empty() ? kRunPathProgram : entry.target, path);
         const int made = entry.kind == 'd'   ? ::mkdir(path.c_str(), 0700)
                          : entry.kind == 'l' ? ::symlink(entry.target.c_str(), path.c_str())
                                              : 0;
         ASSERT_EQ(made, 0) << path;
-        ASSERT_EQ(::lchown(path.c_str(), entry.owner, ::getegid()), 0) << path;
+        ASSERT_EQ(::lchown(path.c_str(), entry.owner, entry.group), 0) << path;
         ASSERT_EQ(entry.kind == 'l' ? 0 : ::chmod(path.c_str(), entry.mode), 0) << path;
     }
 
@@ -77,11 +94,82 @@ std::string placed(std::string text, const Scratch& scratch)
     return text;
 }
 
+// The program's bytes with its section table gone, which the loader does
+// not read: the run path is then only in its dynamic segment.
+std::string withoutSections(const std::string& program)
+{
+    std::string image = damaged_module::readImage(program);
+    Elf64_Ehdr header;
+    std::memcpy(&header, image.data(), sizeof header);
+    header.e_shoff = 0;
+    header.e_shnum = 0;
+    header.e_shstrndx = SHN_UNDEF;
+    std::memcpy(image.data(), &header, sizeof header);
+    return image;
+}
+
+// The program's bytes with its DT_DEBUG entry, which the loader only
+// writes, made a DT_RUNPATH of the empty name (the working folder).
+std::string withEmptyRunPath(const std::string& program)
+{
+    std::string image = damaged_module::readImage(program);
+    Elf64_Ehdr header;
+    std::memcpy(&header, image.data(), sizeof header);
+    for (std::size_t i = 0; i < header.e_phnum; ++i) {
+        Elf64_Phdr segment;
+        std::memcpy(&segment, image.data() + header.e_phoff + i * sizeof segment, sizeof segment);
+        if (segment.p_type != PT_DYNAMIC) continue;
+        for (std::size_t at = segment.p_offset; at + sizeof(Elf64_Dyn) <= image.size(); at += sizeof(Elf64_Dyn)) {
+            Elf64_Dyn entry;
+            std::memcpy(&entry, image.data() + at, sizeof entry);
+            if (entry.d_tag == DT_NULL) break;
+            if (entry.d_tag != DT_DEBUG) continue;
+            entry = {DT_RUNPATH, {0}};
+            std::memcpy(image.data() + at, &entry, sizeof entry);
+            return image;
+        }
+    }
+    ADD_FAILURE() << program << " has no DT_DEBUG entry";
+    return image;
+}
+
+// An access control list that lets user write the entry at path as its
+// owner does; false where the file system keeps none.
+bool letWrite(const std::string& path, uid_t user)
+{
+    struct Entry {
+        std::uint16_t tag, permissions;
+        std::uint32_t id;
+    };
+    struct List {
+        std::uint32_t version = 2;
+        Entry entries[5];
+    } const list{2, {{0x01, 7, ~0u}, {0x02, 7, user}, {0x04, 5, ~0u}, {0x10, 7, ~0u}, {0x20, 5, ~0u}}};
+    return ::setxattr(path.c_str(), "system.posix_acl_access", &list, sizeof list, 0) == 0;
+}
+
+// The process's working folder, set for the object's life.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const std::string& folder) : m_before(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(folder);
+    }
+    ~WorkingFolder() { std::filesystem::current_path(m_before); }
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+private:
+    std::filesystem::path m_before;
+};
+
 }  // namespace
 
 // Each folder, link and the file on the way to a program is checked, links
 // followed; what passes is run by its resolved path, what fails says which
-// one and why, and a place with no program there has nothing to say.
+// one, why and what to do, and a place with no program there has nothing
+// to say. Only root makes another user's files and those of a group not
+// its own: other users run the rest.
 TEST(TrialProgramPlace, AProgramRunsOnlyWhereNoOtherUserCanChangeIt)
 {
     struct Case {
@@ -90,7 +178,10 @@ TEST(TrialProgramPlace, AProgramRunsOnlyWhereNoOtherUserCanChangeIt)
         std::string checked;   // under the scratch folder
         std::string resolved;  // under the scratch folder; empty: not run
         std::string cause;
+        std::string workingFolder = {};  // under the scratch folder, for a run path with an empty entry
+        std::string writableByOtherUser = {};  // under the scratch folder: its access control list lets another user write
     };
+    const uid_t self = ::geteuid();
     const Case cases[] = {
         {"a program in a folder of this user's", {{'d', "a"}, {'f', "a/p"}}, "a/p", "a/p", ""},
         {"this user's program in a sticky folder that others write",
@@ -99,7 +190,7 @@ TEST(TrialProgramPlace, AProgramRunsOnlyWhereNoOtherUserCanChangeIt)
          "t/p",
          ""},
         {"a relative link to a program, through ..",
-         {{'d', "a"}, {'d', "b"}, {'f', "b/p"}, {'l', "a/l", 0, ::geteuid(), "../b/./p"}},
+         {{'d', "a"}, {'d', "b"}, {'f', "b/p"}, {'l', "a/l", 0, self, "../b/./p"}},
          "a/l",
          "b/p",
          ""},
@@ -107,29 +198,54 @@ TEST(TrialProgramPlace, AProgramRunsOnlyWhereNoOtherUserCanChangeIt)
          {{'d', "w", 0777}, {'f', "w/p"}},
          "w/p",
          "",
-         "the folder BASE/w is writable by others (mode 0777) and not sticky"},
-        {"a folder that its group writes, not sticky",
-         {{'d', "g", 0775}, {'f', "g/p"}},
+         "the folder BASE/w is writable by others (mode 0777) and not sticky; chmod go-w BASE/w leaves it to its owner"},
+        {"a folder that a group of another user writes, not sticky",
+         {{'d', "g", 0775, self, "", kOthersGroup}, {'f', "g/p"}},
          "g/p",
          "",
-         "the folder BASE/g is writable by its group (mode 0775) and not sticky"},
+         "the folder BASE/g is writable by its group 65534, which other users have (mode 0775) and not sticky; "
+         "chmod go-w BASE/g leaves it to its owner"},
+        {"a folder that a group no database names writes",
+         {{'d', "g", 0775, self, "", kUnnamedGroup}, {'f', "g/p"}},
+         "g/p",
+         "",
+         "the folder BASE/g is writable by its group 3999999, which the group database does not name (mode 0775) and not "
+         "sticky; chmod go-w BASE/g leaves it to its owner"},
+        {"a folder and a program that a group of no other user writes",
+         {{'d', "g", 0775, self, "", kRootsGroup}, {'f', "g/p", 0775, self, "", kRootsGroup}},
+         "g/p",
+         "g/p",
+         ""},
+        {"a folder that users its access control list names write",
+         {{'d', "c", 0755}, {'f', "c/p"}},
+         "c/p",
+         "",
+         "the folder BASE/c is writable by the users and groups its access control list names (mode 0775) and not sticky; "
+         "chmod go-w BASE/c leaves it to its owner",
+         "",
+         "c"},
         {"another user's folder", {{'d', "o", 0755, kOtherUser}, {'f', "o/p"}}, "o/p", "", "the folder BASE/o belongs to user 65534"},
         {"another user's program in a sticky folder",
          {{'d', "t", 01777}, {'f', "t/p", 0755, kOtherUser}},
          "t/p",
          "",
          "the file BASE/t/p belongs to user 65534"},
-        {"a program that its group can write", {{'d', "a"}, {'f', "a/p", 0775}}, "a/p", "", "the file BASE/a/p is writable by its group (mode 0775)"},
+        {"a program that a group of another user can write",
+         {{'d', "a"}, {'f', "a/p", 0775, self, "", kOthersGroup}},
+         "a/p",
+         "",
+         "the file BASE/a/p is writable by its group 65534, which other users have (mode 0775); chmod go-w BASE/a/p leaves it "
+         "to its owner"},
         {"a link into a folder that others write",
-         {{'d', "a"}, {'d', "w", 0777}, {'f', "w/p"}, {'l', "a/l", 0, ::geteuid(), "BASE/w/p"}},
+         {{'d', "a"}, {'d', "w", 0777}, {'f', "w/p"}, {'l', "a/l", 0, self, "BASE/w/p"}},
          "a/l",
          "",
-         "the folder BASE/w is writable by others (mode 0777) and not sticky"},
+         "the folder BASE/w is writable by others (mode 0777) and not sticky; chmod go-w BASE/w leaves it to its owner"},
         {"a link in a folder that others write, to a safe program",
-         {{'d', "a"}, {'f', "a/p"}, {'d', "w", 0777}, {'l', "w/l", 0, ::geteuid(), "../a/p"}},
+         {{'d', "a"}, {'f', "a/p"}, {'d', "w", 0777}, {'l', "w/l", 0, self, "../a/p"}},
          "w/l",
          "",
-         "the folder BASE/w is writable by others (mode 0777) and not sticky"},
+         "the folder BASE/w is writable by others (mode 0777) and not sticky; chmod go-w BASE/w leaves it to its owner"},
         {"another user's link in a sticky folder",
          {{'d', "a"}, {'f', "a/p"}, {'d', "t", 01777}, {'l', "t/l", 0, kOtherUser, "BASE/a/p"}},
          "t/l",
@@ -137,7 +253,7 @@ TEST(TrialProgramPlace, AProgramRunsOnlyWhereNoOtherUserCanChangeIt)
          "the link BASE/t/l belongs to user 65534"},
         {"no program where a folder others write", {{'d', "w", 0777}}, "w/p", "", ""},
         {"a file that is no program", {{'d', "a"}, {'f', "a/p", 0644}}, "a/p", "", ""},
-        {"a link to itself", {{'d', "a"}, {'l', "a/l", 0, ::geteuid(), "l"}}, "a/l", "", ""},
+        {"a link to itself", {{'d', "a"}, {'l', "a/l", 0, self, "l"}}, "a/l", "", ""},
         // The folders of a program's run path, as much its code as the file.
         {"a run path folder of this user's", {{'d', "a"}, {'d', "a/bin"}, {'d', "a/lib"}, {'e', "a/bin/p"}}, "a/bin/p", "a/bin/p", ""},
         {"a run path folder that is missing where only this user makes it",
@@ -149,29 +265,98 @@ TEST(TrialProgramPlace, AProgramRunsOnlyWhereNoOtherUserCanChangeIt)
          {{'d', "a"}, {'d', "a/bin"}, {'d', "a/lib", 0755, kOtherUser}, {'e', "a/bin/p"}},
          "a/bin/p",
          "",
-         "the folder BASE/a/lib belongs to user 65534"},
+         "its run path names BASE/a/bin/../lib: the folder BASE/a/lib belongs to user 65534"},
         {"a run path folder that others write, sticky",
          {{'d', "a"}, {'d', "a/bin"}, {'d', "a/lib", 01777}, {'e', "a/bin/p"}},
          "a/bin/p",
          "",
-         "its run path names BASE/a/bin/../lib, which others can write (mode 1777)"},
+         "its run path names BASE/a/bin/../lib, which is writable by others (mode 1777)"},
         {"a run path folder that others may make in a sticky folder",
          {{'d', "t", 01777}, {'d', "t/bin"}, {'e', "t/bin/p"}},
          "t/bin/p",
          "",
-         "its run path names BASE/t/bin/../lib, which others can make in BASE/t (mode 1777)"},
+         "its run path names BASE/t/bin/../lib, which is missing and can be made in BASE/t, writable by others (mode 1777)"},
+        {"a run path folder that a group of another user writes",
+         {{'d', "a"}, {'d', "a/bin"}, {'d', "a/lib", 0775, self, "", kOthersGroup}, {'e', "a/bin/p"}},
+         "a/bin/p",
+         "",
+         "its run path names BASE/a/bin/../lib: the folder BASE/a/lib is writable by its group 65534, which other users "
+         "have (mode 0775) and not sticky; chmod go-w BASE/a/lib leaves it to its owner"},
+        {"a run path folder that a group of no other user writes",
+         {{'d', "a"}, {'d', "a/bin"}, {'d', "a/lib", 0775, self, "", kRootsGroup}, {'e', "a/bin/p"}},
+         "a/bin/p",
+         "a/bin/p",
+         ""},
+        // The loader reads DT_RPATH where there is no DT_RUNPATH, and an
+        // empty entry as the working folder.
+        {"a DT_RPATH folder that others may make in a sticky folder",
+         {{'d', "t", 01777}, {'d', "t/bin"}, {'e', "t/bin/p", 0755, self, kOldRunPathProgram}},
+         "t/bin/p",
+         "",
+         "its run path names BASE/t/bin/../lib, which is missing and can be made in BASE/t, writable by others (mode 1777)"},
+        {"a run path whose empty entry names a working folder that others write",
+         {{'d', "a"}, {'e', "a/p", 0755, self, TVQ_EMPTY_ENTRY_PROGRAM}, {'d', "w", 0777}},
+         "a/p",
+         "",
+         "its run path names BASE/w: the folder BASE/w is writable by others (mode 0777) and not sticky; chmod go-w BASE/w "
+         "leaves it to its owner",
+         "w"},
+        {"a run path whose empty entry names a working folder of this user's",
+         {{'d', "a"}, {'e', "a/p", 0755, self, TVQ_EMPTY_ENTRY_PROGRAM}},
+         "a/p",
+         "a/p",
+         "",
+         "a"},
     };
-    if (::geteuid() != 0) GTEST_SKIP() << "another user's files are made by root";
+    std::vector<std::string> skipped;
     for (const Case& c : cases) {
+        if (std::any_of(c.entries.begin(), c.entries.end(), [](const Scratch::Entry& entry) { return entry.needsRoot(); }) &&
+            ::geteuid() != 0) {
+            skipped.push_back(c.what);
+            continue;
+        }
         const Scratch scratch;
         for (Scratch::Entry entry : c.entries) {
             entry.target = placed(entry.target, scratch);
             scratch.make(entry);
         }
+        if (!c.writableByOtherUser.empty() && !letWrite(scratch / c.writableByOtherUser, kOtherUser)) {
+            skipped.push_back(std::string(c.what) + " (the file system keeps no access control lists)");
+            continue;
+        }
+        const std::optional<WorkingFolder> working =
+            c.workingFolder.empty() ? std::nullopt : std::make_optional<WorkingFolder>(scratch / c.workingFolder);
         const auto program = checkProgram(scratch / c.checked);
         EXPECT_EQ(program.resolved.string(), c.resolved.empty() ? "" : scratch / c.resolved) << c.what;
         EXPECT_EQ(program.cause, placed(c.cause, scratch)) << c.what;
     }
+    for (const std::string& what : skipped)
+        std::cout << "[  SKIPPED ] " << what << ": another user's files and a group's not its own are made by root\n";
+}
+
+// A program's run path is read from its dynamic segment as the loader
+// reads it: without the section table too, and DT_RPATH only where there is
+// no DT_RUNPATH.
+TEST(TrialProgramPlace, ARunPathIsReadAsTheLoaderReadsIt)
+{
+    const std::string unsafe =
+        "its run path names BASE/t/bin/../lib, which is missing and can be made in BASE/t, writable by others (mode 1777)";
+    for (const std::string& built : {kRunPathProgram, kOldRunPathProgram}) {
+        const Scratch scratch;
+        for (const Scratch::Entry& entry : std::vector<Scratch::Entry>{{'d', "t", 01777}, {'d', "t/bin"}})
+            scratch.make(entry);
+        std::ofstream(scratch / "t/bin/p", std::ios::binary) << withoutSections(built);
+        ASSERT_EQ(::chmod((scratch / "t/bin/p").c_str(), 0755), 0);
+        EXPECT_EQ(checkProgram(scratch / "t/bin/p").cause, placed(unsafe, scratch)) << built;
+    }
+
+    const Scratch scratch;
+    for (const Scratch::Entry& entry : std::vector<Scratch::Entry>{{'d', "a"}, {'d', "t", 01777}, {'d', "t/bin"}})
+        scratch.make(entry);
+    std::ofstream(scratch / "t/bin/p", std::ios::binary) << withEmptyRunPath(kOldRunPathProgram);
+    ASSERT_EQ(::chmod((scratch / "t/bin/p").c_str(), 0755), 0);
+    const WorkingFolder working(scratch / "a");
+    EXPECT_EQ(checkProgram(scratch / "t/bin/p").cause, "") << "DT_RPATH read beside DT_RUNPATH";
 }
 
 // The running program's places come first, then the module's; a place
@@ -179,11 +364,10 @@ TEST(TrialProgramPlace, AProgramRunsOnlyWhereNoOtherUserCanChangeIt)
 // is not absolute is never looked up.
 TEST(TrialProgramPlace, TheProgramIsFoundBesideTheHostElseBesideTheModule)
 {
-    if (::geteuid() != 0) GTEST_SKIP() << "another user's files are made by root";
     const Scratch scratch;
     for (const Scratch::Entry& entry :
          std::vector<Scratch::Entry>{{'d', "host"}, {'d', "host/bin"}, {'d', "x"}, {'f', "x/dtmframe-trial"},
-                                     {'d', "libexec", 0755, kOtherUser}, {'d', "libexec/TVQOVPB15010201"},
+                                     {'d', "libexec", 0777}, {'d', "libexec/TVQOVPB15010201"},
                                      {'f', "libexec/TVQOVPB15010201/dtmframe-trial"}})
         scratch.make(entry);
     const std::string host = scratch / "host/bin/host";
@@ -201,7 +385,8 @@ TEST(TrialProgramPlace, TheProgramIsFoundBesideTheHostElseBesideTheModule)
               placed("no trial program to try it in (looked for BASE/host/bin/dtmframe-trial, "
                      "BASE/host/libexec/TVQOVPB15010201/dtmframe-trial, BASE/x/dtmframe-trial and "
                      "BASE/libexec/TVQOVPB15010201/dtmframe-trial; BASE/libexec/TVQOVPB15010201/dtmframe-trial not run: "
-                     "the folder BASE/libexec belongs to user 65534)",
+                     "the folder BASE/libexec is writable by others (mode 0777) and not sticky; chmod go-w BASE/libexec "
+                     "leaves it to its owner)",
                      scratch));
 
     EXPECT_EQ(findProgram(module, {.program = "bin/dtmframe-trial"}, host).problem,
@@ -224,6 +409,45 @@ TEST(TrialProgramPlace, APlantedProgramIsNotRunAndTheModuleIsRefused)
     module.write(damaged_module::readImage(frame_test::kFixtureModule));
     EXPECT_EQ(frame_test::loadError(module.path(), {.program = scratch / "w/dtmframe-trial"}),
               placed("cannot load module '" + module.path() + "': no trial program to try it in (looked for BASE/w/dtmframe-trial; "
-                     "BASE/w/dtmframe-trial not run: the folder BASE/w is writable by others (mode 0777) and not sticky)",
+                     "BASE/w/dtmframe-trial not run: the folder BASE/w is writable by others (mode 0777) and not sticky; "
+                     "chmod go-w BASE/w leaves it to its owner)",
                      scratch));
+}
+
+// Each layout that the build and a host's deployment make, in a folder
+// straight in /tmp, runs its trial program: none names a folder outside
+// the layout (/tmp/lib, which any user can make) in its run path, and the
+// sound module loads.
+TEST(TrialProgramPlace, TheSoundModuleLoadsInEachLayoutInAFolderStraightInTmp)
+{
+    struct Layout {
+        const char* what;
+        std::string trial;      // the trial program of the layout
+        std::string trialIn;    // where it lies in the layout
+        std::string modulesIn;  // where the module and the object library lie
+        std::string hostIn;     // where the host's program lies
+    };
+    const std::string built = std::string(TVQ_BINARY_DIR) + "/dtmframe-trial";
+    const Layout layouts[] = {
+        {"a build folder", built, "bin", "bin", "bin"},
+        {"beside the module", built, ".", ".", "host"},
+        {"beside the host's program", TVQ_TRIAL_BESIDE_HOST, "bin", "lib", "bin"},
+    };
+    for (const Layout& layout : layouts) {
+        const Scratch scratch("/tmp");
+        for (const std::string& folder : {layout.trialIn, layout.modulesIn, layout.hostIn})
+            std::filesystem::create_directories(scratch / folder);
+        std::filesystem::copy_file(layout.trial, scratch / (layout.trialIn + "/dtmframe-trial"));
+        std::filesystem::copy_file(std::string(TVQ_BINARY_DIR) + "/" + TVQ_OBJECT_LIBRARY,
+                                   scratch / (layout.modulesIn + "/" + TVQ_OBJECT_LIBRARY));
+        // A copy, so that no earlier load of the module spares it the trial.
+        const std::string module = scratch / (layout.modulesIn + "/TVQOVPB15010201.so");
+        std::filesystem::copy_file(TVQ_MODULE_PATH, module);
+
+        const auto found = findProgram(module, {}, scratch / (layout.hostIn + "/host"));
+        EXPECT_EQ(found.problem, "") << layout.what;
+        EXPECT_EQ(found.path.string(), std::filesystem::path(scratch / (layout.trialIn + "/dtmframe-trial")).lexically_normal())
+            << layout.what;
+        EXPECT_EQ(frame_test::loadError(module, {.program = found.path}), "loaded") << layout.what;
+    }
 }

@@ -1,21 +1,34 @@
 #!/usr/bin/env bash
 # check.sh BUILD_DIR: installs the build into a fresh prefix, runs the
 # installed dtmframe from there, checks that the folders a prefix shares
-# with other packages hold only the project's own, builds the hosts of host/
+# with other packages hold only the project's own (the library folder files
+# of the project's name, the object library's with a version), builds the
+# hosts of host/
 # against the installed package alone (find_package) and runs each (one
 # loads the module while a thread loads and unloads libraries, one ignores
 # SIGCHLD), one of them on the build's own module too, and compiles the
 # snippets of frame/README.md there; runs a host deployed in each way the
-# README names, the prefix gone; then configures a project that takes this
+# README names, each in a folder straight in /tmp with the trial program
+# of its layout, the prefix gone; then configures a project that takes this
 # one in as a subproject and checks where its programs land and the
 # module's path it is given. Before the hosts deployed, seals a module
 # built outside the tree with the installed package and loads it with the
-# installed dtmframe.
+# installed dtmframe. Last, as root, builds and runs the project as a user
+# of its own under umask 002.
 set -euo pipefail
 build=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(realpath "$(mktemp -d)")
-trap 'rm -rf "$work"' EXIT
+# Removed at the end: the folders made, and the user and group added.
+made=()
+added_user=
+added_group=
+cleanup() {
+  rm -rf "$work" "${made[@]}"
+  if [ -n "$added_user" ]; then userdel "$added_user" 2>/dev/null || true; groupdel "$added_user" 2>/dev/null || true; fi
+  if [ -n "$added_group" ]; then groupdel "$added_group" 2>/dev/null || true; fi
+}
+trap cleanup EXIT
 fail() { echo "install check: $*" >&2; exit 1; }
 export DTM_REGISTRY_FILE="$work/registry"
 
@@ -28,11 +41,25 @@ for shared in "$(folder INCLUDEDIR)" "$(folder LIBEXECDIR)" "$(folder DATAROOTDI
     [ "${entry##*/}" = TVQOVPB15010201 ] || fail "the install puts $entry beside other packages' files"
   done
 done
+# The library folder too: each file carries the project's name, and the
+# shared library the version of its interface.
+for entry in "$work/prefix/$(folder LIBDIR)"/*; do
+  case "${entry##*/}" in
+    cmake | *TVQOVPB15010201*) ;;
+    *) fail "the install puts $entry, whose name is not the project's, into the shared library folder" ;;
+  esac
+done
 shopt -u nullglob
+soname=$(readelf -d "$work/prefix/$(folder LIBDIR)/libTVQOVPB15010201-ddobjects.so" | sed -n 's/.*(SONAME).*\[\(.*\)\]$/\1/p')
+case "$soname" in
+  libTVQOVPB15010201-ddobjects.so.[0-9]*) ;;
+  *) fail "the object library's name for the loader, '$soname', carries no version" ;;
+esac
 (cd "$work" && prefix/bin/dtmframe info >/dev/null)
 # No program or library built or installed searches the working folder for
 # libraries: the loader reads an empty entry of a run path as that folder.
-for file in "$build"/bin/* "$build"/frame/write-module-checksum "$work/prefix"/{bin,lib,libexec/TVQOVPB15010201}/*; do
+for file in "$build"/bin/* "$build"/frame/{write-module-checksum,*/dtmframe-trial} "$work/prefix"/{bin,lib}/* \
+  "$work/prefix"/libexec/TVQOVPB15010201/{,*/}*; do
   [ -f "$file" ] || continue
   path=$(readelf -d "$file" 2>/dev/null | sed -n 's/.*(R[UN]*PATH).*\[\(.*\)\]$/\1/p' || true)
   case ":$path:" in *::*) [ -z "$path" ] || fail "the run path of $file, $path, names the working folder" ;; esac
@@ -80,22 +107,27 @@ grep -qF "$work/prefix/libexec/TVQOVPB15010201/write-module-checksum" "$work/mod
 grep -qF '"deviceName": "Frame test device"' "$work/module-info.json" \
   || fail "the installed dtmframe does not load the module built outside"
 
-# A host deployed as the README says, with nothing left of the prefix: the
-# trial program beside the module, or beside the host's own program with
-# the libraries in ../lib.
+# A host deployed as the README says, each in a folder straight in /tmp,
+# with nothing left of the prefix: the trial program beside the module, the
+# three files side by side (the host beside them), or beside the host's own
+# program with the libraries in ../lib. Each takes the trial program of its
+# layout, whose run path names no folder outside it (such as /tmp/lib).
 prefix_lib=$work/prefix/lib
-trial=$work/prefix/libexec/TVQOVPB15010201/dtmframe-trial
-for way in beside-module beside-host; do
-  mkdir -p "$work/$way/bin" "$work/$way/lib"
-  cp "$work/host/deployed_host" "$work/$way/bin/"
-  cp -P "$prefix_lib/TVQOVPB15010201.so" "$prefix_lib"/libddobjects.so* "$work/$way/lib/"
+trials=$work/prefix/libexec/TVQOVPB15010201
+beside_module=$(mktemp -d /tmp/dtm-beside-module.XXXXXX)
+beside_host=$(mktemp -d /tmp/dtm-beside-host.XXXXXX)
+made+=("$beside_module" "$beside_host")
+mkdir "$beside_host/bin" "$beside_host/lib"
+cp "$work/host/deployed_host" "$beside_module/"
+cp "$work/host/deployed_host" "$beside_host/bin/"
+for folder in "$beside_module" "$beside_host/lib"; do
+  cp "$prefix_lib/TVQOVPB15010201.so" "$prefix_lib/$soname" "$folder/"
 done
-cp "$trial" "$work/beside-module/lib/"
-cp "$trial" "$work/beside-host/bin/"
+cp "$trials/beside-module/dtmframe-trial" "$beside_module/"
+cp "$trials/beside-host/dtmframe-trial" "$beside_host/bin/"
 mv "$work/prefix" "$work/prefix-gone"
-for way in beside-module beside-host; do
-  run "$work/$way/bin/deployed_host" "$work/$way/lib/TVQOVPB15010201.so"
-done
+run "$beside_module/deployed_host" "$beside_module/TVQOVPB15010201.so"
+run "$beside_host/bin/deployed_host" "$beside_host/lib/TVQOVPB15010201.so"
 
 cmake -S "$here/parent" -B "$work/parent" -DDTM_SOURCE_DIR="$here/../.." >/dev/null
 while read -r file; do
@@ -103,4 +135,36 @@ while read -r file; do
 done <"$work/parent/landing.txt"
 module=$(cat "$work/parent/module.txt")
 [ "$module" = "$work/parent/dtm/bin/TVQOVPB15010201.so" ] || fail "the subproject gives its parent '$module' as the module's path"
-echo "install check: dtmframe and the hosts run from $work/prefix and as deployed, a module sealed by the installed package loads; the project configures as a subproject"
+
+# A user's own clone and build under umask 002, whose folders and programs
+# the user's private group can write, by a user other than root (added
+# here): scripts/run.sh builds and runs the module there. The same build
+# in a folder that a group with another member can write refuses the
+# module, naming the group.
+own_build=skipped
+if [ "$(id -u)" -ne 0 ]; then
+  echo "install check: a user's own build under umask 002 skipped: adding that user needs root"
+else
+  added_user=dtm-check-$$
+  useradd --user-group --no-create-home --home-dir /nonexistent --shell /bin/sh "$added_user"
+  mine=/tmp/$added_user
+  made+=("$mine")
+  as_user() { runuser -u "$added_user" -- env HOME="$mine" DTM_REGISTRY_FILE="$mine/registry" sh -c "umask 002; cd $mine; $1"; }
+  runuser -u "$added_user" -- sh -c 'umask 002; mkdir "$0"' "$mine"
+  source_dir=$(cd "$here/../.." && pwd)
+  git -C "$source_dir" ls-files -z | tar -C "$source_dir" --null --ignore-failed-read -T - -cf - \
+    | as_user 'mkdir src && tar -xf - -C src'
+  as_user 'src/scripts/run.sh' >"$work/own-build.log" 2>&1 || { cat "$work/own-build.log" >&2; fail "a user's own build under umask 002 does not run"; }
+  for entry in src/build/bin src/build/bin/dtmframe-trial; do
+    [ "$(stat -c '%a %G' "$mine/$entry")" = "775 $added_user" ] || fail "$mine/$entry is not writable by its private group"
+  done
+  added_group=dtm-check-shared-$$
+  groupadd "$added_group"
+  gpasswd -a nobody "$added_group" >/dev/null
+  chgrp "$added_group" "$mine/src/build/bin"
+  if as_user 'src/build/bin/dtmframe info' >"$work/shared-group.log" 2>&1; then fail "a build that a group with another member can write loads the module"; fi
+  grep -qF "the folder $mine/src/build/bin is writable by its group $(getent group "$added_group" | cut -d: -f3), which other users have" \
+    "$work/shared-group.log" || { cat "$work/shared-group.log" >&2; fail "the refusal does not name the group"; }
+  own_build="runs in $mine as $added_user under umask 002"
+fi
+echo "install check: dtmframe and the hosts run from $work/prefix and as deployed, a module sealed by the installed package loads; the project configures as a subproject; a user's own build $own_build"

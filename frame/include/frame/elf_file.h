@@ -89,6 +89,13 @@ private:
     Elf64_Ehdr m_header{};
 };
 
+// The library search paths of the file, as written (lists of folders
+// separated by ':'), read from its dynamic segment as the dynamic loader
+// reads them: its DT_RUNPATH entries, else its DT_RPATH entries; none when
+// it has neither or no dynamic segment. Refused when the dynamic section or
+// its string table lies outside the loaded segments.
+std::vector<std::string> runPaths(const ElfFile& file);
+
 // Why the dynamic loader must not be given this file, or empty when the
 // checks find no fault: a shared object of this machine whose program
 // headers (at most 1,024) and segments lie in the file; loadable segments
