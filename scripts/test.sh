@@ -9,8 +9,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 # Line tables (-g1) are all the sanitizers' reports need, and build a fifth faster
-# than full debug information. -Og keeps every check and runs the instrumented
-# code several times faster than -O0, for little more compile time.
+# than full debug information. -Og runs the instrumented code several times faster
+# than -O0, for little more compile time. It keeps UBSan's checks, and ASan's on
+# every memory access the optimised code still makes; an access whose value is
+# never used may be folded away unchecked (a dead out-of-bounds load that -O0
+# reports).
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-Og -g1" -DDTM_SANITIZE=ON -DDTM_BUILD_TESTS=ON >/dev/null
 cmake --build build-test -j"$(nproc)"
 (

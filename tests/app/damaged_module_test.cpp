@@ -6,13 +6,17 @@
 
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "frame/module.h"
 #include "program.h"
 #include "support/damaged_module.h"
 
@@ -23,7 +27,7 @@ namespace {
 
 using DamagedModuleTest = ProgramTest;
 
-// The pid of a process whose command line holds text, or 0.
+// The pids of the processes whose command lines hold text.
 std::vector<pid_t> processesWith(const std::string& text)
 {
     std::vector<pid_t> found;
@@ -35,15 +39,34 @@ std::vector<pid_t> processesWith(const std::string& text)
     return found;
 }
 
-template <class Condition>
-bool within(std::chrono::seconds limit, Condition condition)
+// While it lives, this process adopts the processes that its descendants
+// leave behind, and so learns how they end.
+class Subreaper {
+public:
+    Subreaper() { prctl(PR_SET_CHILD_SUBREAPER, 1); }
+    ~Subreaper() { prctl(PR_SET_CHILD_SUBREAPER, 0); }
+    Subreaper(const Subreaper&) = delete;
+    Subreaper& operator=(const Subreaper&) = delete;
+};
+
+// How the process pid, a child of this one or adopted by it, ended: its
+// wait status, or none when it has not ended within the guard (then it is
+// killed).
+std::optional<int> endOf(pid_t pid, std::chrono::milliseconds guard)
 {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    int options = 0;  // without a process descriptor, no guard
+    if (const int ended = static_cast<int>(syscall(SYS_pidfd_open, pid, 0)); ended >= 0) {
+        pollfd wait{ended, POLLIN, 0};
+        while (poll(&wait, 1, static_cast<int>(guard.count())) < 0 && errno == EINTR) {
+        }
+        close(ended);
+        options = WNOHANG;
     }
-    return true;
+    int status = 0;
+    if (waitpid(pid, &status, options) == pid) return status;
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -75,9 +98,12 @@ TEST_F(DamagedModuleTest, EachDamageIsOneLineAndExitCode1)
 
 // The trial program dies with the program that started it: killed while
 // it tries a module whose loading never ends, the program leaves nothing
-// running.
+// running. The trial program and its worker each end by the kill their
+// parent's end sends them, not by the trial's own time limit (which the
+// wait for them, a guard against a process that never ends, stands at).
 TEST_F(DamagedModuleTest, NoTrialOutlivesAKilledProgram)
 {
+    const Subreaper adopting;
     const std::string module = std::string(TVQ_BINARY_DIR).append("/hanging_module.so");
     std::string program = app_test::kProgram, option = "--module", path = module, command = "info";
     char* argv[] = {program.data(), option.data(), path.data(), command.data(), nullptr};
@@ -91,19 +117,31 @@ TEST_F(DamagedModuleTest, NoTrialOutlivesAKilledProgram)
 
     // The trial's command line, the trial program's and its worker's: the
     // program, the module, the pid of the frame. Killed once the worker has
-    // mapped the module, whose loading then never ends.
+    // mapped the module, whose loading then never ends; a program that ends
+    // first started no trial.
     const std::string trial = module + '\0' + std::to_string(frame) + '\0';
-    const bool started = within(std::chrono::seconds(60), [&] {
-        for (const pid_t pid : processesWith(trial))
-            if (app_test::readFile("/proc/" + std::to_string(pid) + "/maps").find(module) != std::string::npos) return true;
-        return false;
-    });
+    std::vector<pid_t> trials;
+    for (;;) {
+        trials = processesWith(trial);
+        if (std::any_of(trials.begin(), trials.end(), [&](pid_t pid) {
+                return app_test::readFile("/proc/" + std::to_string(pid) + "/maps").find(module) != std::string::npos;
+            }))
+            break;
+        int status = 0;
+        ASSERT_NE(waitpid(frame, &status, WNOHANG), frame) << "no trial was started";
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     kill(frame, SIGKILL);
     waitpid(frame, nullptr, 0);
-    ASSERT_TRUE(started) << "no trial was started";
-    EXPECT_TRUE(within(std::chrono::seconds(10), [&] { return processesWith(trial).empty(); }))
-        << "the trial runs on without its program";
-    for (const pid_t left : processesWith(trial)) kill(left, SIGKILL);
+    const auto shown = [](int status) {
+        return WIFSIGNALED(status) ? "killed by signal " + std::to_string(WTERMSIG(status))
+                                   : "ended with exit code " + std::to_string(WEXITSTATUS(status));
+    };
+    for (const pid_t pid : trials) {
+        const std::optional<int> status = endOf(pid, dtmframe::TrialSettings{}.timeLimit);
+        ASSERT_TRUE(status) << "trial process " << pid << " runs on without its program";
+        EXPECT_EQ(shown(*status), "killed by signal " + std::to_string(SIGKILL)) << "trial process " << pid;
+    }
 }
 
 // A module that ends the process while it is tried (with 0 as well), or

@@ -305,15 +305,14 @@ TEST_F(DtmframeTest, SpecialFilesAreRefusedAtOnceWithTheirCause)
          "the registry store cannot be read: " + empty.string() + ": an empty file, not a registry store (DTM_REGISTRY_FILE=" +
              empty.string() + ")"},
     };
+    // A run that waits on the FIFO never ends by itself: runProgram kills it
+    // at its time limit, and its exit code tells.
     for (const Case& c : cases) {
-        const auto start = std::chrono::steady_clock::now();
-        const ProgramRun result =
-            app_test::runProgram(c.args, c.registryFile, work(), app_test::kProgram, std::chrono::seconds(60));
+        const ProgramRun result = app_test::runProgram(c.args, c.registryFile, work());
         const std::string shown = testing::PrintToString(c.args) + " with the store " + c.registryFile.string();
         EXPECT_EQ(result.exitCode, 1) << shown << ": " << result.err;
         EXPECT_EQ(result.out, "") << shown;
         EXPECT_EQ(result.err, "dtmframe: " + c.message + "\n") << shown;
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60)) << shown;
     }
 
     // A store's name shows in the output as in the messages.

@@ -6,13 +6,11 @@
 #include <signal.h>
 #include <sys/resource.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 
 #include "program.h"
-#include "support/cpu_time.h"
 
 using app_test::ProgramRun;
 using app_test::ProgramTest;
@@ -328,7 +326,6 @@ TEST_F(ResourcesCommandTest, AListingOfManyStringsIsWrittenAsItIsMade)
               << " KB printed, " << many.touchedKb << " KB touched, " << many.cpuTime.count() / 1000 << " ms of CPU"
               << std::endl;
     EXPECT_LT(many.touchedKb - module.touchedKb, 32 * sectionKb);
-    EXPECT_LT(many.cpuTime, std::chrono::seconds(12));  // 4 s here under the sanitizers; it took 15
 }
 
 // Thousands of group entries naming one icon are refused at once, on one
@@ -336,16 +333,19 @@ TEST_F(ResourcesCommandTest, AListingOfManyStringsIsWrittenAsItIsMade)
 TEST_F(ResourcesCommandTest, AnIconNamedOverAndOverIsRefusedAtOnce)
 {
     const std::filesystem::path crafted = withIconNamedOverAndOver(work());
+    const ProgramRun module = run({"resources"});
     for (const bool extract : {false, true}) {
         std::vector<std::string> args = {"resources", "--module", crafted.string()};
         if (extract) args.insert(args.end(), {"--extract", (work() / "pictures").string()});
-        const auto start = test_support::childrenCpuTime();
         const ProgramRun result = run(args);
-        EXPECT_LT(test_support::childrenCpuTime() - start, std::chrono::seconds(1));
         EXPECT_EQ(result.exitCode, 1) << result.err;
         EXPECT_EQ(result.out, "");
-        EXPECT_EQ(result.err.rfind("dtmframe: " + crafted.string() + ": its pictures, as often as they are listed, take ", 0), 0u)
-            << result.err;
+        const std::string refusal = "dtmframe: " + crafted.string() + ": its pictures, as often as they are listed, take ";
+        ASSERT_EQ(result.err.rfind(refusal, 0), 0u) << result.err;
+        // Refused before the pictures are made: beyond what the module's own
+        // listing touches, less memory than half of what they would take.
+        const long pictureKb = std::stol(result.err.substr(refusal.size())) / 1024;
+        EXPECT_LT(result.touchedKb - module.touchedKb, pictureKb / 2) << result.err;
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
         EXPECT_FALSE(std::filesystem::exists(work() / "pictures"));
     }

@@ -4,17 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <elf.h>
+#include <sys/mman.h>
 
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "frame/elf_file.h"
 #include "frame_test_support.h"
+#include "posix/file_descriptor.h"
 #include "support/cpu_time.h"
 #include "support/damaged_module.h"
+#include "support/work_counts.h"
 
 using namespace dtmframe;
 
@@ -62,11 +66,16 @@ Elf64_Phdr segment(Elf64_Word type, std::uint64_t start, std::uint64_t size)
 // The offset where the part after count program headers starts.
 std::uint64_t afterHeaders(std::size_t count) { return sizeof(Elf64_Ehdr) + count * sizeof(Elf64_Phdr); }
 
+// Each crafted file below is made whole (many megabytes) or as its part
+// 1/part, every count and size divided alike: work that grows with the file
+// grows part times from the part to the whole, work that grows with its
+// square part * part times.
+
 // 4 MiB of dynamic entries naming needed libraries at the start of a
 // 4 MiB string table whose one zero is its last byte.
-std::string manyNamesWithoutEnds()
+std::string manyNamesWithoutEnds(std::size_t part)
 {
-    const std::size_t names = std::size_t(1) << 18, stringsSize = std::size_t(4) << 20;
+    const std::size_t names = (std::size_t(1) << 18) / part, stringsSize = (std::size_t(4) << 20) / part;
     const std::uint64_t dynamic = afterHeaders(2), entries = names + 5;
     const std::uint64_t strings = dynamic + entries * sizeof(Elf64_Dyn), size = strings + stringsSize;
     std::string rest;
@@ -81,9 +90,9 @@ std::string manyNamesWithoutEnds()
 
 // As many small loadable segments as the checks take, and 350,000
 // relocations (8 MiB) that write into them in turn.
-std::string manySegmentsAndRelocations()
+std::string manySegmentsAndRelocations(std::size_t part)
 {
-    const std::size_t loads = 1023, relocations = 350000;
+    const std::size_t loads = 1023 / part, relocations = 350000 / part;
     const std::uint64_t dynamic = afterHeaders(loads + 1), entries = 7;
     const std::uint64_t strings = dynamic + entries * sizeof(Elf64_Dyn), table = strings + 8;
     const std::uint64_t size = table + relocations * sizeof(Elf64_Rela);
@@ -108,9 +117,10 @@ std::string manySegmentsAndRelocations()
 
 // count dynamic sections over the same 8 MiB of entries without an end,
 // in one loadable segment.
-std::string manyDynamicSections(std::size_t count)
+std::string manyDynamicSections(std::size_t count, std::size_t part)
 {
-    const std::uint64_t dynamic = afterHeaders(count + 1), entries = (std::uint64_t(8) << 20) / sizeof(Elf64_Dyn);
+    count /= part;
+    const std::uint64_t dynamic = afterHeaders(count + 1), entries = (std::uint64_t(8) << 20) / part / sizeof(Elf64_Dyn);
     std::vector<Elf64_Phdr> segments = {segment(PT_LOAD, 0, dynamic + entries * sizeof(Elf64_Dyn))};
     for (std::size_t i = 0; i < count; ++i) segments.push_back(segment(PT_DYNAMIC, dynamic, entries * sizeof(Elf64_Dyn)));
     std::string rest;
@@ -120,10 +130,10 @@ std::string manyDynamicSections(std::size_t count)
 
 // 1,000 loadable segments, one after the other in memory, each mapping the
 // whole file of 8 MiB.
-std::string loadsOverTheWholeFile()
+std::string loadsOverTheWholeFile(std::size_t part)
 {
-    const std::size_t loads = 1000;
-    const std::uint64_t size = afterHeaders(loads) + (std::uint64_t(8) << 20);
+    const std::size_t loads = 1000 / part;
+    const std::uint64_t size = afterHeaders(loads) + (std::uint64_t(8) << 20) / part;
     std::vector<Elf64_Phdr> segments;
     for (std::size_t i = 0; i < loads; ++i) {
         Elf64_Phdr load = segment(PT_LOAD, 0, size);
@@ -135,9 +145,9 @@ std::string loadsOverTheWholeFile()
 
 // 60,000 section headers over a name table of 8 MiB whose one zero is its
 // last byte, every header's name at its start.
-std::string manySectionsWithoutNameEnds()
+std::string manySectionsWithoutNameEnds(std::size_t part)
 {
-    const std::size_t sections = 60000, namesSize = std::size_t(8) << 20;
+    const std::size_t sections = 60000 / part, namesSize = (std::size_t(8) << 20) / part;
     const std::uint64_t table = afterHeaders(0), names = table + sections * sizeof(Elf64_Shdr);
     std::string image = sharedObject({}, "");
     Elf64_Ehdr header;
@@ -155,15 +165,38 @@ std::string manySectionsWithoutNameEnds()
     return image + std::string(namesSize - 1, 'a') + '\0';
 }
 
+// An image in a file in memory, which the checks read as they read a
+// module file: the bytes they read are counted.
+class FileInMemory {
+public:
+    explicit FileInMemory(const std::string& image) : m_file(memfd_create("crafted", MFD_CLOEXEC))
+    {
+        if (!m_file.valid() || posixio::writeAll(m_file.get(), image) != 0)
+            throw std::runtime_error("cannot make a file in memory");
+    }
+    std::filesystem::path path() const { return "/proc/self/fd/" + std::to_string(m_file.get()); }
+
+private:
+    posixio::FileDescriptor m_file;
+};
+
 }  // namespace
 
-TEST(ElfFile, CraftedFilesOfManyMegabytesAreCheckedInAFractionOfASecond)
+// Crafted files of many megabytes are checked in work that grows with the
+// file, not faster: each piece is read once at most, and where the checks
+// go through the file, the whole costs at most twice the CPU time of its
+// sixteenth checked sixteen times (a search for a name's end repeated for
+// each name makes it sixteen times, a search through all segments for each
+// relocation three to seven). Both measurements take about as long, so
+// that load that comes and goes weighs on both alike.
+TEST(ElfFile, CraftedFilesOfManyMegabytesAreCheckedInWorkThatGrowsWithTheirSize)
 {
     struct Case {
         const char* what;
-        std::string image;
+        std::function<std::string(std::size_t part)> make;
         std::function<std::string(const ElfFile&)> read;
         std::string answer;
+        bool throughTheFile;  // false: the checks stop at the headers
     };
     const auto sectionLookup = [](const ElfFile& file) {
         try {
@@ -172,22 +205,49 @@ TEST(ElfFile, CraftedFilesOfManyMegabytesAreCheckedInAFractionOfASecond)
             return std::string(error.what());
         }
     };
-    const Case cases[] = {
-        {"dynamic names without ends", manyNamesWithoutEnds(), loadProblem, ""},
-        {"relocations into many segments", manySegmentsAndRelocations(), loadProblem, ""},
-        {"100 dynamic sections without ends", manyDynamicSections(100), loadProblem,
-         "damaged (more than one dynamic section)"},
-        {"1,000 dynamic sections without ends", manyDynamicSections(1000), loadProblem,
-         "damaged (more than one dynamic section)"},
-        {"1,000 loadable segments over the whole file", loadsOverTheWholeFile(), loadProblem,
-         "damaged (loadable segments overlap or are out of order)"},
-        {"section names without ends", manySectionsWithoutNameEnds(), sectionLookup, "has no .rsrc section"},
+    const auto dynamicSections = [](std::size_t count) {
+        return [count](std::size_t part) { return manyDynamicSections(count, part); };
     };
+    const Case cases[] = {
+        {"dynamic names without ends", manyNamesWithoutEnds, loadProblem, "", true},
+        {"relocations into many segments", manySegmentsAndRelocations, loadProblem, "", true},
+        {"100 dynamic sections without ends", dynamicSections(100), loadProblem,
+         "damaged (more than one dynamic section)", false},
+        {"1,000 dynamic sections without ends", dynamicSections(1000), loadProblem,
+         "damaged (more than one dynamic section)", false},
+        {"1,000 loadable segments over the whole file", loadsOverTheWholeFile, loadProblem,
+         "damaged (loadable segments overlap or are out of order)", false},
+        {"section names without ends", manySectionsWithoutNameEnds, sectionLookup, "has no .rsrc section", true},
+    };
+    constexpr std::size_t kParts = 16;
     for (const Case& c : cases) {
-        ASSERT_GE(c.image.size(), std::size_t(8) << 20) << c.what;
-        const auto start = test_support::processCpuTime();
-        EXPECT_EQ(c.read(ElfFile::ofImage(c.image)), c.answer) << c.what;
-        EXPECT_LT(test_support::processCpuTime() - start, std::chrono::milliseconds(500)) << c.what;
+        const std::string whole = c.make(1);
+        ASSERT_GE(whole.size(), std::size_t(8) << 20) << c.what;
+        const auto check = [&](const FileInMemory& file) { EXPECT_EQ(c.read(ElfFile(file.path())), c.answer) << c.what; };
+        const FileInMemory wholeFile(whole);
+        std::optional<std::uint64_t> read;  // by the first check of the whole file
+        const auto checkWhole = [&] {
+            const std::uint64_t before = test_support::bytesRead();
+            const std::chrono::nanoseconds cpuTime = test_support::cpuTimeOf([&] { check(wholeFile); });
+            if (!read) read = test_support::bytesRead() - before;
+            return cpuTime;
+        };
+        if (c.throughTheFile) {
+            const std::string part = c.make(kParts);
+            const FileInMemory partFile(part);
+            const auto checkParts = [&] {
+                return test_support::cpuTimeOf([&] {
+                    for (std::size_t i = 0; i < kParts; ++i) check(partFile);
+                });
+            };
+            const double bound = 2.0 * double(whole.size()) / double(kParts * part.size());
+            EXPECT_LE(test_support::leastCpuTimeRatio(checkParts, checkWhole, bound), bound) << c.what;
+        } else {
+            checkWhole();
+        }
+        // The file once, or its headers alone, and the page the count reads itself.
+        const std::uint64_t headers = afterHeaders(ElfFile::ofImage(whole).header().e_phnum);
+        EXPECT_LE(*read, (c.throughTheFile ? whole.size() : headers) + 4096) << c.what;
     }
 }
 

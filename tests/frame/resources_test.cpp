@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstddef>
 #include <cstring>
 #include <fstream>
@@ -18,7 +17,7 @@
 #include "frame/module.h"
 #include "frame/resources.h"
 #include "frame_test_support.h"
-#include "support/cpu_time.h"
+#include "support/work_counts.h"
 
 using namespace dtmframe;
 
@@ -499,8 +498,9 @@ TEST(ModuleResources, DamageAnywhereIsReadOrRefused)
 }
 
 // Many icon group entries, or many groups, naming one large icon are
-// refused at once: their listing and files would grow with the entries
-// times the icon. Entries naming one small icon share its image in the file.
+// refused at once, in memory that follows the section: their listing and
+// files would grow with the entries times the icon (17 GB and 270 MB here).
+// Entries naming one small icon share its image in the file.
 TEST(ModuleResources, PicturesNamedOverAndOverAreRefusedAtOnce)
 {
     const std::string large = dib(256, 512, 32, 0, 256 * 256 * 4 + 256 * 32);  // 256 x 256 and its mask
@@ -521,15 +521,15 @@ TEST(ModuleResources, PicturesNamedOverAndOverAreRefusedAtOnce)
         resSection({resEntry(kResourceIcon, 1, kGerman, large), resEntry(kResourceIconGroup, 7, kGerman, groupOf(65535, large))}),
         resSection(manyGroups),
     };
-    const auto start = test_support::processCpuTime();
     for (const std::string& section : sections) {
+        const std::uint64_t before = test_support::bytesTouched();
         const std::vector<Resource> resources = parseResources(section);
         EXPECT_NE(refusal([&] { checkPictureBytes(resources, ResourceIndex(resources)); })
                       .find("its pictures, as often as they are listed, take "),
                   std::string::npos);
         EXPECT_NE(refusal([&] { pictureFiles(resources); }).find("more than 4 times the resources'"), std::string::npos);
+        EXPECT_LT(test_support::bytesTouched() - before, 8 * section.size());
     }
-    EXPECT_LT(test_support::processCpuTime() - start, std::chrono::milliseconds(500));
 
     const std::vector<Resource> shared = parseResources(
         resSection({resEntry(kResourceIcon, 1, kGerman, small), resEntry(kResourceIconGroup, 7, kGerman, groupOf(3, small))}));
@@ -540,17 +540,17 @@ TEST(ModuleResources, PicturesNamedOverAndOverAreRefusedAtOnce)
     for (std::size_t entry = 0; entry < 3; ++entry) EXPECT_EQ(get32(files[0].bytes, 6 + 16 * entry + 12), 6u + 3u * 16u);
 }
 
-// Only the section table and the section are read: a copy of the module
-// followed by a 16 GiB hole reads as fast as the module.
+// Only the section table and the section are read: of a copy of the module
+// followed by a 16 GiB hole, fewer bytes than the module holds.
 TEST(ModuleResources, ReadsTheSectionNotTheWholeFile)
 {
     const std::filesystem::path copy =
         std::filesystem::temp_directory_path() / ("resources-" + std::to_string(getpid()) + ".so");
     std::filesystem::copy_file(TVQ_MODULE_PATH, copy, std::filesystem::copy_options::overwrite_existing);
     std::filesystem::resize_file(copy, std::uintmax_t(16) << 30);
-    const auto start = test_support::processCpuTime();
+    const std::uint64_t before = test_support::bytesRead();
     const std::vector<Resource> resources = readModuleResources(copy);
-    EXPECT_LT(test_support::processCpuTime() - start, std::chrono::milliseconds(500));
+    EXPECT_LT(test_support::bytesRead() - before, std::filesystem::file_size(TVQ_MODULE_PATH));
     std::filesystem::remove(copy);
     ASSERT_EQ(resources.size(), 6u);
     EXPECT_EQ(find(resources, kResourceBitmap, 104).data, find(readModuleResources(TVQ_MODULE_PATH), kResourceBitmap, 104).data);

@@ -1,0 +1,37 @@
+// Work a test counts instead of timing it: the bytes this process has read
+// through the system's read calls, and the pages of memory it has touched
+// first. Neither depends on what else runs on the machine.
+#pragma once
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+namespace test_support {
+
+// The bytes read so far by read, pread and the like (the kernel's rchar),
+// from files and pipes alike, whether or not they came from the disk.
+inline std::uint64_t bytesRead()
+{
+    std::ifstream io("/proc/self/io");
+    for (std::string key; io >> key;) {
+        std::uint64_t value = 0;
+        io >> value;
+        if (key == "rchar:") return value;
+    }
+    throw std::runtime_error("/proc/self/io gives no rchar");
+}
+
+// The memory touched so far, in bytes: a page for each page fault.
+inline std::uint64_t bytesTouched()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return std::uint64_t(usage.ru_minflt + usage.ru_majflt) * std::uint64_t(sysconf(_SC_PAGESIZE));
+}
+
+}  // namespace test_support
