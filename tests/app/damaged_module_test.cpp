@@ -19,25 +19,16 @@
 #include "frame/module.h"
 #include "program.h"
 #include "support/damaged_module.h"
+#include "support/processes.h"
 
 using app_test::ProgramRun;
 using app_test::ProgramTest;
+using test_support::processesWith;
+using test_support::readProcessFile;
 
 namespace {
 
 using DamagedModuleTest = ProgramTest;
-
-// The pids of the processes whose command lines hold text.
-std::vector<pid_t> processesWith(const std::string& text)
-{
-    std::vector<pid_t> found;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        const std::string pid = entry.path().filename().string();
-        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
-        if (app_test::readFile(entry.path() / "cmdline").find(text) != std::string::npos) found.push_back(std::stoi(pid));
-    }
-    return found;
-}
 
 // While it lives, this process adopts the processes that its descendants
 // leave behind, and so learns how they end.
@@ -124,7 +115,7 @@ TEST_F(DamagedModuleTest, NoTrialOutlivesAKilledProgram)
     for (;;) {
         trials = processesWith(trial);
         if (std::any_of(trials.begin(), trials.end(), [&](pid_t pid) {
-                return app_test::readFile("/proc/" + std::to_string(pid) + "/maps").find(module) != std::string::npos;
+                return readProcessFile("/proc/" + std::to_string(pid) + "/maps").find(module) != std::string::npos;
             }))
             break;
         int status = 0;

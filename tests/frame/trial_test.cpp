@@ -23,6 +23,7 @@
 #include "frame_test_support.h"
 #include "load_support.h"
 #include "support/damaged_module.h"
+#include "support/processes.h"
 
 using frame_test::CopyBeside;
 using frame_test::kFixtureModule;
@@ -112,19 +113,6 @@ public:
 private:
     static inline std::atomic<bool> s_active{false};
 };
-
-// Whether a process other than this one runs with text in its command line.
-bool processWith(const std::string& text)
-{
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        const std::string pid = entry.path().filename().string();
-        if (pid.find_first_not_of("0123456789") != std::string::npos || pid == std::to_string(getpid())) continue;
-        std::ifstream file(entry.path() / "cmdline", std::ios::binary);
-        const std::string line((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        if (line.find(text) != std::string::npos) return true;
-    }
-    return false;
-}
 
 }  // namespace
 
@@ -230,7 +218,8 @@ TEST(TrialLoad, AModuleThatNeverLoadsIsRefusedByItsLimitAndLeavesNoProcess)
         const int cause = errno;
         EXPECT_EQ(child, -1);
         EXPECT_EQ(cause, ECHILD);
-        EXPECT_FALSE(processWith(c.module + '\0' + std::to_string(getpid()) + '\0')) << c.module << ": its trial still runs";
+        EXPECT_TRUE(test_support::processesWith(c.module + '\0' + std::to_string(getpid()) + '\0').empty())
+            << c.module << ": its trial still runs";
     }
 }
 
