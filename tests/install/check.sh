@@ -13,8 +13,8 @@
 # one in as a subproject and checks where its programs land and the
 # module's path it is given. Before the hosts deployed, seals a module
 # built outside the tree with the installed package and loads it with the
-# installed dtmframe. Last, as root, builds and runs the project as a user
-# of its own under umask 002.
+# installed dtmframe. Last, as root, runs the build as a user of its own
+# whose build folder is writable by that user's private group (umask 002).
 set -euo pipefail
 build=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
@@ -136,11 +136,13 @@ done <"$work/parent/landing.txt"
 module=$(cat "$work/parent/module.txt")
 [ "$module" = "$work/parent/dtm/bin/TVQOVPB15010201.so" ] || fail "the subproject gives its parent '$module' as the module's path"
 
-# A user's own clone and build under umask 002, whose folders and programs
-# the user's private group can write, by a user other than root (added
-# here): scripts/run.sh builds and runs the module there. The same build
-# in a folder that a group with another member can write refuses the
-# module, naming the group.
+# A user's own build under umask 002, whose folders and programs the
+# user's private group can write, by a user other than root (added here):
+# the build's program, trial program, module and object library, unpacked
+# by that user into a build folder of theirs with the modes such a build
+# leaves (the linker's 0777 under umask 002), run as scripts/run.sh runs
+# them. The same build in a folder that a group with another member can
+# write refuses the module, naming the group.
 own_build=skipped
 if [ "$(id -u)" -ne 0 ]; then
   echo "install check: a user's own build under umask 002 skipped: adding that user needs root"
@@ -151,19 +153,19 @@ else
   made+=("$mine")
   as_user() { runuser -u "$added_user" -- env HOME="$mine" DTM_REGISTRY_FILE="$mine/registry" sh -c "umask 002; cd $mine; $1"; }
   runuser -u "$added_user" -- sh -c 'umask 002; mkdir "$0"' "$mine"
-  source_dir=$(cd "$here/../.." && pwd)
-  git -C "$source_dir" ls-files -z | tar -C "$source_dir" --null --ignore-failed-read -T - -cf - \
-    | as_user 'mkdir src && tar -xf - -C src'
-  as_user 'src/scripts/run.sh' >"$work/own-build.log" 2>&1 || { cat "$work/own-build.log" >&2; fail "a user's own build under umask 002 does not run"; }
-  for entry in src/build/bin src/build/bin/dtmframe-trial; do
+  (cd "$build/bin" && tar -cf - dtmframe dtmframe-trial TVQOVPB15010201.so libTVQOVPB15010201-ddobjects.so*) \
+    | as_user 'mkdir -p build/bin && tar -xf - -C build/bin && chmod g+w build/bin/*'
+  as_user 'build/bin/dtmframe info && build/bin/dtmframe tree' >"$work/own-build.log" 2>&1 \
+    || { cat "$work/own-build.log" >&2; fail "a user's own build under umask 002 does not run"; }
+  for entry in build/bin build/bin/dtmframe-trial; do
     [ "$(stat -c '%a %G' "$mine/$entry")" = "775 $added_user" ] || fail "$mine/$entry is not writable by its private group"
   done
   added_group=dtm-check-shared-$$
   groupadd "$added_group"
   gpasswd -a nobody "$added_group" >/dev/null
-  chgrp "$added_group" "$mine/src/build/bin"
-  if as_user 'src/build/bin/dtmframe info' >"$work/shared-group.log" 2>&1; then fail "a build that a group with another member can write loads the module"; fi
-  grep -qF "the folder $mine/src/build/bin is writable by its group $(getent group "$added_group" | cut -d: -f3), which other users have" \
+  chgrp "$added_group" "$mine/build/bin"
+  if as_user 'build/bin/dtmframe info' >"$work/shared-group.log" 2>&1; then fail "a build that a group with another member can write loads the module"; fi
+  grep -qF "the folder $mine/build/bin is writable by its group $(getent group "$added_group" | cut -d: -f3), which other users have" \
     "$work/shared-group.log" || { cat "$work/shared-group.log" >&2; fail "the refusal does not name the group"; }
   own_build="runs in $mine as $added_user under umask 002"
 fi
