@@ -17,8 +17,11 @@
 
 #include "posix/file_descriptor.h"
 #include "program.h"
+#include "support/registry_store_text.h"
 
 using app_test::ProgramRun;
+using test_support::keyLine;
+using test_support::storeText;
 using namespace std::chrono_literals;
 
 namespace {
@@ -37,15 +40,6 @@ std::string writeFailure(const std::string& call, const std::string& store, cons
            " (DTM_REGISTRY_FILE=" + store + ")\n";
 }
 
-// A store file's text: the header, the records, and the end line that
-// counts them.
-std::string storeText(const std::vector<std::string>& records)
-{
-    std::string text = "tvq-registry 1\n";
-    for (const std::string& record : records) text += record + '\n';
-    return text + "E " + std::to_string(records.size()) + '\n';
-}
-
 // The records of a store file as the writer wrote them.
 std::vector<std::string> recordsOf(const std::string& text)
 {
@@ -56,15 +50,6 @@ std::vector<std::string> recordsOf(const std::string& text)
     while (std::getline(lines, line))
         if (!line.starts_with("E ")) records.push_back(line);
     return records;
-}
-
-// A K line of the local machine's root: a chain of keys written in one line,
-// its parents unwritten.
-std::string chainLine(std::size_t depth, const std::string& name)
-{
-    std::string line = "K LM";
-    for (std::size_t level = 0; level < depth; ++level) line += " \"" + name + '"';
-    return line;
 }
 
 // An environment variable set for a test, put back after it.
@@ -110,7 +95,7 @@ TEST_F(RegistryStoreTest, AStoreIsReadWithinItsBound)
         {"blank lines up to the bound", [&] { std::ofstream(registryFile()) << std::string(16u << 20, '\n'); },
          "not a registry store, or damaged"},
         {"a key 1,000,000 levels deep (4 MB)",
-         [&] { std::ofstream(registryFile()) << storeText({"K LM", chainLine(1'000'000, "a"), "K CU"}); },
+         [&] { std::ofstream(registryFile()) << storeText({"K LM", keyLine(1'000'000, "a"), "K CU"}); },
          "deeper than a registry store may be (512 levels of keys)"},
     };
     for (const auto& c : cases) {
@@ -151,7 +136,7 @@ TEST_F(RegistryStoreTest, AWriteThatWouldMakeTheStoreUnreadableIsRefused)
     std::vector<std::string> chains{"K LM"};
     for (int chain = 0; chain < 32; ++chain) {
         const std::string name = std::string(253, 'n') + static_cast<char>('0' + chain / 10) + static_cast<char>('0' + chain % 10);
-        chains.push_back(chainLine(512, name));
+        chains.push_back(keyLine(512, name));
     }
     chains.push_back("K CU");
     std::vector<std::string> registered = recordsOf(app_test::readFile(registryFile()));

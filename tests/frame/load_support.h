@@ -1,5 +1,5 @@
 // What the loader's tests share: the refusal of a module, and copies of a
-// module written beside it.
+// module written beside it, fresh ones among them.
 #pragma once
 
 #include <unistd.h>
@@ -10,6 +10,7 @@
 
 #include "frame/error.h"
 #include "frame/module.h"
+#include "support/damaged_module.h"
 
 namespace frame_test {
 
@@ -46,6 +47,20 @@ public:
 
 private:
     std::string m_path;
+};
+
+// A copy of a module beside it, under a name of its own: a file not tried
+// before in this process.
+class UntriedCopy {
+public:
+    UntriedCopy(const std::string& module, const std::string& name) : m_file(module, name)
+    {
+        m_file.write(damaged_module::readImage(module));
+    }
+    const std::string& path() const { return m_file.path(); }
+
+private:
+    CopyBeside m_file;
 };
 
 }  // namespace frame_test

@@ -31,6 +31,7 @@
 
 using frame_test::CopyBeside;
 using frame_test::loadError;
+using frame_test::UntriedCopy;
 
 namespace {
 
@@ -38,20 +39,6 @@ const std::string kSoundModule = TVQ_MODULE_PATH;
 const std::string kReportingModule = std::string(TVQ_BINARY_DIR) + "/reporting_module.so";
 const std::string kHangingTrialModule = std::string(TVQ_BINARY_DIR) + "/hanging_module.so";
 const std::string kTrialProgram = std::string(TVQ_BINARY_DIR) + "/dtmframe-trial";
-
-// A copy of a module beside it, under a name of its own: a file not tried
-// before in this process.
-class UntriedCopy {
-public:
-    UntriedCopy(const std::string& module, const std::string& name) : m_file(module, name)
-    {
-        m_file.write(damaged_module::readImage(module));
-    }
-    const std::string& path() const { return m_file.path(); }
-
-private:
-    CopyBeside m_file;
-};
 
 // What work said, run in a child process of this one: what it wrote on the
 // pipe it is given, then its answer; a crash or a failed write is named.

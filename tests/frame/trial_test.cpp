@@ -22,10 +22,10 @@
 
 #include "frame_test_support.h"
 #include "load_support.h"
-#include "support/damaged_module.h"
 #include "support/processes.h"
 
 using frame_test::CopyBeside;
+using frame_test::UntriedCopy;
 using frame_test::kFixtureModule;
 using frame_test::kThrowingModule;
 using frame_test::loadError;
@@ -47,20 +47,6 @@ const std::string kItemCrashingModule = std::string(TVQ_BINARY_DIR) + "/frame_cr
 const std::string kItemExitingModule = std::string(TVQ_BINARY_DIR) + "/frame_exiting_module.so";
 const std::string kLateExitingModule = std::string(TVQ_BINARY_DIR) + "/late_exiting_module.so";
 const std::string kSpinningModule = std::string(TVQ_BINARY_DIR) + "/spinning_module.so";
-
-// A fresh copy of a module (the fixture module unless named): a file not
-// tried before.
-class FreshFixture {
-public:
-    explicit FreshFixture(const std::string& name, const std::string& module = kFixtureModule) : m_file(module, name)
-    {
-        m_file.write(damaged_module::readImage(module));
-    }
-    const std::string& path() const { return m_file.path(); }
-
-private:
-    CopyBeside m_file;
-};
 
 // A signal's disposition for the life of the object.
 class Disposition {
@@ -172,7 +158,7 @@ TEST(TrialLoad, WhateverTheHostSetUpASoundModuleLoadsAndACrashIsRefused)
     for (const Host& host : hosts) {
         const std::shared_ptr<void> setUp = host.setUp();
         for (int round = 0; round < host.loads; ++round) {
-            const FreshFixture sound("sound");
+            const UntriedCopy sound(kFixtureModule, "sound");
             EXPECT_EQ(loadError(sound.path()), "loaded") << host.what;
         }
         for (const std::string& module : {kCrashingModule, kItemCrashingModule, kInformationCrashingModule, kExitHandlerModule}) {
@@ -272,7 +258,7 @@ TEST(TrialLoad, WhatTheModuleStartsEndsWithItsTrial)
         setenv("DTM_FORK_PID_FILE", pidFile.c_str(), 1);
         if (c.session) setenv("DTM_FORK_SESSION", "1", 1);
         if (c.abort) setenv("DTM_FORK_ABORT", "1", 1);
-        const FreshFixture module("forking", kForkingModule);
+        const UntriedCopy module(kForkingModule, "forking");
         const std::string message = loadError(module.path());
         unsetenv("DTM_FORK_PID_FILE");
         unsetenv("DTM_FORK_SESSION");
@@ -295,7 +281,7 @@ TEST(TrialLoad, WhatTheModuleStartsEndsWithItsTrial)
 // refused with the cause in one line.
 TEST(TrialLoad, WithoutAWorkingTrialProgramTheModuleIsRefused)
 {
-    const FreshFixture module("untried");
+    const UntriedCopy module(kFixtureModule, "untried");
     const CopyBeside passesAndFails(kFixtureModule, "passes-and-fails");
     passesAndFails.write("#!/bin/sh\nprintf 'started\\npassed\\n' >&3\nexit 1\n");
     std::filesystem::permissions(passesAndFails.path(), std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
@@ -342,6 +328,6 @@ TEST(TrialLoad, APassedTrialIsRememberedForTheFileUnchanged)
     const dtmframe::TrialSettings untriable{.program = "/nonexistent/dtmframe-trial"};
     ASSERT_EQ(loadError(kFixtureModule), "loaded");
     EXPECT_EQ(loadError(kFixtureModule, untriable), "loaded");
-    const FreshFixture copy("copy");
+    const UntriedCopy copy(kFixtureModule, "copy");
     EXPECT_NE(loadError(copy.path(), untriable), "loaded");
 }

@@ -1,6 +1,7 @@
 #include "registry_store.h"
 
 #include "posix/file_descriptor.h"
+#include "support/registry_store_text.h"
 #include "win/registry_hooks.h"
 #include "win/registry_store_access.h"
 #include "win/windows.h"
@@ -27,6 +28,8 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
+using test_support::keyLine;
+using test_support::storeText;
 
 namespace {
 
@@ -118,21 +121,6 @@ struct LockClock {
         winshim::setRegistryClock(&clock);
     }
 };
-
-// A store file's text: the header, the lines given, and the end line that
-// counts them.
-std::string storeText(const std::vector<std::string>& records) {
-    std::string text = "tvq-registry 1\n";
-    for (const std::string& record : records) text += record + '\n';
-    return text + "E " + std::to_string(records.size()) + '\n';
-}
-
-// A K line of the local machine's root with this path.
-std::string keyLine(std::size_t depth, const std::string& name) {
-    std::string line = "K LM";
-    for (std::size_t level = 0; level < depth; ++level) line += " \"" + name + '"';
-    return line;
-}
 
 // A key path of this many names, as the registry calls take it.
 std::string keyPath(std::size_t depth, const std::string& name) {
