@@ -12,6 +12,7 @@
 #include <limits>
 #include <optional>
 
+#include "elf_steps.h"
 #include "posix/file_descriptor.h"
 
 namespace dtmframe {
@@ -34,7 +35,22 @@ T fromBytes(const std::string& bytes, std::size_t at = 0)
     return value;
 }
 
+thread_local std::uint64_t t_stepsTaken = 0;
+
+void addSteps(std::uint64_t count) { t_stepsTaken += count; }
+
+// The steps of a table or search, added to this thread's count when it ends.
+struct Steps {
+    std::uint64_t count = 0;
+    Steps() = default;
+    Steps(const Steps&) = delete;
+    Steps& operator=(const Steps&) = delete;
+    ~Steps() { addSteps(count); }
+};
+
 }  // namespace
+
+std::uint64_t elf_steps::taken() { return t_stepsTaken; }
 
 std::string fileProblem(const std::filesystem::path& path)
 {
@@ -138,6 +154,7 @@ std::vector<Elf64_Phdr> ElfFile::programHeaders() const
                                   "the program headers");
     std::vector<Elf64_Phdr> headers(m_header.e_phnum);
     std::memcpy(headers.data(), raw.data(), raw.size());
+    addSteps(headers.size());
     return headers;
 }
 
@@ -152,6 +169,7 @@ std::vector<Elf64_Shdr> ElfFile::sectionHeaders() const
     const std::string table = bytes(m_header.e_shoff, std::uint64_t(entrySize) * count, "the section table");
     std::vector<Elf64_Shdr> headers(count);
     for (std::uint16_t i = 0; i < count; ++i) headers[i] = fromBytes<Elf64_Shdr>(table, std::size_t(entrySize) * i);
+    addSteps(count);
     return headers;
 }
 
@@ -163,8 +181,10 @@ std::optional<Elf64_Shdr> ElfFile::sectionHeader(std::string_view name) const
     const std::string names = bytes(namesEntry.sh_offset, namesEntry.sh_size, "the section name table");
     // Each header's name is compared with the one asked for, never searched
     // for its end: a name table without ends costs no more than one with.
+    Steps steps;
     for (std::size_t i = 0; i < headers.size(); ++i) {
         const Elf64_Shdr& header = headers[i];
+        steps.count += 1 + name.size();
         if (header.sh_name >= names.size())
             throw ElfError("section " + std::to_string(i) + " has its name past the name table");
         if (std::string_view(names).substr(header.sh_name, name.size()) != name) continue;
@@ -211,6 +231,11 @@ constexpr std::uint64_t kMaxSegmentMemory = std::uint64_t(1) << 30;
 // The loaded segments, as the dynamic loader maps them, in address order.
 class Segments {
 public:
+    Segments() = default;
+    Segments(const Segments&) = delete;
+    Segments& operator=(const Segments&) = delete;
+    ~Segments() { addSteps(m_comparisons); }
+
     void add(const Elf64_Phdr& segment) { m_loads.push_back(segment); }
     bool empty() const { return m_loads.empty(); }
     const Elf64_Phdr& last() const { return m_loads.back(); }
@@ -244,6 +269,7 @@ private:
         // The segments before low start at or before address, those from high on after it.
         std::size_t low = 0, high = m_loads.size();
         while (low < high) {
+            ++m_comparisons;
             const std::size_t middle = low + (high - low) / 2;
             if (m_loads[middle].p_vaddr <= address)
                 low = middle + 1;
@@ -254,6 +280,7 @@ private:
     }
 
     std::vector<Elf64_Phdr> m_loads;
+    mutable std::uint64_t m_comparisons = 0;  // of the look-ups, counted as steps
 };
 
 // What an entry of the dynamic section holds, as far as the checks go.
@@ -372,8 +399,11 @@ std::vector<Elf64_Shdr> sectionsOf(const ElfFile& file)
 
 const Elf64_Shdr* firstOfType(const std::vector<Elf64_Shdr>& sections, Elf64_Word type)
 {
-    for (const Elf64_Shdr& section : sections)
+    Steps steps;
+    for (const Elf64_Shdr& section : sections) {
+        ++steps.count;
         if (section.sh_type == type) return &section;
+    }
     return nullptr;
 }
 
@@ -409,15 +439,19 @@ std::string entriesProblem(const ElfFile& file, const Segments& segments, const 
     const std::string& where = kDynamicDamage;
     const std::vector<Elf64_Dyn>& entries = dynamic.entries;
     // Tables last, once their sizes are known to be sound.
+    Steps steps;
     for (const bool tables : {false, true}) {
+        steps.count += entries.size();
         for (std::size_t i = 0; i < entries.size(); ++i) {
             const DynamicRule* rule = dynamic.rules[i];
             if (!rule || (rule->kind == DynamicKind::Table) != tables) continue;
             const std::uint64_t v = entries[i].d_un.d_val;
             // Refused at its first repeat, so this costs each tag one pass at most.
-            if (!rule->repeats)
+            if (!rule->repeats) {
+                steps.count += i;
                 for (std::size_t j = 0; j < i; ++j)
                     if (entries[j].d_tag == rule->tag) return where + " names its " + rule->what + " twice)";
+            }
             switch (rule->kind) {
             case DynamicKind::Table: {
                 const std::optional<std::uint64_t> size = dynamic.value(rule->sizeTag);
@@ -492,6 +526,8 @@ std::string namesProblem(const ElfFile& file, const Segments& segments, const Dy
                          const std::string& strings, std::optional<std::uint64_t> symbolCount)
 {
     const std::size_t lastZero = strings.rfind('\0');
+    Steps steps;
+    steps.count = strings.size() - (lastZero == std::string::npos ? 0 : lastZero) + dynamic.entries.size();
     for (std::size_t i = 0; i < dynamic.entries.size(); ++i) {
         const DynamicRule* rule = dynamic.rules[i];
         if (rule && rule->kind == DynamicKind::StringIndex && !endsInside(dynamic.entries[i].d_un.d_val, strings.size(), lastZero))
@@ -502,6 +538,7 @@ std::string namesProblem(const ElfFile& file, const Segments& segments, const Dy
     const std::optional<std::uint64_t> offset = segments.fileOffset(address, *symbolCount * sizeof(Elf64_Sym));
     if (!offset) return kDynamicDamage + " places its symbol table outside the loaded segments)";
     const std::string table = file.bytes(*offset, *symbolCount * sizeof(Elf64_Sym), "the symbol table");
+    steps.count += *symbolCount;
     for (std::size_t at = 0; at < table.size(); at += sizeof(Elf64_Sym))
         if (!endsInside(fromBytes<Elf64_Sym>(table, at).st_name, strings.size(), lastZero))
             return "damaged (a symbol's name lies outside the string table)";
@@ -537,6 +574,7 @@ std::string relocationsProblem(const ElfFile& file, const Segments& segments, co
         for (std::uint64_t first = 0; first < count; first += kChunk) {
             const std::uint64_t inChunk = std::min(kChunk, count - first);
             const std::string raw = file.bytes(offset + first * entrySize, inChunk * entrySize, "the relocations");
+            addSteps(inChunk);
             for (std::uint64_t i = 0; i < inChunk; ++i) {
                 const Elf64_Rel entry = fromBytes<Elf64_Rel>(raw, i * entrySize);
                 const Elf64_Word type = ELF64_R_TYPE(entry.r_info);
@@ -560,6 +598,7 @@ std::string relocationsProblem(const ElfFile& file, const Segments& segments, co
 // segment moved in the file maps other bytes than the sections it holds.
 std::string sectionsProblem(const std::vector<Elf64_Shdr>& sections, const Segments& segments)
 {
+    addSteps(sections.size());
     for (const Elf64_Shdr& section : sections) {
         if (!(section.sh_flags & SHF_ALLOC) || section.sh_size == 0) continue;
         if (section.sh_type == SHT_NOBITS) {
@@ -588,6 +627,7 @@ std::optional<DynamicSection> dynamicEntries(const ElfFile& file, std::uint64_t 
         const std::uint64_t inChunk = std::min(kChunk, slots - first);
         const std::string raw = file.bytes(offset + first * sizeof(Elf64_Dyn), inChunk * sizeof(Elf64_Dyn),
                                            "the dynamic section");
+        addSteps(inChunk);
         for (std::size_t at = 0; at < raw.size(); at += sizeof(Elf64_Dyn)) {
             const Elf64_Dyn entry = fromBytes<Elf64_Dyn>(raw, at);
             if (entry.d_tag == DT_NULL) return dynamic;

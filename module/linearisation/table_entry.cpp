@@ -7,8 +7,9 @@ namespace linearisation {
 
 bool selectEntry(procedures::MethodRun& run, int entry)
 {
-    return run.sendIntValue(item_id::trans1_tab_entry, entry, item_id::write_trans1_tab_entry,
-                            item_id::read_trans1_tab_entry);
+    static constexpr procedures::SentParameter kTabEntry{item_id::trans1_tab_entry, item_id::write_trans1_tab_entry,
+                                                         item_id::read_trans1_tab_entry, "TAB_ENTRY"};
+    return run.sendIntValue(kTabEntry, entry);
 }
 
 }  // namespace linearisation

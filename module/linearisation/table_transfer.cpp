@@ -15,9 +15,11 @@ using procedures::MethodRun;
 
 namespace {
 
-// Operation codes of the table download.
+// Operation codes of the table download, and the parameter they are sent to.
 constexpr int kOpenDownload = 1;
 constexpr int kCloseDownload = 3;
+constexpr procedures::SentParameter kTabOpCode{item_id::trans1_tab_op_code, item_id::write_trans1_tab_op_code,
+                                               item_id::read_trans1_tab_op_code, "TAB_OP_CODE"};
 
 // Room of the message text local.
 constexpr std::size_t kTextRoom = 512;
@@ -71,8 +73,7 @@ int CAttributeCalculation::run_method_start_table_transfer(int context, CDDObjec
                                                            bool continueOnError, IAttributeCalculationHost* host)
 {
     return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host}, [](MethodRun& run) {
-        run.sendIntValue(item_id::trans1_tab_op_code, kOpenDownload, item_id::write_trans1_tab_op_code,
-                         item_id::read_trans1_tab_op_code);
+        run.sendIntValue(kTabOpCode, kOpenDownload);
         run.checkpoint();
     });
 }
@@ -99,8 +100,7 @@ int CAttributeCalculation::run_method_end_table_transfer(int context, CDDObject*
 
         tmp = run.getIntValue(item_id::trans1_tab_coordinate_number_loc);
         if (run.getIntValue(item_id::trans1_tab_entry) == tmp) {
-            run.sendIntValue(item_id::trans1_tab_op_code, kCloseDownload, item_id::write_trans1_tab_op_code,
-                             item_id::read_trans1_tab_op_code);
+            run.sendIntValue(kTabOpCode, kCloseDownload);
             // Only a status read from the device is shown: the host's copy may be stale.
             if (run.readCommand(item_id::read_trans1_tab_status)) {
                 status = run.getIntValue(item_id::trans1_tab_status);

@@ -1,13 +1,12 @@
 // The Analog Input block's alarm hysteresis check, the status-limit reset
 // for Good qualities, and the preset of the widest alarm limits.
 #include <charconv>
-#include <string>
 #include <string_view>
-#include <utility>
 
 #include "procedures/float_results.h"
 #include "procedures/method_frame.h"
 #include "procedures/method_sequence.h"
+#include "procedures/texts.h"
 
 using procedures::Local;
 using procedures::MethodData;
@@ -128,37 +127,16 @@ constexpr MethodData item_data::method_preset_alarm {.classBit = DDMethodClassBi
 
 namespace {
 
-// Told when the host keeps the preset in place of the user's limit, after
-// the preset was sent or after its send failed; {limit} is the parameter's
-// name, {value} the user's limit.
+// Told when the host keeps the preset in place of the user's limit after the
+// preset was sent (procedures::kNotSentNorSetBackText when it was not);
+// {parameter} is the limit's name, {value} the user's limit.
 constexpr std::string_view kNotSetBackText =
-    "{limit} could not be set back to {value} after the preset was sent. Please enter {value} again.  "
-    "|de|{limit} konnte nach dem Senden der Vorgabe nicht auf {value} zurückgesetzt werden. Bitte geben Sie "
-    "{value} erneut ein.  |fr|{limit} n'a pas pu être remis à {value} après l'envoi de la présélection. Veuillez "
-    "saisir {value} à nouveau.  |it|Non è stato possibile reimpostare {limit} a {value} dopo l'invio della "
-    "preimpostazione. Immettere di nuovo {value}.  |es|No se ha podido restablecer {limit} a {value} tras enviar "
-    "el preajuste. Introduzca de nuevo {value}.";
-constexpr std::string_view kNotSentNorSetBackText =
-    "The preset could not be sent, and {limit} could not be set back to {value}. Please enter {value} again.  "
-    "|de|Die Vorgabe konnte nicht gesendet werden, und {limit} konnte nicht auf {value} zurückgesetzt werden. "
-    "Bitte geben Sie {value} erneut ein.  |fr|La présélection n'a pas pu être envoyée et {limit} n'a pas pu être "
-    "remis à {value}. Veuillez saisir {value} à nouveau.  |it|Non è stato possibile inviare la preimpostazione né "
-    "reimpostare {limit} a {value}. Immettere di nuovo {value}.  |es|No se ha podido enviar el preajuste ni "
-    "restablecer {limit} a {value}. Introduzca de nuevo {value}.";
-
-// The text with each {limit} and {value} filled in; the value in its shortest
-// exact form, whatever the locale.
-std::string notSetBackText(bool sent, std::string_view limitName, float value)
-{
-    char number[32] = {};
-    const std::string_view shown(number, std::to_chars(number, number + sizeof number, value).ptr);
-    std::string text(sent ? kNotSetBackText : kNotSentNorSetBackText);
-    const std::pair<std::string_view, std::string_view> fillings[] = {{"{limit}", limitName}, {"{value}", shown}};
-    for (const auto& [mark, filling] : fillings)
-        for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + filling.size()))
-            text.replace(at, mark.size(), filling);
-    return text;
-}
+    "{parameter} could not be set back to {value} after the preset was sent. Please enter {value} again.  "
+    "|de|{parameter} konnte nach dem Senden der Vorgabe nicht auf {value} zurückgesetzt werden. Bitte geben Sie "
+    "{value} erneut ein.  |fr|{parameter} n'a pas pu être remis à {value} après l'envoi de la présélection. Veuillez "
+    "saisir {value} à nouveau.  |it|Non è stato possibile reimpostare {parameter} a {value} dopo l'invio della "
+    "preimpostazione. Immettere di nuovo {value}.  |es|No se ha podido restablecer {parameter} a {value} tras "
+    "enviar el preajuste. Introduzca de nuevo {value}.";
 
 // Sends `widest` through the host's limit, then puts the user's limit back
 // whether or not the write went through, so that no later transfer sends the
@@ -174,8 +152,10 @@ void presetLimit(MethodRun& run, DDLong limit, std::string_view limitName, float
     run.context().writeCommand(run.name(write));
     const bool sent = !run.context().hasFailed();
     if (!run.putFloatValue(limit, saved) && saved != widest) {
-        run.acknowledge(notSetBackText(sent, limitName, saved).c_str());
-        run.abortOnError();
+        // The user's limit in its shortest exact form, whatever the locale.
+        char number[32] = {};
+        const std::string_view shown(number, std::to_chars(number, number + sizeof number, saved).ptr);
+        run.endNotSetBack(sent ? kNotSetBackText : procedures::kNotSentNorSetBackText, limitName, shown);
     }
     run.check(sent);
 }

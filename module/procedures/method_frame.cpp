@@ -1,6 +1,10 @@
 // The method run frame: context, value channel, locals and failure handling.
 #include "procedures/method_frame.h"
 
+#include <string>
+
+#include "procedures/texts.h"
+
 namespace procedures {
 
 CDDCommonVariant* Local::value() const
@@ -212,20 +216,32 @@ bool MethodRun::putLongValueChecked(DDLong variable, DDLong value)
     return check(putLongValue(variable, value));
 }
 
-bool MethodRun::sendIntValue(DDLong variable, int value, DDLong write, DDLong readBack)
+bool MethodRun::sendIntValue(const SentParameter& parameter, int value)
 {
     // What the data set holds is what the device last gave or took. In an
     // action a failed get has ended the run; elsewhere it leaves it unknown.
-    const int held = getIntValue(variable);
+    const int held = getIntValue(parameter.variable);
     const bool known = m_transferAction || !m_context->hasFailed();
-    if (!putIntValueChecked(variable, value)) return false;
-    m_context->writeCommand(name(write));
+    if (!putIntValueChecked(parameter.variable, value)) return false;
+    m_context->writeCommand(name(parameter.write));
     if (!m_context->hasFailed()) return true;
-    m_context->readCommand(name(readBack));
+    m_context->readCommand(name(parameter.read));
     // Neither the value nor the device's answer came through: the device
     // still holds what the data set held.
-    if (m_context->hasFailed() && known) putIntValue(variable, held);
+    if (m_context->hasFailed() && known && !putIntValue(parameter.variable, held) && held != value)
+        endNotSetBack(kNotSentNorSetBackText, parameter.name, std::to_string(held));
     return check(false);
+}
+
+void MethodRun::endNotSetBack(std::string_view text, std::string_view parameter, std::string_view value)
+{
+    std::string shown(text);
+    const std::pair<std::string_view, std::string_view> fillings[] = {{"{parameter}", parameter}, {"{value}", value}};
+    for (const auto& [mark, filling] : fillings)
+        for (std::size_t at = shown.find(mark); at != std::string::npos; at = shown.find(mark, at + filling.size()))
+            shown.replace(at, mark.size(), filling);
+    acknowledge(shown.c_str());
+    abortOnError();
 }
 
 // ---------------------------------------------------------------- parameterised entries

@@ -23,6 +23,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -37,6 +38,15 @@ struct MethodCall {
     int hostArgument;
     bool continueOnError;
     IAttributeCalculationHost* host;
+};
+
+// A device parameter that sendIntValue sends a value to: its variable, the
+// commands that write and read it, and its name as the user is told it.
+struct SentParameter {
+    DDLong variable;
+    DDLong write;
+    DDLong read;
+    const char* name;
 };
 
 // One of the body's own variables, as the locals collection before each
@@ -118,11 +128,19 @@ public:
     bool putLongValueChecked(DDLong variable, DDLong value);
 
     // A value that selects, opens, unlocks or locks: put checked, then sent
-    // with `write`. When the send fails, `readBack` brings the value the
-    // device kept into the data set in its place; when that read fails too
-    // (a lost link), the value the data set held before is put back. Either
-    // failure is a failed builtin; true when the value reached the device.
-    bool sendIntValue(DDLong variable, int value, DDLong write, DDLong readBack);
+    // with the parameter's write. When the send fails, its read brings the
+    // value the device kept into the data set in its place; when that read
+    // fails too (a lost link), the value the data set held before is put
+    // back. Either failure is a failed builtin; true when the value reached
+    // the device. A refused put-back leaves the unsent value in the data set:
+    // the user is told (endNotSetBack) and the run ends whatever the host
+    // asked.
+    bool sendIntValue(const SentParameter& parameter, int value);
+
+    // Shows `text` with each {parameter} and {value} filled in, then ends the
+    // run aborted whatever the host asked: the data set holds a value that is
+    // not the device's, and the user must enter `value` again.
+    [[noreturn]] void endNotSetBack(std::string_view text, std::string_view parameter, std::string_view value);
 
     // The method's own abort, and giving up without asking hasFailed; both
     // end the statements.

@@ -38,6 +38,18 @@ inline constexpr const char* kValueOutOfRangeText =
     "il dispositivo può memorizzare. Nulla è stato modificato né inviato al dispositivo.  |es|El valor calculado "
     "está fuera del rango que el aparato puede guardar. No se ha modificado ni enviado nada al aparato.";
 
+// Told when a value sent to a parameter did not reach the device and the
+// data set could not be given back the value it held before
+// (MethodRun::endNotSetBack fills in {parameter} and {value}).
+inline constexpr const char* kNotSentNorSetBackText =
+    "The new value of {parameter} could not be sent, and {parameter} could not be set back to {value}. Please enter "
+    "{value} again.  |de|Der neue Wert von {parameter} konnte nicht gesendet werden, und {parameter} konnte nicht auf "
+    "{value} zurückgesetzt werden. Bitte geben Sie {value} erneut ein.  |fr|La nouvelle valeur de {parameter} n'a pas "
+    "pu être envoyée, et {parameter} n'a pas pu être remis à {value}. Veuillez saisir {value} à nouveau.  |it|Non è "
+    "stato possibile inviare il nuovo valore di {parameter} né reimpostare {parameter} a {value}. Immettere di nuovo "
+    "{value}.  |es|No se ha podido enviar el nuevo valor de {parameter} ni restablecer {parameter} a {value}. "
+    "Introduzca de nuevo {value}.";
+
 // Options of a confirmation: index 0 No, 1 Yes.
 inline constexpr const char* kNoYesChoice = "No;Yes  |de|Nein;Ja  |fr|Non;Oui  |it|No;Sì  |es|No;Sí";
 

@@ -13,6 +13,10 @@ namespace {
 // phys_matrix_error_code "E103: Initialisation in progress (Warning).": no write now.
 constexpr int kErrorInitialising = 103;
 
+// The device's write locking, which the upload unlocks and locks again.
+constexpr procedures::SentParameter kWriteLocking{item_id::phys_write_locking, item_id::write_phys_write_locking,
+                                                  item_id::read_phys_write_locking, "WRITE_LOCKING"};
+
 }  // namespace
 
 // ---------------------------------------------------------------- ID 900
@@ -66,8 +70,7 @@ int CAttributeCalculation::run_pre_write_upload_variables(int context, CDDObject
         run.readCommand(item_id::read_phys_write_locking_DIAGNOSTIC);
         const int locking = run.getIntValue(item_id::phys_write_locking_DIAGNOSTIC);
         run.putIntValueChecked(item_id::phys_write_locking_BACKUP, locking);
-        run.sendIntValue(item_id::phys_write_locking, physical_block_text::kWriteLockingNotLocked,
-                         item_id::write_phys_write_locking, item_id::read_phys_write_locking);
+        run.sendIntValue(kWriteLocking, physical_block_text::kWriteLockingNotLocked);
         run.checkpoint();
     });
 }
@@ -90,8 +93,7 @@ int CAttributeCalculation::run_post_write_upload_variables(int context, CDDObjec
 {
     return procedures::runMethod(*this, {context, method, hostArgument, continueOnError, host}, [](MethodRun& run) {
         const int locking = run.getIntValue(item_id::phys_write_locking_BACKUP);
-        run.sendIntValue(item_id::phys_write_locking, locking, item_id::write_phys_write_locking,
-                         item_id::read_phys_write_locking);
+        run.sendIntValue(kWriteLocking, locking);
         run.checkpoint();
     });
 }

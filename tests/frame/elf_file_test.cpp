@@ -6,17 +6,15 @@
 #include <elf.h>
 #include <sys/mman.h>
 
-#include <chrono>
 #include <cstring>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "frame/elf_file.h"
+#include "elf_steps.h"
 #include "frame_test_support.h"
 #include "posix/file_descriptor.h"
-#include "support/cpu_time.h"
 #include "support/damaged_module.h"
 #include "support/work_counts.h"
 
@@ -184,11 +182,10 @@ private:
 
 // Crafted files of many megabytes are checked in work that grows with the
 // file, not faster: each piece is read once at most, and where the checks
-// go through the file, the whole costs at most twice the CPU time of its
-// sixteenth checked sixteen times (a search for a name's end repeated for
-// each name makes it sixteen times, a search through all segments for each
-// relocation three to seven). Both measurements take about as long, so
-// that load that comes and goes weighs on both alike.
+// go through the file, each entry is read and checked (two steps at least)
+// and the whole takes at most twice the steps of its sixteenth times their
+// sizes' ratio (a search for a name's end repeated for each name makes it
+// sixteen times, a search through all segments for each relocation eight).
 TEST(ElfFile, CraftedFilesOfManyMegabytesAreCheckedInWorkThatGrowsWithTheirSize)
 {
     struct Case {
@@ -196,7 +193,7 @@ TEST(ElfFile, CraftedFilesOfManyMegabytesAreCheckedInWorkThatGrowsWithTheirSize)
         std::function<std::string(std::size_t part)> make;
         std::function<std::string(const ElfFile&)> read;
         std::string answer;
-        bool throughTheFile;  // false: the checks stop at the headers
+        std::uint64_t entries;  // of the whole that the checks go through; 0: they stop at the headers
     };
     const auto sectionLookup = [](const ElfFile& file) {
         try {
@@ -209,45 +206,40 @@ TEST(ElfFile, CraftedFilesOfManyMegabytesAreCheckedInWorkThatGrowsWithTheirSize)
         return [count](std::size_t part) { return manyDynamicSections(count, part); };
     };
     const Case cases[] = {
-        {"dynamic names without ends", manyNamesWithoutEnds, loadProblem, "", true},
-        {"relocations into many segments", manySegmentsAndRelocations, loadProblem, "", true},
+        {"dynamic names without ends", manyNamesWithoutEnds, loadProblem, "", 1 << 18},
+        {"relocations into many segments", manySegmentsAndRelocations, loadProblem, "", 350000},
         {"100 dynamic sections without ends", dynamicSections(100), loadProblem,
-         "damaged (more than one dynamic section)", false},
+         "damaged (more than one dynamic section)", 0},
         {"1,000 dynamic sections without ends", dynamicSections(1000), loadProblem,
-         "damaged (more than one dynamic section)", false},
+         "damaged (more than one dynamic section)", 0},
         {"1,000 loadable segments over the whole file", loadsOverTheWholeFile, loadProblem,
-         "damaged (loadable segments overlap or are out of order)", false},
-        {"section names without ends", manySectionsWithoutNameEnds, sectionLookup, "has no .rsrc section", true},
+         "damaged (loadable segments overlap or are out of order)", 0},
+        {"section names without ends", manySectionsWithoutNameEnds, sectionLookup, "has no .rsrc section", 60000},
     };
     constexpr std::size_t kParts = 16;
     for (const Case& c : cases) {
         const std::string whole = c.make(1);
         ASSERT_GE(whole.size(), std::size_t(8) << 20) << c.what;
-        const auto check = [&](const FileInMemory& file) { EXPECT_EQ(c.read(ElfFile(file.path())), c.answer) << c.what; };
-        const FileInMemory wholeFile(whole);
-        std::optional<std::uint64_t> read;  // by the first check of the whole file
-        const auto checkWhole = [&] {
-            const std::uint64_t before = test_support::bytesRead();
-            const std::chrono::nanoseconds cpuTime = test_support::cpuTimeOf([&] { check(wholeFile); });
-            if (!read) read = test_support::bytesRead() - before;
-            return cpuTime;
+        // The steps the checks of a file take on this thread.
+        const auto stepsOf = [&](const FileInMemory& file) {
+            const std::uint64_t before = elf_steps::taken();
+            EXPECT_EQ(c.read(ElfFile(file.path())), c.answer) << c.what;
+            return elf_steps::taken() - before;
         };
-        if (c.throughTheFile) {
+        const FileInMemory wholeFile(whole);
+        const std::uint64_t before = test_support::bytesRead();
+        const std::uint64_t wholeSteps = stepsOf(wholeFile);
+        const std::uint64_t read = test_support::bytesRead() - before;
+        if (c.entries != 0) {
             const std::string part = c.make(kParts);
             const FileInMemory partFile(part);
-            const auto checkParts = [&] {
-                return test_support::cpuTimeOf([&] {
-                    for (std::size_t i = 0; i < kParts; ++i) check(partFile);
-                });
-            };
-            const double bound = 2.0 * double(whole.size()) / double(kParts * part.size());
-            EXPECT_LE(test_support::leastCpuTimeRatio(checkParts, checkWhole, bound), bound) << c.what;
-        } else {
-            checkWhole();
+            const double scaled = double(stepsOf(partFile)) * double(whole.size()) / double(part.size());
+            EXPECT_GE(wholeSteps, 2 * c.entries) << c.what;
+            EXPECT_LE(double(wholeSteps), 2.0 * scaled) << c.what;
         }
         // The file once, or its headers alone, and the page the count reads itself.
         const std::uint64_t headers = afterHeaders(ElfFile::ofImage(whole).header().e_phnum);
-        EXPECT_LE(*read, (c.throughTheFile ? whole.size() : headers) + 4096) << c.what;
+        EXPECT_LE(read, (c.entries != 0 ? whole.size() : headers) + 4096) << c.what;
     }
 }
 

@@ -29,8 +29,9 @@ using dtmframe::trial::findProgram;
 
 namespace {
 
-// Another user than root and this process's, and that user's own group.
-constexpr uid_t kOtherUser = 65534;
+// Another user than root and this process's (nobody, or, run as nobody, a
+// user of no name), and nobody's group.
+const uid_t kOtherUser = ::geteuid() == 65534 ? 65533 : 65534;
 constexpr gid_t kOthersGroup = 65534;
 // Root's group, which no other user has, and one that no database names.
 constexpr gid_t kRootsGroup = 0;
@@ -86,9 +87,11 @@ private:
     std::string m_base;
 };
 
-// In the text, BASE stands for the scratch folder.
+// In the text, BASE stands for the scratch folder, OTHER for the other user.
 std::string placed(std::string text, const Scratch& scratch)
 {
+    for (std::size_t at = text.find("OTHER"); at != std::string::npos; at = text.find("OTHER", at))
+        text.replace(at, 5, std::to_string(kOtherUser));
     for (std::size_t at = text.find("BASE"); at != std::string::npos; at = text.find("BASE", at))
         text.replace(at, 4, scratch.base());
     return text;
@@ -224,12 +227,12 @@ TEST(TrialProgramPlace, AProgramRunsOnlyWhereNoOtherUserCanChangeIt)
          "chmod go-w BASE/c leaves it to its owner",
          "",
          "c"},
-        {"another user's folder", {{'d', "o", 0755, kOtherUser}, {'f', "o/p"}}, "o/p", "", "the folder BASE/o belongs to user 65534"},
+        {"another user's folder", {{'d', "o", 0755, kOtherUser}, {'f', "o/p"}}, "o/p", "", "the folder BASE/o belongs to user OTHER"},
         {"another user's program in a sticky folder",
          {{'d', "t", 01777}, {'f', "t/p", 0755, kOtherUser}},
          "t/p",
          "",
-         "the file BASE/t/p belongs to user 65534"},
+         "the file BASE/t/p belongs to user OTHER"},
         {"a program that a group of another user can write",
          {{'d', "a"}, {'f', "a/p", 0775, self, "", kOthersGroup}},
          "a/p",
@@ -250,7 +253,7 @@ TEST(TrialProgramPlace, AProgramRunsOnlyWhereNoOtherUserCanChangeIt)
          {{'d', "a"}, {'f', "a/p"}, {'d', "t", 01777}, {'l', "t/l", 0, kOtherUser, "BASE/a/p"}},
          "t/l",
          "",
-         "the link BASE/t/l belongs to user 65534"},
+         "the link BASE/t/l belongs to user OTHER"},
         {"no program where a folder others write", {{'d', "w", 0777}}, "w/p", "", ""},
         {"a file that is no program", {{'d', "a"}, {'f', "a/p", 0644}}, "a/p", "", ""},
         {"a link to itself", {{'d', "a"}, {'l', "a/l", 0, self, "l"}}, "a/l", "", ""},
@@ -265,7 +268,7 @@ TEST(TrialProgramPlace, AProgramRunsOnlyWhereNoOtherUserCanChangeIt)
          {{'d', "a"}, {'d', "a/bin"}, {'d', "a/lib", 0755, kOtherUser}, {'e', "a/bin/p"}},
          "a/bin/p",
          "",
-         "its run path names BASE/a/bin/../lib: the folder BASE/a/lib belongs to user 65534"},
+         "its run path names BASE/a/bin/../lib: the folder BASE/a/lib belongs to user OTHER"},
         {"a run path folder that others write, sticky",
          {{'d', "a"}, {'d', "a/bin"}, {'d', "a/lib", 01777}, {'e', "a/bin/p"}},
          "a/bin/p",

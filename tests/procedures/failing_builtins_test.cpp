@@ -521,6 +521,95 @@ TEST(LostLink, AValueThatNeitherReachedTheDeviceNorCameBackIsPutBack)
     }
 }
 
+// The link lost as a value of each kind is sent, and the host refusing the
+// value the data set held before as well: the data set and the device agree,
+// or the user is told which value to enter again, the device's; either way
+// the run ends aborted whatever the host asked, unless nothing was lost and
+// the host asked to go on outside a transfer action.
+TEST(LostLink, AValueThatCannotBePutBackEitherIsToldAndEndsTheRun)
+{
+    dtmframe::Frame frame(TVQ_MODULE_PATH);
+    StartState state(frame);
+    const std::set<std::string> actions = transferActions(frame);
+    struct Case {
+        const char* method;
+        const char* parameter;  // as the user is told it
+        StartValues start;      // the variable first, as the data set and the device hold it
+        int putBack;            // the putIntValue that puts the held value back
+        std::vector<const char*> lost;
+    };
+    const auto held = [](const char* name, int value) {
+        return std::vector<std::pair<const char*, CDDCommonVariant>>{{name, CDDCommonVariant(value)}};
+    };
+    const std::vector<const char*> locking = {"write_phys_write_locking", "read_phys_write_locking"};
+    const std::vector<const char*> entry = {"write_trans1_tab_entry", "read_trans1_tab_entry"};
+    const std::vector<const char*> opCode = {"write_trans1_tab_op_code", "read_trans1_tab_op_code"};
+    auto backup = held("phys_write_locking", 2457);
+    backup.emplace_back("phys_write_locking_BACKUP", CDDCommonVariant(0));
+    auto lastPoint = held("trans1_tab_op_code", 1);
+    lastPoint.emplace_back("trans1_tab_entry", CDDCommonVariant(5));
+    lastPoint.emplace_back("trans1_tab_coordinate_number_loc", CDDCommonVariant(5));
+    const Case cases[] = {
+        {"post_write_upload_variables", "WRITE_LOCKING",
+         {"not locked", backup, held("phys_write_locking", 2457)}, 2, locking},
+        {"pre_write_upload_variables", "WRITE_LOCKING",
+         {"not unlocked", held("phys_write_locking", 0), held("phys_write_locking", 0)}, 3, locking},
+        {"method_set_tab_entry_6", "TAB_ENTRY",
+         {"point 6 not selected", held("trans1_tab_entry", 3), held("trans1_tab_entry", 3)}, 2, entry},
+        {"read_linearization_table", "TAB_ENTRY",
+         {"no point selected", held("trans1_tab_entry", 3), held("trans1_tab_entry", 3)}, 2, entry},
+        {"write_linearization_table", "TAB_ENTRY",
+         {"no point selected", held("trans1_tab_entry", 3), held("trans1_tab_entry", 3)}, 2, entry},
+        {"method_start_table_transfer", "TAB_OP_CODE",
+         {"download not opened", held("trans1_tab_op_code", 3), held("trans1_tab_op_code", 3)}, 2, opCode},
+        {"method_start_table_transfer", "TAB_OP_CODE",
+         {"download open already", held("trans1_tab_op_code", 1), held("trans1_tab_op_code", 1)}, 2, opCode},
+        {"method_end_table_transfer", "TAB_OP_CODE",
+         {"download not closed", lastPoint, held("trans1_tab_op_code", 1)}, 2, opCode},
+    };
+    for (const Case& c : cases) {
+        for (const bool goOn : {false, true}) {
+            SCOPED_TRACE(std::string(c.method) + ", " + c.start.name + (goOn ? ", going on" : ""));
+            state.restore(c.start);
+            for (const char* command : c.lost) frame.device().setCommandFails(command);
+            dtmframe::MethodScript script;
+            script.failingCalls["putIntValue"] = {c.putBack};
+            const dtmframe::MethodRun run = frame.runMethod(c.method, script, {.continueOnError = goOn});
+            for (const char* command : c.lost) frame.device().setCommandFails(command, false);
+            const std::vector<std::string> texts = run.callTexts(1);
+
+            const auto& [name, value] = c.start.values.front();
+            const auto type = frame.dataSet().type(name);
+            const std::string device = dtmframe::formatValue(frame.device().value(name), type);
+            ASSERT_EQ(device, dtmframe::formatValue(value, type));
+            const std::size_t refused = callAt(run, "putIntValue", c.putBack);
+            ASSERT_LT(refused, run.calls.size());
+            EXPECT_EQ(run.calls[refused].arguments, (std::vector<std::string>{name, device}));
+            EXPECT_EQ(run.calls[refused].answer, "false");
+
+            const std::string told = "\"The new value of " + std::string(c.parameter) + " could not be sent, and " +
+                                     c.parameter + " could not be set back to " + device + ". Please enter " + device +
+                                     " again.  |de|";
+            const auto message = std::find_if(run.calls.begin(), run.calls.end(), [&](const auto& call) {
+                return call.name == "acknowledge" && call.arguments.at(0).rfind(told, 0) == 0;
+            });
+            if (dtmframe::formatValue(frame.dataSet().value(name), type) == device) {
+                EXPECT_EQ(message, run.calls.end()) << ::testing::PrintToString(texts);
+                EXPECT_EQ(run.aborted, !goOn || actions.count(c.method) != 0);
+                continue;
+            }
+            // The unsent value stays in the data set: the user is told, and nothing follows.
+            ASSERT_NE(message, run.calls.end()) << ::testing::PrintToString(texts);
+            const auto after = message - run.calls.begin();
+            ASSERT_EQ(run.calls.size(), static_cast<std::size_t>(after) + 5) << ::testing::PrintToString(texts);
+            EXPECT_EQ(run.calls[after + 1].name, "hasFailed");
+            EXPECT_EQ(run.calls[after + 2].name, "abortOnError");
+            EXPECT_EQ(run.calls[after + 3].name, "reportAbort");
+            EXPECT_TRUE(run.aborted);
+        }
+    }
+}
+
 // A range shift of 539 or 540 broken by a failed write or a refused value,
 // then run again at the same bias pressure with nothing failing: the device
 // ends with the range one successful shift gives, whether the broken run

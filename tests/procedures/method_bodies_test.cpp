@@ -406,17 +406,18 @@ TEST_F(MethodBodies, PresetAlarmSendsTheWidestLimitsAndKeepsTheHostValues)
          "LO_LO_LIM could not be set back to -0.125 after the preset was sent. Please enter -0.125 again."},
         {"putFloatValue(func1_AI_hi_hi_lim,50)",
          {"putFloatValue(func1_AI_hi_hi_lim,3.4e+38)", hiHiWrite},
-         "The preset could not be sent, and HI_HI_LIM could not be set back to 50. Please enter 50 again.  |de|Die "
-         "Vorgabe konnte nicht gesendet werden, und HI_HI_LIM konnte nicht auf 50 zurückgesetzt werden. Bitte geben "
-         "Sie 50 erneut ein.  |fr|La présélection n'a pas pu être envoyée et HI_HI_LIM n'a pas pu être remis à 50. "
-         "Veuillez saisir 50 à nouveau.  |it|Non è stato possibile inviare la preimpostazione né reimpostare "
-         "HI_HI_LIM a 50. Immettere di nuovo 50.  |es|No se ha podido enviar el preajuste ni restablecer HI_HI_LIM "
-         "a 50. Introduzca de nuevo 50.",
+         "The new value of HI_HI_LIM could not be sent, and HI_HI_LIM could not be set back to 50. Please enter 50 "
+         "again.  |de|Der neue Wert von HI_HI_LIM konnte nicht gesendet werden, und HI_HI_LIM konnte nicht auf 50 "
+         "zurückgesetzt werden. Bitte geben Sie 50 erneut ein.  |fr|La nouvelle valeur de HI_HI_LIM n'a pas pu être "
+         "envoyée, et HI_HI_LIM n'a pas pu être remis à 50. Veuillez saisir 50 à nouveau.  |it|Non è stato possibile "
+         "inviare il nuovo valore di HI_HI_LIM né reimpostare HI_HI_LIM a 50. Immettere di nuovo 50.  |es|No se ha "
+         "podido enviar el nuevo valor de HI_HI_LIM ni restablecer HI_HI_LIM a 50. Introduzca de nuevo 50.",
          hiHiWrite},
         {"putFloatValue(func1_AI_lo_lo_lim,-0.125)",
          {"putFloatValue(func1_AI_hi_hi_lim,3.4e+38)", hiHiWrite, "putFloatValue(func1_AI_hi_hi_lim,50)",
           "putFloatValue(func1_AI_lo_lo_lim,-3.4e+38)", loLoWrite},
-         "The preset could not be sent, and LO_LO_LIM could not be set back to -0.125. Please enter -0.125 again.",
+         "The new value of LO_LO_LIM could not be sent, and LO_LO_LIM could not be set back to -0.125. Please enter "
+         "-0.125 again.",
          loLoWrite},
     };
     for (const Refused& c : refused) {
