@@ -29,7 +29,7 @@
 #include "host/module.h"
 #include "support/item_lookup.h"
 #include "support/test_seed.h"
-#include "win/registry_hooks.h"
+#include "registry_seams.h"
 
 namespace {
 
