@@ -126,9 +126,10 @@ TEST_F(RegistryStoreTest, AStoreIsReadWithinItsBound)
 // that names the rule, and the store stays byte for byte as it was: a store
 // at its bound that a registration would make larger (a write that changes
 // nothing still fits, so only the failed write itself can name the cause),
-// and keys written compactly, that the writer writes each with its whole
-// path, for either command. Each in memory of a few times the bound for
-// each reading of the store.
+// one with room for the key and four of its values but not the fifth (the
+// registration takes back the key it made), and keys written compactly,
+// that the writer writes each with its whole path, for either command. Each
+// in memory of a few times the bound for each reading of the store.
 TEST_F(RegistryStoreTest, AWriteThatWouldMakeTheStoreUnreadableIsRefused)
 {
     const std::string store = registryFile().string();
@@ -153,6 +154,19 @@ TEST_F(RegistryStoreTest, AWriteThatWouldMakeTheStoreUnreadableIsRefused)
     }
     chains.push_back("K CU");
     std::vector<std::string> registered = recordsOf(app_test::readFile(registryFile()));
+    // The registration's records without its key and its five values (as
+    // an unregistration leaves them), and a value of the root large enough
+    // that the registration's fifth value takes the store past its bound.
+    std::vector<std::string> beside(registered.begin(), registered.end() - 7);
+    beside.push_back(registered.back());
+    beside.insert(beside.begin() + 1, "V \"ab\" 3 x");
+    std::vector<std::string> whole = registered;
+    whole.insert(whole.begin() + 1, beside[1]);
+    const std::size_t fifth = registered.end()[-2].size() + 1;
+    std::size_t fill = (16u << 20) + 1 - storeText(whole).size();
+    fill += fill % 2;
+    ASSERT_LE(storeText(whole).size() + fill - fifth, 16u << 20);
+    beside[1] += std::string(fill, '0');
     registered.insert(registered.end(), chains.begin() + 1, chains.end() - 1);
     const struct {
         const char* what;
@@ -162,6 +176,7 @@ TEST_F(RegistryStoreTest, AWriteThatWouldMakeTheStoreUnreadableIsRefused)
         int readings;  // of the store, each into memory of its size at most
     } cases[] = {
         {"a store at its bound", head + std::string(digits, '0') + tail, "register", "DllRegisterServer", 10},
+        {"a store with room for the key and four of its values", storeText(beside), "register", "DllRegisterServer", 40},
         {"32 chains of 512 keys, each in one line", storeText(chains), "register", "DllRegisterServer", 10},
         {"the registration and the chains", storeText(registered), "unregister", "DllUnregisterServer", 10},
     };
@@ -175,7 +190,9 @@ TEST_F(RegistryStoreTest, AWriteThatWouldMakeTheStoreUnreadableIsRefused)
         // The store is read three or four times (by the program, by the
         // module to open the key, and under the lock), the new one made once
         // and no further than the bound; with their whole paths, the keys
-        // of the chains would take 1 GB.
+        // of the chains would take 1 GB. With room for four values, each of
+        // the five writes and the take-back reads it, makes it and reads it
+        // back.
         EXPECT_LT(result.touchedKb - small.touchedKb, c.readings * (16 << 10)) << c.what;
     }
 }
