@@ -509,7 +509,7 @@ Json registrationCommand(Session& session, bool registering)
 
 // The program's collector of registry failures (win/registry_store_access.h),
 // exported for the module's copy of the registry stand-ins.
-extern "C" void winshim_registry_failure(LONG code, const char* cause)
+extern "C" void winshim_registry_failure_v1(LONG code, const char* cause)
 {
     std::optional<dtmframe::app::RegistryFailure>* first = dtmframe::app::t_registryFailure;
     if (!first || *first) return;

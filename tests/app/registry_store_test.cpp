@@ -1,19 +1,15 @@
-// The registry store as the program meets it: too large or too deep, one
-// that a write would make unreadable, locked by another process, changed by
-// another process meanwhile, or under an unusable home.
+// The registry store as the program meets it: too large, too deep or with
+// too many keys, one that a write would make unreadable, locked by another
+// process, or under an unusable home.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/file.h>
-#include <sys/inotify.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <functional>
 #include <optional>
-#include <thread>
 
 #include "posix/file_descriptor.h"
 #include "program.h"
@@ -73,30 +69,47 @@ private:
 
 // A store past its bound is refused before it is read, one of blank lines
 // under it, and one with a key deeper than a store may be, in memory of no
-// more than its size: each in one line, by both commands.
+// more than its size; one whose key lines name more keys than a store may
+// make, on their paths (8,000 chains 512 deep, 4 million keys), after as
+// many keys as a store may hold, in a few hundred MB: each in one line, by
+// both commands.
 TEST_F(RegistryStoreTest, AStoreIsReadWithinItsBound)
 {
     const std::string store = registryFile().string();
+    // Freed memory that a sanitizer holds back would count as new memory.
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    const ScopedVariable noQuarantine(
+        "ASAN_OPTIONS", ((sanitizer ? std::string(sanitizer) + ":" : std::string()) + "quarantine_size_mb=0").c_str());
     std::ofstream(registryFile()) << "";
     const ProgramRun small = run({"register"});
     ASSERT_EQ(small.err, readFailure(store, "an empty file, not a registry store"));
 
+    std::vector<std::string> chains{"K LM"};
+    for (int chain = 0; chain < 8000; ++chain)
+        chains.push_back("K LM \"c" + std::to_string(chain) + '"' + keyLine(511, "a").substr(4));
+    chains.push_back("K CU");
+    // The store is read a few times, each into memory of its size (64 MiB),
+    // or, past the keys, into that of as many keys as a store may hold.
+    const long ofItsSize = 4 * (16 << 10);
     const struct {
         const char* what;
         std::function<void()> arrange;
         std::string cause;
+        long touchedKb;
     } cases[] = {
         {"a sparse file of 1 GiB", [&] { std::filesystem::resize_file(registryFile(), std::uintmax_t{1} << 30); },
-         "larger than a registry store may be (16 MiB)"},
+         "larger than a registry store may be (16 MiB)", ofItsSize},
         {"one byte past the bound", [&] { std::filesystem::resize_file(registryFile(), (16u << 20) + 1); },
-         "larger than a registry store may be (16 MiB)"},
+         "larger than a registry store may be (16 MiB)", ofItsSize},
         {"8 MB of blank lines", [&] { std::ofstream(registryFile()) << std::string(8'000'000, '\n'); },
-         "not a registry store, or damaged"},
+         "not a registry store, or damaged", ofItsSize},
         {"blank lines up to the bound", [&] { std::ofstream(registryFile()) << std::string(16u << 20, '\n'); },
-         "not a registry store, or damaged"},
+         "not a registry store, or damaged", ofItsSize},
         {"a key 1,000,000 levels deep (4 MB)",
          [&] { std::ofstream(registryFile()) << storeText({"K LM", keyLine(1'000'000, "a"), "K CU"}); },
-         "deeper than a registry store may be (512 levels of keys)"},
+         "deeper than a registry store may be (512 levels of keys)", ofItsSize},
+        {"8,000 chains 512 deep (16.4 MB)", [&] { std::ofstream(registryFile()) << storeText(chains); },
+         "more keys than a registry store may hold (1000000)", 768 << 10},
     };
     for (const auto& c : cases) {
         c.arrange();
@@ -104,8 +117,7 @@ TEST_F(RegistryStoreTest, AStoreIsReadWithinItsBound)
             const ProgramRun result = run({command});
             EXPECT_EQ(result.exitCode, 1) << c.what << ", " << command;
             EXPECT_EQ(result.err, readFailure(store, c.cause)) << c.what << ", " << command;
-            // The store is read a few times, each into memory of its size.
-            EXPECT_LT(result.touchedKb - small.touchedKb, 4 * (16 << 10)) << c.what << ", " << command;
+            EXPECT_LT(result.touchedKb - small.touchedKb, c.touchedKb) << c.what << ", " << command;
         }
     }
 }
@@ -114,8 +126,10 @@ TEST_F(RegistryStoreTest, AStoreIsReadWithinItsBound)
 // that names the rule, and the store stays byte for byte as it was: a store
 // at its bound that a registration would make larger (a write that changes
 // nothing still fits, so only the failed write itself can name the cause),
-// and keys written compactly, that the writer writes each with its whole
-// path, for either command. Each in memory of a few times the bound.
+// one with room for the key and four of its values but not the fifth (the
+// registration takes back the key it made), and keys written compactly,
+// that the writer writes each with its whole path, for either command. Each
+// in memory of a few times the bound for each reading of the store.
 TEST_F(RegistryStoreTest, AWriteThatWouldMakeTheStoreUnreadableIsRefused)
 {
     const std::string store = registryFile().string();
@@ -140,16 +154,31 @@ TEST_F(RegistryStoreTest, AWriteThatWouldMakeTheStoreUnreadableIsRefused)
     }
     chains.push_back("K CU");
     std::vector<std::string> registered = recordsOf(app_test::readFile(registryFile()));
+    // The registration's records without its key and its five values (as
+    // an unregistration leaves them), and a value of the root large enough
+    // that the registration's fifth value takes the store past its bound.
+    std::vector<std::string> beside(registered.begin(), registered.end() - 7);
+    beside.push_back(registered.back());
+    beside.insert(beside.begin() + 1, "V \"ab\" 3 x");
+    std::vector<std::string> whole = registered;
+    whole.insert(whole.begin() + 1, beside[1]);
+    const std::size_t fifth = registered.end()[-2].size() + 1;
+    std::size_t fill = (16u << 20) + 1 - storeText(whole).size();
+    fill += fill % 2;
+    ASSERT_LE(storeText(whole).size() + fill - fifth, 16u << 20);
+    beside[1] += std::string(fill, '0');
     registered.insert(registered.end(), chains.begin() + 1, chains.end() - 1);
     const struct {
         const char* what;
         std::string text;
         const char* command;
         const char* call;
+        int readings;  // of the store, each into memory of its size at most
     } cases[] = {
-        {"a store at its bound", head + std::string(digits, '0') + tail, "register", "DllRegisterServer"},
-        {"32 chains of 512 keys, each in one line", storeText(chains), "register", "DllRegisterServer"},
-        {"the registration and the chains", storeText(registered), "unregister", "DllUnregisterServer"},
+        {"a store at its bound", head + std::string(digits, '0') + tail, "register", "DllRegisterServer", 10},
+        {"a store with room for the key and four of its values", storeText(beside), "register", "DllRegisterServer", 40},
+        {"32 chains of 512 keys, each in one line", storeText(chains), "register", "DllRegisterServer", 10},
+        {"the registration and the chains", storeText(registered), "unregister", "DllUnregisterServer", 10},
     };
     for (const auto& c : cases) {
         std::ofstream(registryFile(), std::ios::binary | std::ios::trunc) << c.text;
@@ -161,16 +190,19 @@ TEST_F(RegistryStoreTest, AWriteThatWouldMakeTheStoreUnreadableIsRefused)
         // The store is read three or four times (by the program, by the
         // module to open the key, and under the lock), the new one made once
         // and no further than the bound; with their whole paths, the keys
-        // of the chains would take 1 GB.
-        EXPECT_LT(result.touchedKb - small.touchedKb, 10 * (16 << 10)) << c.what;
+        // of the chains would take 1 GB. With room for four values, each of
+        // the five writes and the take-back reads it, makes it and reads it
+        // back.
+        EXPECT_LT(result.touchedKb - small.touchedKb, c.readings * (16 << 10)) << c.what;
     }
 }
 
-// Another process holding the writers' lock ends a register after its wait,
-// in one line that says so, the store as it was (none); a key that another
-// process deletes while the register waits to write its first value is
-// named as the cause of its failure.
-TEST_F(RegistryStoreTest, AHeldLockEndsTheWaitAndADeletedKeyIsNamed)
+// Another process holding the writers' lock throughout ends a register after
+// its wait, in one line that says so, the store as it was (none). (A key
+// that another process deletes while a registration waits for the lock is
+// tested with the module's code, on a clock that waits as long as it takes:
+// the module that the program loads waits 10 s at most.)
+TEST_F(RegistryStoreTest, AHeldLockEndsTheWait)
 {
     const std::string store = registryFile().string();
     const std::filesystem::path lockFile = store + ".lock";
@@ -185,31 +217,6 @@ TEST_F(RegistryStoreTest, AHeldLockEndsTheWaitAndADeletedKeyIsNamed)
               writeFailure("DllRegisterServer", store,
                            lockFile.string() + ": another process holds the writers' lock (a write waits 10 s for it at most)"));
     EXPECT_FALSE(std::filesystem::exists(registryFile()));
-
-    // The key exists; the register opens the lock file to write its first
-    // value (nothing else of it does), and waits; the key is deleted then.
-    lock.reset();
-    ASSERT_EQ(run({"register"}).exitCode, 0);
-    lock.reset(::open(lockFile.c_str(), O_RDWR | O_CLOEXEC));
-    ASSERT_EQ(::flock(lock.get(), LOCK_EX), 0);
-    const posixio::FileDescriptor opens(inotify_init1(IN_CLOEXEC | IN_NONBLOCK));
-    ASSERT_TRUE(opens.valid());
-    ASSERT_GE(inotify_add_watch(opens.get(), lockFile.c_str(), IN_OPEN), 0);
-    ProgramRun raced;
-    std::atomic<bool> ended = false;
-    std::thread registering([&] {
-        raced = run({"register"});
-        ended = true;
-    });
-    pollfd opened{opens.get(), POLLIN, 0};
-    while (!ended && poll(&opened, 1, 100) <= 0) {
-    }
-    std::ofstream(registryFile()) << "tvq-registry 1\nK LM\nK CU\nE 2\n";
-    lock.reset();
-    registering.join();
-    EXPECT_EQ(raced.exitCode, 1);
-    EXPECT_EQ(raced.err, "dtmframe: DllRegisterServer failed (0x80040201): another process deleted the registration "
-                         "key meanwhile (DTM_REGISTRY_FILE=" + store + ")\n");
 }
 
 // The default store under a home that is a file: the message names the

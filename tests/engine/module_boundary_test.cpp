@@ -9,12 +9,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -22,6 +26,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/attribute_calculation.h"
@@ -29,7 +34,7 @@
 #include "host/module.h"
 #include "support/item_lookup.h"
 #include "support/test_seed.h"
-#include "win/registry_hooks.h"
+#include "registry_seams.h"
 
 namespace {
 
@@ -257,17 +262,22 @@ TEST_F(Registration, AFailedValueWriteIsReportedAsFailure)
     EXPECT_EQ(valuesOf(keyPath()), registeredValues());
 }
 
-// Fails the n-th write of the store from when it is set (from 1): the new
-// store's file is gone before it could replace the store.
+// Fails the writes of the store that fails names (counted from 1, from when
+// it is set): the new store's file is gone before it could replace the
+// store. It counts the writes too.
 class FailedStoreWrite {
 public:
-    explicit FailedStoreWrite(int n)
+    explicit FailedStoreWrite(std::function<bool(int write)> fails = nullptr)
     {
-        s_failing = n;
+        s_fails = std::move(fails);
         s_seen = 0;
         winshim::setRegistryWriteHook(&hook);
     }
-    ~FailedStoreWrite() { winshim::setRegistryWriteHook(nullptr); }
+    ~FailedStoreWrite()
+    {
+        winshim::setRegistryWriteHook(nullptr);
+        s_fails = nullptr;
+    }
     FailedStoreWrite(const FailedStoreWrite&) = delete;
     FailedStoreWrite& operator=(const FailedStoreWrite&) = delete;
     static int writes() { return s_seen; }
@@ -275,36 +285,131 @@ public:
 private:
     static void hook(const char* temporaryPath)
     {
-        if (++s_seen == s_failing) std::filesystem::remove(temporaryPath);
+        ++s_seen;
+        if (s_fails && s_fails(s_seen)) std::filesystem::remove(temporaryPath);
     }
-    static inline int s_failing = 0;
+    static inline std::function<bool(int)> s_fails;
     static inline int s_seen = 0;
 };
 
-// One value among the five fails: the others are still written, and the
-// answer is failure.
-TEST_F(Registration, AValueThatFailsStopsNeitherTheOthersNorTheFailure)
+std::string readStore(const std::filesystem::path& store)
 {
-    const auto expected = registeredValues();
-    for (std::size_t failing = 0; failing < expected.size(); ++failing) {
-        SCOPED_TRACE(expected[failing].first + " fails");
-        ASSERT_EQ(DllUnregisterServer(), S_OK);
+    std::ifstream in(store, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeStore(const std::filesystem::path& store, const std::string& text)
+{
+    std::ofstream(store, std::ios::binary | std::ios::trunc) << text;
+}
+
+// A registration whose write of the key or of any of its values fails takes
+// back what it wrote before, last first: the key it made, or the values it
+// wrote in a key that was there (stale ones, one under another case of its
+// name, with a value of the key's own beside them) put back as they were, and
+// those it added removed; the store is then byte for byte as it was. The keys
+// above stay (they were there already: an unregistration leaves them).
+TEST_F(Registration, AFailedRegistrationTakesBackWhatItWrote)
+{
+    const auto set = [](const std::string& name, DWORD type, const std::string& data) {
         HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, keyPath().c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE,
-                                  nullptr, &key, nullptr),
+        ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, keyPath().c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                  KEY_WRITE, nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        EXPECT_EQ(RegSetValueExA(key, name.c_str(), 0, type, reinterpret_cast<const BYTE*>(data.data()),
+                                 static_cast<DWORD>(data.size())),
                   ERROR_SUCCESS);
         RegCloseKey(key);
-
-        HRESULT result = S_OK;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> arrange;
+        int writes;  // of a registration that succeeds
+    } starts[] = {
+        {"no key", [] { ASSERT_EQ(DllUnregisterServer(), S_OK); }, 6},
+        {"a key with stale values and one of its own",
+         [&] {
+             set("dllpath", REG_SZ, std::string("/old/module.so", 15));
+             set("BottomBarStyle", REG_BINARY, "2");
+             set("Own", REG_DWORD, std::string("\x07\x00\x00\x00", 4));
+         },
+         5},
+    };
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.what);
+        ASSERT_EQ(DllRegisterServer(), S_OK);
+        ASSERT_EQ(DllUnregisterServer(), S_OK);
+        start.arrange();
+        const std::string before = readStore(m_store);
         {
-            const FailedStoreWrite failure(static_cast<int>(failing) + 1);
-            result = DllRegisterServer();
-            EXPECT_EQ(FailedStoreWrite::writes(), static_cast<int>(expected.size()));  // one write per value
+            const FailedStoreWrite counting;
+            ASSERT_EQ(DllRegisterServer(), S_OK);
+            ASSERT_EQ(FailedStoreWrite::writes(), start.writes);
         }
-        EXPECT_NE(result, S_OK);
-        auto written = expected;
-        written.erase(written.begin() + static_cast<std::ptrdiff_t>(failing));
-        EXPECT_EQ(valuesOf(keyPath()), written);
+        for (int failing = 1; failing <= start.writes; ++failing) {
+            SCOPED_TRACE("write " + std::to_string(failing) + " fails");
+            writeStore(m_store, before);
+            {
+                const FailedStoreWrite failure([&](int write) { return write == failing; });
+                EXPECT_EQ(DllRegisterServer(), SELFREG_E_CLASS);
+            }
+            EXPECT_TRUE(readStore(m_store) == before) << "the store changed";
+        }
+    }
+}
+
+// When a write that takes a registration back fails too, the take-back
+// stops there, and what is left is what a process killed at the first
+// failure leaves: the values written before it new, in a key it made or in
+// one that was there, the others as they were.
+TEST_F(Registration, ATakeBackThatFailsLeavesWhatAKillLeaves)
+{
+    const auto expected = registeredValues();
+    std::vector<std::pair<std::string, ValueRead>> stale;
+    for (const auto& [name, value] : expected) stale.emplace_back(name, ValueRead{REG_BINARY, "stale " + name});
+    // The first n values new, the others as they were.
+    const auto firstNew = [&](std::size_t n) {
+        auto values = stale;
+        std::copy(expected.begin(), expected.begin() + static_cast<std::ptrdiff_t>(n), values.begin());
+        return values;
+    };
+    const struct {
+        const char* what;
+        bool keyThere;
+        std::function<bool(int write)> fails;
+        std::vector<std::pair<std::string, ValueRead>> left;
+    } cases[] = {
+        // Write 1 makes the key, writes 2 to 6 its values.
+        {"a new key, its first value and the take-back fail", false, [](int write) { return write >= 2; }, {}},
+        {"a new key, its fourth value and the take-back fail", false, [](int write) { return write >= 5; },
+         decltype(expected)(expected.begin(), expected.begin() + 3)},
+        // Writes 1 to 5 are the values, 6 on put them back, last first.
+        {"the fourth value fails, and putting back the second", true,
+         [](int write) { return write == 4 || write == 6; }, firstNew(2)},
+        {"the fifth value fails, and putting back the fourth", true, [](int write) { return write == 5 || write == 6; },
+         firstNew(4)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(DllUnregisterServer(), S_OK);
+        if (c.keyThere) {
+            HKEY key = nullptr;
+            ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, keyPath().c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                      KEY_WRITE, nullptr, &key, nullptr),
+                      ERROR_SUCCESS);
+            for (const auto& [name, value] : stale) {
+                ASSERT_EQ(RegSetValueExA(key, name.c_str(), 0, value.type,
+                                         reinterpret_cast<const BYTE*>(value.data.data()),
+                                         static_cast<DWORD>(value.data.size())),
+                          ERROR_SUCCESS);
+            }
+            RegCloseKey(key);
+        }
+        {
+            const FailedStoreWrite failure(c.fails);
+            EXPECT_EQ(DllRegisterServer(), SELFREG_E_CLASS);
+        }
+        EXPECT_EQ(valuesOf(keyPath()), c.left);
     }
 }
 
@@ -322,11 +427,19 @@ public:
     PausedLockWait& operator=(const PausedLockWait&) = delete;
     static std::chrono::milliseconds paused() { return s_paused; }
 
+    // What another process does while the wait pauses, once.
+    static void onFirstPause(std::function<void()> action) { s_onFirstPause = std::move(action); }
+
 private:
     static std::chrono::steady_clock::time_point now() { return std::chrono::steady_clock::time_point(s_paused); }
-    static void pause(std::chrono::milliseconds duration) { s_paused += duration; }
+    static void pause(std::chrono::milliseconds duration)
+    {
+        s_paused += duration;
+        if (const std::function<void()> action = std::exchange(s_onFirstPause, nullptr)) action();
+    }
     static constexpr winshim::RegistryClock kClock{&now, &pause};
     static inline std::chrono::milliseconds s_paused{0};
+    static inline std::function<void()> s_onFirstPause;
 };
 
 // Another process holds the store's writers' lock throughout: a registration
@@ -345,6 +458,27 @@ TEST_F(Registration, AHeldLockIsWaitedForOnceInAll)
     }
     ::close(lock);
     EXPECT_EQ(valuesOf(keyPath()), registeredValues());
+}
+
+// Another process deletes the key while a registration waits for the
+// writers' lock to write its first value: the registration fails, and
+// writes nothing back, having written nothing.
+TEST_F(Registration, AKeyDeletedWhileTheRegistrationWaitsFailsIt)
+{
+    ASSERT_EQ(DllRegisterServer(), S_OK);
+    const int lock = ::open((m_store.string() + ".lock").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    const std::string emptied = "tvq-registry 1\nK LM\nK CU\nE 2\n";
+    {
+        const PausedLockWait wait;
+        PausedLockWait::onFirstPause([&] {
+            writeStore(m_store, emptied);
+            ::close(lock);
+        });
+        EXPECT_EQ(DllRegisterServer(), SELFREG_E_CLASS);
+    }
+    EXPECT_EQ(readStore(m_store), emptied);
 }
 
 TEST_F(Registration, RegisteringAgainRepairsAPartialKey)

@@ -2,8 +2,8 @@
 # check.sh BUILD_DIR: installs the build into a fresh prefix, runs the
 # installed dtmframe from there, checks that the folders a prefix shares
 # with other packages hold only the project's own (the library folder files
-# of the project's name, the object library's with a version), builds the
-# hosts of host/
+# of the project's name, the object library's with a version) and no test
+# seam of the registry store, builds the hosts of host/
 # against the installed package alone (find_package) and runs each (one
 # loads the module while a thread loads and unloads libraries, one ignores
 # SIGCHLD), one of them on the build's own module too, and compiles the
@@ -68,6 +68,17 @@ done
 manual="$work/prefix/share/doc/TVQOVPB15010201/dtmframe.md"
 [ -f "$manual" ] || fail "no manual at $manual"
 "$work/prefix/bin/dtmframe" --help | grep -qF ": $manual" || fail "dtmframe --help does not name $manual"
+# The registry store's test seams are the tests' own: neither the installed
+# stand-ins nor an installed header has them.
+seams='registry::seams|RegistryClock|RegistryWriteHook|registryNameComparisons'
+# (grep reads all of nm's output: one that stopped at the first match would
+# make nm's answer a failure, which pipefail would take for the pipe's.)
+if nm -C "$work/prefix/$(folder LIBDIR)/libTVQOVPB15010201-winshim.a" | grep -E "$seams" >/dev/null; then
+  fail "the installed stand-ins carry the registry store's test seams"
+fi
+if grep -rqE "$seams" "$work/prefix/$(folder INCLUDEDIR)"; then
+  fail "an installed header declares the registry store's test seams"
+fi
 
 # Each C++ snippet of frame/README.md as the body of a function of a host.
 {

@@ -2,22 +2,28 @@
 
 #include "posix/file_descriptor.h"
 #include "support/registry_store_text.h"
-#include "win/registry_hooks.h"
+#include "support/work_counts.h"
+#include "registry_seams.h"
 #include "win/registry_store_access.h"
 #include "win/windows.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -121,6 +127,46 @@ struct LockClock {
         winshim::setRegistryClock(&clock);
     }
 };
+
+// Another user than root and this process's; only root gives it files.
+constexpr uid_t kOtherUser = 65534;
+
+// A K line of a chain of depth keys, written in one line: the first named
+// first, the ones below it "a".
+std::string chainLine(const std::string& first, std::size_t depth) {
+    std::string line = "K LM \"" + first + '"';
+    for (std::size_t level = 1; level < depth; ++level) line += " \"a\"";
+    return line;
+}
+
+// A store whose key lines name this many keys, in chains of 512.
+std::string chainsStore(std::size_t keys) {
+    std::vector<std::string> records{"K LM"};
+    for (std::size_t chain = 0; keys > 0; ++chain) {
+        const std::size_t depth = std::min(keys, winshim::registry::kMaxKeyDepth);
+        records.push_back(chainLine("c" + std::to_string(chain), depth));
+        keys -= depth;
+    }
+    records.push_back("K CU");
+    return storeText(records);
+}
+
+// A tree of this many keys, in two levels of at most 1000 keys each below
+// the local machine's root, their names short enough that the writer writes
+// a million of them in 16 MiB.
+winshim::registry::Store twoLevels(std::size_t keys) {
+    const auto name = [](std::size_t number) {
+        constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";  // one case: names compare without it
+        return std::string{kDigits[number / 36], kDigits[number % 36]};
+    };
+    winshim::registry::Store store;
+    for (std::size_t parent = 0; keys > 0; ++parent) {
+        winshim::registry::Key& above = store.roots[0].addSubkey(name(parent));
+        --keys;
+        for (std::size_t child = 0; child < 999 && keys > 0; ++child, --keys) above.addSubkey(name(child));
+    }
+    return store;
+}
 
 // A key path of this many names, as the registry calls take it.
 std::string keyPath(std::size_t depth, const std::string& name) {
@@ -324,6 +370,23 @@ TEST_F(RegistryTest, ValuesAreReadAndListedLikeWindows) {
     EXPECT_EQ(whole[1].data, dword(7));
     EXPECT_EQ(winshim::readRegistryKey(HKEY_LOCAL_MACHINE, "SOFTWARE\\None", whole), ERROR_FILE_NOT_FOUND);
     EXPECT_TRUE(whole.empty());
+
+    // A value deleted, under any case of its name: the others keep their
+    // order. One that is not there, or through a key without the right to
+    // set values, answers so and writes nothing.
+    ASSERT_EQ(setValue(key.handle, "Third", REG_DWORD, dword(3)), ERROR_SUCCESS);
+    EXPECT_EQ(RegDeleteValueA(key.handle, "fIRST"), ERROR_SUCCESS);
+    const std::string before = readBytes(m_store);
+    EXPECT_EQ(RegDeleteValueA(key.handle, "First"), ERROR_FILE_NOT_FOUND);
+    Key readOnly;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Values", 0, KEY_READ, readOnly.out()), ERROR_SUCCESS);
+    EXPECT_EQ(RegDeleteValueA(readOnly.handle, "Second"), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(readBytes(m_store), before);
+    ASSERT_EQ(winshim::readRegistryKey(HKEY_LOCAL_MACHINE, "SOFTWARE\\Values", whole), ERROR_SUCCESS);
+    ASSERT_EQ(whole.size(), 2u);
+    EXPECT_EQ(whole[0].name, "Second");
+    EXPECT_EQ(whole[1].name, "Third");
+    EXPECT_EQ(queryValue(key.handle, "third").data, dword(3));
     writeBytes(m_store, "damaged\n");
     EXPECT_EQ(winshim::readRegistryKey(HKEY_LOCAL_MACHINE, "SOFTWARE\\Values", whole), ERROR_BADDB);
 }
@@ -357,6 +420,7 @@ TEST_F(RegistryTest, KeysAreCreatedOpenedAndDeletedLikeWindows) {
     // A handle to the deleted key answers so; its values went with it.
     EXPECT_EQ(queryValue(c.handle, "v").status, ERROR_KEY_DELETED);
     EXPECT_EQ(setValue(c.handle, "v", REG_DWORD, dword(4)), ERROR_KEY_DELETED);
+    EXPECT_EQ(RegDeleteValueA(c.handle, "v"), ERROR_KEY_DELETED);
     Key b;
     EXPECT_EQ(RegOpenKeyExA(a.handle, "B", 0, KEY_READ, b.out()), ERROR_SUCCESS);
     Key recreated;
@@ -419,7 +483,6 @@ TEST_F(RegistryTest, WriteStoppedBeforeTheRenameLeavesThePreviousStore) {
     ASSERT_EQ(crashed, 42);
     EXPECT_EQ(readBytes(m_store), before);
     EXPECT_EQ(storeDirectoryEntries().size(), 3u) << "the stopped write's temporary file stays behind";
-    writeBytes(m_store.parent_path() / "registry.tmp.garbage", "not a store");
 
     Key key;
     ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Crash", 0, KEY_ALL_ACCESS, key.out()), ERROR_SUCCESS);
@@ -429,6 +492,8 @@ TEST_F(RegistryTest, WriteStoppedBeforeTheRenameLeavesThePreviousStore) {
     EXPECT_EQ(storeDirectoryEntries(), (std::set<std::string>{"registry", "registry.lock"}));
 }
 
+// Writers in four processes, each waiting for the writers' lock as long as
+// it takes (on a clock that stands still), lose none of each other's values.
 TEST_F(RegistryTest, ConcurrentWritersLoseNoUpdate) {
     {
         Key key;
@@ -440,6 +505,10 @@ TEST_F(RegistryTest, ConcurrentWritersLoseNoUpdate) {
     for (int writer = 0; writer < kWriters; ++writer) {
         const pid_t child = fork();
         if (child == 0) {
+            static const winshim::RegistryClock standingStill{
+                [] { return std::chrono::steady_clock::time_point{}; },
+                [](std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); }};
+            winshim::setRegistryClock(&standingStill);
             Key key;
             if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Shared", 0, KEY_WRITE, key.out()) != ERROR_SUCCESS) _exit(1);
             for (int i = 0; i < kValuesEach; ++i) {
@@ -458,16 +527,18 @@ TEST_F(RegistryTest, ConcurrentWritersLoseNoUpdate) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
 
-    Key key;
-    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Shared", 0, KEY_READ, key.out()), ERROR_SUCCESS);
-    DWORD count = 0;
-    char name[32];
-    DWORD nameSize = sizeof name;
-    while (RegEnumValueA(key.handle, count, name, &nameSize, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS) {
-        ++count;
-        nameSize = sizeof name;
+    std::vector<winshim::RegistryKeyValue> values;
+    ASSERT_EQ(winshim::readRegistryKey(HKEY_LOCAL_MACHINE, "Shared", values), ERROR_SUCCESS);
+    std::map<std::string, std::string> found;
+    for (const winshim::RegistryKeyValue& value : values) found[value.name] = value.data;
+    std::map<std::string, std::string> expected;
+    for (int writer = 0; writer < kWriters; ++writer) {
+        for (int i = 0; i < kValuesEach; ++i) {
+            expected[std::to_string(writer) + "-" + std::to_string(i)] = dword(static_cast<DWORD>(i));
+        }
     }
-    EXPECT_EQ(count, static_cast<DWORD>(kWriters * kValuesEach));
+    EXPECT_EQ(found, expected);
+    EXPECT_EQ(values.size(), expected.size());
 }
 
 TEST_F(RegistryTest, StoreUnderARegularFileFailsWithCodes) {
@@ -733,6 +804,290 @@ TEST_F(RegistryTest, AWriteThatWouldMakeAStoreTheReaderRefusesIsRefused) {
     }
 }
 
+// A store makes no more keys than its bound, the keys that its key lines
+// name on their paths counted: one past it is refused in one line, in a few
+// hundred MB as a store at the bound is read (about 400 MiB here, with the
+// sanitizer's own), however many more keys its lines name (8,000 chains 512
+// deep: 4 million keys in 16.4 MB).
+TEST_F(RegistryTest, AStoreMakesNoMoreKeysThanItsBound) {
+    using winshim::registry::kMaxKeys;
+    const std::string tooMany = m_store.string() + ": more keys than a registry store may hold (1000000)";
+    std::vector<std::string> chains{"K LM"};
+    for (int chain = 0; chain < 8000; ++chain) chains.push_back(chainLine("c" + std::to_string(chain), 512));
+    chains.push_back("K CU");
+    const struct {
+        const char* what;
+        std::string store;
+        std::string problem;
+    } cases[] = {
+        {"1,000,000 keys, most of them named on paths", chainsStore(kMaxKeys), ""},
+        {"one key more", chainsStore(kMaxKeys + 1), tooMany},
+        {"8,000 chains 512 deep", storeText(chains), tooMany},
+    };
+    ASSERT_LE(cases[2].store.size(), winshim::registry::kMaxStoreSize);
+    fs::create_directories(m_store.parent_path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(m_store, c.store);
+        const std::uint64_t before = test_support::bytesTouched();
+        EXPECT_EQ(winshim::registryReadProblem(), c.problem);
+        const std::uint64_t touched = test_support::bytesTouched() - before;
+        std::cout << c.what << ": " << (touched >> 20) << " MiB touched" << std::endl;
+        EXPECT_LE(touched, std::uint64_t{768} << 20);
+    }
+}
+
+// A write is checked against every rule of the reader before it replaces the
+// store, on trees built directly: its depth (no call reaches past it: the
+// calls refuse a deeper path), its keys and its size. Past the keys through
+// a call, the store stays as it was.
+TEST_F(RegistryTest, AWriteIsCheckedAgainstEveryRuleOfTheReader) {
+    using winshim::registry::kMaxKeys;
+    using winshim::registry::Store;
+    const auto chain = [](std::size_t depth) {
+        Store store;
+        winshim::registry::Key* key = &store.roots[0];
+        for (std::size_t level = 0; level < depth; ++level) key = &key->addSubkey("k");
+        return store;
+    };
+    const auto data = [](std::size_t bytes) {
+        Store store;
+        store.roots[1].setValue("v", REG_BINARY, std::string(bytes, 'x'));
+        return store;
+    };
+    const struct {
+        const char* what;
+        std::function<Store()> tree;
+        LONG code;
+        std::string problem;
+    } cases[] = {
+        {"512 levels", [&] { return chain(512); }, ERROR_SUCCESS, ""},
+        {"513 levels", [&] { return chain(513); }, ERROR_BADDB,
+         "the write would make it deeper than a registry store may be (512 levels of keys)"},
+        {"1,000,001 keys", [&] { return twoLevels(kMaxKeys + 1); }, ERROR_DISK_FULL,
+         "the write would give it more keys than a registry store may hold (1000000)"},
+        {"8 MiB of data, 16 MiB of text", [&] { return data(std::size_t{8} << 20); }, ERROR_DISK_FULL,
+         "the write would make it larger than a registry store may be (16 MiB)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text;
+        std::string problem;
+        EXPECT_EQ(winshim::registry::fileText(c.tree(), text, &problem), c.code);
+        EXPECT_EQ(problem, c.problem);
+        Store readBack;
+        if (c.code == ERROR_SUCCESS) {
+            EXPECT_EQ(winshim::registry::parse(text, readBack), ERROR_SUCCESS);
+        }
+    }
+
+    std::string atTheBound;
+    ASSERT_EQ(winshim::registry::fileText(twoLevels(kMaxKeys), atTheBound), ERROR_SUCCESS);
+    fs::create_directories(m_store.parent_path());
+    writeBytes(m_store, atTheBound);
+    Key key;
+    EXPECT_EQ(createKey(HKEY_LOCAL_MACHINE, "New", key), ERROR_DISK_FULL);
+    EXPECT_TRUE(readBytes(m_store) == atTheBound) << "the store changed";
+}
+
+// A write removes the temporary files that this user's writes left behind
+// (a process killed before its rename), and nothing else named like them:
+// not another user's file (root's write would otherwise remove it), a link,
+// a folder, a file with a second name, or a name that no write makes.
+TEST_F(RegistryTest, AWriteRemovesOnlyTheLeftoversOfThisUsersWrites) {
+    {
+        Key key;
+        ASSERT_EQ(createKey(HKEY_LOCAL_MACHINE, "Key", key), ERROR_SUCCESS);
+    }
+    const fs::path folder = m_store.parent_path();
+    const fs::path elsewhere = m_directory / "elsewhere";
+    writeBytes(elsewhere, "a file of this user's");
+    const struct {
+        const char* what;
+        const char* name;
+        std::function<void(const fs::path& path)> plant;
+        bool removed;
+        bool needsRoot = false;
+    } cases[] = {
+        {"a leftover of this user's", "registry.tmp.aZ09xy", [](const fs::path& path) { writeBytes(path, "left"); },
+         true},
+        {"another user's file", "registry.tmp.Other1",
+         [](const fs::path& path) {
+             writeBytes(path, "another user's");
+             ASSERT_EQ(lchown(path.c_str(), kOtherUser, kOtherUser), 0);
+         },
+         false, true},
+        {"a link", "registry.tmp.Link01", [&](const fs::path& path) { fs::create_symlink(elsewhere, path); }, false},
+        {"a folder", "registry.tmp.Dir001", [](const fs::path& path) { fs::create_directory(path); }, false},
+        {"a file with a second name", "registry.tmp.Named2",
+         [&](const fs::path& path) {
+             writeBytes(path, "named twice");
+             fs::create_hard_link(path, m_directory / "second-name");
+         },
+         false},
+        {"a name no write makes", "registry.tmp.garbage", [](const fs::path& path) { writeBytes(path, "x"); }, false},
+        {"a name no write makes", "registry.tmp.short", [](const fs::path& path) { writeBytes(path, "x"); }, false},
+    };
+    std::vector<std::string> skipped;
+    for (const auto& c : cases) {
+        if (c.needsRoot && geteuid() != 0) {
+            skipped.push_back(c.what);
+            continue;
+        }
+        c.plant(folder / c.name);
+    }
+    Key key;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Key", 0, KEY_WRITE, key.out()), ERROR_SUCCESS);
+    ASSERT_EQ(setValue(key.handle, "v", REG_DWORD, dword(1)), ERROR_SUCCESS);
+    for (const auto& c : cases) {
+        if (c.needsRoot && geteuid() != 0) continue;
+        EXPECT_EQ(fs::exists(fs::symlink_status(folder / c.name)), !c.removed) << c.what;
+    }
+    EXPECT_EQ(readBytes(elsewhere), "a file of this user's");
+    for (const std::string& what : skipped) {
+        std::cout << "[  SKIPPED ] " << what << ": only root makes another user's files\n";
+    }
+}
+
+// A write that fails after making its temporary file removes that file, and
+// not another file that was put under its name meanwhile.
+TEST_F(RegistryTest, AFailedWriteRemovesItsOwnTemporaryFileOnly) {
+    {
+        Key key;
+        ASSERT_EQ(createKey(HKEY_LOCAL_MACHINE, "Key", key), ERROR_SUCCESS);
+    }
+    static fs::path s_store;
+    s_store = m_store;
+    // Before the rename: the temporary file is moved aside and another put
+    // under its name, and the store becomes a folder that nothing replaces.
+    winshim::setRegistryWriteHook([](const char* temporary) {
+        fs::rename(temporary, s_store.parent_path() / "moved-aside");
+        writeBytes(temporary, "another file");
+        fs::remove(s_store);
+        fs::create_directories(s_store / "inside");
+    });
+    Key key;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Key", 0, KEY_WRITE, key.out()), ERROR_SUCCESS);
+    EXPECT_NE(setValue(key.handle, "v", REG_DWORD, dword(1)), ERROR_SUCCESS);
+    winshim::setRegistryWriteHook(nullptr);
+    std::vector<std::string> others;
+    for (const auto& entry : fs::directory_iterator(m_store.parent_path())) {
+        if (entry.path().filename().string().starts_with("registry.tmp.")) others.push_back(readBytes(entry.path()));
+    }
+    EXPECT_EQ(others, std::vector<std::string>{"another file"});
+}
+
+// The writers' lock file is opened without following a link and must be a
+// regular file of this user or root: anything else there refuses the write
+// in one line, and nothing is made or changed where a link leads (in a
+// folder that anyone may write, another user's link would otherwise make
+// root's write create a file of root's wherever the link leads).
+TEST_F(RegistryTest, TheWritersLockIsOpenedThroughNoLinkAndOnlyAsThisUsersFile) {
+    {
+        Key key;
+        ASSERT_EQ(createKey(HKEY_LOCAL_MACHINE, "Key", key), ERROR_SUCCESS);
+    }
+    const std::string before = readBytes(m_store);
+    const fs::path lock = m_store.string() + ".lock";
+    const fs::path missing = m_directory / "made-through-the-link";
+    const fs::path existing = m_directory / "a-file";
+    const std::string isALink = lock.string() + ": is a symbolic link, which the writers' lock is never opened through";
+    const struct {
+        const char* what;
+        std::function<void()> plant;
+        std::string problem;
+        bool needsRoot = false;
+    } cases[] = {
+        {"a link to a missing file", [&] { fs::create_symlink(missing, lock); }, isALink},
+        {"a link to a file", [&] { fs::create_symlink(existing, lock); }, isALink},
+        {"another user's link to a missing file, in a folder anyone may write",
+         [&] {
+             fs::permissions(lock.parent_path(), fs::perms::all);
+             fs::create_symlink(missing, lock);
+             ASSERT_EQ(lchown(lock.c_str(), kOtherUser, kOtherUser), 0);
+         },
+         isALink, true},
+        {"a FIFO", [&] { ASSERT_EQ(mkfifo(lock.c_str(), 0600), 0); },
+         lock.string() + ": is a FIFO, not a regular file"},
+        {"another user's file",
+         [&] {
+             writeBytes(lock, "");
+             ASSERT_EQ(chown(lock.c_str(), kOtherUser, kOtherUser), 0);
+         },
+         lock.string() + ": owned by user ID 65534, neither this user nor root", true},
+    };
+    std::vector<std::string> skipped;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsRoot && geteuid() != 0) {
+            skipped.push_back(c.what);
+            continue;
+        }
+        writeBytes(existing, "x");
+        fs::remove(lock);
+        c.plant();
+        Key key;
+        ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Key", 0, KEY_WRITE, key.out()), ERROR_SUCCESS);
+        EXPECT_EQ(setValue(key.handle, "v", REG_DWORD, dword(1)), ERROR_ACCESS_DENIED);
+        EXPECT_EQ(winshim::registryWriteProblem(), c.problem);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(missing)));
+        EXPECT_EQ(readBytes(existing), "x");
+        EXPECT_EQ(readBytes(m_store), before);
+        fs::permissions(lock.parent_path(), fs::perms::owner_all);
+    }
+    fs::remove(lock);
+    EXPECT_EQ(winshim::registryWriteProblem(), "");
+    for (const std::string& what : skipped) {
+        std::cout << "[  SKIPPED ] " << what << ": only root makes another user's files\n";
+    }
+}
+
+// A store that is a symbolic link is read where it leads, but not written:
+// the write would replace the link with a file of its own. A link that leads
+// nowhere likewise. A store that is written keeps its mode.
+TEST_F(RegistryTest, AStoreThatIsALinkIsNotReplacedAndAStoreKeepsItsMode) {
+    {
+        Key key;
+        ASSERT_EQ(createKey(HKEY_LOCAL_MACHINE, "Key", key), ERROR_SUCCESS);
+    }
+    const fs::path target = m_directory / "target";
+    fs::rename(m_store, target);
+    const std::string stored = readBytes(target);
+    const std::string isALink =
+        m_store.string() + ": is a symbolic link, which a write would replace instead of writing where it leads";
+    const struct {
+        const char* what;
+        fs::path leadsTo;
+        bool keyFound;
+    } links[] = {
+        {"a link to a store", target, true},
+        {"a link that leads nowhere", m_directory / "missing", false},
+    };
+    for (const auto& link : links) {
+        SCOPED_TRACE(link.what);
+        fs::create_symlink(link.leadsTo, m_store);
+        Key key;
+        EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Key", 0, KEY_READ, key.out()),
+                  link.keyFound ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND);
+        EXPECT_EQ(setValue(HKEY_LOCAL_MACHINE, "v", REG_DWORD, dword(1)), ERROR_ACCESS_DENIED);
+        Key created;
+        EXPECT_EQ(createKey(HKEY_LOCAL_MACHINE, "New", created), ERROR_ACCESS_DENIED);
+        EXPECT_EQ(winshim::registryWriteProblem(), isALink);
+        EXPECT_TRUE(fs::is_symlink(m_store));
+        EXPECT_EQ(readBytes(target), stored);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(m_directory / "missing")));
+        fs::remove(m_store);
+    }
+
+    fs::rename(target, m_store);
+    for (const fs::perms mode : {fs::perms(0644), fs::perms(0640), fs::perms(0604), fs::perms(0600)}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        fs::permissions(m_store, mode);
+        EXPECT_EQ(setValue(HKEY_LOCAL_MACHINE, "v", REG_DWORD, dword(static_cast<DWORD>(mode))), ERROR_SUCCESS);
+        EXPECT_EQ(fs::status(m_store).permissions(), mode);
+    }
+}
+
 // A key tree of any depth is freed without recursion: here on a thread of a
 // small stack, which a recursive free of the chain would overflow.
 TEST(RegistryKeyTree, AChainOfAnyDepthIsFreedWithoutRecursion) {
@@ -749,6 +1104,31 @@ TEST(RegistryKeyTree, AChainOfAnyDepthIsFreedWithoutRecursion) {
     ASSERT_EQ(pthread_create(&thread, &attributes, body, nullptr), 0);
     EXPECT_EQ(pthread_join(thread, nullptr), 0);
     pthread_attr_destroy(&attributes);
+}
+
+// Removing a value or a subkey keeps the others in their order, each found
+// by its name.
+TEST(RegistryKeyTree, RemovingANameKeepsTheOthersFoundByName) {
+    winshim::registry::Key key;
+    for (const char* name : {"a", "b", "c"}) {
+        key.setValue(name, REG_SZ, name);
+        key.addSubkey(name);
+    }
+    EXPECT_TRUE(key.removeValue("A"));
+    EXPECT_FALSE(key.removeValue("a"));
+    EXPECT_TRUE(key.removeSubkey("B"));
+    ASSERT_EQ(key.values().size(), 2u);
+    EXPECT_EQ(key.values()[0].name, "b");
+    for (const char* name : {"B", "c"}) {
+        const winshim::registry::Value* value = key.value(name);
+        ASSERT_NE(value, nullptr) << name;
+        EXPECT_EQ(value->name, std::string(1, static_cast<char>(std::tolower(name[0]))));
+        EXPECT_EQ(value->data, value->name);
+    }
+    ASSERT_EQ(key.subkeys().size(), 2u);
+    EXPECT_EQ(key.subkeys()[0].name(), "a");
+    ASSERT_NE(key.subkey("C"), nullptr);
+    EXPECT_EQ(key.subkey("C")->name(), "c");
 }
 
 TEST_F(RegistryTest, DamagedStoreIsReportedAndLeftAlone) {

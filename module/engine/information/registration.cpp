@@ -4,6 +4,9 @@
 #include "engine/attribute_calculation.h"
 #include "engine/information/device_information.h"
 
+#include <array>
+#include <string>
+
 namespace {
 
 constexpr const char* kParentKey = "SOFTWARE\\Tessvar\\PB\\DTMs\\E15";
@@ -26,37 +29,113 @@ private:
     HKEY m_key = nullptr;
 };
 
-bool setText(HKEY key, const char* name, const CStrPP& text)
+// A value of the registration: its name, type and bytes.
+struct Value {
+    const char* name;
+    DWORD type;
+    std::string data;
+};
+
+// A text with its ending zero.
+std::string textData(const CStrPP& text) { return std::string(text.ptr(), static_cast<std::size_t>(text.Length()) + 1); }
+
+std::string numberData(DWORD number) { return std::string(reinterpret_cast<const char*>(&number), sizeof number); }
+
+// A value as it was before the registration wrote it.
+struct Previous {
+    bool existed = false;
+    DWORD type = REG_NONE;
+    std::string data;
+};
+
+// Reads what the value named is now; false when it cannot be read.
+bool readPrevious(HKEY key, const char* name, Previous& previous)
 {
-    return RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.ptr()),
-                          static_cast<DWORD>(text.Length()) + 1) == ERROR_SUCCESS;
+    std::string data(256, '\0');
+    // A value that grows between the answer of its size and the next read
+    // is read again.
+    for (int tries = 0; tries < 3; ++tries) {
+        DWORD type = REG_NONE;
+        DWORD size = static_cast<DWORD>(data.size());
+        const LONG read = RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size);
+        if (read == ERROR_FILE_NOT_FOUND) {
+            previous = Previous{};
+            return true;
+        }
+        if (read == ERROR_SUCCESS) {
+            data.resize(size);
+            previous = Previous{true, type, std::move(data)};
+            return true;
+        }
+        if (read != ERROR_MORE_DATA) return false;
+        data.resize(size);
+    }
+    return false;
 }
 
-bool setNumber(HKEY key, const char* name, DWORD number)
+bool setValue(HKEY key, const char* name, DWORD type, const std::string& data)
 {
-    return RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number) ==
-           ERROR_SUCCESS;
+    return RegSetValueExA(key, name, 0, type, reinterpret_cast<const BYTE*>(data.data()),
+                          static_cast<DWORD>(data.size())) == ERROR_SUCCESS;
+}
+
+// Puts a value back as it was before the registration wrote it.
+bool restore(HKEY key, const char* name, const Previous& previous)
+{
+    if (previous.existed) return setValue(key, name, previous.type, previous.data);
+    const LONG deleted = RegDeleteValueA(key, name);
+    return deleted == ERROR_SUCCESS || deleted == ERROR_FILE_NOT_FOUND;
 }
 
 }  // namespace
 
 HRESULT registerModule()
 {
+    const std::array<Value, 5> values{{
+        {"DLLPATH", REG_SZ, textData(g_modulePath)},
+        {"Description", REG_SZ, textData(g_description)},
+        {"TechnicalDescription", REG_SZ, textData(g_technicalDescription)},
+        {"BottomBarStyle", REG_DWORD, numberData(1)},
+        {"WriteNotAvailableVariablesToDevice", REG_DWORD, numberData(1)},
+    }};
+    const CStrPP path = kKeyPrefix + g_deviceName;
+
     OpenKey machine;
     if (RegConnectRegistryA(nullptr, HKEY_LOCAL_MACHINE, machine.receive()) != ERROR_SUCCESS) return SELFREG_E_CLASS;
 
     OpenKey key;
-    const LONG created = RegCreateKeyExA(machine.get(), (kKeyPrefix + g_deviceName).ptr(), 0, nullptr,
-                                         REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, key.receive(), nullptr);
+    DWORD disposition = 0;
+    const LONG created = RegCreateKeyExA(machine.get(), path.ptr(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                         KEY_READ | KEY_WRITE, nullptr, key.receive(), &disposition);
     if (created != ERROR_SUCCESS) return SELFREG_E_CLASS;
+    const bool made = disposition == REG_CREATED_NEW_KEY;
 
-    // Every value is written even when one fails, as before; the answer tells.
-    bool written = setText(key.get(), "DLLPATH", g_modulePath);
-    written = setText(key.get(), "Description", g_description) && written;
-    written = setText(key.get(), "TechnicalDescription", g_technicalDescription) && written;
-    written = setNumber(key.get(), "BottomBarStyle", 1) && written;
-    written = setNumber(key.get(), "WriteNotAvailableVariablesToDevice", 1) && written;
-    return written ? S_OK : SELFREG_E_CLASS;
+    // The values of a key that was there, as they are, to put back should a
+    // write fail.
+    std::array<Previous, values.size()> previous;
+    if (!made) {
+        for (std::size_t i = 0; i < values.size(); ++i)
+            if (!readPrevious(key.get(), values[i].name, previous[i])) return SELFREG_E_CLASS;
+    }
+
+    std::size_t written = 0;
+    while (written < values.size() && setValue(key.get(), values[written].name, values[written].type,
+                                               values[written].data))
+        ++written;
+    if (written == values.size()) return S_OK;
+
+    // A write failed: what was written is taken back, the key made or, in
+    // a key that was there, the values written, last first, until one of
+    // these writes fails too (what is left then is what a process killed
+    // at that point leaves). The keys above the key stay, as they do when
+    // it is unregistered. The registration has failed either way.
+    if (made) {
+        const LONG deleted = RegDeleteKeyA(machine.get(), path.ptr());
+        static_cast<void>(deleted);
+    } else {
+        while (written > 0 && restore(key.get(), values[written - 1].name, previous[written - 1])) --written;
+    }
+    return SELFREG_E_CLASS;
 }
 
 HRESULT unregisterModule()

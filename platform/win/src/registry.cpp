@@ -159,7 +159,9 @@ LONG RegCreateKeyExA(HKEY key, const char* subKey, DWORD reserved, char* keyClas
             if (!(parent.access & KEY_CREATE_SUB_KEY)) return ERROR_ACCESS_DENIED;
             const LONG status = winshim::registry::updateStore([&](Store& current, bool& changed) -> LONG {
                 if (!current.find(parent.root, parent.path)) return ERROR_KEY_DELETED;
-                current.create(parent.root, path, changed);
+                std::size_t made = 0;
+                current.create(parent.root, path, made);
+                changed = made > 0;
                 return ERROR_SUCCESS;
             }, parent.wait.get());
             if (status != ERROR_SUCCESS) return status;
@@ -199,6 +201,28 @@ LONG RegSetValueExA(HKEY key, const char* valueName, DWORD reserved, DWORD type,
             Key* target = store.find(handle.root, handle.path);
             if (!target) return ERROR_KEY_DELETED;
             target->setValue(name, type, bytes);
+            changed = true;
+            return ERROR_SUCCESS;
+        }, handle.wait.get());
+    });
+}
+
+LONG RegDeleteValueA(HKEY key, const char* valueName) {
+    return guarded([&]() -> LONG {
+        HKEY__ handle;
+        if (const LONG status = resolve(key, handle); status != ERROR_SUCCESS) return status;
+        if (!(handle.access & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
+        const std::string_view name = valueName ? valueName : "";
+        Store store;
+        const Key* existing = nullptr;
+        if (const LONG status = readKey(handle, store, existing); status != ERROR_SUCCESS) return status;
+        // A value that is not there is answered without touching the store.
+        if (!existing->value(name)) return ERROR_FILE_NOT_FOUND;
+
+        return winshim::registry::updateStore([&](Store& current, bool& changed) -> LONG {
+            Key* target = current.find(handle.root, handle.path);
+            if (!target) return ERROR_KEY_DELETED;
+            if (!target->removeValue(name)) return ERROR_FILE_NOT_FOUND;
             changed = true;
             return ERROR_SUCCESS;
         }, handle.wait.get());

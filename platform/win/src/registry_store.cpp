@@ -1,13 +1,12 @@
 #include "registry_store.h"
 
 #include "ascii.h"
+#include "registry_seams.h"
 
 #include "posix/file_descriptor.h"
-#include "win/registry_hooks.h"
 #include "win/registry_store_access.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cerrno>
 #include <charconv>
@@ -17,7 +16,6 @@
 #include <memory>
 #include <string>
 #include <system_error>
-#include <thread>
 #include <utility>
 
 #include <dirent.h>
@@ -27,20 +25,6 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-namespace winshim {
-
-namespace {
-std::atomic<RegistryWriteHook> g_writeHook{nullptr};
-std::atomic<const RegistryClock*> g_clock{nullptr};
-std::atomic<std::uint64_t> g_nameComparisons{0};
-}  // namespace
-
-void setRegistryWriteHook(RegistryWriteHook hook) { g_writeHook.store(hook); }
-void setRegistryClock(const RegistryClock* clock) { g_clock.store(clock); }
-std::uint64_t registryNameComparisons() { return g_nameComparisons.load(std::memory_order_relaxed); }
-
-}  // namespace winshim
 
 namespace winshim::registry {
 
@@ -53,7 +37,7 @@ using posixio::writeAll;
 // ---- key tree -------------------------------------------------------------
 
 bool NameOrder::operator()(std::string_view a, std::string_view b) const {
-    g_nameComparisons.fetch_add(1, std::memory_order_relaxed);
+    seams::countNameComparison();
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
         return static_cast<unsigned char>(lowerAscii(x)) < static_cast<unsigned char>(lowerAscii(y));
     });
@@ -128,6 +112,18 @@ bool Key::addValue(Value value) {
     return true;
 }
 
+bool Key::removeValue(std::string_view valueName) {
+    const auto found = m_valueIndex.find(valueName);
+    if (found == m_valueIndex.end()) return false;
+    const std::size_t place = found->second;
+    m_valueIndex.erase(found);
+    m_values.erase(m_values.begin() + static_cast<std::ptrdiff_t>(place));
+    for (auto& [name, at] : m_valueIndex) {
+        if (at > place) --at;
+    }
+    return true;
+}
+
 Key* Store::find(Root root, const Path& path) {
     Key* key = &roots[static_cast<int>(root)];
     for (const std::string& name : path) {
@@ -166,6 +162,10 @@ std::string tooLarge() {
 
 std::string tooDeep() {
     return "deeper than a registry store may be (" + std::to_string(kMaxKeyDepth) + " levels of keys)";
+}
+
+std::string tooManyKeys() {
+    return "more keys than a registry store may hold (" + std::to_string(kMaxKeys) + ")";
 }
 
 void appendQuoted(std::string& out, std::string_view text) {
@@ -304,9 +304,20 @@ struct ParseState {
     Store store;
     Key* current = nullptr;  // the key the V lines belong to
     bool rootSeen[kRootCount] = {};
+    std::size_t keys = 0;  // below the roots, those named on a path included
 };
 
-enum class Record { Read, Damaged, TooDeep };
+// What reading a record, or a whole store, came to.
+enum class Record { Read, Damaged, TooDeep, TooManyKeys, TooLarge };
+
+std::string refusal(Record record) {
+    switch (record) {
+    case Record::TooDeep: return tooDeep();
+    case Record::TooManyKeys: return tooManyKeys();
+    case Record::TooLarge: return tooLarge();
+    default: return std::string(kDamaged);
+    }
+}
 
 // One K or V line.
 Record parseRecord(const std::vector<Token>& tokens, ParseState& state) {
@@ -324,11 +335,14 @@ Record parseRecord(const std::vector<Token>& tokens, ParseState& state) {
             if (!tokens[i].quoted || !validKeyName(tokens[i].text())) return Record::Damaged;
             path.push_back(tokens[i].text());
         }
-        // Each key is written once, after its parent.
-        bool created = false;
-        current = &state.store.create(static_cast<Root>(root), path, created);
+        // Each key is written once, after its root; the keys its path names
+        // count toward the bound as it is made, so no more are ever made.
+        std::size_t made = 0;
+        current = &state.store.create(static_cast<Root>(root), path, made);
         if (path.empty()) return std::exchange(state.rootSeen[root], true) ? Record::Damaged : Record::Read;
-        return created && state.rootSeen[root] ? Record::Read : Record::Damaged;
+        state.keys += made;
+        if (state.keys > kMaxKeys) return Record::TooManyKeys;
+        return made > 0 && state.rootSeen[root] ? Record::Read : Record::Damaged;
     }
     if (kind == "V") {
         if (!current || tokens.size() != 4 || !tokens[1].quoted || tokens[2].quoted || tokens[3].quoted) {
@@ -382,53 +396,74 @@ bool serialize(const Store& store, std::string& out) {
     return out.size() <= kMaxStoreSize;
 }
 
-LONG parse(std::string_view text, Store& store, std::string* problem) {
+namespace {
+
+// Reads a store's text: the header, the records, and the end line, in one
+// pass.
+Record read(std::string_view text, Store& store) {
     store = Store{};
-    const auto refuse = [&](std::string_view words) {
-        if (problem) *problem = words;
-        return ERROR_BADDB;
-    };
-    if (text.empty() || text.back() != '\n') return refuse(kDamaged);
+    if (text.empty() || text.back() != '\n') return Record::Damaged;
     text.remove_suffix(1);
 
-    // The header, the records, and the end line, read in one pass.
     const std::size_t headerEnd = text.find('\n');
     const std::size_t lastStart = text.rfind('\n');
-    if (headerEnd == std::string_view::npos || text.substr(0, headerEnd) != kHeader) return refuse(kDamaged);
+    if (headerEnd == std::string_view::npos || text.substr(0, headerEnd) != kHeader) return Record::Damaged;
     ParseState state;
     std::size_t records = 0;
     std::vector<Token> tokens;
     for (std::size_t start = headerEnd + 1; start <= lastStart; ++records) {
         const std::size_t end = text.find('\n', start);
         tokens.clear();
-        if (!tokenize(text.substr(start, end - start), tokens, kMaxTokens) || tokens.empty()) return refuse(kDamaged);
-        switch (parseRecord(tokens, state)) {
-        case Record::Read: break;
-        case Record::Damaged: return refuse(kDamaged);
-        case Record::TooDeep: return refuse(tooDeep());
-        }
+        if (!tokenize(text.substr(start, end - start), tokens, kMaxTokens) || tokens.empty()) return Record::Damaged;
+        if (const Record record = parseRecord(tokens, state); record != Record::Read) return record;
         start = end + 1;
     }
     std::vector<Token> end;
     std::size_t counted = 0;
     if (!tokenize(text.substr(lastStart + 1), end, kMaxTokens) || end.size() != 2 || end[0].quoted ||
         end[0].text() != "E" || end[1].quoted || !parseNumber(end[1].text(), counted) || counted != records) {
-        return refuse(kDamaged);
+        return Record::Damaged;
     }
     store = std::move(state.store);
-    return ERROR_SUCCESS;
+    return Record::Read;
+}
+
+}  // namespace
+
+LONG parse(std::string_view text, Store& store, std::string* problem) {
+    const Record record = read(text, store);
+    if (record == Record::Read) return ERROR_SUCCESS;
+    if (problem) *problem = refusal(record);
+    return ERROR_BADDB;
+}
+
+LONG fileText(Store&& store, std::string& text, std::string* problem) {
+    const bool fits = serialize(store, text);
+    store = Store{};  // its memory, before the text is read back
+    Store readBack;
+    const Record record = fits ? read(text, readBack) : Record::TooLarge;
+    if (record == Record::Read) return ERROR_SUCCESS;
+    if (problem) *problem = (record == Record::TooManyKeys ? "the write would give it " : "the write would make it ") +
+                            refusal(record);
+    return record == Record::TooLarge || record == Record::TooManyKeys ? ERROR_DISK_FULL : ERROR_BADDB;
 }
 
 // ---- the store file -------------------------------------------------------
 
 namespace {
 
-// A temporary file that is removed unless it was renamed into place.
+// The temporary file that a write made, removed unless it was renamed into
+// place, and only while its name still leads to that file.
 class TemporaryFile {
 public:
-    explicit TemporaryFile(std::string path) : m_path(std::move(path)) {}
+    TemporaryFile(std::string path, const struct stat& made)
+        : m_path(std::move(path)), m_device(made.st_dev), m_inode(made.st_ino) {}
     ~TemporaryFile() {
-        if (!m_path.empty()) ::unlink(m_path.c_str());
+        struct stat status {};
+        if (!m_path.empty() && ::lstat(m_path.c_str(), &status) == 0 && status.st_dev == m_device &&
+            status.st_ino == m_inode) {
+            ::unlink(m_path.c_str());
+        }
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
@@ -438,6 +473,8 @@ public:
 
 private:
     std::string m_path;
+    dev_t m_device;
+    ino_t m_inode;
 };
 
 // The error code of a failed step of a store write; cause gets the system's
@@ -502,6 +539,11 @@ std::string baseNameOf(const std::string& path) {
 }
 
 std::string temporaryPrefix(const std::string& path) { return path + ".tmp."; }
+// The characters that mkostemp puts in place of a name's six Xs.
+constexpr std::size_t kTemporarySuffixLength = 6;
+bool temporarySuffixCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
 
 // Makes the store's folder and those above it; a failure names the store
 // and the folder that could not be made.
@@ -582,37 +624,43 @@ LONG loadStore(const std::string& path, Store& store, std::string& cause) {
     return result;
 }
 
-// The new store a write has made, checked against every rule the reader
-// applies, so that no write leaves a store that cannot be read: a failure
-// names the rule.
-LONG checkNewStore(const std::string& path, bool fits, std::string_view text, std::string& cause) {
-    std::string problem = tooLarge();
-    Store readBack;
-    const LONG result = !fits ? ERROR_DISK_FULL : parse(text, readBack, &problem);
-    if (result != ERROR_SUCCESS) cause = path + ": the write would make it " + problem;
-    return result;
+// The store's folder is where the rule that judges the trial program's
+// places (one implementation, for both) is to refuse, in one line, a folder
+// that another user may write; this tree does not share that rule yet, and
+// every folder is taken.
+LONG checkFolder(const std::string& path, std::string& cause) {
+    static_cast<void>(path);
+    static_cast<void>(cause);
+    return ERROR_SUCCESS;
 }
 
-// Writes the new store beside the old one, syncs it and renames it over the
-// old one, so that a reader sees either store whole. A trial stops before
-// the rename. A failure names the store (the new file is gone by then) or,
-// when no file can be made beside it, its folder.
-LONG replaceFile(const std::string& path, std::string_view contents, bool trial, std::string& cause) {
+// Writes the new store beside the old one with the old one's mode, syncs it
+// and renames it over the old one, so that a reader sees either store whole.
+// The new file is made exclusively, so no link is followed. A trial stops
+// before the rename. A failure names the store (the new file is gone by
+// then) or, when no file can be made beside it, its folder.
+LONG replaceFile(const std::string& path, std::string_view contents, mode_t mode, bool trial, std::string& cause) {
     std::string name = temporaryPrefix(path) + "XXXXXX";
     FileDescriptor file(::mkostemp(name.data(), O_CLOEXEC));
     if (!file.valid()) {
         const int error = errno;
         return errorFromErrno(error, directoryOf(path), cause);
     }
-    TemporaryFile temporary(name);
+    struct stat made {};
+    if (::fstat(file.get(), &made) != 0) {
+        const int error = errno;
+        ::unlink(name.c_str());
+        return errorFromErrno(error, path, cause);
+    }
+    TemporaryFile temporary(name, made);
 
-    if (::fchmod(file.get(), 0600) != 0) return errorFromErrno(errno, path, cause);
     if (const int error = writeAll(file.get(), contents)) return errorFromErrno(error, path, cause);
+    if (::fchmod(file.get(), mode) != 0) return errorFromErrno(errno, path, cause);
     if (::fsync(file.get()) != 0) return errorFromErrno(errno, path, cause);
     if (const int error = file.close()) return errorFromErrno(error, path, cause);
     if (trial) return ERROR_SUCCESS;
 
-    if (const RegistryWriteHook hook = g_writeHook.load()) hook(temporary.path().c_str());
+    seams::beforeRename(temporary.path().c_str());
 
     if (::rename(temporary.path().c_str(), path.c_str()) != 0) return errorFromErrno(errno, path, cause);
     temporary.keep();
@@ -622,45 +670,93 @@ LONG replaceFile(const std::string& path, std::string_view contents, bool trial,
     return ERROR_SUCCESS;
 }
 
-// Temporary files of writes that never reached their rename. Only called
-// under the writers' lock, when no other write is under way.
+// Temporary files of writes that never reached their rename, as far as the
+// file system tells that a writer of this user made them: named as a write
+// names them, regular files of this effective user without a second name.
+// Only called under the writers' lock, when no other write is under way.
 void removeLeftovers(const std::string& path) {
     const std::string directoryPath = directoryOf(path);
     const std::string prefix = baseNameOf(temporaryPrefix(path));
     std::unique_ptr<DIR, int (*)(DIR*)> directory(::opendir(directoryPath.c_str()), ::closedir);
     if (!directory) return;
+    const uid_t user = ::geteuid();
     while (const dirent* entry = ::readdir(directory.get())) {
-        if (std::string_view(entry->d_name).starts_with(prefix)) {
+        const std::string_view name(entry->d_name);
+        if (!name.starts_with(prefix) || name.size() != prefix.size() + kTemporarySuffixLength ||
+            !std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                         temporarySuffixCharacter)) {
+            continue;
+        }
+        struct stat status {};
+        if (::fstatat(::dirfd(directory.get()), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(status.st_mode) && status.st_uid == user && status.st_nlink == 1) {
             ::unlinkat(::dirfd(directory.get()), entry->d_name, 0);
         }
     }
 }
 
-// A store file that is marked read-only (no write permission for anyone,
-// which binds root too) or that this process may not write is not
-// replaced: renaming over it would otherwise succeed and drop the mark.
-LONG checkWritable(const std::string& path, std::string& cause) {
+// The store file a write replaces, and the mode its new file gets: a
+// symbolic link is refused (renaming over it would replace the link, not
+// write where it leads), as is a store file that is marked read-only (no
+// write permission for anyone, which binds root too) or that this process
+// may not write (renaming over it would otherwise succeed and drop the
+// mark). The new file keeps the old one's mode; a new store is 0600.
+LONG checkReplaceable(const std::string& path, mode_t& mode, std::string& cause) {
+    mode = 0600;
     struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) return errno == ENOENT ? ERROR_SUCCESS : errorFromErrno(errno, path, cause);
+    if (::lstat(path.c_str(), &status) != 0) {
+        return errno == ENOENT ? ERROR_SUCCESS : errorFromErrno(errno, path, cause);
+    }
+    if (S_ISLNK(status.st_mode)) {
+        cause = path + ": is a symbolic link, which a write would replace instead of writing where it leads";
+        return ERROR_ACCESS_DENIED;
+    }
     if ((status.st_mode & 0222) == 0) {
         cause = path + ": marked read-only";
         return ERROR_ACCESS_DENIED;
     }
     if (::access(path.c_str(), W_OK) != 0) return errorFromErrno(errno, path, cause);
+    mode = status.st_mode & 0777;
     return ERROR_SUCCESS;
 }
 
-std::chrono::steady_clock::time_point now() {
-    const RegistryClock* clock = g_clock.load();
-    return clock ? clock->now() : std::chrono::steady_clock::now();
-}
-
-void pause(std::chrono::milliseconds duration) {
-    if (const RegistryClock* clock = g_clock.load()) {
-        clock->pause(duration);
-    } else {
-        std::this_thread::sleep_for(duration);
+// Opens the writers' lock file without following a link: made exclusively
+// when there is none, else the one there, which must be a regular file of
+// this user or of root (one of another user's would let that user hold
+// every write off).
+LONG openLock(const std::string& lockPath, FileDescriptor& lock, std::string& cause) {
+    constexpr int kFlags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    FileDescriptor file;
+    int error = 0;
+    // A lock file that is removed between the two opens is made again.
+    for (int tries = 0; tries < 3 && !file.valid(); ++tries) {
+        file.reset(::open(lockPath.c_str(), kFlags | O_CREAT | O_EXCL, 0600));
+        error = errno;
+        if (file.valid() || error != EEXIST) break;
+        file.reset(::open(lockPath.c_str(), kFlags));
+        error = errno;
+        if (!file.valid() && error != ENOENT) break;
     }
+    if (!file.valid()) {
+        struct stat status {};
+        if (error == ELOOP && ::lstat(lockPath.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
+            cause = lockPath + ": is a symbolic link, which the writers' lock is never opened through";
+            return ERROR_ACCESS_DENIED;
+        }
+        return errorFromErrno(error, lockPath, cause);
+    }
+    struct stat status {};
+    if (::fstat(file.get(), &status) != 0) return errorFromErrno(errno, lockPath, cause);
+    if (const std::string problem = typeProblem(status.st_mode); !problem.empty()) {
+        cause = lockPath + ": " + problem;
+        return ERROR_ACCESS_DENIED;
+    }
+    if (status.st_uid != ::geteuid() && status.st_uid != 0) {
+        cause = lockPath + ": owned by user ID " + std::to_string(status.st_uid) + ", neither this user nor root";
+        return ERROR_ACCESS_DENIED;
+    }
+    lock = std::move(file);
+    return ERROR_SUCCESS;
 }
 
 // The writers' lock: an advisory lock on a file beside the store, held from
@@ -670,13 +766,13 @@ void pause(std::chrono::milliseconds duration) {
 LONG lockStore(const std::string& path, std::chrono::milliseconds wait, LockWait* shared, FileDescriptor& lock,
                std::string& cause) {
     const std::string lockPath = path + ".lock";
-    FileDescriptor file(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
-    if (!file.valid()) return errorFromErrno(errno, lockPath, cause);
-    const auto start = now();
+    FileDescriptor file;
+    if (const LONG result = openLock(lockPath, file, cause); result != ERROR_SUCCESS) return result;
+    const auto start = seams::now();
     for (auto step = std::chrono::milliseconds(1); ::flock(file.get(), LOCK_EX | LOCK_NB) != 0;) {
         if (errno == EINTR) continue;
         if (errno != EWOULDBLOCK) return errorFromErrno(errno, lockPath, cause);
-        const auto left = wait - std::chrono::duration_cast<std::chrono::milliseconds>(now() - start);
+        const auto left = wait - std::chrono::duration_cast<std::chrono::milliseconds>(seams::now() - start);
         if (left <= std::chrono::milliseconds(0)) {
             if (shared) shared->settle(false);
             cause = lockPath + ": another process holds the writers' lock (a write waits " +
@@ -684,7 +780,7 @@ LONG lockStore(const std::string& path, std::chrono::milliseconds wait, LockWait
                     " s for it at most)";
             return ERROR_LOCK_VIOLATION;
         }
-        pause(std::min(step, left));
+        seams::pause(std::min(step, left));
         step = std::min(step * 2, std::chrono::milliseconds(50));
     }
     if (shared) shared->settle(true);
@@ -695,8 +791,8 @@ LONG lockStore(const std::string& path, std::chrono::milliseconds wait, LockWait
 // Hands a failure to the program's collector (win/registry_store_access.h),
 // when the program has one.
 void report(LONG code, const std::string& cause) {
-    if (const auto collector =
-            reinterpret_cast<decltype(&winshim_registry_failure)>(::dlsym(RTLD_DEFAULT, "winshim_registry_failure"))) {
+    if (const auto collector = reinterpret_cast<decltype(&winshim_registry_failure_v1)>(
+            ::dlsym(RTLD_DEFAULT, "winshim_registry_failure_v1"))) {
         collector(code, cause.c_str());
     }
 }
@@ -708,6 +804,7 @@ namespace {
 LONG readStore(Store& store, std::string& cause) {
     std::string path;
     if (const LONG result = storePath(path); result != ERROR_SUCCESS) return result;
+    if (const LONG result = checkFolder(path, cause); result != ERROR_SUCCESS) return result;
     return loadStore(path, store, cause);
 }
 
@@ -736,6 +833,7 @@ LONG writeStore(const Change& change, LockWait* wait, bool trial, std::string& c
     std::string path;
     if (const LONG result = storePath(path); result != ERROR_SUCCESS) return result;
     if (const LONG result = makeDirectories(path, cause); result != ERROR_SUCCESS) return result;
+    if (const LONG result = checkFolder(path, cause); result != ERROR_SUCCESS) return result;
 
     FileDescriptor lock;
     const std::chrono::milliseconds waitFor = trial ? std::chrono::milliseconds(0) : wait ? wait->left() : kLockWait;
@@ -746,13 +844,16 @@ LONG writeStore(const Change& change, LockWait* wait, bool trial, std::string& c
     bool changed = false;
     if (const LONG result = change(store, changed); result != ERROR_SUCCESS || !changed) return result;
 
-    if (const LONG result = checkWritable(path, cause); result != ERROR_SUCCESS) return result;
+    mode_t mode = 0;
+    if (const LONG result = checkReplaceable(path, mode, cause); result != ERROR_SUCCESS) return result;
     std::string text;
-    const bool fits = serialize(store, text);
-    store = Store{};  // its memory, before the new store is read back
-    if (const LONG result = checkNewStore(path, fits, text, cause); result != ERROR_SUCCESS) return result;
+    std::string problem;
+    if (const LONG result = fileText(std::move(store), text, &problem); result != ERROR_SUCCESS) {
+        cause = path + ": " + problem;
+        return result;
+    }
     removeLeftovers(path);
-    return replaceFile(path, text, trial, cause);
+    return replaceFile(path, text, mode, trial, cause);
 }
 
 }  // namespace

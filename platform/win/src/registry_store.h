@@ -62,6 +62,9 @@ public:
     // A new value, after the others; false (and nothing added) when one of
     // that name exists.
     bool addValue(Value value);
+    // Removes the value of that name, the others keeping their order; false
+    // when there is none.
+    bool removeValue(std::string_view valueName);
 
 private:
     using Index = std::map<std::string, std::size_t, NameOrder>;  // name -> place
@@ -79,6 +82,10 @@ using Path = std::vector<std::string>;
 constexpr std::size_t kMaxStoreSize = std::size_t{16} << 20;
 // The most levels of keys below a root, as the system stood in for allows.
 constexpr std::size_t kMaxKeyDepth = 512;
+// The most keys below the roots that a store may make, the keys that its key
+// lines name on their paths included, so that any store within kMaxStoreSize
+// is read in memory of a few hundred MB.
+constexpr std::size_t kMaxKeys = 1'000'000;
 // How long a write waits for another process's writers' lock.
 constexpr std::chrono::milliseconds kLockWait = std::chrono::seconds(10);
 
@@ -87,16 +94,20 @@ struct Store {
 
     Key* find(Root root, const Path& path);
     const Key* find(Root root, const Path& path) const;
-    // Creates the key and any missing key above it; created tells whether the
-    // key itself is new. Names: a range of names (std::string, string_view).
+    // Creates the key and any missing key above it; made gets how many keys
+    // it made (none when the key exists). Names: a range of names
+    // (std::string, string_view).
     template <typename Names>
-    Key& create(Root root, const Names& path, bool& created) {
-        created = false;
+    Key& create(Root root, const Names& path, std::size_t& made) {
+        made = 0;
         Key* key = &roots[static_cast<int>(root)];
         for (const auto& name : path) {
             Key* next = key->subkey(name);
-            created = !next;
-            key = next ? next : &key->addSubkey(std::string(name));
+            if (!next) {
+                next = &key->addSubkey(std::string(name));
+                ++made;
+            }
+            key = next;
         }
         return *key;
     }
@@ -107,9 +118,18 @@ struct Store {
 // grows past kMaxStoreSize.
 bool serialize(const Store& store, std::string& out);
 // ERROR_BADDB for anything that is not a complete store of this format, or
-// one deeper than kMaxKeyDepth; problem then gets why, in the words of the
-// store's causes ("deeper than a registry store may be (512 levels)").
+// one deeper than kMaxKeyDepth or with more than kMaxKeys keys; problem then
+// gets why, in the words of the store's causes ("deeper than a registry store
+// may be (512 levels of keys)").
 LONG parse(std::string_view text, Store& store, std::string* problem = nullptr);
+
+// The text a write puts in the store's file, checked against every rule that
+// the reader applies, so that no write leaves a store the reader refuses:
+// ERROR_DISK_FULL for one larger than kMaxStoreSize or with more than
+// kMaxKeys keys, ERROR_BADDB for any other rule, problem then getting why
+// ("the write would make it deeper than a registry store may be (512 levels
+// of keys)"). The store is freed before its text is read back.
+LONG fileText(Store&& store, std::string& text, std::string* problem = nullptr);
 
 // The current store; a store file that does not exist yet is an empty store.
 LONG readStore(Store& store);

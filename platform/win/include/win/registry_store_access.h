@@ -40,9 +40,12 @@ std::string registryWriteProblem();
 // failures as they happen. These stand-ins are a static library, and a
 // loaded module carries a copy of its own, whose exports answer only that
 // they failed. A program that defines this function and exports it (linked
-// with --export-dynamic-symbol=winshim_registry_failure) is called by every
-// copy in its process, on the failing thread, for each store read or write
-// that fails: with the error code and the cause in the words of
+// with --export-dynamic-symbol=winshim_registry_failure_v1) is called by
+// every copy in its process, on the failing thread, for each store read or
+// write that fails: with the error code and the cause in the words of
 // registryReadProblem and registryWriteProblem, or an empty cause for
 // ERROR_KEY_DELETED (another process deleted the key of the write meanwhile).
-extern "C" void winshim_registry_failure(LONG code, const char* cause);
+// The name carries the version of these arguments: copies that call it
+// otherwise look for another name, so that no copy calls a collector with
+// arguments it does not take.
+extern "C" void winshim_registry_failure_v1(LONG code, const char* cause);

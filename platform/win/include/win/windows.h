@@ -5,7 +5,8 @@
 // $XDG_STATE_HOME/tvq-dtm/registry or ~/.local/state/tvq-dtm/registry),
 // read whole by every call and rewritten atomically, under a lock, by every
 // change. A store file without write permission (for anyone, or for this
-// process) is not rewritten: changes answer ERROR_ACCESS_DENIED. Key and
+// process), or that is a symbolic link, is not rewritten: changes answer
+// ERROR_ACCESS_DENIED; a store that is rewritten keeps its mode. Key and
 // value names are data, never file paths; key and value names compare
 // case-insensitively (ASCII) and keep the case they were created with.
 #pragma once
@@ -86,6 +87,8 @@ LONG RegCreateKeyExA(HKEY key, const char* subKey, DWORD reserved, char* keyClas
 LONG RegOpenKeyExA(HKEY key, const char* subKey, DWORD options, REGSAM access, PHKEY result);
 LONG RegSetValueExA(HKEY key, const char* valueName, DWORD reserved, DWORD type, const BYTE* data,
                     DWORD size);
+// Deletes a value of a key; ERROR_FILE_NOT_FOUND when it has none of that name.
+LONG RegDeleteValueA(HKEY key, const char* valueName);
 // Reads a value; with data null only its type and size are answered. A short
 // buffer answers ERROR_MORE_DATA with the size needed.
 LONG RegQueryValueExA(HKEY key, const char* valueName, DWORD* reserved, DWORD* type, LPBYTE data,
