@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "frame/elf_file.h"
+#include "posix/resolved_path.h"
 #include "posix/trust.h"
 #include "trial.h"
 
@@ -117,9 +118,11 @@ FoundProgram findProgram(const std::filesystem::path& module, const TrialSetting
     } else {
         // The host's own first (the trial program of its frame library),
         // then the module's.
-        const auto add = [&places](const std::filesystem::path& place) {
-            if (std::find(places.begin(), places.end(), place.lexically_normal()) == places.end())
-                places.push_back(place.lexically_normal());
+        // Each with its ".." read as the kernel reads it: through a link,
+        // ".." leaves the link's target.
+        const auto add = [&places](const std::filesystem::path& written) {
+            const std::filesystem::path place = posixio::withDotsResolved(written);
+            if (std::find(places.begin(), places.end(), place) == places.end()) places.push_back(place);
         };
         if (!runningProgram.empty()) {
             add(runningProgram.parent_path() / kProgramName);

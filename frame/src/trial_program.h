@@ -37,7 +37,8 @@ CheckedProgram checkProgram(const std::filesystem::path& path);
 // none. Looks at what settings.program names, else what DTMFRAME_TRIAL names,
 // else beside the running program, at the installed place seen from its
 // folder, beside the module and at the installed place seen from the
-// module's folder; runs the first one there that checkProgram passes.
+// module's folder (each ".." read as the kernel reads it, through links);
+// runs the first one there that checkProgram passes.
 struct FoundProgram {
     std::filesystem::path path;
     std::string problem;

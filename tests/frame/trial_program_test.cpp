@@ -397,6 +397,22 @@ TEST(TrialProgramPlace, TheProgramIsFoundBesideTheHostElseBesideTheModule)
     unsetenv("DTMFRAME_TRIAL");
 }
 
+// A place seen from the module's folder through a link and "..": the
+// kernel's (x/l/.. is the folder of l's target), not a lexical reading's.
+TEST(TrialProgramPlace, APlaceThroughALinkAndDotDotIsWhereTheKernelFindsIt)
+{
+    const Scratch scratch;
+    for (const Scratch::Entry& entry :
+         std::vector<Scratch::Entry>{{'d', "srv"}, {'d', "srv/b"}, {'d', "srv/libexec"}, {'d', "srv/libexec/TVQOVPB15010201"},
+                                     {'f', "srv/libexec/TVQOVPB15010201/dtmframe-trial"}, {'d', "x"},
+                                     {'l', "x/l", 0, ::geteuid(), "BASE/srv/b"}, {'d', "x/libexec"},
+                                     {'d', "x/libexec/TVQOVPB15010201"}, {'f', "x/libexec/TVQOVPB15010201/dtmframe-trial"}})
+        scratch.make({entry.kind, entry.name, entry.mode, entry.owner, placed(entry.target, scratch)});
+    const auto found = findProgram(scratch / "x/l/m.so", {}, {});
+    EXPECT_EQ(found.problem, "");
+    EXPECT_EQ(found.path.string(), scratch / "srv/libexec/TVQOVPB15010201/dtmframe-trial");
+}
+
 // A program planted where another user writes, which would answer that the
 // trial went well, is not run: the module is refused, naming why.
 TEST(TrialProgramPlace, APlantedProgramIsNotRunAndTheModuleIsRefused)
