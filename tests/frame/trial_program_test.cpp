@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <elf.h>
+#include <grp.h>
+#include <pwd.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -29,15 +32,109 @@ using dtmframe::trial::findProgram;
 
 namespace {
 
-// Another user than root and this process's, and that user's own group.
+// Another user than root and this process's, and a group that no
+// database names.
 constexpr uid_t kOtherUser = 65534;
-constexpr gid_t kOthersGroup = 65534;
-// Root's group, which no other user has, and one that no database names.
-constexpr gid_t kRootsGroup = 0;
 constexpr gid_t kUnnamedGroup = 3999999;
 
 const std::string kRunPathProgram = std::string(TVQ_BINARY_DIR) + "/run_path_program";
 const std::string kOldRunPathProgram = std::string(TVQ_BINARY_DIR) + "/old_run_path_program";
+
+// The users and groups the trust rule tells apart, added by root under
+// names of this process's own and removed with the object: users with a
+// private group (one that also lists the user, one that lists another
+// user), a user whose primary group has another name and who has a group
+// named as the user that is not its primary one, and a group that no
+// database lists a member of.
+class Accounts {
+public:
+    struct User {
+        uid_t uid = 0;
+        gid_t group = 0;  // the primary group
+    };
+    User own, listed, shared, member;
+    gid_t plain = 0, memberNamed = 0;
+
+    // Adds nothing unless run by root.
+    Accounts()
+    {
+        if (::geteuid() != 0) return;
+        const std::string p = "dtm" + std::to_string(::getpid());
+        const std::string user = "useradd -M -d /nonexistent -s /usr/sbin/nologin ";
+        m_users = {p + "o", p + "l", p + "s", p + "m"};
+        m_groups = {p + "o", p + "l", p + "s", p + "m", p + "t", p + "g"};
+        for (const std::string& command :
+             {user + "-U " + p + "o", user + "-U " + p + "l", user + "-U " + p + "s", "groupadd " + p + "t",
+              "groupadd " + p + "g", user + "-N -g " + p + "t " + p + "m", "groupadd " + p + "m",
+              "gpasswd -a " + p + "l " + p + "l", "gpasswd -a " + p + "o " + p + "s"}) {
+            const int status = std::system((command + " >/dev/null").c_str());
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+                ADD_FAILURE() << command << " failed";
+                return;
+            }
+        }
+        own = userOf(p + "o");
+        listed = userOf(p + "l");
+        shared = userOf(p + "s");
+        member = userOf(p + "m");
+        plain = groupOf(p + "g");
+        memberNamed = groupOf(p + "m");
+    }
+    ~Accounts()
+    {
+        for (const std::string& name : m_users) std::system(("userdel " + name + " 2>/dev/null").c_str());
+        for (const std::string& name : m_groups) std::system(("groupdel " + name + " 2>/dev/null").c_str());
+    }
+    Accounts(const Accounts&) = delete;
+    Accounts& operator=(const Accounts&) = delete;
+
+private:
+    static User userOf(const std::string& name)
+    {
+        const struct passwd* entry = ::getpwnam(name.c_str());
+        EXPECT_NE(entry, nullptr) << name;
+        return entry ? User{entry->pw_uid, entry->pw_gid} : User{};
+    }
+    static gid_t groupOf(const std::string& name)
+    {
+        const struct group* entry = ::getgrnam(name.c_str());
+        EXPECT_NE(entry, nullptr) << name;
+        return entry ? entry->gr_gid : 0;
+    }
+
+    std::vector<std::string> m_users, m_groups;
+};
+
+// The check of the program at path as user (with that user's primary group
+// and no other) makes it: in a child that takes that user's rights, unless
+// this process is that user.
+dtmframe::trial::CheckedProgram checkedBy(uid_t user, const std::string& path)
+{
+    if (user == ::geteuid()) return checkProgram(path);
+    const struct passwd* entry = ::getpwuid(user);
+    if (!entry) return {{}, "no user " + std::to_string(user)};
+    const gid_t group = entry->pw_gid;
+    int channel[2];
+    if (::pipe(channel) != 0) return {{}, "no pipe"};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(group) != 0 || ::setuid(user) != 0) ::_exit(1);
+        const auto checked = checkProgram(path);
+        const std::string answer = checked.resolved.string() + '\0' + checked.cause;
+        ::_exit(::write(channel[1], answer.data(), answer.size()) == ssize_t(answer.size()) ? 0 : 1);
+    }
+    ::close(channel[1]);
+    std::string answer;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;) answer.append(buffer, std::size_t(got));
+    ::close(channel[0]);
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {{}, "the check as user " + std::to_string(user) + " did not end well"};
+    const std::size_t split = answer.find('\0');
+    return {answer.substr(0, split), answer.substr(split + 1)};
+}
 
 // A folder of this test's own, removed with it, in which folders, programs
 // and links are made with the modes and owners a case needs.
@@ -47,6 +144,8 @@ public:
     {
         std::string pattern = (parent / "trial-program-XXXXXX").string();
         m_base = ::mkdtemp(pattern.data());
+        // Searchable by the users a case checks as.
+        ::chmod(m_base.c_str(), 0755);
     }
     ~Scratch() { std::filesystem::remove_all(m_base); }
     Scratch(const Scratch&) = delete;
@@ -168,8 +267,10 @@ private:
 // Each folder, link and the file on the way to a program is checked, links
 // followed; what passes is run by its resolved path, what fails says which
 // one, why and what to do, and a place with no program there has nothing
-// to say. Only root makes another user's files and those of a group not
-// its own: other users run the rest.
+// to say. A group lets no one else write only where it is its
+// owner's private group, whatever the databases list. Only root makes
+// another user's files, those of a group not its own and users: other
+// users run the rest.
 TEST(TrialProgramPlace, AProgramRunsOnlyWhereNoOtherUserCanChangeIt)
 {
     struct Case {
@@ -180,8 +281,11 @@ TEST(TrialProgramPlace, AProgramRunsOnlyWhereNoOtherUserCanChangeIt)
         std::string cause;
         std::string workingFolder = {};  // under the scratch folder, for a run path with an empty entry
         std::string writableByOtherUser = {};  // under the scratch folder: its access control list lets another user write
+        uid_t checkedBy = ::geteuid();
     };
+    const Accounts accounts;
     const uid_t self = ::geteuid();
+    const Accounts::User own = accounts.own;
     const Case cases[] = {
         {"a program in a folder of this user's", {{'d', "a"}, {'f', "a/p"}}, "a/p", "a/p", ""},
         {"this user's program in a sticky folder that others write",
@@ -199,23 +303,6 @@ TEST(TrialProgramPlace, AProgramRunsOnlyWhereNoOtherUserCanChangeIt)
          "w/p",
          "",
          "the folder BASE/w is writable by others (mode 0777) and not sticky; chmod go-w BASE/w leaves it to its owner"},
-        {"a folder that a group of another user writes, not sticky",
-         {{'d', "g", 0775, self, "", kOthersGroup}, {'f', "g/p"}},
-         "g/p",
-         "",
-         "the folder BASE/g is writable by its group 65534, which other users have (mode 0775) and not sticky; "
-         "chmod go-w BASE/g leaves it to its owner"},
-        {"a folder that a group no database names writes",
-         {{'d', "g", 0775, self, "", kUnnamedGroup}, {'f', "g/p"}},
-         "g/p",
-         "",
-         "the folder BASE/g is writable by its group 3999999, which the group database does not name (mode 0775) and not "
-         "sticky; chmod go-w BASE/g leaves it to its owner"},
-        {"a folder and a program that a group of no other user writes",
-         {{'d', "g", 0775, self, "", kRootsGroup}, {'f', "g/p", 0775, self, "", kRootsGroup}},
-         "g/p",
-         "g/p",
-         ""},
         {"a folder that users its access control list names write",
          {{'d', "c", 0755}, {'f', "c/p"}},
          "c/p",
@@ -224,18 +311,16 @@ TEST(TrialProgramPlace, AProgramRunsOnlyWhereNoOtherUserCanChangeIt)
          "chmod go-w BASE/c leaves it to its owner",
          "",
          "c"},
-        {"another user's folder", {{'d', "o", 0755, kOtherUser}, {'f', "o/p"}}, "o/p", "", "the folder BASE/o belongs to user 65534"},
+        {"another user's folder",
+         {{'d', "o", 0755, kOtherUser}, {'f', "o/p"}},
+         "o/p",
+         "",
+         "the folder BASE/o belongs to user 65534 (nobody); chown root BASE/o leaves it to root"},
         {"another user's program in a sticky folder",
          {{'d', "t", 01777}, {'f', "t/p", 0755, kOtherUser}},
          "t/p",
          "",
-         "the file BASE/t/p belongs to user 65534"},
-        {"a program that a group of another user can write",
-         {{'d', "a"}, {'f', "a/p", 0775, self, "", kOthersGroup}},
-         "a/p",
-         "",
-         "the file BASE/a/p is writable by its group 65534, which other users have (mode 0775); chmod go-w BASE/a/p leaves it "
-         "to its owner"},
+         "the file BASE/t/p belongs to user 65534 (nobody); chown root BASE/t/p leaves it to root"},
         {"a link into a folder that others write",
          {{'d', "a"}, {'d', "w", 0777}, {'f', "w/p"}, {'l', "a/l", 0, self, "BASE/w/p"}},
          "a/l",
@@ -250,10 +335,76 @@ TEST(TrialProgramPlace, AProgramRunsOnlyWhereNoOtherUserCanChangeIt)
          {{'d', "a"}, {'f', "a/p"}, {'d', "t", 01777}, {'l', "t/l", 0, kOtherUser, "BASE/a/p"}},
          "t/l",
          "",
-         "the link BASE/t/l belongs to user 65534"},
+         "the link BASE/t/l belongs to user 65534 (nobody); chown -h root BASE/t/l leaves it to root"},
         {"no program where a folder others write", {{'d', "w", 0777}}, "w/p", "", ""},
         {"a file that is no program", {{'d', "a"}, {'f', "a/p", 0644}}, "a/p", "", ""},
         {"a link to itself", {{'d', "a"}, {'l', "a/l", 0, self, "l"}}, "a/l", "", ""},
+
+        // A group: only its owner's private group, as umask 002 leaves a
+        // user's files, lets no one else write.
+        {"a user's folder and program that the user's private group writes",
+         {{'d', "a", 0775, own.uid, "", own.group}, {'f', "a/p", 0775, own.uid, "", own.group}},
+         "a/p",
+         "a/p",
+         "",
+         "",
+         "",
+         own.uid},
+        {"a user's private group that lists the user",
+         {{'d', "a", 0775, accounts.listed.uid, "", accounts.listed.group}, {'f', "a/p", 0755, accounts.listed.uid}},
+         "a/p",
+         "a/p",
+         "",
+         "",
+         "",
+         accounts.listed.uid},
+        {"a user's private group that lists another user",
+         {{'d', "a", 0775, accounts.shared.uid, "", accounts.shared.group}, {'f', "a/p", 0755, accounts.shared.uid}},
+         "a/p",
+         "",
+         "the folder BASE/a is writable by its group " + std::to_string(accounts.shared.group) + " (dtm" +
+             std::to_string(::getpid()) + "s), which other users have (mode 0775) and not sticky; chmod go-w BASE/a "
+             "leaves it to its owner",
+         "",
+         "",
+         accounts.shared.uid},
+        {"a group of another name than the owner's that no database lists a member of",
+         {{'d', "a", 0775, own.uid, "", accounts.plain}, {'f', "a/p", 0755, own.uid}},
+         "a/p",
+         "",
+         "the folder BASE/a is writable by its group " + std::to_string(accounts.plain) + " (dtm" +
+             std::to_string(::getpid()) + "g), which is not its owner's private group (mode 0775) and not sticky; "
+             "chmod go-w BASE/a leaves it to its owner",
+         "",
+         "",
+         own.uid},
+        {"the owner's primary group, of another name",
+         {{'d', "a", 0775, accounts.member.uid, "", accounts.member.group}, {'f', "a/p", 0755, accounts.member.uid}},
+         "a/p",
+         "",
+         "the folder BASE/a is writable by its group " + std::to_string(accounts.member.group) + " (dtm" +
+             std::to_string(::getpid()) + "t), which is not its owner's private group (mode 0775) and not sticky; "
+             "chmod go-w BASE/a leaves it to its owner",
+         "",
+         "",
+         accounts.member.uid},
+        {"a group named as the owner that is not its primary group",
+         {{'d', "a", 0755, accounts.member.uid}, {'f', "a/p", 0775, accounts.member.uid, "", accounts.memberNamed}},
+         "a/p",
+         "",
+         "the file BASE/a/p is writable by its group " + std::to_string(accounts.memberNamed) + " (dtm" +
+             std::to_string(::getpid()) + "m), which is not its owner's private group (mode 0775); chmod go-w BASE/a/p "
+             "leaves it to its owner",
+         "",
+         "",
+         accounts.member.uid},
+        {"a folder that a group no database names writes",
+         {{'d', "g", 0775, self, "", kUnnamedGroup}, {'f', "g/p"}},
+         "g/p",
+         "",
+         "the folder BASE/g is writable by its group 3999999, which the group database does not name (mode 0775) and not "
+         "sticky; chmod go-w BASE/g leaves it to its owner"},
+
         // The folders of a program's run path, as much its code as the file.
         {"a run path folder of this user's", {{'d', "a"}, {'d', "a/bin"}, {'d', "a/lib"}, {'e', "a/bin/p"}}, "a/bin/p", "a/bin/p", ""},
         {"a run path folder that is missing where only this user makes it",
@@ -265,7 +416,8 @@ TEST(TrialProgramPlace, AProgramRunsOnlyWhereNoOtherUserCanChangeIt)
          {{'d', "a"}, {'d', "a/bin"}, {'d', "a/lib", 0755, kOtherUser}, {'e', "a/bin/p"}},
          "a/bin/p",
          "",
-         "its run path names BASE/a/bin/../lib: the folder BASE/a/lib belongs to user 65534"},
+         "its run path names BASE/a/bin/../lib: the folder BASE/a/lib belongs to user 65534 (nobody); chown root BASE/a/lib "
+         "leaves it to root"},
         {"a run path folder that others write, sticky",
          {{'d', "a"}, {'d', "a/bin"}, {'d', "a/lib", 01777}, {'e', "a/bin/p"}},
          "a/bin/p",
@@ -276,17 +428,25 @@ TEST(TrialProgramPlace, AProgramRunsOnlyWhereNoOtherUserCanChangeIt)
          "t/bin/p",
          "",
          "its run path names BASE/t/bin/../lib, which is missing and can be made in BASE/t, writable by others (mode 1777)"},
-        {"a run path folder that a group of another user writes",
-         {{'d', "a"}, {'d', "a/bin"}, {'d', "a/lib", 0775, self, "", kOthersGroup}, {'e', "a/bin/p"}},
+        {"a run path folder that a group not its owner's private group writes",
+         {{'d', "a"}, {'d', "a/bin"}, {'d', "a/lib", 0775, self, "", accounts.plain}, {'e', "a/bin/p"}},
          "a/bin/p",
          "",
-         "its run path names BASE/a/bin/../lib: the folder BASE/a/lib is writable by its group 65534, which other users "
-         "have (mode 0775) and not sticky; chmod go-w BASE/a/lib leaves it to its owner"},
-        {"a run path folder that a group of no other user writes",
-         {{'d', "a"}, {'d', "a/bin"}, {'d', "a/lib", 0775, self, "", kRootsGroup}, {'e', "a/bin/p"}},
+         "its run path names BASE/a/bin/../lib: the folder BASE/a/lib is writable by its group " +
+             std::to_string(accounts.plain) + " (dtm" + std::to_string(::getpid()) +
+             "g), which is not its owner's private group (mode 0775) and not sticky; chmod go-w BASE/a/lib leaves it to "
+             "its owner"},
+        {"a user's run path folder that the user's private group writes",
+         {{'d', "a", 0775, own.uid, "", own.group},
+          {'d', "a/bin", 0775, own.uid, "", own.group},
+          {'d', "a/lib", 0775, own.uid, "", own.group},
+          {'e', "a/bin/p", 0775, own.uid, "", own.group}},
          "a/bin/p",
          "a/bin/p",
-         ""},
+         "",
+         "",
+         "",
+         own.uid},
         // The loader reads DT_RPATH where there is no DT_RUNPATH, and an
         // empty entry as the working folder.
         {"a DT_RPATH folder that others may make in a sticky folder",
@@ -307,11 +467,14 @@ TEST(TrialProgramPlace, AProgramRunsOnlyWhereNoOtherUserCanChangeIt)
          "a/p",
          "",
          "a"},
+
     };
     std::vector<std::string> skipped;
     for (const Case& c : cases) {
-        if (std::any_of(c.entries.begin(), c.entries.end(), [](const Scratch::Entry& entry) { return entry.needsRoot(); }) &&
-            ::geteuid() != 0) {
+        const bool needsRoot = c.checkedBy != self || std::any_of(c.entries.begin(), c.entries.end(), [](const Scratch::Entry& entry) {
+                                   return entry.needsRoot();
+                               });
+        if (needsRoot && ::geteuid() != 0) {
             skipped.push_back(c.what);
             continue;
         }
@@ -326,12 +489,13 @@ TEST(TrialProgramPlace, AProgramRunsOnlyWhereNoOtherUserCanChangeIt)
         }
         const std::optional<WorkingFolder> working =
             c.workingFolder.empty() ? std::nullopt : std::make_optional<WorkingFolder>(scratch / c.workingFolder);
-        const auto program = checkProgram(scratch / c.checked);
+        const auto program = checkedBy(c.checkedBy, scratch / c.checked);
         EXPECT_EQ(program.resolved.string(), c.resolved.empty() ? "" : scratch / c.resolved) << c.what;
         EXPECT_EQ(program.cause, placed(c.cause, scratch)) << c.what;
     }
     for (const std::string& what : skipped)
-        std::cout << "[  SKIPPED ] " << what << ": another user's files and a group's not its own are made by root\n";
+        std::cout << "[  SKIPPED ] " << what
+                  << ": another user's files, a group's not its own and the users a case checks as are made by root\n";
 }
 
 // A program's run path is read from its dynamic segment as the loader

@@ -11,7 +11,6 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
-#include <mutex>
 #include <vector>
 
 namespace posixio {
@@ -38,68 +37,70 @@ std::string shownMode(mode_t mode)
     return text;
 }
 
-// Why users other than root and this process's effective user may have the
-// group, as the group and user databases list them, or empty: no other is a
-// listed member and no other has it as primary group.
-std::string otherUsersOfGroup(gid_t group)
-{
-    const uid_t self = ::geteuid();
-    const auto other = [self](uid_t user) { return user != 0 && user != self; };
-    const std::string unknown = "whose users cannot be listed (";
-    // An entry larger than this is no group or user of a real database.
-    constexpr std::size_t kMaxEntry = std::size_t(1) << 20;
-    std::vector<char> buffer(4096);
-    struct group entry {};
-    struct group* found = nullptr;
+// An entry larger than this is no group or user of a real database.
+constexpr std::size_t kMaxEntry = std::size_t(1) << 20;
+
+// A group's or a user's database entry, looked up by its number with the
+// reentrant call, its buffer grown while too small: 0 with found null where
+// the database has none, else the call's error.
+template <class Entry>
+struct Looked {
+    Entry entry{};
+    Entry* found = nullptr;
+    std::vector<char> buffer = std::vector<char>(4096);
     int error = 0;
-    while ((error = ::getgrgid_r(group, &entry, buffer.data(), buffer.size(), &found)) == ERANGE && buffer.size() < kMaxEntry)
-        buffer.resize(buffer.size() * 2);
-    if (error != 0) return unknown + std::strerror(error) + ")";
-    if (!found) return "which the group database does not name";
-    std::vector<char> userBuffer(4096);
-    struct passwd user {};
-    struct passwd* next = nullptr;
-    for (char** member = entry.gr_mem; *member; ++member) {
-        while ((error = ::getpwnam_r(*member, &user, userBuffer.data(), userBuffer.size(), &next)) == ERANGE &&
-               userBuffer.size() < kMaxEntry)
-            userBuffer.resize(userBuffer.size() * 2);
-        if (error != 0) return unknown + std::strerror(error) + ")";
-        if (!next || other(user.pw_uid)) return "which other users have";
+
+    Looked(const Looked&) = delete;
+    Looked& operator=(const Looked&) = delete;
+    template <class Id, class Call>
+    Looked(Id id, Call call)
+    {
+        while ((error = call(id, &entry, buffer.data(), buffer.size(), &found)) == ERANGE && buffer.size() < kMaxEntry)
+            buffer.resize(buffer.size() * 2);
+        if (error != 0) found = nullptr;
     }
-    // The user database is walked by one thread at a time in this library
-    // (its position is the process's).
-    static std::mutex walking;
-    const std::lock_guard guard(walking);
-    struct Opened {
-        Opened() { ::setpwent(); }
-        ~Opened() { ::endpwent(); }
-        Opened(const Opened&) = delete;
-        Opened& operator=(const Opened&) = delete;
-    } const users;
-    for (;;) {
-        error = ::getpwent_r(&user, userBuffer.data(), userBuffer.size(), &next);
-        if (error == ERANGE && userBuffer.size() < kMaxEntry) {
-            userBuffer.resize(userBuffer.size() * 2);
-            continue;
-        }
-        if (error == ENOENT) return {};
-        if (error != 0 || !next) return unknown + std::strerror(error ? error : EIO) + ")";
-        if (user.pw_gid == group && other(user.pw_uid)) return "which other users have";
-    }
+};
+
+std::string userShown(uid_t user)
+{
+    const Looked<struct passwd> owner(user, ::getpwuid_r);
+    return "user " + std::to_string(user) + (owner.found ? std::string(" (") + owner.found->pw_name + ")" : "");
+}
+
+// Why the group of an entry that belongs to root or this process's
+// effective user could give another user its group's rights, or empty: its
+// owner's private group gives none (as umask 002 leaves a user's files: the
+// owner's primary group, named as the owner, listing no member but the
+// owner). Judged by the two entries alone: the user database is not walked,
+// and a group may be granted where no database lists it.
+std::string groupProblem(const struct stat& status)
+{
+    const std::string number = std::to_string(status.st_gid);
+    const Looked<struct group> group(status.st_gid, ::getgrgid_r);
+    if (group.error != 0) return number + ", which cannot be looked up (" + std::strerror(group.error) + ")";
+    if (!group.found) return number + ", which the group database does not name";
+    const std::string named = number + " (" + group.entry.gr_name + ")";
+    const Looked<struct passwd> owner(status.st_uid, ::getpwuid_r);
+    const char* login = owner.found ? owner.entry.pw_name : nullptr;
+    for (char** member = group.entry.gr_mem; *member; ++member)
+        if (!login || std::strcmp(*member, login) != 0) return named + ", which other users have";
+    if (!login || owner.entry.pw_gid != status.st_gid || std::strcmp(group.entry.gr_name, login) != 0)
+        return named + ", which is not its owner's private group";
+    return {};
 }
 
 // Who other than root and this process's effective user can write the entry
-// at path by its mode, or empty. A group that no other user has lets no one
-// else write, unless the entry has an access control list: its group bits
-// are then the list's mask, and the users and groups it names may write.
+// at path (one of theirs) by its mode, or empty. Its owner's private group
+// lets no one else write, unless the entry has an access control list: its
+// group bits are then the list's mask, and the users and groups it names
+// may write.
 std::string otherWriters(const std::string& path, const struct stat& status)
 {
     if (status.st_mode & S_IWOTH) return "others";
     if (!(status.st_mode & S_IWGRP)) return {};
     if (::lgetxattr(path.c_str(), "system.posix_acl_access", nullptr, 0) >= 0 || (errno != ENODATA && errno != ENOTSUP))
         return "the users and groups its access control list names";
-    if (const std::string users = otherUsersOfGroup(status.st_gid); !users.empty())
-        return "its group " + std::to_string(status.st_gid) + ", " + users;
+    if (const std::string group = groupProblem(status); !group.empty()) return "its group " + group;
     return {};
 }
 
@@ -119,7 +120,8 @@ std::string untrusted(const std::string& path, const struct stat& status)
 {
     const std::string what = S_ISLNK(status.st_mode) ? "the link " : S_ISDIR(status.st_mode) ? "the folder " : "the file ";
     if (status.st_uid != 0 && status.st_uid != ::geteuid())
-        return what + path + " belongs to user " + std::to_string(status.st_uid);
+        return what + path + " belongs to " + userShown(status.st_uid) + "; chown " +
+               (S_ISLNK(status.st_mode) ? "-h " : "") + "root " + path + " leaves it to root";
     // A link cannot be changed, only replaced in its folder.
     if (S_ISLNK(status.st_mode)) return {};
     // In a sticky folder only an entry's owner replaces it, and that owner is
