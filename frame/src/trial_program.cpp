@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <fstream>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -28,59 +30,143 @@ std::size_t tokenLength(std::string_view text, std::string_view name)
     return text.size() == name.size() || text[name.size()] == '/' ? name.size() : 0;
 }
 
-// A folder of a run path as the loader reads it: $ORIGIN or ${ORIGIN} is
-// the program's folder, and an empty or relative entry is taken from the
-// working folder. Empty, with a cause, where the loader's reading cannot be
-// told (any other use of $: $LIB and $PLATFORM it expands by the machine).
-std::string loaderFolder(const std::string& entry, const std::string& origin, std::string& cause)
+// A folder of a run path or a library's name as the loader reads it:
+// $ORIGIN or ${ORIGIN} is the folder of the object that names it, and a
+// relative path is taken from the working folder (an empty folder is the
+// working folder). Empty, with a cause, where the loader's reading cannot
+// be told (any other use of $: $LIB and $PLATFORM it expands by the
+// machine). what names it in a cause ("its run path names").
+std::string loaderPath(const std::string& entry, const std::string& origin, const std::string& what, std::string& cause)
 {
-    std::string folder;
+    std::string path;
     for (std::size_t at = 0; at < entry.size(); ++at) {
         if (entry[at] != '$') {
-            folder += entry[at];
+            path += entry[at];
             continue;
         }
         const std::size_t length = tokenLength(std::string_view(entry).substr(at + 1), "ORIGIN");
         if (length == 0) {
-            cause = "its run path names " + entry.substr(0, 200) + ", which this check cannot read as the loader does";
+            cause = what + " " + entry.substr(0, 200) + ", which this check cannot read as the loader does";
             return {};
         }
-        folder += origin;
+        path += origin;
         at += length;
     }
-    if (!folder.empty() && folder.front() == '/') return folder;
+    if (!path.empty() && path.front() == '/') return path;
     std::error_code error;
     const std::filesystem::path working = std::filesystem::current_path(error);
     if (error) {
-        cause = "its run path names the working folder, which cannot be known: " + error.message();
+        cause = what + " the working folder, which cannot be known: " + error.message();
         return {};
     }
-    return folder.empty() ? working.string() : (working / folder).string();
+    return path.empty() ? working.string() : (working / path).string();
 }
 
-// The folders the program's run path names, read as the loader reads them,
-// or why they cannot be known.
-std::vector<std::string> runPathFolders(const std::filesystem::path& program, std::string& cause)
+// The folders that run paths name, read as the loader reads them, or why
+// they cannot be known.
+std::vector<std::string> runPathFolders(const std::vector<std::string>& lists, const std::string& origin,
+                                        const std::string& what, std::string& cause)
 {
     std::vector<std::string> folders;
-    // A script has no run path (its interpreter is found by its own path).
-    char magic[SELFMAG] = {};
-    if (!std::ifstream(program, std::ios::binary).read(magic, SELFMAG) || std::memcmp(magic, ELFMAG, SELFMAG) != 0)
-        return {};
-    try {
-        for (const std::string& list : runPaths(ElfFile(program)))
-            for (std::size_t start = 0; start <= list.size();) {
-                const std::size_t end = std::min(list.find(':', start), list.size());
-                std::string folder = loaderFolder(list.substr(start, end - start), program.parent_path().string(), cause);
-                if (!cause.empty()) return {};
-                folders.push_back(std::move(folder));
-                start = end + 1;
-            }
-    } catch (const ElfError& error) {
-        cause = std::string("its run path cannot be read: ") + error.what();
-        return {};
-    }
+    for (const std::string& list : lists)
+        for (std::size_t start = 0; start <= list.size();) {
+            const std::size_t end = std::min(list.find(':', start), list.size());
+            std::string folder = loaderPath(list.substr(start, end - start), origin, what, cause);
+            if (!cause.empty()) return {};
+            folders.push_back(std::move(folder));
+            start = end + 1;
+        }
     return folders;
+}
+
+// No program loads more libraries than this from the folders its run paths
+// name.
+constexpr std::size_t kMaxLibraries = 1024;
+
+// An object the loader maps for the program: the program itself or a
+// library it loads.
+struct Loaded {
+    std::string path;    // as the loader opens it
+    std::string origin;  // its folder as the loader reads $ORIGIN
+    // The DT_RPATH folders of the objects that loaded it, nearest first,
+    // which its own needs are searched in after its own DT_RPATH folders
+    // (where it has no DT_RUNPATH).
+    std::vector<std::string> inherited;
+};
+
+// Why a library the program would load from a folder that a run path names
+// (or by a path its needs give) could be another user's, or empty: the
+// libraries each object needs are looked for as the loader looks for
+// them (in its DT_RUNPATH folders, else in its DT_RPATH folders and those
+// of the objects that loaded it, nearest first); in each such folder where
+// a file has that name, the file, each link followed and the folders on the
+// way pass the program's own check, until the file that the loader takes,
+// whose own needs are then looked for in turn, each file once. A name found
+// in no such folder comes from the system's folders, which this check does
+// not read. Each folder a run path names passes othersCanWriteIn.
+std::string librariesProblem(const std::string& program)
+{
+    std::deque<Loaded> waiting{{program, std::filesystem::path(program).parent_path().string(), {}}};
+    std::set<std::string> seen{program};
+    std::set<std::string> foldersChecked;
+    for (bool first = true; !waiting.empty(); first = false) {
+        const Loaded object = std::move(waiting.front());
+        waiting.pop_front();
+        const std::string shown = posixio::withDotsResolved(object.path).string();
+        const std::string it = first ? "it" : "its library " + shown;
+        const std::string itsRunPath = first ? "its run path" : "the run path of its library " + shown;
+        LibrarySearch search;
+        try {
+            search = librarySearch(ElfFile(object.path));
+        } catch (const ElfError& error) {
+            return "what " + it + " loads cannot be read: " + error.what();
+        }
+        std::string cause;
+        const std::vector<std::string> folders = runPathFolders(search.runPaths, object.origin, itsRunPath + " names", cause);
+        if (!cause.empty()) return cause;
+        for (const std::string& folder : folders)
+            if (foldersChecked.insert(folder).second)
+                if (const std::string writers = posixio::othersCanWriteIn(folder); !writers.empty())
+                    return itsRunPath + " names " + writers;
+        // What its needs are looked in: its DT_RUNPATH folders, else the
+        // DT_RPATH chain, which the libraries it loads inherit.
+        const bool ownRunPath = !search.inherited && !search.runPaths.empty();
+        std::vector<std::string> chain = ownRunPath ? std::vector<std::string>() : folders;
+        chain.insert(chain.end(), object.inherited.begin(), object.inherited.end());
+        const std::vector<std::string>& searched = ownRunPath ? folders : chain;
+        for (const std::string& written : search.needed) {
+            if (written.empty()) continue;
+            // A name with a '/' is a path, which the loader opens as it is
+            // (a relative one from the working folder), as is one with a
+            // '$' once its $ORIGIN is expanded.
+            std::vector<std::string> places;
+            if (written.find_first_of("/$") != std::string::npos)
+                places.push_back(loaderPath(written, object.origin, it + " needs", cause));
+            else
+                for (const std::string& folder : searched) places.push_back(folder + '/' + written);
+            if (!cause.empty()) return cause;
+            for (const std::string& place : places) {
+                const posixio::PathWalk found = posixio::walkPath(place);
+                if (!found.whole) continue;
+                if (!found.cause.empty()) return "it loads " + posixio::withDotsResolved(place).string() + ": " + found.cause;
+                if (!S_ISREG(found.status.st_mode)) break;
+                try {
+                    if (loaderPassesOver(ElfFile(found.reached))) continue;
+                } catch (const ElfError&) {
+                    // The loader fails on it, or cannot open it and looks on.
+                    continue;
+                }
+                if (seen.insert(found.reached).second) {
+                    if (seen.size() > kMaxLibraries)
+                        return "it loads more than " + std::to_string(kMaxLibraries) +
+                               " libraries from the folders its run paths name";
+                    waiting.push_back({place, std::filesystem::path(place).parent_path().string(), chain});
+                }
+                break;
+            }
+        }
+    }
+    return {};
 }
 
 }  // namespace
@@ -91,15 +177,12 @@ CheckedProgram checkProgram(const std::filesystem::path& path)
     const posixio::PathWalk found = posixio::walkPath(path.string());
     if (!found.whole || !S_ISREG(found.status.st_mode) || ::access(found.reached.c_str(), X_OK) != 0) return {};
     if (!found.cause.empty()) return {{}, found.cause};
-    // The libraries it loads are as much its code: the folders its run path
-    // names are checked too.
-    std::string cause;
-    for (const std::string& folder : runPathFolders(found.reached, cause))
-        if (const std::string writers = posixio::othersCanWriteIn(folder); !writers.empty()) {
-            cause = "its run path names " + writers;
-            break;
-        }
-    if (!cause.empty()) return {{}, cause};
+    // A script loads no library (its interpreter is found by its own path).
+    char magic[SELFMAG] = {};
+    if (!std::ifstream(found.reached, std::ios::binary).read(magic, SELFMAG) || std::memcmp(magic, ELFMAG, SELFMAG) != 0)
+        return {found.reached, {}};
+    // The libraries it loads are as much its code.
+    if (std::string cause = librariesProblem(found.reached); !cause.empty()) return {{}, std::move(cause)};
     return {found.reached, {}};
 }
 

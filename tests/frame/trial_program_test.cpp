@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -39,6 +40,8 @@ constexpr gid_t kUnnamedGroup = 3999999;
 
 const std::string kRunPathProgram = std::string(TVQ_BINARY_DIR) + "/run_path_program";
 const std::string kOldRunPathProgram = std::string(TVQ_BINARY_DIR) + "/old_run_path_program";
+const std::string kBuiltTrialProgram = std::string(TVQ_BINARY_DIR) + "/dtmframe-trial";
+const std::string kBuiltObjectLibrary = std::string(TVQ_BINARY_DIR) + "/" + TVQ_OBJECT_LIBRARY;
 
 // The users and groups the trust rule tells apart, added by root under
 // names of this process's own and removed with the object: users with a
@@ -155,7 +158,7 @@ public:
     std::string operator/(const std::string& name) const { return m_base + '/' + name; }
 
     // 'd' a folder, 'f' a program (a script that says nothing), 'e' a copy
-    // of the built program target (by default one whose run path is
+    // of the built file target (by default a program whose run path is
     // $ORIGIN/../lib), 'l' a link to target.
     struct Entry {
         char kind;
@@ -207,11 +210,10 @@ std::string withoutSections(const std::string& program)
     return image;
 }
 
-// The program's bytes with its DT_DEBUG entry, which the loader only
-// writes, made a DT_RUNPATH of the empty name (the working folder).
-std::string withEmptyRunPath(const std::string& program)
+// The image with its first dynamic entry of tag from changed by change;
+// a failure where it has none.
+std::string withDynamicEntry(std::string image, Elf64_Sxword from, const std::function<void(Elf64_Dyn&)>& change)
 {
-    std::string image = damaged_module::readImage(program);
     Elf64_Ehdr header;
     std::memcpy(&header, image.data(), sizeof header);
     for (std::size_t i = 0; i < header.e_phnum; ++i) {
@@ -222,13 +224,49 @@ std::string withEmptyRunPath(const std::string& program)
             Elf64_Dyn entry;
             std::memcpy(&entry, image.data() + at, sizeof entry);
             if (entry.d_tag == DT_NULL) break;
-            if (entry.d_tag != DT_DEBUG) continue;
-            entry = {DT_RUNPATH, {0}};
+            if (entry.d_tag != from) continue;
+            change(entry);
             std::memcpy(image.data() + at, &entry, sizeof entry);
             return image;
         }
     }
-    ADD_FAILURE() << program << " has no DT_DEBUG entry";
+    ADD_FAILURE() << "no dynamic entry of tag " << from;
+    return image;
+}
+
+// The program's bytes with its DT_DEBUG entry, which the loader only
+// writes, made a DT_RUNPATH of the empty name (the working folder).
+std::string withEmptyRunPath(const std::string& program)
+{
+    return withDynamicEntry(damaged_module::readImage(program), DT_DEBUG, [](Elf64_Dyn& entry) { entry = {DT_RUNPATH, {0}}; });
+}
+
+// The file's bytes with its DT_RUNPATH entry made tag (DT_RPATH, or
+// DT_DEBUG, which the loader only writes: no run path).
+std::string retagged(const std::string& file, Elf64_Sxword tag)
+{
+    return withDynamicEntry(damaged_module::readImage(file), DT_RUNPATH, [tag](Elf64_Dyn& entry) { entry.d_tag = tag; });
+}
+
+// The file's bytes with the name of the needed library, at most as long,
+// given in its string table.
+std::string withNeededName(const std::string& file, const std::string& name)
+{
+    std::string image = damaged_module::readImage(file);
+    const std::string before = std::string(1, '\0') + "libneeded_library.so" + '\0';
+    const std::size_t at = image.find(before);
+    EXPECT_NE(at, std::string::npos) << file;
+    EXPECT_LE(name.size(), before.size() - 2);
+    if (at != std::string::npos) image.replace(at + 1, before.size() - 2, name + std::string(before.size() - 2 - name.size(), '\0'));
+    return image;
+}
+
+// The file's bytes as an ELF file of 32-bit class, which the loader of
+// this program passes over.
+std::string of32BitClass(const std::string& file)
+{
+    std::string image = damaged_module::readImage(file);
+    image[EI_CLASS] = ELFCLASS32;
     return image;
 }
 
@@ -265,9 +303,10 @@ private:
 }  // namespace
 
 // Each folder, link and the file on the way to a program is checked, links
-// followed; what passes is run by its resolved path, what fails says which
-// one, why and what to do, and a place with no program there has nothing
-// to say. A group lets no one else write only where it is its
+// followed, and so is each library it would load from the folders its run
+// path names; what passes is run by its resolved path, what fails says
+// which one, why and what to do, and a place with no program there has
+// nothing to say. A group lets no one else write only where it is its
 // owner's private group, whatever the databases list. Only root makes
 // another user's files, those of a group not its own and users: other
 // users run the rest.
@@ -286,6 +325,7 @@ TEST(TrialProgramPlace, AProgramRunsOnlyWhereNoOtherUserCanChangeIt)
     const Accounts accounts;
     const uid_t self = ::geteuid();
     const Accounts::User own = accounts.own;
+    const std::string library = TVQ_OBJECT_LIBRARY;
     const Case cases[] = {
         {"a program in a folder of this user's", {{'d', "a"}, {'f', "a/p"}}, "a/p", "a/p", ""},
         {"this user's program in a sticky folder that others write",
@@ -468,6 +508,56 @@ TEST(TrialProgramPlace, AProgramRunsOnlyWhereNoOtherUserCanChangeIt)
          "",
          "a"},
 
+        // The libraries it loads from those folders, as much its code: the
+        // trial program beside the object library, as the build folder and
+        // a deployment beside the module have them.
+        {"its library, a link to a file of this user's beside it",
+         {{'d', "a"}, {'e', "a/p", 0755, self, kBuiltTrialProgram}, {'e', "a/lib.so.1.0", 0644, self, kBuiltObjectLibrary},
+          {'l', "a/" + library, 0, self, "lib.so.1.0"}},
+         "a/p",
+         "a/p",
+         ""},
+        {"its library, another user's",
+         {{'d', "a"}, {'e', "a/p", 0755, self, kBuiltTrialProgram}, {'e', "a/" + library, 0644, kOtherUser, kBuiltObjectLibrary}},
+         "a/p",
+         "",
+         "it loads BASE/a/" + library + ": the file BASE/a/" + library + " belongs to user 65534 (nobody); chown root BASE/a/" +
+             library + " leaves it to root"},
+        {"its library, writable by others",
+         {{'d', "a"}, {'e', "a/p", 0755, self, kBuiltTrialProgram}, {'e', "a/" + library, 0666, self, kBuiltObjectLibrary}},
+         "a/p",
+         "",
+         "it loads BASE/a/" + library + ": the file BASE/a/" + library + " is writable by others (mode 0666); chmod go-w BASE/a/" +
+             library + " leaves it to its owner"},
+        {"its library, a link into a folder that others write",
+         {{'d', "a"}, {'e', "a/p", 0755, self, kBuiltTrialProgram}, {'d', "w", 0777}, {'e', "w/lib.so", 0644, self, kBuiltObjectLibrary},
+          {'l', "a/" + library, 0, self, "BASE/w/lib.so"}},
+         "a/p",
+         "",
+         "it loads BASE/a/" + library + ": the folder BASE/w is writable by others (mode 0777) and not sticky; chmod go-w BASE/w "
+         "leaves it to its owner"},
+        {"another user's file in its run path folder that it does not load",
+         {{'d', "a"}, {'e', "a/p", 0755, self, kBuiltTrialProgram}, {'e', "a/" + library, 0644, self, kBuiltObjectLibrary},
+          {'f', "a/libunused.so.1", 0644, kOtherUser}},
+         "a/p",
+         "a/p",
+         ""},
+        // What a library loads in turn, found by its own run path.
+        {"a library's library, another user's",
+         {{'d', "a"}, {'d', "a/bin"}, {'d', "a/lib"}, {'e', "a/bin/p", 0755, self, TVQ_LIBRARY_PROGRAM},
+          {'e', "a/lib/libneeding_library.so", 0644, self, TVQ_NEEDING_LIBRARY},
+          {'e', "a/lib/libneeded_library.so", 0644, kOtherUser, TVQ_NEEDED_LIBRARY}},
+         "a/bin/p",
+         "",
+         "it loads BASE/a/lib/libneeded_library.so: the file BASE/a/lib/libneeded_library.so belongs to user 65534 (nobody); "
+         "chown root BASE/a/lib/libneeded_library.so leaves it to root"},
+        {"a library's library of this user's",
+         {{'d', "a"}, {'d', "a/bin"}, {'d', "a/lib"}, {'e', "a/bin/p", 0755, self, TVQ_LIBRARY_PROGRAM},
+          {'e', "a/lib/libneeding_library.so", 0644, self, TVQ_NEEDING_LIBRARY},
+          {'e', "a/lib/libneeded_library.so", 0644, self, TVQ_NEEDED_LIBRARY}},
+         "a/bin/p",
+         "a/bin/p",
+         ""},
     };
     std::vector<std::string> skipped;
     for (const Case& c : cases) {
@@ -521,6 +611,89 @@ TEST(TrialProgramPlace, ARunPathIsReadAsTheLoaderReadsIt)
     ASSERT_EQ(::chmod((scratch / "t/bin/p").c_str(), 0755), 0);
     const WorkingFolder working(scratch / "a");
     EXPECT_EQ(checkProgram(scratch / "t/bin/p").cause, "") << "DT_RPATH read beside DT_RUNPATH";
+}
+
+// The libraries a program loads are looked for as the loader looks for
+// them: a program's DT_RUNPATH serves its own needs only, a DT_RPATH its
+// libraries' too; a file the loader passes over (another class) is not the
+// one it takes; a name with a '/' is a path, from the working folder where
+// relative, and $ORIGIN in it the folder of the library that names it; a
+// library is looked at once, however often it is needed.
+TEST(TrialProgramPlace, TheLibrariesItLoadsAreFoundAsTheLoaderFindsThem)
+{
+    struct File {
+        std::string name;  // under the scratch folder
+        std::string bytes;
+        mode_t mode = 0644;
+    };
+    struct Case {
+        const char* what;
+        std::vector<File> files;
+        std::string cause;  // empty: run
+    };
+    const std::string needing = TVQ_NEEDING_LIBRARY;
+    const std::string needed = TVQ_NEEDED_LIBRARY;
+    const std::string program = damaged_module::readImage(TVQ_LIBRARY_PROGRAM);
+    const auto writable = [](const std::string& file) {
+        return "it loads BASE/" + file + ": the file BASE/" + file + " is writable by others (mode 0666); chmod go-w BASE/" +
+               file + " leaves it to its owner";
+    };
+    const Case cases[] = {
+        {"a library's need where the program's run path is a DT_RUNPATH",
+         {{"a/bin/p", program, 0755},
+          {"a/lib/libneeding_library.so", retagged(needing, DT_DEBUG)},
+          {"a/lib/libneeded_library.so", damaged_module::readImage(needed), 0666}},
+         ""},
+        {"a library's need where the program's run path is a DT_RPATH",
+         {{"a/bin/p", retagged(TVQ_LIBRARY_PROGRAM, DT_RPATH), 0755},
+          {"a/lib/libneeding_library.so", retagged(needing, DT_DEBUG)},
+          {"a/lib/libneeded_library.so", damaged_module::readImage(needed), 0666}},
+         writable("a/lib/libneeded_library.so")},
+        {"a library of another class, which the loader passes over",
+         {{"a/bin/p", program, 0755},
+          {"a/bin/libneeding_library.so", of32BitClass(needing)},
+          {"a/lib/libneeding_library.so", damaged_module::readImage(needing), 0666}},
+         writable("a/lib/libneeding_library.so")},
+        {"a library that the loader takes before another of that name",
+         {{"a/bin/p", program, 0755},
+          {"a/bin/libneeding_library.so", damaged_module::readImage(needing)},
+          {"a/lib/libneeding_library.so", damaged_module::readImage(needing), 0666}},
+         ""},
+        {"a needed path from the working folder",
+         {{"a/bin/p", program, 0755},
+          {"a/lib/libneeding_library.so", withNeededName(needing, "w/libneeded.so")},
+          {"w/libneeded.so", damaged_module::readImage(needed), 0666}},
+         writable("w/libneeded.so")},
+        {"a needed path from the folder of the library that needs it",
+         {{"a/bin/p", program, 0755},
+          {"a/lib/libneeding_library.so", withNeededName(needing, "$ORIGIN/n.so")},
+          {"a/lib/n.so", damaged_module::readImage(needed), 0666}},
+         writable("a/lib/n.so")},
+        {"a library that needs itself, looked at once",
+         {{"a/bin/p", program, 0755},
+          {"a/lib/libneeding_library.so", withNeededName(needing, "x.so")},
+          {"a/lib/x.so", withNeededName(needing, "x.so")}},
+         ""},
+        {"a needed name with a token the loader expands by the machine",
+         {{"a/bin/p", program, 0755}, {"a/lib/libneeding_library.so", withNeededName(needing, "$LIB/n.so")}},
+         "its library BASE/a/lib/libneeding_library.so needs $LIB/n.so, which this check cannot read as the loader does"},
+        {"a needed name without a '/' but with such a token",
+         {{"a/bin/p", program, 0755}, {"a/lib/libneeding_library.so", withNeededName(needing, "lib$LIB.so")}},
+         "its library BASE/a/lib/libneeding_library.so needs lib$LIB.so, which this check cannot read as the loader does"},
+    };
+    for (const Case& c : cases) {
+        const Scratch scratch;
+        for (const Scratch::Entry& entry : std::vector<Scratch::Entry>{{'d', "a"}, {'d', "a/bin"}, {'d', "a/lib"}, {'d', "w"}})
+            scratch.make(entry);
+        for (const File& file : c.files) {
+            std::ofstream(scratch / file.name, std::ios::binary) << file.bytes;
+            ASSERT_EQ(::chmod((scratch / file.name).c_str(), file.mode), 0) << file.name;
+        }
+        const WorkingFolder working(scratch.base());
+        const auto checked = checkProgram(scratch / "a/bin/p");
+        EXPECT_EQ(checked.cause, placed(c.cause, scratch)) << c.what;
+        EXPECT_EQ(checked.resolved.string(), c.cause.empty() ? scratch / "a/bin/p" : "") << c.what;
+    }
 }
 
 // The running program's places come first, then the module's; a place
