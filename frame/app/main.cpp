@@ -12,6 +12,7 @@
 #include "commands.h"
 #include "errors.h"
 #include "frame/text.h"
+#include "posix/resolved_path.h"
 #include "resources_command.h"
 #include "session.h"
 
@@ -75,7 +76,7 @@ std::string manualPlace()
 {
     try {
         const std::filesystem::path installed =
-            (programDirectory() / DTMFRAME_DOCDIR_FROM_BINDIR / "dtmframe.md").lexically_normal();
+            posixio::withDotsResolved(programDirectory() / DTMFRAME_DOCDIR_FROM_BINDIR / "dtmframe.md");
         std::error_code error;
         if (std::filesystem::is_regular_file(installed, error)) return installed.string();
     } catch (const FrameError&) {
@@ -147,14 +148,16 @@ void describe(CLI::App& app, Invocation& request)
         ->type_name("DIR");
 }
 
-// The module as the user named it, made absolute and normal (no "." or
-// "..") so that every message and output shows it one way.
+// The module as the user named it, made absolute, its "." and ".." taken
+// as the kernel takes them (through a link, ".." leaves the link's
+// target), so that every message and output shows it one way and names
+// the file that is loaded.
 std::filesystem::path modulePath(const Invocation& request)
 {
     if (request.modulePath.empty()) return defaultModulePath();
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(request.modulePath, error);
-    return error ? std::filesystem::path(request.modulePath) : absolute.lexically_normal();
+    return error ? std::filesystem::path(request.modulePath) : posixio::withDotsResolved(absolute);
 }
 
 // The program's version, then the module's when it loads.

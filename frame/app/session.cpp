@@ -7,6 +7,7 @@
 #include "errors.h"
 #include "frame/text.h"
 #include "names.h"
+#include "posix/resolved_path.h"
 #include "values.h"
 
 namespace dtmframe::app {
@@ -40,7 +41,7 @@ std::filesystem::path defaultModulePath()
     // checked as any module is.
     const std::filesystem::path places[] = {
         directory / kModuleFileName,
-        (directory / DTMFRAME_LIBDIR_FROM_BINDIR / kModuleFileName).lexically_normal(),
+        posixio::withDotsResolved(directory / DTMFRAME_LIBDIR_FROM_BINDIR / kModuleFileName),
     };
     std::string looked;
     for (const std::filesystem::path& place : places) {

@@ -665,7 +665,7 @@ std::string dynamicProblem(const ElfFile& file, const Segments& segments, const 
 
 }  // namespace
 
-std::vector<std::string> runPaths(const ElfFile& file)
+LibrarySearch librarySearch(const ElfFile& file)
 {
     if (!file.isElf64LittleEndian()) throw ElfError("not a 64-bit little-endian ELF file");
     Segments segments;
@@ -682,22 +682,34 @@ std::vector<std::string> runPaths(const ElfFile& file)
     if (!offset) throw ElfError("its dynamic section lies outside the loaded segments");
     const std::optional<DynamicSection> dynamic = dynamicEntries(file, *offset, dynamicHeader->p_filesz);
     if (!dynamic) throw ElfError("its dynamic section has no end");
+    LibrarySearch search;
     // The loader reads DT_RPATH only where there is no DT_RUNPATH.
     const bool runPath = dynamic->value(DT_RUNPATH).has_value();
-    if (!runPath && !dynamic->value(DT_RPATH)) return {};
+    search.inherited = !runPath && dynamic->value(DT_RPATH);
+    const bool needs = std::any_of(dynamic->entries.begin(), dynamic->entries.end(),
+                                   [](const Elf64_Dyn& entry) { return entry.d_tag == DT_NEEDED; });
+    if (!runPath && !search.inherited && !needs) return search;
     const std::optional<std::uint64_t> table = dynamic->value(DT_STRTAB);
     const std::optional<std::uint64_t> size = dynamic->value(DT_STRSZ);
     const std::optional<std::uint64_t> tableOffset = table && size ? segments.fileOffset(*table, *size) : std::nullopt;
     if (!tableOffset) throw ElfError("its string table lies outside the loaded segments");
     const std::string strings = file.bytes(*tableOffset, *size, "the dynamic string table");
-    std::vector<std::string> paths;
-    for (const Elf64_Dyn& entry : dynamic->entries) {
-        if (entry.d_tag != (runPath ? DT_RUNPATH : DT_RPATH)) continue;
+    const auto text = [&strings](const Elf64_Dyn& entry, const char* what) {
         const std::size_t end = entry.d_un.d_val < strings.size() ? strings.find('\0', entry.d_un.d_val) : std::string::npos;
-        if (end == std::string::npos) throw ElfError("its library search path lies outside its string table");
-        paths.push_back(strings.substr(entry.d_un.d_val, end - entry.d_un.d_val));
+        if (end == std::string::npos) throw ElfError(std::string("its ") + what + " lies outside its string table");
+        return strings.substr(entry.d_un.d_val, end - entry.d_un.d_val);
+    };
+    for (const Elf64_Dyn& entry : dynamic->entries) {
+        if (entry.d_tag == DT_NEEDED) search.needed.push_back(text(entry, "name of a library it needs"));
+        if (entry.d_tag == (runPath ? DT_RUNPATH : DT_RPATH))
+            search.runPaths.push_back(text(entry, "library search path"));
     }
-    return paths;
+    return search;
+}
+
+bool loaderPassesOver(const ElfFile& file)
+{
+    return file.header().e_ident[EI_CLASS] != ELFCLASS64 || (file.isElf64LittleEndian() && file.header().e_machine != kMachine);
 }
 
 std::string loadProblem(const ElfFile& file)

@@ -1,191 +1,24 @@
 #include "trial_program.h"
 
-#include <grp.h>
-#include <pwd.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <fstream>
-#include <mutex>
+#include <set>
 #include <string_view>
 #include <vector>
 
 #include "frame/elf_file.h"
+#include "posix/resolved_path.h"
+#include "posix/trust.h"
 #include "trial.h"
 
 namespace dtmframe::trial {
 namespace {
-
-// As many symbolic links as the kernel follows in one path.
-constexpr int kMaxLinks = 40;
-
-std::deque<std::string> componentsOf(const std::string& path)
-{
-    std::deque<std::string> names;
-    for (std::size_t start = 0; start < path.size();) {
-        const std::size_t end = std::min(path.find('/', start), path.size());
-        if (end > start) names.push_back(path.substr(start, end - start));
-        start = end + 1;
-    }
-    return names;
-}
-
-std::string shownMode(mode_t mode)
-{
-    char text[8];
-    std::snprintf(text, sizeof text, "%04o", unsigned(mode & 07777));
-    return text;
-}
-
-// Why users other than root and this process's effective user may have the
-// group, as the group and user databases list them, or empty: no other is a
-// listed member and no other has it as primary group.
-std::string otherUsersOfGroup(gid_t group)
-{
-    const uid_t self = ::geteuid();
-    const auto other = [self](uid_t user) { return user != 0 && user != self; };
-    const std::string unknown = "whose users cannot be listed (";
-    // An entry larger than this is no group or user of a real database.
-    constexpr std::size_t kMaxEntry = std::size_t(1) << 20;
-    std::vector<char> buffer(4096);
-    struct group entry {};
-    struct group* found = nullptr;
-    int error = 0;
-    while ((error = ::getgrgid_r(group, &entry, buffer.data(), buffer.size(), &found)) == ERANGE && buffer.size() < kMaxEntry)
-        buffer.resize(buffer.size() * 2);
-    if (error != 0) return unknown + std::strerror(error) + ")";
-    if (!found) return "which the group database does not name";
-    std::vector<char> userBuffer(4096);
-    struct passwd user {};
-    struct passwd* next = nullptr;
-    for (char** member = entry.gr_mem; *member; ++member) {
-        while ((error = ::getpwnam_r(*member, &user, userBuffer.data(), userBuffer.size(), &next)) == ERANGE &&
-               userBuffer.size() < kMaxEntry)
-            userBuffer.resize(userBuffer.size() * 2);
-        if (error != 0) return unknown + std::strerror(error) + ")";
-        if (!next || other(user.pw_uid)) return "which other users have";
-    }
-    // The user database is walked by one thread at a time in this library
-    // (its position is the process's).
-    static std::mutex walking;
-    const std::lock_guard guard(walking);
-    struct Opened {
-        Opened() { ::setpwent(); }
-        ~Opened() { ::endpwent(); }
-        Opened(const Opened&) = delete;
-        Opened& operator=(const Opened&) = delete;
-    } const users;
-    for (;;) {
-        error = ::getpwent_r(&user, userBuffer.data(), userBuffer.size(), &next);
-        if (error == ERANGE && userBuffer.size() < kMaxEntry) {
-            userBuffer.resize(userBuffer.size() * 2);
-            continue;
-        }
-        if (error == ENOENT) return {};
-        if (error != 0 || !next) return unknown + std::strerror(error ? error : EIO) + ")";
-        if (user.pw_gid == group && other(user.pw_uid)) return "which other users have";
-    }
-}
-
-// Who other than root and this process's effective user can write the entry
-// at path by its mode, or empty. A group that no other user has lets no one
-// else write, unless the entry has an access control list: its group bits
-// are then the list's mask, and the users and groups it names may write.
-std::string otherWriters(const std::string& path, const struct stat& status)
-{
-    if (status.st_mode & S_IWOTH) return "others";
-    if (!(status.st_mode & S_IWGRP)) return {};
-    if (::lgetxattr(path.c_str(), "system.posix_acl_access", nullptr, 0) >= 0 || (errno != ENODATA && errno != ENOTSUP))
-        return "the users and groups its access control list names";
-    if (const std::string users = otherUsersOfGroup(status.st_gid); !users.empty())
-        return "its group " + std::to_string(status.st_gid) + ", " + users;
-    return {};
-}
-
-// Who writes the entry at path, its mode, and for one that is not a sticky
-// folder what leaves it to its owner.
-std::string writersAndRemedy(const std::string& writers, const std::string& path, const struct stat& status)
-{
-    const bool sticky = S_ISDIR(status.st_mode) && (status.st_mode & S_ISVTX);
-    return "writable by " + writers + " (mode " + shownMode(status.st_mode) +
-           (S_ISDIR(status.st_mode) && !sticky ? ") and not sticky" : ")") +
-           (sticky ? "" : "; chmod go-w " + path + " leaves it to its owner");
-}
-
-// Why what lstat found at path lets another user replace what is reached
-// through it, or empty.
-std::string untrusted(const std::string& path, const struct stat& status)
-{
-    const std::string what = S_ISLNK(status.st_mode) ? "the link " : S_ISDIR(status.st_mode) ? "the folder " : "the file ";
-    if (status.st_uid != 0 && status.st_uid != ::geteuid())
-        return what + path + " belongs to user " + std::to_string(status.st_uid);
-    // A link cannot be changed, only replaced in its folder.
-    if (S_ISLNK(status.st_mode)) return {};
-    // In a sticky folder only an entry's owner replaces it, and that owner is
-    // checked next.
-    if (S_ISDIR(status.st_mode) && (status.st_mode & S_ISVTX)) return {};
-    const std::string writers = otherWriters(path, status);
-    if (writers.empty()) return {};
-    return what + path + " is " + writersAndRemedy(writers, path, status);
-}
-
-// A path walked one name at a time, so that every folder and link it
-// passes through is looked at, not only where it ends.
-struct Walk {
-    std::string reached;  // the path resolved, as far as it exists
-    bool whole = false;   // false: reached is the last folder that exists
-    struct stat status {};  // of reached
-    std::string cause;    // the first entry on the way another user can replace
-};
-
-Walk walk(const std::filesystem::path& path)
-{
-    std::deque<std::string> left = componentsOf(path.string());
-    Walk found;
-    found.reached = "/";
-    if (::lstat("/", &found.status) != 0) return found;
-    found.cause = untrusted("/", found.status);
-    int links = 0;
-    while (!left.empty()) {
-        const std::string name = std::move(left.front());
-        left.pop_front();
-        if (name == ".") continue;
-        if (name == "..") {
-            found.reached = std::filesystem::path(found.reached).parent_path().string();
-            ::lstat(found.reached.c_str(), &found.status);
-            continue;
-        }
-        const std::string next = (found.reached == "/" ? found.reached : found.reached + '/') + name;
-        struct stat status {};
-        if (::lstat(next.c_str(), &status) != 0) return found;
-        // The first cause is kept; the walk goes on to see what is there.
-        if (found.cause.empty()) found.cause = untrusted(next, status);
-        if (S_ISLNK(status.st_mode)) {
-            std::error_code error;
-            const std::string target = std::filesystem::read_symlink(next, error).string();
-            if (error || target.empty() || ++links > kMaxLinks) return found;
-            const std::deque<std::string> names = componentsOf(target);
-            left.insert(left.begin(), names.begin(), names.end());
-            if (target.front() == '/') {
-                found.reached = "/";
-                ::lstat("/", &found.status);
-            }
-            continue;
-        }
-        if (!left.empty() && !S_ISDIR(status.st_mode)) return found;
-        found.reached = next;
-        found.status = status;
-    }
-    found.whole = true;
-    return found;
-}
 
 // The length of the token name at the start of text as the loader reads
 // it there, braced or followed by '/' or the end; 0 when it is not there.
@@ -197,74 +30,143 @@ std::size_t tokenLength(std::string_view text, std::string_view name)
     return text.size() == name.size() || text[name.size()] == '/' ? name.size() : 0;
 }
 
-// A folder of a run path as the loader reads it: $ORIGIN or ${ORIGIN} is
-// the program's folder, and an empty or relative entry is taken from the
-// working folder. Empty, with a cause, where the loader's reading cannot be
-// told (any other use of $: $LIB and $PLATFORM it expands by the machine).
-std::string loaderFolder(const std::string& entry, const std::string& origin, std::string& cause)
+// A folder of a run path or a library's name as the loader reads it:
+// $ORIGIN or ${ORIGIN} is the folder of the object that names it, and a
+// relative path is taken from the working folder (an empty folder is the
+// working folder). Empty, with a cause, where the loader's reading cannot
+// be told (any other use of $: $LIB and $PLATFORM it expands by the
+// machine). what names it in a cause ("its run path names").
+std::string loaderPath(const std::string& entry, const std::string& origin, const std::string& what, std::string& cause)
 {
-    std::string folder;
+    std::string path;
     for (std::size_t at = 0; at < entry.size(); ++at) {
         if (entry[at] != '$') {
-            folder += entry[at];
+            path += entry[at];
             continue;
         }
         const std::size_t length = tokenLength(std::string_view(entry).substr(at + 1), "ORIGIN");
         if (length == 0) {
-            cause = "its run path names " + entry.substr(0, 200) + ", which this check cannot read as the loader does";
+            cause = what + " " + entry.substr(0, 200) + ", which this check cannot read as the loader does";
             return {};
         }
-        folder += origin;
+        path += origin;
         at += length;
     }
-    if (!folder.empty() && folder.front() == '/') return folder;
+    if (!path.empty() && path.front() == '/') return path;
     std::error_code error;
     const std::filesystem::path working = std::filesystem::current_path(error);
     if (error) {
-        cause = "its run path names the working folder, which cannot be known: " + error.message();
+        cause = what + " the working folder, which cannot be known: " + error.message();
         return {};
     }
-    return folder.empty() ? working.string() : (working / folder).string();
+    return path.empty() ? working.string() : (working / path).string();
 }
 
-// The folders the program's run path names, read as the loader reads them,
-// or why they cannot be known.
-std::vector<std::string> runPathFolders(const std::filesystem::path& program, std::string& cause)
+// The folders that run paths name, read as the loader reads them, or why
+// they cannot be known.
+std::vector<std::string> runPathFolders(const std::vector<std::string>& lists, const std::string& origin,
+                                        const std::string& what, std::string& cause)
 {
     std::vector<std::string> folders;
-    // A script has no run path (its interpreter is found by its own path).
-    char magic[SELFMAG] = {};
-    if (!std::ifstream(program, std::ios::binary).read(magic, SELFMAG) || std::memcmp(magic, ELFMAG, SELFMAG) != 0)
-        return {};
-    try {
-        for (const std::string& list : runPaths(ElfFile(program)))
-            for (std::size_t start = 0; start <= list.size();) {
-                const std::size_t end = std::min(list.find(':', start), list.size());
-                std::string folder = loaderFolder(list.substr(start, end - start), program.parent_path().string(), cause);
-                if (!cause.empty()) return {};
-                folders.push_back(std::move(folder));
-                start = end + 1;
-            }
-    } catch (const ElfError& error) {
-        cause = std::string("its run path cannot be read: ") + error.what();
-        return {};
-    }
+    for (const std::string& list : lists)
+        for (std::size_t start = 0; start <= list.size();) {
+            const std::size_t end = std::min(list.find(':', start), list.size());
+            std::string folder = loaderPath(list.substr(start, end - start), origin, what, cause);
+            if (!cause.empty()) return {};
+            folders.push_back(std::move(folder));
+            start = end + 1;
+        }
     return folders;
 }
 
-// Why a library could come from the folder from another user, or empty: the
-// folder passes as a program's folders do, and no one else may add to it,
-// sticky or not; where it is missing, no one else may make it in the last
-// folder of its path that exists.
-std::string untrustedLibraryFolder(const std::string& folder)
+// No program loads more libraries than this from the folders its run paths
+// name.
+constexpr std::size_t kMaxLibraries = 1024;
+
+// An object the loader maps for the program: the program itself or a
+// library it loads.
+struct Loaded {
+    std::string path;    // as the loader opens it
+    std::string origin;  // its folder as the loader reads $ORIGIN
+    // The DT_RPATH folders of the objects that loaded it, nearest first,
+    // which its own needs are searched in after its own DT_RPATH folders
+    // (where it has no DT_RUNPATH).
+    std::vector<std::string> inherited;
+};
+
+// Why a library the program would load from a folder that a run path names
+// (or by a path its needs give) could be another user's, or empty: the
+// libraries each object needs are looked for as the loader looks for
+// them (in its DT_RUNPATH folders, else in its DT_RPATH folders and those
+// of the objects that loaded it, nearest first); in each such folder where
+// a file has that name, the file, each link followed and the folders on the
+// way pass the program's own check, until the file that the loader takes,
+// whose own needs are then looked for in turn, each file once. A name found
+// in no such folder comes from the system's folders, which this check does
+// not read. Each folder a run path names passes othersCanWriteIn.
+std::string librariesProblem(const std::string& program)
 {
-    const Walk found = walk(folder);
-    if (!found.cause.empty()) return "its run path names " + folder + ": " + found.cause;
-    const std::string writers = otherWriters(found.reached, found.status);
-    if (writers.empty()) return {};
-    if (found.whole) return "its run path names " + folder + ", which is " + writersAndRemedy(writers, folder, found.status);
-    return "its run path names " + folder + ", which is missing and can be made in " + found.reached + ", " +
-           writersAndRemedy(writers, found.reached, found.status);
+    std::deque<Loaded> waiting{{program, std::filesystem::path(program).parent_path().string(), {}}};
+    std::set<std::string> seen{program};
+    std::set<std::string> foldersChecked;
+    for (bool first = true; !waiting.empty(); first = false) {
+        const Loaded object = std::move(waiting.front());
+        waiting.pop_front();
+        const std::string shown = posixio::withDotsResolved(object.path).string();
+        const std::string it = first ? "it" : "its library " + shown;
+        const std::string itsRunPath = first ? "its run path" : "the run path of its library " + shown;
+        LibrarySearch search;
+        try {
+            search = librarySearch(ElfFile(object.path));
+        } catch (const ElfError& error) {
+            return "what " + it + " loads cannot be read: " + error.what();
+        }
+        std::string cause;
+        const std::vector<std::string> folders = runPathFolders(search.runPaths, object.origin, itsRunPath + " names", cause);
+        if (!cause.empty()) return cause;
+        for (const std::string& folder : folders)
+            if (foldersChecked.insert(folder).second)
+                if (const std::string writers = posixio::othersCanWriteIn(folder); !writers.empty())
+                    return itsRunPath + " names " + writers;
+        // What its needs are looked in: its DT_RUNPATH folders, else the
+        // DT_RPATH chain, which the libraries it loads inherit.
+        const bool ownRunPath = !search.inherited && !search.runPaths.empty();
+        std::vector<std::string> chain = ownRunPath ? std::vector<std::string>() : folders;
+        chain.insert(chain.end(), object.inherited.begin(), object.inherited.end());
+        const std::vector<std::string>& searched = ownRunPath ? folders : chain;
+        for (const std::string& written : search.needed) {
+            if (written.empty()) continue;
+            // A name with a '/' is a path, which the loader opens as it is
+            // (a relative one from the working folder), as is one with a
+            // '$' once its $ORIGIN is expanded.
+            std::vector<std::string> places;
+            if (written.find_first_of("/$") != std::string::npos)
+                places.push_back(loaderPath(written, object.origin, it + " needs", cause));
+            else
+                for (const std::string& folder : searched) places.push_back(folder + '/' + written);
+            if (!cause.empty()) return cause;
+            for (const std::string& place : places) {
+                const posixio::PathWalk found = posixio::walkPath(place);
+                if (!found.whole) continue;
+                if (!found.cause.empty()) return "it loads " + posixio::withDotsResolved(place).string() + ": " + found.cause;
+                if (!S_ISREG(found.status.st_mode)) break;
+                try {
+                    if (loaderPassesOver(ElfFile(found.reached))) continue;
+                } catch (const ElfError&) {
+                    // The loader fails on it, or cannot open it and looks on.
+                    continue;
+                }
+                if (seen.insert(found.reached).second) {
+                    if (seen.size() > kMaxLibraries)
+                        return "it loads more than " + std::to_string(kMaxLibraries) +
+                               " libraries from the folders its run paths name";
+                    waiting.push_back({place, std::filesystem::path(place).parent_path().string(), chain});
+                }
+                break;
+            }
+        }
+    }
+    return {};
 }
 
 }  // namespace
@@ -272,15 +174,15 @@ std::string untrustedLibraryFolder(const std::string& folder)
 CheckedProgram checkProgram(const std::filesystem::path& path)
 {
     if (!path.is_absolute()) return {{}, path.string() + " is not an absolute path"};
-    const Walk found = walk(path);
+    const posixio::PathWalk found = posixio::walkPath(path.string());
     if (!found.whole || !S_ISREG(found.status.st_mode) || ::access(found.reached.c_str(), X_OK) != 0) return {};
     if (!found.cause.empty()) return {{}, found.cause};
-    // The libraries it loads are as much its code: the folders its run path
-    // names are checked too.
-    std::string cause;
-    for (const std::string& folder : runPathFolders(found.reached, cause))
-        if (cause = untrustedLibraryFolder(folder); !cause.empty()) break;
-    if (!cause.empty()) return {{}, cause};
+    // A script loads no library (its interpreter is found by its own path).
+    char magic[SELFMAG] = {};
+    if (!std::ifstream(found.reached, std::ios::binary).read(magic, SELFMAG) || std::memcmp(magic, ELFMAG, SELFMAG) != 0)
+        return {found.reached, {}};
+    // The libraries it loads are as much its code.
+    if (std::string cause = librariesProblem(found.reached); !cause.empty()) return {{}, std::move(cause)};
     return {found.reached, {}};
 }
 
@@ -299,9 +201,11 @@ FoundProgram findProgram(const std::filesystem::path& module, const TrialSetting
     } else {
         // The host's own first (the trial program of its frame library),
         // then the module's.
-        const auto add = [&places](const std::filesystem::path& place) {
-            if (std::find(places.begin(), places.end(), place.lexically_normal()) == places.end())
-                places.push_back(place.lexically_normal());
+        // Each with its ".." read as the kernel reads it: through a link,
+        // ".." leaves the link's target.
+        const auto add = [&places](const std::filesystem::path& written) {
+            const std::filesystem::path place = posixio::withDotsResolved(written);
+            if (std::find(places.begin(), places.end(), place) == places.end()) places.push_back(place);
         };
         if (!runningProgram.empty()) {
             add(runningProgram.parent_path() / kProgramName);

@@ -1,5 +1,6 @@
 // Where the trial program is, and whether a program file may be run: only
-// one that no other user can replace, through any folder on its way.
+// one that no other user can replace, through any folder on its way, nor
+// any library it loads.
 #pragma once
 
 #include <filesystem>
@@ -17,27 +18,31 @@ struct CheckedProgram {
     std::string cause;
 };
 
-// Checks the program at path (absolute), following its symbolic links:
-// every folder on the way, every link and the file itself belong to root or
-// this process's effective user; a folder that others, or a group that
-// another user has (as the group and user databases list them), can write
-// is sticky; the file is a regular executable file that no other user can
-// write. An entry with an access control list is writable by others where
-// its group is. The folders its run path names are checked as well, as the
-// libraries it loads are its code too, read from its dynamic segment as the
-// loader reads them (DT_RUNPATH, else DT_RPATH; $ORIGIN its folder, an empty
-// or relative entry from the working folder): one that exists passes the
-// same check and no other user can write it; where one is missing, no other
-// user can write the last folder of its path that exists. A refusal names
-// the entry, who else can write it and, for one that is not sticky, what
-// leaves it to its owner.
+// Checks the program at path (absolute), following its symbolic links, by
+// the rule of posix/trust.h: every folder on the way, every link and the
+// file itself belong to root or this process's effective user; a folder
+// that another user can write (others, a group that is not its owner's
+// private group, the users and groups an access control list names) is
+// sticky; the file is a regular executable file that no other user can
+// write. The libraries it loads are its code too, found as the loader
+// finds them, read from the dynamic segments (librarySearch): the folders
+// each run path names ($ORIGIN the folder of the object that names it, an
+// empty or relative entry from the working folder; any other token refuses
+// it) pass walkPath and no other user can write them, sticky or not, or
+// make one that is missing (othersCanWriteIn); each library it or a
+// library it loads needs, looked for in those folders in the loader's order
+// (a name with a '/' by its path), passes the program's own check, the
+// links to it followed; a library found in none of them comes from the
+// system's folders, which are not read. A refusal names the entry, who
+// else can write it and what to do.
 CheckedProgram checkProgram(const std::filesystem::path& path);
 
 // The trial program for the module (absolute), resolved, or why there is
 // none. Looks at what settings.program names, else what DTMFRAME_TRIAL names,
 // else beside the running program, at the installed place seen from its
 // folder, beside the module and at the installed place seen from the
-// module's folder; runs the first one there that checkProgram passes.
+// module's folder (each ".." read as the kernel reads it, through links);
+// runs the first one there that checkProgram passes.
 struct FoundProgram {
     std::filesystem::path path;
     std::string problem;

@@ -340,7 +340,7 @@ TEST_F(DtmframeTest, WithoutAModuleTheProgramNamesWhereItLooked)
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
 }
 
-TEST_F(DtmframeTest, TheModulePathIsShownNormalisedEverywhere)
+TEST_F(DtmframeTest, TheModulePathIsShownWithItsDotsResolvedEverywhere)
 {
     const std::string module = std::string(TVQ_BINARY_DIR) + "/TVQOVPB15010201.so";
     const std::string given = std::string(TVQ_BINARY_DIR) + "/../bin/./TVQOVPB15010201.so";
@@ -349,6 +349,16 @@ TEST_F(DtmframeTest, TheModulePathIsShownNormalisedEverywhere)
     EXPECT_EQ(runJson({"--module", given, "resources"})["module"], normal);
     const ProgramRun missing = run({"--module", std::string(TVQ_BINARY_DIR) + "/./missing.so", "info"});
     EXPECT_NE(missing.err.find("'" + std::string(TVQ_BINARY_DIR) + "/missing.so'"), std::string::npos) << missing.err;
+
+    // Through a link, ".." leaves the link's target, as the kernel reads it:
+    // x/l/../b is srv/b, where l links to srv/b (x/b, a lexical reading's
+    // answer, is missing).
+    std::filesystem::create_directories(work() / "srv/b");
+    std::filesystem::create_directories(work() / "x");
+    std::filesystem::copy_file(module, work() / "srv/b/TVQOVPB15010201.so");
+    std::filesystem::create_directory_symlink(work() / "srv/b", work() / "x/l");
+    EXPECT_EQ(runJson({"--module", (work() / "x/l/../b/TVQOVPB15010201.so").string(), "info"})["module"],
+              (std::filesystem::canonical(work() / "srv/b") / "TVQOVPB15010201.so").string());
 }
 
 // A module in a folder whose name the code page holds in part: info's module

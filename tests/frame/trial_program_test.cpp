@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <elf.h>
+#include <grp.h>
+#include <pwd.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -13,6 +16,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -30,15 +34,110 @@ using dtmframe::trial::findProgram;
 namespace {
 
 // Another user than root and this process's (nobody, or, run as nobody, a
-// user of no name), and nobody's group.
+// user of no name), and a group that no database names.
 const uid_t kOtherUser = ::geteuid() == 65534 ? 65533 : 65534;
-constexpr gid_t kOthersGroup = 65534;
-// Root's group, which no other user has, and one that no database names.
-constexpr gid_t kRootsGroup = 0;
 constexpr gid_t kUnnamedGroup = 3999999;
 
 const std::string kRunPathProgram = std::string(TVQ_BINARY_DIR) + "/run_path_program";
 const std::string kOldRunPathProgram = std::string(TVQ_BINARY_DIR) + "/old_run_path_program";
+const std::string kBuiltTrialProgram = std::string(TVQ_BINARY_DIR) + "/dtmframe-trial";
+const std::string kBuiltObjectLibrary = std::string(TVQ_BINARY_DIR) + "/" + TVQ_OBJECT_LIBRARY;
+
+// The users and groups the trust rule tells apart, added by root under
+// names of this process's own and removed with the object: users with a
+// private group (one that also lists the user, one that lists another
+// user), a user whose primary group has another name and who has a group
+// named as the user that is not its primary one, and a group that no
+// database lists a member of.
+class Accounts {
+public:
+    struct User {
+        uid_t uid = 0;
+        gid_t group = 0;  // the primary group
+    };
+    User own, listed, shared, member;
+    gid_t plain = 0, memberNamed = 0;
+
+    // Adds nothing unless run by root.
+    Accounts()
+    {
+        if (::geteuid() != 0) return;
+        const std::string p = "dtm" + std::to_string(::getpid());
+        const std::string user = "useradd -M -d /nonexistent -s /usr/sbin/nologin ";
+        m_users = {p + "o", p + "l", p + "s", p + "m"};
+        m_groups = {p + "o", p + "l", p + "s", p + "m", p + "t", p + "g"};
+        for (const std::string& command :
+             {user + "-U " + p + "o", user + "-U " + p + "l", user + "-U " + p + "s", "groupadd " + p + "t",
+              "groupadd " + p + "g", user + "-N -g " + p + "t " + p + "m", "groupadd " + p + "m",
+              "gpasswd -a " + p + "l " + p + "l", "gpasswd -a " + p + "o " + p + "s"}) {
+            const int status = std::system((command + " >/dev/null").c_str());
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+                ADD_FAILURE() << command << " failed";
+                return;
+            }
+        }
+        own = userOf(p + "o");
+        listed = userOf(p + "l");
+        shared = userOf(p + "s");
+        member = userOf(p + "m");
+        plain = groupOf(p + "g");
+        memberNamed = groupOf(p + "m");
+    }
+    ~Accounts()
+    {
+        for (const std::string& name : m_users) std::system(("userdel " + name + " 2>/dev/null").c_str());
+        for (const std::string& name : m_groups) std::system(("groupdel " + name + " 2>/dev/null").c_str());
+    }
+    Accounts(const Accounts&) = delete;
+    Accounts& operator=(const Accounts&) = delete;
+
+private:
+    static User userOf(const std::string& name)
+    {
+        const struct passwd* entry = ::getpwnam(name.c_str());
+        EXPECT_NE(entry, nullptr) << name;
+        return entry ? User{entry->pw_uid, entry->pw_gid} : User{};
+    }
+    static gid_t groupOf(const std::string& name)
+    {
+        const struct group* entry = ::getgrnam(name.c_str());
+        EXPECT_NE(entry, nullptr) << name;
+        return entry ? entry->gr_gid : 0;
+    }
+
+    std::vector<std::string> m_users, m_groups;
+};
+
+// The check of the program at path as user (with that user's primary group
+// and no other) makes it: in a child that takes that user's rights, unless
+// this process is that user.
+dtmframe::trial::CheckedProgram checkedBy(uid_t user, const std::string& path)
+{
+    if (user == ::geteuid()) return checkProgram(path);
+    const struct passwd* entry = ::getpwuid(user);
+    if (!entry) return {{}, "no user " + std::to_string(user)};
+    const gid_t group = entry->pw_gid;
+    int channel[2];
+    if (::pipe(channel) != 0) return {{}, "no pipe"};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(group) != 0 || ::setuid(user) != 0) ::_exit(1);
+        const auto checked = checkProgram(path);
+        const std::string answer = checked.resolved.string() + '\0' + checked.cause;
+        ::_exit(::write(channel[1], answer.data(), answer.size()) == ssize_t(answer.size()) ? 0 : 1);
+    }
+    ::close(channel[1]);
+    std::string answer;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;) answer.append(buffer, std::size_t(got));
+    ::close(channel[0]);
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {{}, "the check as user " + std::to_string(user) + " did not end well"};
+    const std::size_t split = answer.find('\0');
+    return {answer.substr(0, split), answer.substr(split + 1)};
+}
 
 // A folder of this test's own, removed with it, in which folders, programs
 // and links are made with the modes and owners a case needs.
@@ -48,6 +147,8 @@ public:
     {
         std::string pattern = (parent / "trial-program-XXXXXX").string();
         m_base = ::mkdtemp(pattern.data());
+        // Searchable by the users a case checks as.
+        ::chmod(m_base.c_str(), 0755);
     }
     ~Scratch() { std::filesystem::remove_all(m_base); }
     Scratch(const Scratch&) = delete;
@@ -57,7 +158,7 @@ public:
     std::string operator/(const std::string& name) const { return m_base + '/' + name; }
 
     // 'd' a folder, 'f' a program (a script that says nothing), 'e' a copy
-    // of the built program target (by default one whose run path is
+    // of the built file target (by default a program whose run path is
     // $ORIGIN/../lib), 'l' a link to target.
     struct Entry {
         char kind;
@@ -87,11 +188,20 @@ private:
     std::string m_base;
 };
 
+// The other user as a refusal names it: its number, and its name where
+// the user database has one.
+std::string shownOtherUser()
+{
+    const passwd* user = ::getpwuid(kOtherUser);
+    return std::to_string(kOtherUser) + (user ? std::string(" (") + user->pw_name + ")" : "");
+}
+
 // In the text, BASE stands for the scratch folder, OTHER for the other user.
 std::string placed(std::string text, const Scratch& scratch)
 {
+    const std::string other = shownOtherUser();
     for (std::size_t at = text.find("OTHER"); at != std::string::npos; at = text.find("OTHER", at))
-        text.replace(at, 5, std::to_string(kOtherUser));
+        text.replace(at, 5, other);
     for (std::size_t at = text.find("BASE"); at != std::string::npos; at = text.find("BASE", at))
         text.replace(at, 4, scratch.base());
     return text;
@@ -111,11 +221,10 @@ std::string withoutSections(const std::string& program)
     return image;
 }
 
-// The program's bytes with its DT_DEBUG entry, which the loader only
-// writes, made a DT_RUNPATH of the empty name (the working folder).
-std::string withEmptyRunPath(const std::string& program)
+// The image with its first dynamic entry of tag from changed by change;
+// a failure where it has none.
+std::string withDynamicEntry(std::string image, Elf64_Sxword from, const std::function<void(Elf64_Dyn&)>& change)
 {
-    std::string image = damaged_module::readImage(program);
     Elf64_Ehdr header;
     std::memcpy(&header, image.data(), sizeof header);
     for (std::size_t i = 0; i < header.e_phnum; ++i) {
@@ -126,13 +235,49 @@ std::string withEmptyRunPath(const std::string& program)
             Elf64_Dyn entry;
             std::memcpy(&entry, image.data() + at, sizeof entry);
             if (entry.d_tag == DT_NULL) break;
-            if (entry.d_tag != DT_DEBUG) continue;
-            entry = {DT_RUNPATH, {0}};
+            if (entry.d_tag != from) continue;
+            change(entry);
             std::memcpy(image.data() + at, &entry, sizeof entry);
             return image;
         }
     }
-    ADD_FAILURE() << program << " has no DT_DEBUG entry";
+    ADD_FAILURE() << "no dynamic entry of tag " << from;
+    return image;
+}
+
+// The program's bytes with its DT_DEBUG entry, which the loader only
+// writes, made a DT_RUNPATH of the empty name (the working folder).
+std::string withEmptyRunPath(const std::string& program)
+{
+    return withDynamicEntry(damaged_module::readImage(program), DT_DEBUG, [](Elf64_Dyn& entry) { entry = {DT_RUNPATH, {0}}; });
+}
+
+// The file's bytes with its DT_RUNPATH entry made tag (DT_RPATH, or
+// DT_DEBUG, which the loader only writes: no run path).
+std::string retagged(const std::string& file, Elf64_Sxword tag)
+{
+    return withDynamicEntry(damaged_module::readImage(file), DT_RUNPATH, [tag](Elf64_Dyn& entry) { entry.d_tag = tag; });
+}
+
+// The file's bytes with the name of the needed library, at most as long,
+// given in its string table.
+std::string withNeededName(const std::string& file, const std::string& name)
+{
+    std::string image = damaged_module::readImage(file);
+    const std::string before = std::string(1, '\0') + "libneeded_library.so" + '\0';
+    const std::size_t at = image.find(before);
+    EXPECT_NE(at, std::string::npos) << file;
+    EXPECT_LE(name.size(), before.size() - 2);
+    if (at != std::string::npos) image.replace(at + 1, before.size() - 2, name + std::string(before.size() - 2 - name.size(), '\0'));
+    return image;
+}
+
+// The file's bytes as an ELF file of 32-bit class, which the loader of
+// this program passes over.
+std::string of32BitClass(const std::string& file)
+{
+    std::string image = damaged_module::readImage(file);
+    image[EI_CLASS] = ELFCLASS32;
     return image;
 }
 
@@ -169,10 +314,13 @@ private:
 }  // namespace
 
 // Each folder, link and the file on the way to a program is checked, links
-// followed; what passes is run by its resolved path, what fails says which
-// one, why and what to do, and a place with no program there has nothing
-// to say. Only root makes another user's files and those of a group not
-// its own: other users run the rest.
+// followed, and so is each library it would load from the folders its run
+// path names; what passes is run by its resolved path, what fails says
+// which one, why and what to do, and a place with no program there has
+// nothing to say. A group lets no one else write only where it is its
+// owner's private group, whatever the databases list. Only root makes
+// another user's files, those of a group not its own and users: other
+// users run the rest.
 TEST(TrialProgramPlace, AProgramRunsOnlyWhereNoOtherUserCanChangeIt)
 {
     struct Case {
@@ -183,8 +331,12 @@ TEST(TrialProgramPlace, AProgramRunsOnlyWhereNoOtherUserCanChangeIt)
         std::string cause;
         std::string workingFolder = {};  // under the scratch folder, for a run path with an empty entry
         std::string writableByOtherUser = {};  // under the scratch folder: its access control list lets another user write
+        uid_t checkedBy = ::geteuid();
     };
+    const Accounts accounts;
     const uid_t self = ::geteuid();
+    const Accounts::User own = accounts.own;
+    const std::string library = TVQ_OBJECT_LIBRARY;
     const Case cases[] = {
         {"a program in a folder of this user's", {{'d', "a"}, {'f', "a/p"}}, "a/p", "a/p", ""},
         {"this user's program in a sticky folder that others write",
@@ -202,23 +354,6 @@ TEST(TrialProgramPlace, AProgramRunsOnlyWhereNoOtherUserCanChangeIt)
          "w/p",
          "",
          "the folder BASE/w is writable by others (mode 0777) and not sticky; chmod go-w BASE/w leaves it to its owner"},
-        {"a folder that a group of another user writes, not sticky",
-         {{'d', "g", 0775, self, "", kOthersGroup}, {'f', "g/p"}},
-         "g/p",
-         "",
-         "the folder BASE/g is writable by its group 65534, which other users have (mode 0775) and not sticky; "
-         "chmod go-w BASE/g leaves it to its owner"},
-        {"a folder that a group no database names writes",
-         {{'d', "g", 0775, self, "", kUnnamedGroup}, {'f', "g/p"}},
-         "g/p",
-         "",
-         "the folder BASE/g is writable by its group 3999999, which the group database does not name (mode 0775) and not "
-         "sticky; chmod go-w BASE/g leaves it to its owner"},
-        {"a folder and a program that a group of no other user writes",
-         {{'d', "g", 0775, self, "", kRootsGroup}, {'f', "g/p", 0775, self, "", kRootsGroup}},
-         "g/p",
-         "g/p",
-         ""},
         {"a folder that users its access control list names write",
          {{'d', "c", 0755}, {'f', "c/p"}},
          "c/p",
@@ -227,18 +362,16 @@ TEST(TrialProgramPlace, AProgramRunsOnlyWhereNoOtherUserCanChangeIt)
          "chmod go-w BASE/c leaves it to its owner",
          "",
          "c"},
-        {"another user's folder", {{'d', "o", 0755, kOtherUser}, {'f', "o/p"}}, "o/p", "", "the folder BASE/o belongs to user OTHER"},
+        {"another user's folder",
+         {{'d', "o", 0755, kOtherUser}, {'f', "o/p"}},
+         "o/p",
+         "",
+         "the folder BASE/o belongs to user OTHER; chown root BASE/o leaves it to root"},
         {"another user's program in a sticky folder",
          {{'d', "t", 01777}, {'f', "t/p", 0755, kOtherUser}},
          "t/p",
          "",
-         "the file BASE/t/p belongs to user OTHER"},
-        {"a program that a group of another user can write",
-         {{'d', "a"}, {'f', "a/p", 0775, self, "", kOthersGroup}},
-         "a/p",
-         "",
-         "the file BASE/a/p is writable by its group 65534, which other users have (mode 0775); chmod go-w BASE/a/p leaves it "
-         "to its owner"},
+         "the file BASE/t/p belongs to user OTHER; chown root BASE/t/p leaves it to root"},
         {"a link into a folder that others write",
          {{'d', "a"}, {'d', "w", 0777}, {'f', "w/p"}, {'l', "a/l", 0, self, "BASE/w/p"}},
          "a/l",
@@ -253,10 +386,76 @@ TEST(TrialProgramPlace, AProgramRunsOnlyWhereNoOtherUserCanChangeIt)
          {{'d', "a"}, {'f', "a/p"}, {'d', "t", 01777}, {'l', "t/l", 0, kOtherUser, "BASE/a/p"}},
          "t/l",
          "",
-         "the link BASE/t/l belongs to user OTHER"},
+         "the link BASE/t/l belongs to user OTHER; chown -h root BASE/t/l leaves it to root"},
         {"no program where a folder others write", {{'d', "w", 0777}}, "w/p", "", ""},
         {"a file that is no program", {{'d', "a"}, {'f', "a/p", 0644}}, "a/p", "", ""},
         {"a link to itself", {{'d', "a"}, {'l', "a/l", 0, self, "l"}}, "a/l", "", ""},
+
+        // A group: only its owner's private group, as umask 002 leaves a
+        // user's files, lets no one else write.
+        {"a user's folder and program that the user's private group writes",
+         {{'d', "a", 0775, own.uid, "", own.group}, {'f', "a/p", 0775, own.uid, "", own.group}},
+         "a/p",
+         "a/p",
+         "",
+         "",
+         "",
+         own.uid},
+        {"a user's private group that lists the user",
+         {{'d', "a", 0775, accounts.listed.uid, "", accounts.listed.group}, {'f', "a/p", 0755, accounts.listed.uid}},
+         "a/p",
+         "a/p",
+         "",
+         "",
+         "",
+         accounts.listed.uid},
+        {"a user's private group that lists another user",
+         {{'d', "a", 0775, accounts.shared.uid, "", accounts.shared.group}, {'f', "a/p", 0755, accounts.shared.uid}},
+         "a/p",
+         "",
+         "the folder BASE/a is writable by its group " + std::to_string(accounts.shared.group) + " (dtm" +
+             std::to_string(::getpid()) + "s), which other users have (mode 0775) and not sticky; chmod go-w BASE/a "
+             "leaves it to its owner",
+         "",
+         "",
+         accounts.shared.uid},
+        {"a group of another name than the owner's that no database lists a member of",
+         {{'d', "a", 0775, own.uid, "", accounts.plain}, {'f', "a/p", 0755, own.uid}},
+         "a/p",
+         "",
+         "the folder BASE/a is writable by its group " + std::to_string(accounts.plain) + " (dtm" +
+             std::to_string(::getpid()) + "g), which is not its owner's private group (mode 0775) and not sticky; "
+             "chmod go-w BASE/a leaves it to its owner",
+         "",
+         "",
+         own.uid},
+        {"the owner's primary group, of another name",
+         {{'d', "a", 0775, accounts.member.uid, "", accounts.member.group}, {'f', "a/p", 0755, accounts.member.uid}},
+         "a/p",
+         "",
+         "the folder BASE/a is writable by its group " + std::to_string(accounts.member.group) + " (dtm" +
+             std::to_string(::getpid()) + "t), which is not its owner's private group (mode 0775) and not sticky; "
+             "chmod go-w BASE/a leaves it to its owner",
+         "",
+         "",
+         accounts.member.uid},
+        {"a group named as the owner that is not its primary group",
+         {{'d', "a", 0755, accounts.member.uid}, {'f', "a/p", 0775, accounts.member.uid, "", accounts.memberNamed}},
+         "a/p",
+         "",
+         "the file BASE/a/p is writable by its group " + std::to_string(accounts.memberNamed) + " (dtm" +
+             std::to_string(::getpid()) + "m), which is not its owner's private group (mode 0775); chmod go-w BASE/a/p "
+             "leaves it to its owner",
+         "",
+         "",
+         accounts.member.uid},
+        {"a folder that a group no database names writes",
+         {{'d', "g", 0775, self, "", kUnnamedGroup}, {'f', "g/p"}},
+         "g/p",
+         "",
+         "the folder BASE/g is writable by its group 3999999, which the group database does not name (mode 0775) and not "
+         "sticky; chmod go-w BASE/g leaves it to its owner"},
+
         // The folders of a program's run path, as much its code as the file.
         {"a run path folder of this user's", {{'d', "a"}, {'d', "a/bin"}, {'d', "a/lib"}, {'e', "a/bin/p"}}, "a/bin/p", "a/bin/p", ""},
         {"a run path folder that is missing where only this user makes it",
@@ -268,7 +467,8 @@ TEST(TrialProgramPlace, AProgramRunsOnlyWhereNoOtherUserCanChangeIt)
          {{'d', "a"}, {'d', "a/bin"}, {'d', "a/lib", 0755, kOtherUser}, {'e', "a/bin/p"}},
          "a/bin/p",
          "",
-         "its run path names BASE/a/bin/../lib: the folder BASE/a/lib belongs to user OTHER"},
+         "its run path names BASE/a/bin/../lib: the folder BASE/a/lib belongs to user OTHER; chown root BASE/a/lib "
+         "leaves it to root"},
         {"a run path folder that others write, sticky",
          {{'d', "a"}, {'d', "a/bin"}, {'d', "a/lib", 01777}, {'e', "a/bin/p"}},
          "a/bin/p",
@@ -279,17 +479,25 @@ TEST(TrialProgramPlace, AProgramRunsOnlyWhereNoOtherUserCanChangeIt)
          "t/bin/p",
          "",
          "its run path names BASE/t/bin/../lib, which is missing and can be made in BASE/t, writable by others (mode 1777)"},
-        {"a run path folder that a group of another user writes",
-         {{'d', "a"}, {'d', "a/bin"}, {'d', "a/lib", 0775, self, "", kOthersGroup}, {'e', "a/bin/p"}},
+        {"a run path folder that a group not its owner's private group writes",
+         {{'d', "a"}, {'d', "a/bin"}, {'d', "a/lib", 0775, self, "", accounts.plain}, {'e', "a/bin/p"}},
          "a/bin/p",
          "",
-         "its run path names BASE/a/bin/../lib: the folder BASE/a/lib is writable by its group 65534, which other users "
-         "have (mode 0775) and not sticky; chmod go-w BASE/a/lib leaves it to its owner"},
-        {"a run path folder that a group of no other user writes",
-         {{'d', "a"}, {'d', "a/bin"}, {'d', "a/lib", 0775, self, "", kRootsGroup}, {'e', "a/bin/p"}},
+         "its run path names BASE/a/bin/../lib: the folder BASE/a/lib is writable by its group " +
+             std::to_string(accounts.plain) + " (dtm" + std::to_string(::getpid()) +
+             "g), which is not its owner's private group (mode 0775) and not sticky; chmod go-w BASE/a/lib leaves it to "
+             "its owner"},
+        {"a user's run path folder that the user's private group writes",
+         {{'d', "a", 0775, own.uid, "", own.group},
+          {'d', "a/bin", 0775, own.uid, "", own.group},
+          {'d', "a/lib", 0775, own.uid, "", own.group},
+          {'e', "a/bin/p", 0775, own.uid, "", own.group}},
          "a/bin/p",
          "a/bin/p",
-         ""},
+         "",
+         "",
+         "",
+         own.uid},
         // The loader reads DT_RPATH where there is no DT_RUNPATH, and an
         // empty entry as the working folder.
         {"a DT_RPATH folder that others may make in a sticky folder",
@@ -310,11 +518,64 @@ TEST(TrialProgramPlace, AProgramRunsOnlyWhereNoOtherUserCanChangeIt)
          "a/p",
          "",
          "a"},
+
+        // The libraries it loads from those folders, as much its code: the
+        // trial program beside the object library, as the build folder and
+        // a deployment beside the module have them.
+        {"its library, a link to a file of this user's beside it",
+         {{'d', "a"}, {'e', "a/p", 0755, self, kBuiltTrialProgram}, {'e', "a/lib.so.1.0", 0644, self, kBuiltObjectLibrary},
+          {'l', "a/" + library, 0, self, "lib.so.1.0"}},
+         "a/p",
+         "a/p",
+         ""},
+        {"its library, another user's",
+         {{'d', "a"}, {'e', "a/p", 0755, self, kBuiltTrialProgram}, {'e', "a/" + library, 0644, kOtherUser, kBuiltObjectLibrary}},
+         "a/p",
+         "",
+         "it loads BASE/a/" + library + ": the file BASE/a/" + library + " belongs to user OTHER; chown root BASE/a/" +
+             library + " leaves it to root"},
+        {"its library, writable by others",
+         {{'d', "a"}, {'e', "a/p", 0755, self, kBuiltTrialProgram}, {'e', "a/" + library, 0666, self, kBuiltObjectLibrary}},
+         "a/p",
+         "",
+         "it loads BASE/a/" + library + ": the file BASE/a/" + library + " is writable by others (mode 0666); chmod go-w BASE/a/" +
+             library + " leaves it to its owner"},
+        {"its library, a link into a folder that others write",
+         {{'d', "a"}, {'e', "a/p", 0755, self, kBuiltTrialProgram}, {'d', "w", 0777}, {'e', "w/lib.so", 0644, self, kBuiltObjectLibrary},
+          {'l', "a/" + library, 0, self, "BASE/w/lib.so"}},
+         "a/p",
+         "",
+         "it loads BASE/a/" + library + ": the folder BASE/w is writable by others (mode 0777) and not sticky; chmod go-w BASE/w "
+         "leaves it to its owner"},
+        {"another user's file in its run path folder that it does not load",
+         {{'d', "a"}, {'e', "a/p", 0755, self, kBuiltTrialProgram}, {'e', "a/" + library, 0644, self, kBuiltObjectLibrary},
+          {'f', "a/libunused.so.1", 0644, kOtherUser}},
+         "a/p",
+         "a/p",
+         ""},
+        // What a library loads in turn, found by its own run path.
+        {"a library's library, another user's",
+         {{'d', "a"}, {'d', "a/bin"}, {'d', "a/lib"}, {'e', "a/bin/p", 0755, self, TVQ_LIBRARY_PROGRAM},
+          {'e', "a/lib/libneeding_library.so", 0644, self, TVQ_NEEDING_LIBRARY},
+          {'e', "a/lib/libneeded_library.so", 0644, kOtherUser, TVQ_NEEDED_LIBRARY}},
+         "a/bin/p",
+         "",
+         "it loads BASE/a/lib/libneeded_library.so: the file BASE/a/lib/libneeded_library.so belongs to user OTHER; "
+         "chown root BASE/a/lib/libneeded_library.so leaves it to root"},
+        {"a library's library of this user's",
+         {{'d', "a"}, {'d', "a/bin"}, {'d', "a/lib"}, {'e', "a/bin/p", 0755, self, TVQ_LIBRARY_PROGRAM},
+          {'e', "a/lib/libneeding_library.so", 0644, self, TVQ_NEEDING_LIBRARY},
+          {'e', "a/lib/libneeded_library.so", 0644, self, TVQ_NEEDED_LIBRARY}},
+         "a/bin/p",
+         "a/bin/p",
+         ""},
     };
     std::vector<std::string> skipped;
     for (const Case& c : cases) {
-        if (std::any_of(c.entries.begin(), c.entries.end(), [](const Scratch::Entry& entry) { return entry.needsRoot(); }) &&
-            ::geteuid() != 0) {
+        const bool needsRoot = c.checkedBy != self || std::any_of(c.entries.begin(), c.entries.end(), [](const Scratch::Entry& entry) {
+                                   return entry.needsRoot();
+                               });
+        if (needsRoot && ::geteuid() != 0) {
             skipped.push_back(c.what);
             continue;
         }
@@ -329,12 +590,13 @@ TEST(TrialProgramPlace, AProgramRunsOnlyWhereNoOtherUserCanChangeIt)
         }
         const std::optional<WorkingFolder> working =
             c.workingFolder.empty() ? std::nullopt : std::make_optional<WorkingFolder>(scratch / c.workingFolder);
-        const auto program = checkProgram(scratch / c.checked);
+        const auto program = checkedBy(c.checkedBy, scratch / c.checked);
         EXPECT_EQ(program.resolved.string(), c.resolved.empty() ? "" : scratch / c.resolved) << c.what;
         EXPECT_EQ(program.cause, placed(c.cause, scratch)) << c.what;
     }
     for (const std::string& what : skipped)
-        std::cout << "[  SKIPPED ] " << what << ": another user's files and a group's not its own are made by root\n";
+        std::cout << "[  SKIPPED ] " << what
+                  << ": another user's files, a group's not its own and the users a case checks as are made by root\n";
 }
 
 // A program's run path is read from its dynamic segment as the loader
@@ -360,6 +622,89 @@ TEST(TrialProgramPlace, ARunPathIsReadAsTheLoaderReadsIt)
     ASSERT_EQ(::chmod((scratch / "t/bin/p").c_str(), 0755), 0);
     const WorkingFolder working(scratch / "a");
     EXPECT_EQ(checkProgram(scratch / "t/bin/p").cause, "") << "DT_RPATH read beside DT_RUNPATH";
+}
+
+// The libraries a program loads are looked for as the loader looks for
+// them: a program's DT_RUNPATH serves its own needs only, a DT_RPATH its
+// libraries' too; a file the loader passes over (another class) is not the
+// one it takes; a name with a '/' is a path, from the working folder where
+// relative, and $ORIGIN in it the folder of the library that names it; a
+// library is looked at once, however often it is needed.
+TEST(TrialProgramPlace, TheLibrariesItLoadsAreFoundAsTheLoaderFindsThem)
+{
+    struct File {
+        std::string name;  // under the scratch folder
+        std::string bytes;
+        mode_t mode = 0644;
+    };
+    struct Case {
+        const char* what;
+        std::vector<File> files;
+        std::string cause;  // empty: run
+    };
+    const std::string needing = TVQ_NEEDING_LIBRARY;
+    const std::string needed = TVQ_NEEDED_LIBRARY;
+    const std::string program = damaged_module::readImage(TVQ_LIBRARY_PROGRAM);
+    const auto writable = [](const std::string& file) {
+        return "it loads BASE/" + file + ": the file BASE/" + file + " is writable by others (mode 0666); chmod go-w BASE/" +
+               file + " leaves it to its owner";
+    };
+    const Case cases[] = {
+        {"a library's need where the program's run path is a DT_RUNPATH",
+         {{"a/bin/p", program, 0755},
+          {"a/lib/libneeding_library.so", retagged(needing, DT_DEBUG)},
+          {"a/lib/libneeded_library.so", damaged_module::readImage(needed), 0666}},
+         ""},
+        {"a library's need where the program's run path is a DT_RPATH",
+         {{"a/bin/p", retagged(TVQ_LIBRARY_PROGRAM, DT_RPATH), 0755},
+          {"a/lib/libneeding_library.so", retagged(needing, DT_DEBUG)},
+          {"a/lib/libneeded_library.so", damaged_module::readImage(needed), 0666}},
+         writable("a/lib/libneeded_library.so")},
+        {"a library of another class, which the loader passes over",
+         {{"a/bin/p", program, 0755},
+          {"a/bin/libneeding_library.so", of32BitClass(needing)},
+          {"a/lib/libneeding_library.so", damaged_module::readImage(needing), 0666}},
+         writable("a/lib/libneeding_library.so")},
+        {"a library that the loader takes before another of that name",
+         {{"a/bin/p", program, 0755},
+          {"a/bin/libneeding_library.so", damaged_module::readImage(needing)},
+          {"a/lib/libneeding_library.so", damaged_module::readImage(needing), 0666}},
+         ""},
+        {"a needed path from the working folder",
+         {{"a/bin/p", program, 0755},
+          {"a/lib/libneeding_library.so", withNeededName(needing, "w/libneeded.so")},
+          {"w/libneeded.so", damaged_module::readImage(needed), 0666}},
+         writable("w/libneeded.so")},
+        {"a needed path from the folder of the library that needs it",
+         {{"a/bin/p", program, 0755},
+          {"a/lib/libneeding_library.so", withNeededName(needing, "$ORIGIN/n.so")},
+          {"a/lib/n.so", damaged_module::readImage(needed), 0666}},
+         writable("a/lib/n.so")},
+        {"a library that needs itself, looked at once",
+         {{"a/bin/p", program, 0755},
+          {"a/lib/libneeding_library.so", withNeededName(needing, "x.so")},
+          {"a/lib/x.so", withNeededName(needing, "x.so")}},
+         ""},
+        {"a needed name with a token the loader expands by the machine",
+         {{"a/bin/p", program, 0755}, {"a/lib/libneeding_library.so", withNeededName(needing, "$LIB/n.so")}},
+         "its library BASE/a/lib/libneeding_library.so needs $LIB/n.so, which this check cannot read as the loader does"},
+        {"a needed name without a '/' but with such a token",
+         {{"a/bin/p", program, 0755}, {"a/lib/libneeding_library.so", withNeededName(needing, "lib$LIB.so")}},
+         "its library BASE/a/lib/libneeding_library.so needs lib$LIB.so, which this check cannot read as the loader does"},
+    };
+    for (const Case& c : cases) {
+        const Scratch scratch;
+        for (const Scratch::Entry& entry : std::vector<Scratch::Entry>{{'d', "a"}, {'d', "a/bin"}, {'d', "a/lib"}, {'d', "w"}})
+            scratch.make(entry);
+        for (const File& file : c.files) {
+            std::ofstream(scratch / file.name, std::ios::binary) << file.bytes;
+            ASSERT_EQ(::chmod((scratch / file.name).c_str(), file.mode), 0) << file.name;
+        }
+        const WorkingFolder working(scratch.base());
+        const auto checked = checkProgram(scratch / "a/bin/p");
+        EXPECT_EQ(checked.cause, placed(c.cause, scratch)) << c.what;
+        EXPECT_EQ(checked.resolved.string(), c.cause.empty() ? scratch / "a/bin/p" : "") << c.what;
+    }
 }
 
 // The running program's places come first, then the module's; a place
@@ -398,6 +743,22 @@ TEST(TrialProgramPlace, TheProgramIsFoundBesideTheHostElseBesideTheModule)
     EXPECT_EQ(findProgram(module, {}, host).problem,
               "no trial program to try it in (bin/dtmframe-trial, named by DTMFRAME_TRIAL, is not an absolute path)");
     unsetenv("DTMFRAME_TRIAL");
+}
+
+// A place seen from the module's folder through a link and "..": the
+// kernel's (x/l/.. is the folder of l's target), not a lexical reading's.
+TEST(TrialProgramPlace, APlaceThroughALinkAndDotDotIsWhereTheKernelFindsIt)
+{
+    const Scratch scratch;
+    for (const Scratch::Entry& entry :
+         std::vector<Scratch::Entry>{{'d', "srv"}, {'d', "srv/b"}, {'d', "srv/libexec"}, {'d', "srv/libexec/TVQOVPB15010201"},
+                                     {'f', "srv/libexec/TVQOVPB15010201/dtmframe-trial"}, {'d', "x"},
+                                     {'l', "x/l", 0, ::geteuid(), "BASE/srv/b"}, {'d', "x/libexec"},
+                                     {'d', "x/libexec/TVQOVPB15010201"}, {'f', "x/libexec/TVQOVPB15010201/dtmframe-trial"}})
+        scratch.make({entry.kind, entry.name, entry.mode, entry.owner, placed(entry.target, scratch)});
+    const auto found = findProgram(scratch / "x/l/m.so", {}, {});
+    EXPECT_EQ(found.problem, "");
+    EXPECT_EQ(found.path.string(), scratch / "srv/libexec/TVQOVPB15010201/dtmframe-trial");
 }
 
 // A program planted where another user writes, which would answer that the

@@ -176,7 +176,7 @@ else
   gpasswd -a nobody "$added_group" >/dev/null
   chgrp "$added_group" "$mine/build/bin"
   if as_user 'build/bin/dtmframe info' >"$work/shared-group.log" 2>&1; then fail "a build that a group with another member can write loads the module"; fi
-  grep -qF "the folder $mine/build/bin is writable by its group $(getent group "$added_group" | cut -d: -f3), which other users have" \
+  grep -qF "the folder $mine/build/bin is writable by its group $(getent group "$added_group" | cut -d: -f3) ($added_group), which other users have" \
     "$work/shared-group.log" || { cat "$work/shared-group.log" >&2; fail "the refusal does not name the group"; }
   own_build="runs in $mine as $added_user under umask 002"
 fi

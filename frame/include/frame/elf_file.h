@@ -89,12 +89,25 @@ private:
     Elf64_Ehdr m_header{};
 };
 
-// The library search paths of the file, as written (lists of folders
-// separated by ':'), read from its dynamic segment as the dynamic loader
-// reads them: its DT_RUNPATH entries, else its DT_RPATH entries; none when
-// it has neither or no dynamic segment. Refused when the dynamic section or
-// its string table lies outside the loaded segments.
-std::vector<std::string> runPaths(const ElfFile& file);
+// What the dynamic loader reads of the file's dynamic segment to find the
+// libraries it needs, as written: their names (its DT_NEEDED entries, in
+// order) and the library search paths (lists of folders separated by ':'),
+// its DT_RUNPATH entries, else its DT_RPATH entries, which the loader
+// searches for the needs of the libraries it loads too (those without a
+// DT_RUNPATH). Empty when it has no dynamic segment. Refused when the
+// dynamic section or its string table lies outside the loaded segments.
+struct LibrarySearch {
+    std::vector<std::string> needed;
+    std::vector<std::string> runPaths;
+    bool inherited = false;  // DT_RPATH: searched for what it loads too
+};
+LibrarySearch librarySearch(const ElfFile& file);
+
+// Whether the dynamic loader of this program, finding the file where it
+// looks for a library, passes over it to look on: an ELF file of another
+// class, or of this layout but another machine. Any other file it takes,
+// or fails to load.
+bool loaderPassesOver(const ElfFile& file);
 
 // Why the dynamic loader must not be given this file, or empty when the
 // checks find no fault: a shared object of this machine whose program

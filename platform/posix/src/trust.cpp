@@ -1,0 +1,190 @@
+#include "posix/trust.h"
+
+#include <grp.h>
+#include <pwd.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <vector>
+
+namespace posixio {
+namespace {
+
+// As many symbolic links as the kernel follows in one path.
+constexpr int kMaxLinks = 40;
+
+std::deque<std::string> componentsOf(const std::string& path)
+{
+    std::deque<std::string> names;
+    for (std::size_t start = 0; start < path.size();) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        if (end > start) names.push_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return names;
+}
+
+std::string shownMode(mode_t mode)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%04o", unsigned(mode & 07777));
+    return text;
+}
+
+// An entry larger than this is no group or user of a real database.
+constexpr std::size_t kMaxEntry = std::size_t(1) << 20;
+
+// A group's or a user's database entry, looked up by its number with the
+// reentrant call, its buffer grown while too small: 0 with found null where
+// the database has none, else the call's error.
+template <class Entry>
+struct Looked {
+    Entry entry{};
+    Entry* found = nullptr;
+    std::vector<char> buffer = std::vector<char>(4096);
+    int error = 0;
+
+    Looked(const Looked&) = delete;
+    Looked& operator=(const Looked&) = delete;
+    template <class Id, class Call>
+    Looked(Id id, Call call)
+    {
+        while ((error = call(id, &entry, buffer.data(), buffer.size(), &found)) == ERANGE && buffer.size() < kMaxEntry)
+            buffer.resize(buffer.size() * 2);
+        if (error != 0) found = nullptr;
+    }
+};
+
+std::string userShown(uid_t user)
+{
+    const Looked<struct passwd> owner(user, ::getpwuid_r);
+    return "user " + std::to_string(user) + (owner.found ? std::string(" (") + owner.found->pw_name + ")" : "");
+}
+
+// Why the group of an entry that belongs to root or this process's
+// effective user could give another user its group's rights, or empty: its
+// owner's private group gives none (as umask 002 leaves a user's files: the
+// owner's primary group, named as the owner, listing no member but the
+// owner). Judged by the two entries alone: the user database is not walked,
+// and a group may be granted where no database lists it.
+std::string groupProblem(const struct stat& status)
+{
+    const std::string number = std::to_string(status.st_gid);
+    const Looked<struct group> group(status.st_gid, ::getgrgid_r);
+    if (group.error != 0) return number + ", which cannot be looked up (" + std::strerror(group.error) + ")";
+    if (!group.found) return number + ", which the group database does not name";
+    const std::string named = number + " (" + group.entry.gr_name + ")";
+    const Looked<struct passwd> owner(status.st_uid, ::getpwuid_r);
+    const char* login = owner.found ? owner.entry.pw_name : nullptr;
+    for (char** member = group.entry.gr_mem; *member; ++member)
+        if (!login || std::strcmp(*member, login) != 0) return named + ", which other users have";
+    if (!login || owner.entry.pw_gid != status.st_gid || std::strcmp(group.entry.gr_name, login) != 0)
+        return named + ", which is not its owner's private group";
+    return {};
+}
+
+// Who other than root and this process's effective user can write the entry
+// at path (one of theirs) by its mode, or empty. Its owner's private group
+// lets no one else write, unless the entry has an access control list: its
+// group bits are then the list's mask, and the users and groups it names
+// may write.
+std::string otherWriters(const std::string& path, const struct stat& status)
+{
+    if (status.st_mode & S_IWOTH) return "others";
+    if (!(status.st_mode & S_IWGRP)) return {};
+    if (::lgetxattr(path.c_str(), "system.posix_acl_access", nullptr, 0) >= 0 || (errno != ENODATA && errno != ENOTSUP))
+        return "the users and groups its access control list names";
+    if (const std::string group = groupProblem(status); !group.empty()) return "its group " + group;
+    return {};
+}
+
+// Who writes the entry at path, its mode, and for one that is not a sticky
+// folder what leaves it to its owner.
+std::string writersAndRemedy(const std::string& writers, const std::string& path, const struct stat& status)
+{
+    const bool sticky = S_ISDIR(status.st_mode) && (status.st_mode & S_ISVTX);
+    return "writable by " + writers + " (mode " + shownMode(status.st_mode) +
+           (S_ISDIR(status.st_mode) && !sticky ? ") and not sticky" : ")") +
+           (sticky ? "" : "; chmod go-w " + path + " leaves it to its owner");
+}
+
+// Why what lstat found at path lets another user replace what is reached
+// through it, or empty.
+std::string untrusted(const std::string& path, const struct stat& status)
+{
+    const std::string what = S_ISLNK(status.st_mode) ? "the link " : S_ISDIR(status.st_mode) ? "the folder " : "the file ";
+    if (status.st_uid != 0 && status.st_uid != ::geteuid())
+        return what + path + " belongs to " + userShown(status.st_uid) + "; chown " +
+               (S_ISLNK(status.st_mode) ? "-h " : "") + "root " + path + " leaves it to root";
+    // A link cannot be changed, only replaced in its folder.
+    if (S_ISLNK(status.st_mode)) return {};
+    // In a sticky folder only an entry's owner replaces it, and that owner is
+    // checked next.
+    if (S_ISDIR(status.st_mode) && (status.st_mode & S_ISVTX)) return {};
+    const std::string writers = otherWriters(path, status);
+    if (writers.empty()) return {};
+    return what + path + " is " + writersAndRemedy(writers, path, status);
+}
+
+}  // namespace
+
+PathWalk walkPath(const std::string& path)
+{
+    std::deque<std::string> left = componentsOf(path);
+    PathWalk found;
+    found.reached = "/";
+    if (::lstat("/", &found.status) != 0) return found;
+    found.cause = untrusted("/", found.status);
+    int links = 0;
+    while (!left.empty()) {
+        const std::string name = std::move(left.front());
+        left.pop_front();
+        if (name == ".") continue;
+        if (name == "..") {
+            found.reached = std::filesystem::path(found.reached).parent_path().string();
+            ::lstat(found.reached.c_str(), &found.status);
+            continue;
+        }
+        const std::string next = (found.reached == "/" ? found.reached : found.reached + '/') + name;
+        struct stat status {};
+        if (::lstat(next.c_str(), &status) != 0) return found;
+        // The first cause is kept; the walk goes on to see what is there.
+        if (found.cause.empty()) found.cause = untrusted(next, status);
+        if (S_ISLNK(status.st_mode)) {
+            std::error_code error;
+            const std::string target = std::filesystem::read_symlink(next, error).string();
+            if (error || target.empty() || ++links > kMaxLinks) return found;
+            const std::deque<std::string> names = componentsOf(target);
+            left.insert(left.begin(), names.begin(), names.end());
+            if (target.front() == '/') {
+                found.reached = "/";
+                ::lstat("/", &found.status);
+            }
+            continue;
+        }
+        if (!left.empty() && !S_ISDIR(status.st_mode)) return found;
+        found.reached = next;
+        found.status = status;
+    }
+    found.whole = true;
+    return found;
+}
+
+std::string othersCanWriteIn(const std::string& folder)
+{
+    const PathWalk found = walkPath(folder);
+    if (!found.cause.empty()) return folder + ": " + found.cause;
+    const std::string writers = otherWriters(found.reached, found.status);
+    if (writers.empty()) return {};
+    if (found.whole) return folder + ", which is " + writersAndRemedy(writers, folder, found.status);
+    return folder + ", which is missing and can be made in " + found.reached + ", " +
+           writersAndRemedy(writers, found.reached, found.status);
+}
+
+}  // namespace posixio
