@@ -131,29 +131,27 @@ protected:
     {
         const char* previous = std::getenv("DTM_REGISTRY_FILE");
         if (previous != nullptr) m_previous = previous;
-        m_store = std::filesystem::temp_directory_path() /
-                  ("tvq-engine-registry-" + std::to_string(::getpid()) + ".store");
-        removeStore();
+        // In a folder of the test's own: a store is kept only where no
+        // other user can write.
+        std::string folder = (std::filesystem::temp_directory_path() / "tvq-engine-registry-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+        m_folder = folder;
+        m_store = m_folder / "registry.store";
         setenv("DTM_REGISTRY_FILE", m_store.c_str(), 1);
     }
     void TearDown() override
     {
-        removeStore();
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
         if (m_previous.empty())
             unsetenv("DTM_REGISTRY_FILE");
         else
             setenv("DTM_REGISTRY_FILE", m_previous.c_str(), 1);
     }
 
-    // The store and the writers' lock beside it.
-    void removeStore() const
-    {
-        std::filesystem::remove(m_store);
-        std::filesystem::remove_all(m_store.string() + ".lock");
-    }
-
     static std::string keyPath() { return "SOFTWARE\\Tessvar\\PB\\DTMs\\E15\\" + g_deviceName.bytes(); }
 
+    std::filesystem::path m_folder;
     std::filesystem::path m_store;
     std::string m_previous;
 };

@@ -890,6 +890,89 @@ TEST_F(RegistryTest, AWriteIsCheckedAgainstEveryRuleOfTheReader) {
     EXPECT_TRUE(readBytes(m_store) == atTheBound) << "the store changed";
 }
 
+// A store is read and written only in a folder that no other user can
+// write, by the rule of the trial program's places: another user could put
+// a store of theirs there, or a link where the writer makes its files. A
+// folder not there yet is an empty store, and a write makes it this user's.
+TEST_F(RegistryTest, AStoreIsKeptOnlyInAFolderNoOtherUserCanWrite) {
+    const fs::path folder = m_store.parent_path();
+    const std::string kept = storeText({"K LM", keyLine(1, "Kept"), "K CU"});
+    struct Case {
+        const char* what;
+        std::function<void()> make;  // the store's folder, with a store in it
+        std::string refusal;         // the cause's start after the store's path; empty: used
+        bool needsRoot = false;
+    };
+    const std::string other = std::to_string(kOtherUser);
+    const Case cases[] = {
+        {"a folder of this user's", [&] { fs::create_directory(folder); }, ""},
+        {"a folder not there yet, in one others can write as in /tmp",
+         [&] { ASSERT_EQ(::chmod(m_directory.c_str(), 01777), 0); }, ""},
+        {"a folder others can write",
+         [&] {
+             fs::create_directory(folder);
+             ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+         },
+         ": another user can write in its folder " + folder.string() + ": the folder " + folder.string() +
+             " is writable by others (mode 0777) and not sticky; chmod go-w " + folder.string() +
+             " leaves it to its owner"},
+        {"a sticky folder others can write",
+         [&] {
+             fs::create_directory(folder);
+             ASSERT_EQ(::chmod(folder.c_str(), 01777), 0);
+         },
+         ": another user can write in its folder " + folder.string() + ", which is writable by others (mode 1777)"},
+        {"a link to a folder others can write",
+         [&] {
+             fs::create_directory(m_directory / "shared");
+             ASSERT_EQ(::chmod((m_directory / "shared").c_str(), 0777), 0);
+             fs::create_directory_symlink(m_directory / "shared", folder);
+         },
+         ": another user can write in its folder " + folder.string() + ": the folder " +
+             (m_directory / "shared").string() + " is writable by others (mode 0777) and not sticky"},
+        {"another user's folder",
+         [&] {
+             fs::create_directory(folder);
+             ASSERT_EQ(::chown(folder.c_str(), kOtherUser, kOtherUser), 0);
+         },
+         ": another user can write in its folder " + folder.string() + ": the folder " + folder.string() +
+             " belongs to user " + other,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsRoot && ::geteuid() != 0) {
+            std::cout << "[  SKIPPED ] " << c.what << ": only root gives a folder to another user\n";
+            continue;
+        }
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+        fs::remove_all(m_directory / "shared", ignored);
+        ASSERT_EQ(::chmod(m_directory.c_str(), 0700), 0);
+        c.make();
+        const bool there = fs::exists(folder);
+        if (there) writeBytes(m_store, kept);
+
+        const std::string read = winshim::registryReadProblem();
+        Key key;
+        const LONG created = createKey(HKEY_LOCAL_MACHINE, "New", key);
+        if (c.refusal.empty()) {
+            EXPECT_EQ(read, "");
+            EXPECT_EQ(created, ERROR_SUCCESS);
+            EXPECT_NE(readBytes(m_store).find("New"), std::string::npos);
+            continue;
+        }
+        EXPECT_EQ(read.rfind(m_store.string() + c.refusal, 0), 0u) << read;
+        EXPECT_NE(read.find("DTM_REGISTRY_FILE"), std::string::npos) << read;
+        std::vector<winshim::RegistryKeyValue> values;
+        EXPECT_EQ(winshim::readRegistryKey(HKEY_LOCAL_MACHINE, "Kept", values), ERROR_ACCESS_DENIED);
+        EXPECT_EQ(created, ERROR_ACCESS_DENIED);
+        EXPECT_EQ(winshim::registryWriteProblem(), read);
+        EXPECT_TRUE(readBytes(m_store) == kept) << "the store changed";
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << "a file was made";
+    }
+}
+
 // A write removes the temporary files that this user's writes left behind
 // (a process killed before its rename), and nothing else named like them:
 // not another user's file (root's write would otherwise remove it), a link,
@@ -1006,7 +1089,12 @@ TEST_F(RegistryTest, TheWritersLockIsOpenedThroughNoLinkAndOnlyAsThisUsersFile) 
              fs::create_symlink(missing, lock);
              ASSERT_EQ(lchown(lock.c_str(), kOtherUser, kOtherUser), 0);
          },
-         isALink, true},
+         // Refused for its folder before the lock is looked at.
+         m_store.string() + ": another user can write in its folder " + m_directory.string() + "/state: the folder " +
+             m_directory.string() + "/state is writable by others (mode 0777) and not sticky; chmod go-w " +
+             m_directory.string() + "/state leaves it to its owner (DTM_REGISTRY_FILE may name a store in a folder of "
+             "your own)",
+         true},
         {"a FIFO", [&] { ASSERT_EQ(mkfifo(lock.c_str(), 0600), 0); },
          lock.string() + ": is a FIFO, not a regular file"},
         {"another user's file",
@@ -1025,9 +1113,9 @@ TEST_F(RegistryTest, TheWritersLockIsOpenedThroughNoLinkAndOnlyAsThisUsersFile) 
         }
         writeBytes(existing, "x");
         fs::remove(lock);
-        c.plant();
         Key key;
         ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Key", 0, KEY_WRITE, key.out()), ERROR_SUCCESS);
+        c.plant();
         EXPECT_EQ(setValue(key.handle, "v", REG_DWORD, dword(1)), ERROR_ACCESS_DENIED);
         EXPECT_EQ(winshim::registryWriteProblem(), c.problem);
         EXPECT_FALSE(fs::exists(fs::symlink_status(missing)));

@@ -4,6 +4,7 @@
 #include "registry_seams.h"
 
 #include "posix/file_descriptor.h"
+#include "posix/trust.h"
 #include "win/registry_store_access.h"
 
 #include <algorithm>
@@ -624,14 +625,20 @@ LONG loadStore(const std::string& path, Store& store, std::string& cause) {
     return result;
 }
 
-// The store's folder is where the rule that judges the trial program's
-// places (one implementation, for both) is to refuse, in one line, a folder
-// that another user may write; this tree does not share that rule yet, and
-// every folder is taken.
+// A store is kept only in a folder that no other user can write, by the
+// rule that judges the trial program's places (posix/trust.h): another user
+// could otherwise put a store of theirs, or a link, where this one is read
+// and written. A folder that is not there holds no store yet: a read finds
+// it empty, and a write makes it (as this user's own) before it is judged.
 LONG checkFolder(const std::string& path, std::string& cause) {
-    static_cast<void>(path);
-    static_cast<void>(cause);
-    return ERROR_SUCCESS;
+    const std::string folder = directoryOf(path);
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) != 0 && errno == ENOENT) return ERROR_SUCCESS;
+    const std::string problem = posixio::othersCanWriteIn(folder);
+    if (problem.empty()) return ERROR_SUCCESS;
+    cause = path + ": another user can write in its folder " + problem +
+            " (DTM_REGISTRY_FILE may name a store in a folder of your own)";
+    return ERROR_ACCESS_DENIED;
 }
 
 // Writes the new store beside the old one with the old one's mode, syncs it
