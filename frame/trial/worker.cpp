@@ -13,7 +13,6 @@
 
 #include "frame/frame.h"
 #include "frame/information.h"
-#include "load_steps.h"
 #include "posix/file_descriptor.h"
 #include "trial.h"
 
@@ -63,7 +62,7 @@ void askInformation(const ModuleLibrary& library)
 void tryModule(const std::filesystem::path& path)
 {
     try {
-        Frame frame = load_steps::TrialLoad::frame(path);
+        Frame frame(path);
         std::vector<DDLong> ids;
         for (const auto& item : frame.items()) ids.push_back(item->getcDefinition()->getID());
         std::stable_sort(ids.begin(), ids.end());
@@ -84,7 +83,7 @@ void tryModule(const std::filesystem::path& path)
     } catch (...) {
     }
     try {
-        askInformation(load_steps::TrialLoad::library(path));
+        askInformation(ModuleLibrary(path));
     } catch (...) {
     }
 }
