@@ -36,9 +36,11 @@ int setUp(const WorkerSetup& setup)
     if (::close(kAnswerDescriptor) != 0) return errno;
     // Past the soft limit SIGXCPU, past the hard one SIGKILL.
     if (::setrlimit(RLIMIT_CPU, &setup.cpuLimits) != 0) return errno;
-    // A module that crashes leaves no core file behind.
+    // A module that crashes leaves no core file behind, nor a core that a
+    // handler the kernel pipes it to keeps (which the limit does not stop).
     const rlimit noCore{0, 0};
     if (::setrlimit(RLIMIT_CORE, &noCore) != 0) return errno;
+    if (::prctl(PR_SET_DUMPABLE, 0) != 0) return errno;
     return 0;
 }
 

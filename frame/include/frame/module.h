@@ -44,7 +44,8 @@ struct TrialSettings {
     // used up.
     std::chrono::seconds cpuLimit = std::chrono::seconds(30);
     // How long the trial may take, for a module that blocks; generous, so
-    // that a busy machine does not trip it.
+    // that a busy machine does not trip it. A negative limit refuses every
+    // module (milliseconds::max() is none).
     std::chrono::milliseconds timeLimit = std::chrono::minutes(5);
 };
 
