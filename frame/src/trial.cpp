@@ -115,7 +115,7 @@ public:
     // Waits until it has ended, the deadline has passed or one of the pipes
     // has something to read (one whose descriptor is -1 is passed over); a
     // minute at most. False when the system refused the wait (errno).
-    bool waitFor(Clock::time_point deadline, std::span<pollfd, 2> pipes)
+    bool waitFor(Clock::time_point deadline, std::span<const pollfd, 2> pipes)
     {
         const auto left = std::max(std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()),
                                    std::chrono::milliseconds(0));
@@ -125,8 +125,6 @@ public:
         const auto wait = std::min<std::chrono::milliseconds>(left, ready[2].fd >= 0 ? std::chrono::minutes(1) : kLookEvery);
         const int polled = ::poll(ready, 3, int(wait.count()));
         if (polled < 0) return errno == EINTR;
-        pipes[0].revents = ready[0].revents;
-        pipes[1].revents = ready[1].revents;
         // A kernel that tells a thread group leader's end before its other
         // threads' would keep the descriptor ready while it runs.
         if (ready[2].revents != 0 && look().state == End::Running) m_endUsable = false;
@@ -146,7 +144,7 @@ private:
     // Whether it has ended by the deadline, reaped or not.
     bool waitForEnd(Clock::time_point deadline)
     {
-        pollfd none[] = {{-1, 0, 0}, {-1, 0, 0}};
+        const pollfd none[] = {{-1, 0, 0}, {-1, 0, 0}};
         while (look().state == End::Running) {
             if (Clock::now() >= deadline || !waitFor(deadline, none)) return false;
         }
