@@ -2,7 +2,9 @@
 # Installs the build tools and libraries this project needs, where missing.
 set -euo pipefail
 
-packages=(build-essential cmake libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev zlib1g-dev binutils binutils-mingw-w64-x86-64)
+# btrfs-progs: the tests that mount a btrfs image make it with mkfs.btrfs.
+packages=(build-essential cmake libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev zlib1g-dev binutils
+  binutils-mingw-w64-x86-64 btrfs-progs)
 # The fuzz target's engine, only when asked for.
 [ "${1:-}" = "--fuzz" ] && packages+=(afl++)
 missing=()

@@ -163,17 +163,24 @@ Json registryValueJson(const RegistryValue& value)
             {"size", value.data.size()}};
 }
 
-}  // namespace
-
-Json infoCommand(Session& session)
+Json informationJson(const ModuleLibrary& module)
 {
-    const ModuleLibrary& module = session.library();
-    const DeviceInformation info(module.createInformation());
+    const DeviceInformation info(asking("the information object", [&] { return module.createInformation(); }));
+    const auto question = [](const char* name, const auto& argument) {
+        return "the information object for " + std::string(name) + "(" + escapedText(argument) + ")";
+    };
     Json roles = Json::array();
-    for (int role : kRoleCodes) roles.push_back({{"role", role}, {"name", utf8(info.roleItemName(role))}});
+    for (int role : kRoleCodes) {
+        const std::string name = asking(question("roleItemName", std::to_string(role)), [&] { return info.roleItemName(role); });
+        roles.push_back({{"role", role}, {"name", utf8(name)}});
+    }
     Json specials = Json::array();
-    for (int code : kSpecialItemCodes) specials.push_back({{"code", code}, {"name", utf8(info.specialItemName(code))}});
-    const std::vector<std::uint16_t> categories = module.dataCategories();
+    for (int code : kSpecialItemCodes) {
+        const std::string name =
+            asking(question("specialItemName", std::to_string(code)), [&] { return info.specialItemName(code); });
+        specials.push_back({{"code", code}, {"name", utf8(name)}});
+    }
+    const std::vector<std::uint16_t> categories = asking("the data categories", [&] { return module.dataCategories(); });
     Json nonZero = Json::array();
     for (std::size_t id = 0; id < categories.size(); ++id)
         if (categories[id] != 0) nonZero.push_back({{"id", id}, {"category", categories[id]}});
@@ -191,7 +198,8 @@ Json infoCommand(Session& session)
             for (std::size_t start = 0; !answer.empty() && start <= answer.size();) {
                 const std::size_t end = std::min(answer.find(',', start), answer.size());
                 const std::string key = answer.substr(start, end - start);
-                languages.push_back({{"key", utf8(key)}, {"text", utf8(info.languageText(key))}});
+                const std::string text = asking(question("languageText", cp1252ToUtf8(key)), [&] { return info.languageText(key); });
+                languages.push_back({{"key", utf8(key)}, {"text", utf8(text)}});
                 start = end + 1;
             }
             shown["roleItemNames"] = roles;
@@ -202,6 +210,14 @@ Json infoCommand(Session& session)
     });
     shown["dataCategories"] = {{"count", categories.size()}, {"nonZero", nonZero}};
     return shown;
+}
+
+}  // namespace
+
+Json infoCommand(Session& session)
+{
+    const ModuleLibrary& module = session.library();
+    return namedByModule(module, [&] { return informationJson(module); });
 }
 
 Json itemsCommand(Session& session)
@@ -486,7 +502,10 @@ Json runCommand(Session& session, const RunRequest& request)
 Json registrationCommand(Session& session, bool registering)
 {
     const ModuleLibrary& module = session.library();
-    const std::string key = kRegistrationParent + DeviceInformation(module.createInformation()).deviceName();
+    const std::string key = kRegistrationParent + namedByModule(module, [&] {
+        return asking("the information object for deviceName",
+                      [&] { return DeviceInformation(module.createInformation()).deviceName(); });
+    });
     checkRegistryStore(key);
     const char* call = registering ? "DllRegisterServer" : "DllUnregisterServer";
     const RegistryFailureWatch watch;

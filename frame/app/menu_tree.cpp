@@ -150,7 +150,11 @@ void treeCommand(Session& session, const std::string& menu, const std::string& l
 {
     std::string name = menu;
     if (name.empty()) {
-        name = DeviceInformation(session.frame().module().createInformation()).roleItemName(kOnlineRootMenuRole);
+        const ModuleLibrary& module = session.frame().module();
+        name = namedByModule(module, [&] {
+            return asking("the information object for roleItemName(" + std::to_string(kOnlineRootMenuRole) + ")",
+                          [&] { return DeviceInformation(module.createInformation()).roleItemName(kOnlineRootMenuRole); });
+        });
         if (name.empty()) throw FrameError("the module names no online root menu");
     }
     const CDDObject& root = session.item(name, DDKindMenu);

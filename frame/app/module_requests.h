@@ -1,11 +1,12 @@
 // Requests to the module through the frame, with whatever the module throws
-// turned into a FrameError that names the item.
+// turned into a FrameError that names the item, or the module.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "frame/frame.h"
+#include "frame/information.h"
 #include "frame/text.h"
 
 namespace dtmframe::app {
@@ -26,6 +27,19 @@ auto askModule(const CDDObject& item, const char* what, Request request)
         throw failure(error.what());
     } catch (...) {
         throw failure("the module threw");
+    }
+}
+
+// What request answers, where a failure names the module as well:
+// "module 'PATH': CAUSE" (the requests to the module itself: asking,
+// frame/information.h).
+template <class Request>
+auto namedByModule(const ModuleLibrary& module, Request request) -> decltype(request())
+{
+    try {
+        return request();
+    } catch (const std::exception& error) {
+        throw FrameError("module '" + module.path().string() + "': " + error.what());
     }
 }
 

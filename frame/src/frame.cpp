@@ -1,7 +1,6 @@
 #include "frame/frame.h"
 
 #include "frame_impl.h"
-#include "load_steps.h"
 #include "method_context.h"
 
 namespace dtmframe {
@@ -73,7 +72,7 @@ bool isKind(const CDDObject* item, enumDDObjectKind kind)
 
 // ---------------------------------------------------------------- host side
 
-Frame::Impl::Impl(const std::filesystem::path& modulePath, const TrialSettings* trial) : module(modulePath, trial)
+Frame::Impl::Impl(const std::filesystem::path& modulePath, const TrialSettings& trial) : module(modulePath, trial)
 {
     calculation = module.createCalculation();
     calculation->initialize(this);
@@ -273,14 +272,10 @@ bool Frame::Impl::sendCommand(std::string_view name, CommandDirection direction)
 
 // ---------------------------------------------------------------- Frame
 
-Frame::Frame(const std::filesystem::path& modulePath, const TrialSettings& trial) : Frame(modulePath, &trial) {}
-
-Frame::Frame(const std::filesystem::path& modulePath, const TrialSettings* trial)
+Frame::Frame(const std::filesystem::path& modulePath, const TrialSettings& trial)
     : m_impl(std::make_unique<Impl>(modulePath, trial))
 {
 }
-
-Frame load_steps::TrialLoad::frame(const std::filesystem::path& module) { return Frame(module, nullptr); }
 
 Frame::~Frame() = default;
 

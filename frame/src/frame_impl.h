@@ -38,8 +38,7 @@ struct RunRecord {
 };
 
 struct Frame::Impl final : IAttributeCalculationHost, IHostServices, IErrorReporter {
-    // trial null: the module as it is (load_steps::TrialLoad).
-    Impl(const std::filesystem::path& modulePath, const TrialSettings* trial);
+    Impl(const std::filesystem::path& modulePath, const TrialSettings& trial);
     ~Impl() override;
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;

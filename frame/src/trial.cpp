@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,16 +15,20 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <string_view>
-#include <thread>
 #include <vector>
 
+#include "load_steps.h"
 #include "trial_program.h"
 #include "posix/file_descriptor.h"
 
 extern char** environ;
 
 namespace dtmframe::trial {
+
+bool g_processDescriptors = true;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -37,6 +42,13 @@ std::string shownLimit(std::chrono::milliseconds limit)
 {
     if (limit.count() > 0 && limit.count() % 60'000 == 0) return std::to_string(limit.count() / 60'000) + " min";
     return limit.count() % 1000 == 0 ? std::to_string(limit.count() / 1000) + " s" : std::to_string(limit.count()) + " ms";
+}
+
+// A time in seconds to a tenth, rounded down: "27.9 s".
+std::string shownTenths(std::chrono::milliseconds time)
+{
+    const auto tenths = time.count() / 100;
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " s";
 }
 
 // The CPU time the module's trial may use, within the hard limit that the
@@ -53,51 +65,46 @@ struct End {
     int number = 0;                                    // exit code or signal
 };
 
+// How often the end of a trial program is looked at where no process
+// descriptor tells it.
+constexpr std::chrono::milliseconds kLookEvery{5};
+// How long a trial program killed is waited for: one that the system holds
+// longer (in an uninterruptible wait) is left to whoever reaps this
+// process's children.
+constexpr std::chrono::seconds kKilledEnd{5};
+
 // The trial program, in a process group of its own: its group killed and
-// it waited for on every way out. Its end is looked at without reaping it,
-// so that its number and group stay its own until they are killed.
+// it reaped on every way out. Its end is looked at without reaping it, so
+// that its number and group stay its own until they are killed; it is
+// waited for through a process descriptor, which tells its end whatever
+// else holds its pipes (a child that another thread forks meanwhile).
 class TrialProcess {
 public:
-    explicit TrialProcess(pid_t pid) : m_pid(pid) {}
+    explicit TrialProcess(pid_t pid) : m_pid(pid)
+    {
+        // None where the kernel has none, and none for a process reaped
+        // already (SIGCHLD ignored): look() tells that.
+        if (g_processDescriptors) m_end.reset(int(::syscall(SYS_pidfd_open, pid, 0)));
+    }
     ~TrialProcess()
     {
         if (m_reaped) return;
         // Only a process that is still this one's child is signalled: one
         // reaped elsewhere may have handed its number on.
-        if (look(WNOHANG).state != End::Unseen) {
-            ::kill(-m_pid, SIGKILL);
-            ::kill(m_pid, SIGKILL);
-        }
-        while (::waitpid(m_pid, nullptr, 0) < 0 && errno == EINTR) {
-        }
+        if (look().state == End::Unseen) return;
+        ::kill(-m_pid, SIGKILL);
+        ::kill(m_pid, SIGKILL);
+        if (waitForEnd(Clock::now() + kKilledEnd) && look().state == End::Ended) reap();
     }
     TrialProcess(const TrialProcess&) = delete;
     TrialProcess& operator=(const TrialProcess&) = delete;
 
-    // Its end, once it has ended or by the deadline; what is left of its
-    // group killed once it has ended.
-    End waitUntil(Clock::time_point deadline)
-    {
-        for (;;) {
-            const End end = look(WNOHANG);
-            if (end.state == End::Unseen) m_reaped = true;
-            if (end.state == End::Ended) {
-                ::kill(-m_pid, SIGKILL);
-                while (::waitpid(m_pid, nullptr, 0) < 0 && errno == EINTR) {
-                }
-                m_reaped = true;
-            }
-            if (end.state != End::Running || Clock::now() >= deadline) return end;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    }
-
-private:
-    End look(int options) const
+    // Its end as it is now, without reaping it.
+    End look() const
     {
         for (;;) {
             siginfo_t info{};
-            if (::waitid(P_PID, id_t(m_pid), &info, WEXITED | WNOWAIT | options) == 0) {
+            if (::waitid(P_PID, id_t(m_pid), &info, WEXITED | WNOWAIT | WNOHANG) == 0) {
                 if (info.si_pid != m_pid) return {End::Running};
                 return {End::Ended, info.si_code == CLD_EXITED, info.si_status};
             }
@@ -105,7 +112,48 @@ private:
         }
     }
 
+    // Waits until it has ended, the deadline has passed or one of the pipes
+    // has something to read (one whose descriptor is -1 is passed over); a
+    // minute at most. False when the system refused the wait (errno).
+    bool waitFor(Clock::time_point deadline, std::span<const pollfd, 2> pipes)
+    {
+        const auto left = std::max(std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()),
+                                   std::chrono::milliseconds(0));
+        pollfd ready[] = {pipes[0], pipes[1], {m_endUsable ? m_end.get() : -1, POLLIN, 0}};
+        // Without a process descriptor its end is looked at every few
+        // milliseconds.
+        const auto wait = std::min<std::chrono::milliseconds>(left, ready[2].fd >= 0 ? std::chrono::minutes(1) : kLookEvery);
+        const int polled = ::poll(ready, 3, int(wait.count()));
+        if (polled < 0) return errno == EINTR;
+        // A kernel that tells a thread group leader's end before its other
+        // threads' would keep the descriptor ready while it runs.
+        if (ready[2].revents != 0 && look().state == End::Running) m_endUsable = false;
+        return true;
+    }
+
+    // Its group killed and it reaped, once it has ended.
+    void reap()
+    {
+        ::kill(-m_pid, SIGKILL);
+        while (::waitpid(m_pid, nullptr, WNOHANG) < 0 && errno == EINTR) {
+        }
+        m_reaped = true;
+    }
+
+private:
+    // Whether it has ended by the deadline, reaped or not.
+    bool waitForEnd(Clock::time_point deadline)
+    {
+        const pollfd none[] = {{-1, 0, 0}, {-1, 0, 0}};
+        while (look().state == End::Running) {
+            if (Clock::now() >= deadline || !waitFor(deadline, none)) return false;
+        }
+        return true;
+    }
+
     pid_t m_pid;
+    posixio::FileDescriptor m_end;  // the process descriptor, readable once it has ended
+    bool m_endUsable = true;
     bool m_reaped = false;
 };
 
@@ -128,14 +176,19 @@ public:
     posix_spawnattr_t attributes;
 };
 
-// A pipe's reading end here and its writing end for the trial program, above
-// its descriptor there, so that the descriptors set up before do not
-// overwrite it. Empty on success, else why not.
+// A pipe's reading end here, which never blocks, and its writing end for
+// the trial program, above its descriptor there, so that the descriptors
+// set up before do not overwrite it. Empty on success, else why not.
 std::string makePipe(posixio::FileDescriptor& reading, posixio::FileDescriptor& writing, int above)
 {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0) return posixio::systemCause(errno);
     reading.reset(ends[0]);
+    if (::fcntl(reading.get(), F_SETFL, O_NONBLOCK) != 0) {
+        const int failed = errno;
+        ::close(ends[1]);
+        return posixio::systemCause(failed);
+    }
     writing.reset(::fcntl(ends[1], F_DUPFD_CLOEXEC, above + 1));
     const int duplicated = errno;
     ::close(ends[1]);
@@ -166,6 +219,22 @@ private:
     bool m_ended = false;
 };
 
+// What a pipe holds now, at most room bytes; its descriptor in pipe set to
+// -1 at its end (every writing end closed) or on an error.
+std::string readNow(pollfd& pipe, std::size_t room)
+{
+    std::string got;
+    char buffer[256];
+    while (pipe.fd >= 0 && got.size() < room) {
+        const ssize_t read = ::read(pipe.fd, buffer, std::min(sizeof buffer, room - got.size()));
+        if (read < 0 && errno == EINTR) continue;
+        if (read < 0 && errno == EAGAIN) break;
+        if (read <= 0) pipe.fd = -1;
+        else got.append(buffer, std::size_t(read));
+    }
+    return got;
+}
+
 std::string endedBadly(const End& end, bool started, const std::string& program, const std::string& said)
 {
     const std::string who = started ? "damaged module: trying it in a separate process"
@@ -173,7 +242,6 @@ std::string endedBadly(const End& end, bool started, const std::string& program,
     const std::string when = started ? " before it was done" : " before it started";
     const std::string why = said.empty() || started ? "" : ": " + said;
     if (end.state == End::Unseen) return who + " ended" + when + why;
-    if (end.state == End::Running) return who + " closed its answer" + when + why;
     if (!end.exited)
         return who + " ended by signal " + std::to_string(end.number) + " (" + strsignal(end.number) + ")" + why;
     return who + " ended with exit code " + std::to_string(end.number) + when + why;
@@ -191,6 +259,9 @@ std::string refusal(const Verdict& verdict, const TrialSettings& settings)
         return damaged + "ended by signal " + std::to_string(verdict.number) + " (" + strsignal(verdict.number) + ")";
     case Verdict::OverCpu:
         return "trying it in a separate process used more than " + shownLimit(cpuLimitOf(settings)) + " of CPU time";
+    case Verdict::Killed:
+        return "trying it in a separate process was killed (signal " + std::to_string(SIGKILL) + ") after it used " +
+               shownTenths(verdict.cpuUsed) + " of its " + shownLimit(cpuLimitOf(settings)) + " of CPU time";
     case Verdict::Blocked: return "trying it in a separate process did not end within " + shownLimit(settings.timeLimit);
     case Verdict::Failed: break;
     }
@@ -225,7 +296,7 @@ std::string runTrial(const std::string& program, const std::string& module, cons
 
     std::string parent = std::to_string(::getpid());
     std::string cpu = std::to_string(cpuLimitOf(settings).count());
-    std::string time = std::to_string(std::max<std::int64_t>(settings.timeLimit.count(), 0));
+    std::string time = std::to_string(settings.timeLimit.count());
     std::string programArgument = program;
     std::string moduleArgument = module;
     char* argv[] = {programArgument.data(), moduleArgument.data(), parent.data(), cpu.data(), time.data(), nullptr};
@@ -233,6 +304,7 @@ std::string runTrial(const std::string& program, const std::string& module, cons
     if (const int failed = ::posix_spawn(&pid, program.c_str(), &setup.actions, &setup.attributes, argv, environ))
         return cannot + program + ": " + posixio::systemCause(failed);
     TrialProcess trial(pid);
+    if (load_steps::g_between) load_steps::g_between(load_steps::Step::Started, module);
     answerWriting.reset();
     errorsWriting.reset();
 
@@ -243,40 +315,29 @@ std::string runTrial(const std::string& program, const std::string& module, cons
     std::string said;
     LastLine errorLine;
     const auto startedNow = [&] { return said.rfind(kStarted, 0) == 0; };
-    // Its answer is read to its end, which comes when it ends, and no
-    // further than its longest; its standard error meanwhile, and to its end
-    // where it ended before it started: the loader's own line says why.
-    pollfd ready[] = {{answer.get(), POLLIN, 0}, {errors.get(), POLLIN, 0}};
-    bool timedOut = false;
-    while (said.size() <= kLongestAnswer && (ready[0].fd >= 0 || (ready[1].fd >= 0 && !startedNow()))) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0) {
-            timedOut = true;
-            break;
-        }
-        const int polled = ::poll(ready, 2, int(std::min<std::int64_t>(left.count(), 60'000)));
-        if (polled < 0 && errno != EINTR) return cannot + "cannot wait for its answer: " + posixio::systemCause(errno);
-        for (pollfd& one : ready) {
-            if (polled <= 0 || one.fd < 0 || one.revents == 0) continue;
-            const bool isAnswer = &one == &ready[0];
-            char buffer[256];
-            const ssize_t got = ::read(one.fd, buffer, isAnswer ? kLongestAnswer + 1 - said.size() : sizeof buffer);
-            if (got < 0 && errno == EINTR) continue;
-            if (got <= 0) {
-                one.fd = -1;  // ended, or closed it
-                continue;
-            }
-            if (isAnswer) said.append(buffer, std::size_t(got));
-            else errorLine.add({buffer, std::size_t(got)});
-        }
+    // Its answer, no further than its longest, and its standard error are
+    // read while it runs, and what they hold once it has ended: their ends
+    // are not waited for, as a child that another thread of this process
+    // forks meanwhile holds their writing ends as well.
+    pollfd pipes[] = {{answer.get(), POLLIN, 0}, {errors.get(), POLLIN, 0}};
+    const auto readPipes = [&] {
+        said += readNow(pipes[0], kLongestAnswer + 1 - said.size());
+        errorLine.add(readNow(pipes[1], 4096));
+    };
+    End end = trial.look();
+    for (; end.state == End::Running && said.size() <= kLongestAnswer; end = trial.look()) {
+        if (Clock::now() >= deadline)
+            return startedNow() ? refusal({Verdict::Blocked}, settings)
+                                : "cannot try it: the trial program " + program + " did not start within " +
+                                      shownLimit(settings.timeLimit);
+        if (!trial.waitFor(deadline, pipes)) return cannot + "cannot wait for its answer: " + posixio::systemCause(errno);
+        readPipes();
     }
-    const bool started = startedNow();
-    if (timedOut)
-        return started ? refusal({Verdict::Blocked}, settings)
-                       : "cannot try it: the trial program " + program + " did not start within " + shownLimit(settings.timeLimit);
+    if (said.size() <= kLongestAnswer) readPipes();
     const std::string noVerdict = "cannot try it: the trial program " + program + " answered no single verdict";
     if (said.size() > kLongestAnswer) return noVerdict;
-    const End end = trial.waitUntil(deadline);
+    if (end.state == End::Ended) trial.reap();
+    const bool started = startedNow();
     // Its verdict counts where it ended well, or where its end was reaped
     // elsewhere, and its answer is its start and one verdict.
     const bool endedWell = end.state == End::Unseen || (end.state == End::Ended && end.exited && end.number == 0);
@@ -293,6 +354,9 @@ std::string runTrial(const std::string& program, const std::string& module, cons
 
 std::string problem(const std::filesystem::path& module, const TrialSettings& settings)
 {
+    if (settings.timeLimit.count() < 0)
+        return "cannot try it in a separate process: its time limit, " + std::to_string(settings.timeLimit.count()) +
+               " ms, is negative";
     const FoundProgram program = findProgram(module, settings);
     if (!program.problem.empty()) return program.problem;
     return runTrial(program.path.string(), module.string(), settings);

@@ -23,8 +23,13 @@ inline constexpr const char* kProgramName = "dtmframe-trial";
 inline constexpr const char* kProgramVariable = "DTMFRAME_TRIAL";
 
 // Why the module at path (absolute) must not be loaded, or empty when its
-// trial passed.
+// trial passed. A negative time limit refuses it.
 std::string problem(const std::filesystem::path& module, const TrialSettings& settings);
+
+// Whether the trial program's end is waited for through a process
+// descriptor (pidfd_open); where the kernel has none, its end is looked at
+// every few milliseconds, which a test turns this off to try.
+extern bool g_processDescriptors;
 
 // The trial program: dtmframe-trial MODULE PARENT_PID CPU_SECONDS
 // TIME_LIMIT_MS, its answer on descriptor kAnswerDescriptor: kStarted once
@@ -40,12 +45,14 @@ struct Verdict {
         Exited,     // it ended with an exit code: number; done: after saying it did everything
         Signalled,  // it was killed by signal number
         OverCpu,    // it used up its CPU time
+        Killed,     // killed by SIGKILL after cpuUsed, more than half its CPU time: maybe its CPU limit, maybe another
         Blocked,    // it did not end within the time limit
         Failed,     // the trial program could not try it: number is the system error
     };
     Kind kind = Failed;
     int number = 0;
     bool done = false;
+    std::chrono::milliseconds cpuUsed{0};
 };
 
 // The verdict as the trial program writes it, without its line end, and
@@ -62,7 +69,8 @@ rlimit workerCpuLimits(std::chrono::seconds asked);
 
 // The verdict on a worker that ended with status (as waitpid gives it)
 // after it used the CPU time used, under the soft limit cpuLimit; done: it
-// said it was done.
+// said it was done. SIGKILL is its CPU limit's once it used cpuLimit or
+// more, another's before half of it, and either between the two (Killed).
 Verdict endVerdict(int status, std::chrono::microseconds used, std::chrono::seconds cpuLimit, bool done);
 
 // now + limit (a negative limit as none), saturated at the clock's end: a

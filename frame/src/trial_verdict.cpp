@@ -1,6 +1,7 @@
 // The trial's verdict: the worker's limits, how its end is judged, and the
 // trial program's verdict line: "passed", "exit CODE" or "exit CODE done",
-// "signal NUMBER", "cpu", "blocked", "error NUMBER".
+// "signal NUMBER", "cpu", "killed MILLISECONDS" (the CPU time used),
+// "blocked", "error NUMBER"; each number in decimal digits alone.
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -18,12 +19,22 @@ namespace {
 
 constexpr std::pair<Verdict::Kind, std::string_view> kVerdictWords[] = {
     {Verdict::Passed, "passed"}, {Verdict::Exited, "exit"},     {Verdict::Signalled, "signal"},
-    {Verdict::OverCpu, "cpu"},   {Verdict::Blocked, "blocked"}, {Verdict::Failed, "error"},
+    {Verdict::OverCpu, "cpu"},   {Verdict::Killed, "killed"},   {Verdict::Blocked, "blocked"},
+    {Verdict::Failed, "error"},
 };
 
 bool takesNumber(Verdict::Kind kind)
 {
-    return kind == Verdict::Exited || kind == Verdict::Signalled || kind == Verdict::Failed;
+    return kind == Verdict::Exited || kind == Verdict::Signalled || kind == Verdict::Killed || kind == Verdict::Failed;
+}
+
+// A number of digits alone at the start of text, where it ends, or null.
+template <class Number>
+const char* readNumber(std::string_view text, Number& number)
+{
+    if (text.empty() || text[0] < '0' || text[0] > '9') return nullptr;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    return error == std::errc() ? end : nullptr;
 }
 
 }  // namespace
@@ -33,7 +44,8 @@ std::string verdictLine(const Verdict& verdict)
     std::string line;
     for (const auto& [kind, word] : kVerdictWords)
         if (kind == verdict.kind) line = word;
-    if (takesNumber(verdict.kind)) line += ' ' + std::to_string(verdict.number);
+    if (takesNumber(verdict.kind))
+        line += ' ' + std::to_string(verdict.kind == Verdict::Killed ? verdict.cpuUsed.count() : verdict.number);
     if (verdict.kind == Verdict::Exited && verdict.done) line += " done";
     return line;
 }
@@ -47,9 +59,12 @@ std::optional<Verdict> readVerdict(std::string_view line)
     verdict.kind = known->first;
     std::string_view rest = line.substr(word.size());
     if (takesNumber(verdict.kind)) {
-        if (rest.size() < 2 || rest[0] != ' ' || rest[1] == '-' || rest[1] == '+') return std::nullopt;
-        const auto [end, error] = std::from_chars(rest.data() + 1, rest.data() + rest.size(), verdict.number);
-        if (error != std::errc()) return std::nullopt;
+        if (rest.empty() || rest[0] != ' ') return std::nullopt;
+        std::chrono::milliseconds::rep used = 0;
+        const char* end = verdict.kind == Verdict::Killed ? readNumber(rest.substr(1), used)
+                                                          : readNumber(rest.substr(1), verdict.number);
+        if (!end) return std::nullopt;
+        verdict.cpuUsed = std::chrono::milliseconds(used);
         rest.remove_prefix(std::size_t(end - rest.data()));
     }
     if (verdict.kind == Verdict::Exited && rest == " done") {
@@ -79,9 +94,12 @@ Verdict endVerdict(int status, std::chrono::microseconds used, std::chrono::seco
         // Past its hard limit the kernel kills it (a module may ignore
         // SIGXCPU). The kernel counts that time by clock ticks, wait4 by the
         // scheduler's clock, which may be some percent behind (more where
-        // the machine's processors are shared): a kill after half the limit
-        // is taken for the kernel's.
-        if (signal == SIGXCPU || (signal == SIGKILL && 2 * used >= cpuLimit)) return {Verdict::OverCpu};
+        // the machine's processors are shared): a kill past the soft limit
+        // is the kernel's, one before half of it is not, and one between
+        // may be either.
+        if (signal == SIGXCPU || (signal == SIGKILL && used >= cpuLimit)) return {Verdict::OverCpu};
+        if (signal == SIGKILL && 2 * used >= cpuLimit)
+            return {.kind = Verdict::Killed, .cpuUsed = std::chrono::floor<std::chrono::milliseconds>(used)};
         return {Verdict::Signalled, signal};
     }
     if (WEXITSTATUS(status) == 0 && done) return {Verdict::Passed};

@@ -13,7 +13,6 @@
 
 #include "frame/frame.h"
 #include "frame/information.h"
-#include "load_steps.h"
 #include "posix/file_descriptor.h"
 #include "trial.h"
 
@@ -37,9 +36,11 @@ int setUp(const WorkerSetup& setup)
     if (::close(kAnswerDescriptor) != 0) return errno;
     // Past the soft limit SIGXCPU, past the hard one SIGKILL.
     if (::setrlimit(RLIMIT_CPU, &setup.cpuLimits) != 0) return errno;
-    // A module that crashes leaves no core file behind.
+    // A module that crashes leaves no core file behind, nor a core that a
+    // handler the kernel pipes it to keeps (which the limit does not stop).
     const rlimit noCore{0, 0};
     if (::setrlimit(RLIMIT_CORE, &noCore) != 0) return errno;
+    if (::prctl(PR_SET_DUMPABLE, 0) != 0) return errno;
     return 0;
 }
 
@@ -63,7 +64,7 @@ void askInformation(const ModuleLibrary& library)
 void tryModule(const std::filesystem::path& path)
 {
     try {
-        Frame frame = load_steps::TrialLoad::frame(path);
+        Frame frame(path);
         std::vector<DDLong> ids;
         for (const auto& item : frame.items()) ids.push_back(item->getcDefinition()->getID());
         std::stable_sort(ids.begin(), ids.end());
@@ -84,7 +85,7 @@ void tryModule(const std::filesystem::path& path)
     } catch (...) {
     }
     try {
-        askInformation(load_steps::TrialLoad::library(path));
+        askInformation(ModuleLibrary(path));
     } catch (...) {
     }
 }

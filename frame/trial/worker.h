@@ -24,9 +24,10 @@ struct WorkerSetup {
 };
 
 // In a process group of its own, ended with the trial program, without the
-// frame's answer descriptor or its standard error, with its CPU limits and
-// no core file: does with the module what a host does first, says kDone,
-// and ends as a program ends (exit handlers run: the module's as well).
+// frame's answer descriptor or its standard error, with its CPU limits, no
+// core file and not dumpable: does with the module what a host does first,
+// says kDone, and ends as a program ends (exit handlers run: the module's
+// as well).
 [[noreturn]] void runWorker(const WorkerSetup& setup);
 
 }  // namespace dtmframe::trial

@@ -226,16 +226,18 @@ namespace {
 
 // A module item that throws: the program names the module's failure on
 // stderr in one line and exits 1, and the module's other items still answer.
+// An information answer that throws is named with the module.
 TEST_F(DtmframeOutputTest, AModuleThatThrowsIsReportedInOneLine)
 {
     const std::string& module = test_modules::kThrowingModule;
     const struct {
         std::vector<std::string> args;
-        const char* message;
+        std::string message;
     } cases[] = {
         {{"show", "test_throwing"}, "the fixture item fails"},
         {{"dump"}, "the fixture item fails"},
         {{"run", "test_throwing_method"}, "the fixture method fails"},
+        {{"info"}, "dtmframe: module '" + module + "': asking the information object for technicalDescription failed: std::bad_alloc\n"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args{"--module", module};

@@ -23,11 +23,12 @@ class SoundModuleOn : public ::testing::TestWithParam<FileSystem> {};
 TEST_P(SoundModuleOn, LoadsInTheLibraryAndInDtmframe)
 {
     const std::filesystem::path built = TVQ_BINARY_DIR;
-    std::string whyNot;
+    frame_test::NotMounted notMounted;
     const auto mounted = MountedFileSystem::mount(
         GetParam(), {built / "dtmframe", built / "dtmframe-trial", built / "TVQOVPB15010201.so", built / TVQ_OBJECT_LIBRARY},
-        whyNot);
-    if (!mounted) GTEST_SKIP() << whyNot;
+        notMounted);
+    if (!mounted && notMounted.machineCannot) GTEST_SKIP() << notMounted.why;
+    ASSERT_TRUE(mounted) << notMounted.why;
     const std::filesystem::path module = mounted->app() / "TVQOVPB15010201.so";
 
     EXPECT_EQ(frame_test::loadError(module, {.program = mounted->app() / "dtmframe-trial"}), "loaded");

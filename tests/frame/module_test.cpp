@@ -26,7 +26,8 @@ using frame_test::kNoExportsModule;
 using frame_test::loadError;
 
 // A host loads a module checked and tried: the trial program's own load, of
-// the file as it is, is private to the library (frame/src/load_steps.h).
+// the file as it is, is linked into the trial program alone
+// (frame/trial/unchecked_load.cpp), and no constructor takes another way.
 static_assert(!std::is_constructible_v<ModuleLibrary, std::filesystem::path, const TrialSettings*>);
 static_assert(!std::is_constructible_v<Frame, std::filesystem::path, const TrialSettings*>);
 

@@ -1,7 +1,10 @@
 // A file system that a test mounts for itself (as root): a btrfs image on a
 // loop device, or an overlay whose layers lie on a tmpfs of its own, each
 // in a new folder of the temporary folder, unmounted and removed with the
-// object.
+// object. A test is skipped where this machine cannot mount one (not root,
+// no loop devices, a kernel without the file system or a container that
+// may not mount), and fails where it could and the test's own setup is
+// missing (mkfs.btrfs, which scripts/install-deps.sh installs).
 #pragma once
 
 #include <fcntl.h>
@@ -28,29 +31,37 @@ namespace frame_test {
 
 enum class FileSystem { Btrfs, Overlay };
 
+// Why a file system was not mounted, and whether that is this machine's
+// lot (the test is skipped) or a fault of its setup (the test fails).
+struct NotMounted {
+    std::string why;
+    bool machineCannot = false;
+};
+
 inline const char* nameOf(FileSystem kind) { return kind == FileSystem::Btrfs ? "btrfs" : "overlay"; }
 
 class MountedFileSystem {
 public:
     // Mounts one with a folder app/ (mode 0755) that holds a copy of each
     // file given (on an overlay, in its lower layer, as an image's files
-    // are); null, with why in whyNot, where this machine cannot mount it.
+    // are); null, with why not, where it is not mounted.
     static std::unique_ptr<MountedFileSystem> mount(FileSystem kind, const std::vector<std::filesystem::path>& files,
-                                                    std::string& whyNot)
+                                                    NotMounted& notMounted)
     {
         if (::geteuid() != 0) {
-            whyNot = "mounting a file system needs root";
+            notMounted = {"mounting a file system needs root", true};
             return nullptr;
         }
         std::unique_ptr<MountedFileSystem> mounted(new MountedFileSystem);
         std::string pattern = (std::filesystem::temp_directory_path() / "dtm-mount-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) {
-            whyNot = "cannot make a folder: " + posixio::systemCause(errno);
+            notMounted = {"cannot make a folder: " + posixio::systemCause(errno)};
             return nullptr;
         }
         mounted->m_base = pattern;
-        whyNot = kind == FileSystem::Btrfs ? mounted->mountBtrfs(files) : mounted->mountOverlay(files);
-        if (!whyNot.empty()) return nullptr;
+        notMounted.why = kind == FileSystem::Btrfs ? mounted->mountBtrfs(files) : mounted->mountOverlay(files);
+        notMounted.machineCannot = mounted->m_machineCannot;
+        if (!notMounted.why.empty()) return nullptr;
         return mounted;
     }
 
@@ -85,6 +96,8 @@ private:
 
     std::string mountBtrfs(const std::vector<std::filesystem::path>& files)
     {
+        // Without loop devices this machine mounts no image, with or without the tool.
+        if (::access("/dev/loop-control", R_OK | W_OK) != 0) return cannot("no loop devices: " + posixio::systemCause(errno));
         const std::filesystem::path image = m_base / "image";
         {
             const posixio::FileDescriptor file(::open(image.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
@@ -118,8 +131,12 @@ private:
     std::string mountOn(const std::string& source, const std::filesystem::path& target, const char* type,
                         const std::string& options)
     {
-        if (::mount(source.c_str(), target.c_str(), type, 0, options.c_str()) != 0)
-            return std::string("cannot mount ") + type + ": " + posixio::systemCause(errno);
+        if (::mount(source.c_str(), target.c_str(), type, 0, options.c_str()) != 0) {
+            const int error = errno;
+            const std::string why = std::string("cannot mount ") + type + ": " + posixio::systemCause(error);
+            // A kernel without the file system, a container that may not mount.
+            return error == ENODEV || error == EPERM ? cannot(why) : why;
+        }
         m_mounted.push_back(target);
         return {};
     }
@@ -143,7 +160,7 @@ private:
         std::string tool;
         for (const char* place : {"/usr/sbin/mkfs.btrfs", "/sbin/mkfs.btrfs", "/usr/bin/mkfs.btrfs"})
             if (tool.empty() && ::access(place, X_OK) == 0) tool = place;
-        if (tool.empty()) return "no mkfs.btrfs (btrfs-progs)";
+        if (tool.empty()) return "no mkfs.btrfs (btrfs-progs, which scripts/install-deps.sh installs)";
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -165,16 +182,16 @@ private:
 
     // A free loop device on image, open in loop: the system detaches it once
     // it is neither open nor mounted.
-    static std::string attachLoop(const std::filesystem::path& image, std::string& device, posixio::FileDescriptor& loop)
+    std::string attachLoop(const std::filesystem::path& image, std::string& device, posixio::FileDescriptor& loop)
     {
         const posixio::FileDescriptor control(::open("/dev/loop-control", O_RDWR | O_CLOEXEC));
-        if (!control.valid()) return "no loop devices: " + posixio::systemCause(errno);
+        if (!control.valid()) return cannot("no loop devices: " + posixio::systemCause(errno));
         const posixio::FileDescriptor file(::open(image.c_str(), O_RDWR | O_CLOEXEC));
         if (!file.valid()) return "cannot open the image: " + posixio::systemCause(errno);
         // Another process may take the device found free first.
         for (int attempt = 0; attempt < 20; ++attempt) {
             const int number = ::ioctl(control.get(), LOOP_CTL_GET_FREE);
-            if (number < 0) return "no free loop device: " + posixio::systemCause(errno);
+            if (number < 0) return cannot("no free loop device: " + posixio::systemCause(errno));
             device = "/dev/loop" + std::to_string(number);
             loop.reset(::open(device.c_str(), O_RDWR | O_CLOEXEC));
             if (!loop.valid()) return "cannot open " + device + ": " + posixio::systemCause(errno);
@@ -194,8 +211,16 @@ private:
         return "no loop device stayed free";
     }
 
+    // why, a cause this machine cannot help.
+    std::string cannot(std::string why)
+    {
+        m_machineCannot = true;
+        return why;
+    }
+
     std::filesystem::path m_base;
     std::filesystem::path m_app;
+    bool m_machineCannot = false;
     std::vector<std::filesystem::path> m_mounted;
 };
 

@@ -123,9 +123,10 @@ class ReplacedModuleFileOn : public ::testing::TestWithParam<FileSystem> {};
 
 TEST_P(ReplacedModuleFileOn, IsRefusedAtTheStepThatSeesIt)
 {
-    std::string whyNot;
-    const auto mounted = MountedFileSystem::mount(GetParam(), {}, whyNot);
-    if (!mounted) GTEST_SKIP() << whyNot;
+    frame_test::NotMounted notMounted;
+    const auto mounted = MountedFileSystem::mount(GetParam(), {}, notMounted);
+    if (!mounted && notMounted.machineCannot) GTEST_SKIP() << notMounted.why;
+    ASSERT_TRUE(mounted) << notMounted.why;
     expectRefusedAtTheStepThatSeesIt(mounted->app());
 }
 
@@ -138,9 +139,10 @@ INSTANTIATE_TEST_SUITE_P(FileSystems, ReplacedModuleFileOn, ::testing::Values(Fi
 // inode number of the file checked is a change all the same.
 TEST(ReplacedModuleFile, IsRefusedForACopyOfTheSameInodeNumberInAnotherSubvolume)
 {
-    std::string whyNot;
-    const auto mounted = MountedFileSystem::mount(FileSystem::Btrfs, {kFixtureModule}, whyNot);
-    if (!mounted) GTEST_SKIP() << whyNot;
+    frame_test::NotMounted notMounted;
+    const auto mounted = MountedFileSystem::mount(FileSystem::Btrfs, {kFixtureModule}, notMounted);
+    if (!mounted && notMounted.machineCannot) GTEST_SKIP() << notMounted.why;
+    ASSERT_TRUE(mounted) << notMounted.why;
     const std::filesystem::path module = mounted->app() / std::filesystem::path(kFixtureModule).filename();
     const std::filesystem::path link = mounted->app() / "link.so";
     std::filesystem::create_symlink(module, link);

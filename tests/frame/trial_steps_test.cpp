@@ -1,7 +1,8 @@
 // The trial's steps one by one: what the worker is given (its limits within
-// the host's, no core file, no descriptor of the frame's), how its end is
-// judged, how the trial program ends what is left below it with or without
-// the kernel's lists of children, and how the frame reads its answer.
+// the host's, no core file, not dumpable, no descriptor of the frame's), how
+// its end is judged, how the trial program ends what is left below it with
+// or without the kernel's lists of children, whatever those do with
+// signals and whatever their names hold, and how the frame reads its answer.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -86,10 +87,11 @@ std::map<std::string, std::string> reportLines(const std::string& path)
 
 // The worker runs with the standard three descriptors on /dev/null and its
 // own pipe, nothing of the frame's; its CPU limits within the hard limit the
-// host has (ulimit -t), a second apart; no core file; a process group of its
-// own, ended with the trial program, no signal blocked. The sound module
-// loads under each of these hard limits, and with the longest limits a host
-// may give.
+// host has (ulimit -t), a second apart, at least 1 s; no core file and not
+// dumpable (a core handler the kernel pipes to ignores the core limit); a
+// process group of its own, ended with the trial program, no signal
+// blocked. The sound module loads under each of these hard limits, and with
+// the longest and the shortest limits a host may give.
 TEST(TrialSteps, TheWorkerIsGivenItsLimitsAndNothingOfTheHost)
 {
     rlimit inherited{};
@@ -107,6 +109,8 @@ TEST(TrialSteps, TheWorkerIsGivenItsLimitsAndNothingOfTheHost)
         {"the longest limits, ulimit -t 20", 20,
          {.program = {}, .cpuLimit = std::chrono::seconds::max(), .timeLimit = std::chrono::milliseconds::max()}, "19 20"},
         {"a CPU limit of 3 s, ulimit -t 20", 20, {.program = {}, .cpuLimit = std::chrono::seconds(3)}, "3 4"},
+        {"a negative CPU limit", 20, {.program = {}, .cpuLimit = std::chrono::seconds(-5)}, "1 2"},
+        {"the shortest CPU limit", 20, {.program = {}, .cpuLimit = std::chrono::seconds::min()}, "1 2"},
     };
     const std::string reportFile = (std::filesystem::temp_directory_path() / ("trial-report-" + std::to_string(getpid()))).string();
     for (const Case& c : cases) {
@@ -134,6 +138,7 @@ TEST(TrialSteps, TheWorkerIsGivenItsLimitsAndNothingOfTheHost)
         std::map<std::string, std::string> lines = reportLines(reportFile);
         EXPECT_EQ(lines["cpu"], c.cpu) << c.what;
         EXPECT_EQ(lines["core"], "0 0") << c.what;
+        EXPECT_EQ(lines["dumpable"], "0") << c.what;
         EXPECT_EQ(lines["group"], "own") << c.what;
         EXPECT_EQ(lines["parent-death"], std::to_string(SIGKILL)) << c.what;
         EXPECT_EQ(lines["blocked"], "0") << c.what;
@@ -151,9 +156,11 @@ TEST(TrialSteps, TheWorkerIsGivenItsLimitsAndNothingOfTheHost)
     std::filesystem::remove(reportFile);
 }
 
-// A worker killed by SIGKILL past its hard limit used up its CPU time,
-// though wait4 may count less than the kernel did when it killed it (5.85 s
-// of 6 were seen); one killed long before its limit was killed by a signal.
+// A worker killed by SIGKILL past its soft limit used up its CPU time
+// (though wait4 may count less than the kernel did when it killed it at the
+// hard limit: 5.85 s of 6 were seen); one killed before half its limit was
+// killed by a signal; one killed between the two may have been killed by
+// either, and is said to be killed after the time it used.
 TEST(TrialSteps, TheWorkersEndIsJudgedByHowItEnded)
 {
     using std::chrono::microseconds;
@@ -169,7 +176,11 @@ TEST(TrialSteps, TheWorkersEndIsJudgedByHowItEnded)
     const auto exited = [](int code) { return code << 8; };
     const Case cases[] = {
         {"killed at its hard limit", signalled(SIGKILL), microseconds(5'850'000), 5, false, "cpu"},
-        {"killed at its hard limit, wait4 counting a tenth less", signalled(SIGKILL), microseconds(27'900'000), 30, false, "cpu"},
+        {"killed at its soft limit", signalled(SIGKILL), microseconds(30'000'000), 30, false, "cpu"},
+        {"killed at its hard limit, wait4 counting a tenth less", signalled(SIGKILL), microseconds(27'900'000), 30, false,
+         "killed 27900"},
+        {"killed by another at half its limit", signalled(SIGKILL), microseconds(15'000'400), 30, false, "killed 15000"},
+        {"killed by another just before half its limit", signalled(SIGKILL), microseconds(14'999'999), 30, false, "signal 9"},
         {"warned at its soft limit", signalled(SIGXCPU), microseconds(5'010'000), 5, false, "cpu"},
         {"killed by another soon", signalled(SIGKILL), microseconds(100'000), 30, false, "signal 9"},
         {"crashed after its limit", signalled(SIGSEGV), microseconds(7'000'000), 5, true, "signal 11"},
@@ -183,10 +194,12 @@ TEST(TrialSteps, TheWorkersEndIsJudgedByHowItEnded)
             << c.what;
 }
 
-// Every process below the trial program, one of its worker's group and one
-// handed to it from a session of its own, is ended whether or not the
-// kernel lists children (a kernel option): without the lists it finds them
-// by each process's parent.
+// Every process below the trial program, one of its worker's group, one
+// handed to it from a session of its own, one that ignores SIGTERM and
+// blocks every signal it can, and one whose name holds ") " (its
+// /proc/PID/stat reads "PID (x) S 1) S PARENT ...": the name ends at the
+// last parenthesis), is ended whether or not the kernel lists children (a
+// kernel option): without the lists it finds them by each process's parent.
 TEST(TrialSteps, EveryProcessLeftIsEndedWithOrWithoutTheKernelsListsOfChildren)
 {
     const bool kernelLists = std::filesystem::exists("/proc/self/task/" + std::to_string(getpid()) + "/children");
@@ -219,6 +232,31 @@ TEST(TrialSteps, EveryProcessLeftIsEndedWithOrWithoutTheKernelsListsOfChildren)
             tell(plain);
             const std::optional<std::vector<pid_t>> first = dtmframe::trial::children();
             std::string wrong = first && *first == std::vector<pid_t>{plain} ? "" : "; its children not as made";
+            // A child that stays, once setUp has run in it.
+            const auto staying = [&](void (*setUp)()) {
+                int ready[2];
+                if (::pipe(ready) != 0) return;
+                const pid_t child = ::fork();
+                if (child == 0) {
+                    setUp();
+                    ::close(pipe);
+                    ::close(ready[0]);
+                    ::close(ready[1]);
+                    for (;;) ::pause();
+                }
+                ::close(ready[1]);
+                char nothing = 0;
+                std::ignore = ::read(ready[0], &nothing, 1);
+                ::close(ready[0]);
+                tell(child);
+            };
+            staying([] {
+                ::signal(SIGTERM, SIG_IGN);
+                sigset_t every;
+                ::sigfillset(&every);
+                ::sigprocmask(SIG_BLOCK, &every, nullptr);
+            });
+            staying([] { ::prctl(PR_SET_NAME, "x) S 1"); });
             // One that leaves a process in a session of its own behind.
             int ready[2];
             if (::pipe(ready) != 0) return std::string("; no pipe");
@@ -240,7 +278,7 @@ TEST(TrialSteps, EveryProcessLeftIsEndedWithOrWithoutTheKernelsListsOfChildren)
         std::istringstream pids(said);
         std::vector<pid_t> made;
         for (pid_t pid = 0; pids >> pid;) made.push_back(pid);
-        EXPECT_EQ(made.size(), 2u) << what << ": " << said;
+        EXPECT_EQ(made.size(), 4u) << what << ": " << said;
         EXPECT_EQ(said.find_first_not_of("0123456789 "), std::string::npos) << what << ": " << said;
         for (const pid_t pid : made) {
             EXPECT_NE(::kill(pid, 0), 0) << what << ": process " << pid << " outlived the trial";
@@ -282,32 +320,41 @@ TEST(TrialSteps, TheTrialProgramEndsABlockedWorkerAtItsTimeLimit)
     EXPECT_EQ(said, "started\nblocked\nexit 0");
 }
 
-// The frame reads the trial program's answer to its end and takes it only
-// as its start and one verdict: a second verdict, one after a pause, a
-// line cut short or a long answer refuse the module.
-TEST(TrialSteps, TheAnswerIsReadToItsEndAndHoldsOneVerdict)
+// The frame reads the trial program's answer until the program has ended
+// and takes it only as its start and one verdict, its number in digits
+// alone: a second verdict, one after a pause, a line cut short, a long
+// answer or a number with a sign refuse the module; each verdict has its
+// own cause.
+TEST(TrialSteps, TheAnswerHoldsOneVerdict)
 {
+    const std::string noVerdict = "answered no single verdict";
     struct Case {
         const char* what;
         std::string script;  // what it writes on descriptor 3, before it ends with 0
-        bool loads;
+        std::string cause;   // how the refusal ends; none: it loads
     };
     const Case cases[] = {
-        {"its start and one verdict", "printf 'started\\npassed\\n' >&3", true},
-        {"two verdicts", "printf 'started\\npassed\\nsignal 11\\n' >&3", false},
-        {"a second verdict after a pause", "printf 'started\\npassed\\n' >&3; sleep 0.2; printf 'signal 11\\n' >&3", false},
-        {"a verdict cut short", "printf 'started\\npassed' >&3", false},
-        {"a long answer", "printf 'started\\npassed\\n' >&3; printf '%0200d\\n' 0 >&3", false},
+        {"its start and one verdict", "printf 'started\\npassed\\n' >&3", ""},
+        {"two verdicts", "printf 'started\\npassed\\nsignal 11\\n' >&3", noVerdict},
+        {"a second verdict after a pause", "printf 'started\\npassed\\n' >&3; sleep 0.2; printf 'signal 11\\n' >&3", noVerdict},
+        {"a verdict cut short", "printf 'started\\npassed' >&3", noVerdict},
+        {"a long answer", "printf 'started\\npassed\\n' >&3; printf '%0200d\\n' 0 >&3", noVerdict},
+        {"an exit code with a minus", "printf 'started\\nexit -3\\n' >&3", noVerdict},
+        {"a signal with a plus", "printf 'started\\nsignal +9\\n' >&3", noVerdict},
+        {"a CPU time with a minus", "printf 'started\\nkilled -5\\n' >&3", noVerdict},
+        {"an exit code", "printf 'started\\nexit 3 done\\n' >&3",
+         "damaged module: trying it in a separate process ended with exit code 3"},
+        {"a kill that may be the CPU limit's", "printf 'started\\nkilled 2796\\n' >&3",
+         "trying it in a separate process was killed (signal 9) after it used 2.7 s of its 3 s of CPU time"},
     };
     for (const Case& c : cases) {
         const UntriedCopy module(frame_test::kFixtureModule, "answered");
         const CopyBeside program(frame_test::kFixtureModule, "answering");
         program.write("#!/bin/sh\n" + c.script + "\nexit 0\n");
         std::filesystem::permissions(program.path(), std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
-        EXPECT_EQ(loadError(module.path(), {.program = program.path()}),
-                  c.loads ? "loaded"
-                          : "cannot load module '" + module.path() + "': cannot try it: the trial program " + program.path() +
-                                " answered no single verdict")
+        const std::string cause = c.cause == noVerdict ? "cannot try it: the trial program " + program.path() + " " + noVerdict : c.cause;
+        EXPECT_EQ(loadError(module.path(), {.program = program.path(), .cpuLimit = std::chrono::seconds(3)}),
+                  c.cause.empty() ? "loaded" : "cannot load module '" + module.path() + "': " + cause)
             << c.what;
     }
 }

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,7 +25,9 @@
 
 #include "frame_test_support.h"
 #include "load_support.h"
+#include "load_steps.h"
 #include "support/processes.h"
+#include "trial.h"
 
 using frame_test::CopyBeside;
 using frame_test::UntriedCopy;
@@ -74,6 +79,24 @@ void exitWell(int)
 {
     if (getpid() != kTestProcess) _exit(0);
     signal(SIGSEGV, SIG_DFL);
+}
+
+// The child forked at the trial's start, and the pipe it waits on until the
+// test closes its writing end.
+pid_t g_childForkedInTrial = -1;
+int g_childRelease[2] = {-1, -1};
+
+void forkAtTrialStart(dtmframe::load_steps::Step step, const std::filesystem::path&)
+{
+    if (step != dtmframe::load_steps::Step::Started || g_childForkedInTrial > 0) return;
+    g_childForkedInTrial = fork();
+    if (g_childForkedInTrial == 0) {
+        close(g_childRelease[1]);
+        char nothing = 0;
+        while (read(g_childRelease[0], &nothing, 1) < 0 && errno == EINTR) {
+        }
+        _exit(0);
+    }
 }
 
 // While one lives, an exit of this program (a module loaded here that exits)
@@ -330,4 +353,83 @@ TEST(TrialLoad, APassedTrialIsRememberedForTheFileUnchanged)
     EXPECT_EQ(loadError(kFixtureModule, untriable), "loaded");
     const UntriedCopy copy(kFixtureModule, "copy");
     EXPECT_NE(loadError(copy.path(), untriable), "loaded");
+}
+
+// A child that a thread of the host forks while a trial runs holds the
+// writing ends of the trial program's pipes as long as it lives (here it is
+// forked where the host still holds them, and lives until the load has
+// returned): the answer is read until the trial program has ended, not
+// until every writing end is closed, or the load would never return. With
+// the kernel's process descriptors or without, SIGCHLD as it starts or
+// ignored.
+TEST(TrialLoad, AChildTheHostForksDuringTheTrialHoldsNothingUp)
+{
+    struct Case {
+        const char* what;
+        bool processDescriptors;
+        bool ignoreChildren;
+    };
+    const Case cases[] = {
+        {"waiting on a process descriptor", true, false},
+        {"looking at its end", false, false},
+        {"waiting on a process descriptor, SIGCHLD ignored", true, true},
+        {"looking at its end, SIGCHLD ignored", false, true},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(pipe2(g_childRelease, O_CLOEXEC), 0);
+        g_childForkedInTrial = -1;
+        dtmframe::trial::g_processDescriptors = c.processDescriptors;
+        std::optional<Disposition> ignored;
+        if (c.ignoreChildren) ignored.emplace(SIGCHLD, SIG_IGN);
+        const UntriedCopy sound(kFixtureModule, "forking-host");
+        dtmframe::load_steps::g_between = forkAtTrialStart;
+        const std::string message = loadError(sound.path());
+        dtmframe::load_steps::g_between = nullptr;
+        dtmframe::trial::g_processDescriptors = true;
+        EXPECT_EQ(message, "loaded") << c.what;
+        ASSERT_GT(g_childForkedInTrial, 0) << c.what;
+        EXPECT_EQ(kill(g_childForkedInTrial, 0), 0) << c.what << ": the child ended before it was released";
+        close(g_childRelease[1]);
+        while (waitpid(g_childForkedInTrial, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        close(g_childRelease[0]);
+    }
+}
+
+// What the trial program leaves in its process group, which holds the
+// writing ends of its pipes, is killed once it has ended, and holds up
+// nothing.
+TEST(TrialLoad, WhatTheTrialProgramLeavesInItsGroupEndsWithIt)
+{
+    const UntriedCopy module(kFixtureModule, "left-behind");
+    const CopyBeside program(kFixtureModule, "leaving");
+    const std::filesystem::path pidFile =
+        std::filesystem::temp_directory_path() / ("trial-left-" + std::to_string(getpid()));
+    program.write("#!/bin/sh\nsleep 1000000 &\necho $! >" + pidFile.string() + "\nprintf 'started\\npassed\\n' >&3\n");
+    std::filesystem::permissions(program.path(), std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
+    EXPECT_EQ(loadError(module.path(), {.program = program.path()}), "loaded");
+    pid_t left = 0;
+    std::ifstream(pidFile) >> left;
+    std::filesystem::remove(pidFile);
+    ASSERT_GT(left, 0);
+    // Its end, waited for without a limit (a zombie has ended; one reaped
+    // already has no descriptor).
+    const int ended = static_cast<int>(syscall(SYS_pidfd_open, left, 0));
+    ASSERT_TRUE(ended >= 0 || errno == ESRCH) << "no process descriptor: " << errno;
+    if (ended >= 0) {
+        pollfd wait{ended, POLLIN, 0};
+        while (poll(&wait, 1, -1) < 0 && errno == EINTR) {
+        }
+        close(ended);
+    }
+}
+
+// A time limit below zero is refused as such, before any trial.
+TEST(TrialLoad, ANegativeTimeLimitIsRefused)
+{
+    const UntriedCopy module(kFixtureModule, "negative-time");
+    for (const std::chrono::milliseconds limit : {std::chrono::milliseconds(-5), std::chrono::milliseconds::min()})
+        EXPECT_EQ(loadError(module.path(), {.program = {}, .cpuLimit = std::chrono::seconds(30), .timeLimit = limit}),
+                  "cannot load module '" + module.path() + "': cannot try it in a separate process: its time limit, " +
+                      std::to_string(limit.count()) + " ms, is negative");
 }

@@ -2,8 +2,9 @@
 # check.sh BUILD_DIR: installs the build into a fresh prefix, runs the
 # installed dtmframe from there, checks that the folders a prefix shares
 # with other packages hold only the project's own (the library folder files
-# of the project's name, the object library's with a version) and no test
-# seam of the registry store, builds the hosts of host/
+# of the project's name, the object library's with a version), no test
+# seam of the registry store, and that nothing installed loads a module
+# without its checks and trial, builds the hosts of host/
 # against the installed package alone (find_package) and runs each (one
 # loads the module while a thread loads and unloads libraries, one ignores
 # SIGCHLD), one of them on the build's own module too, and compiles the
@@ -56,6 +57,20 @@ case "$soname" in
   *) fail "the object library's name for the loader, '$soname', carries no version" ;;
 esac
 (cd "$work" && prefix/bin/dtmframe info >/dev/null)
+# Nothing installed loads a module unchecked: no header names the loads'
+# internals (the trial program links its own load of the module as it is),
+# and the library holds one load, which checks the file and tries it first.
+include_dir=$work/prefix/$(folder INCLUDEDIR)
+named=$(grep -rlE 'TrialLoad|load_steps' "$include_dir" || true)
+[ -z "$named" ] || fail "installed headers name the loads' internals: $named"
+archive=$work/prefix/$(folder LIBDIR)/libTVQOVPB15010201-frame.a
+symbols=$(nm -A -C "$archive")
+! grep -qF TrialLoad <<<"$symbols" || fail "$archive names TrialLoad"
+load_members=$(sed -n 's/^[^:]*:\([^:]*\):[0-9a-f]* T dtmframe::load_steps::load(.*/\1/p' <<<"$symbols")
+[ "$(wc -w <<<"$load_members")" -eq 1 ] || fail "$archive holds the load of a module in '$load_members', not once"
+for step in 'dtmframe::loadProblem' 'dtmframe::checksumProblem' 'dtmframe::trial::problem('; do
+  grep -F ":$load_members:" <<<"$symbols" | grep -qF " U $step" || fail "the load of a module in $archive does not call $step"
+done
 # No program or library built or installed searches the working folder for
 # libraries: the loader reads an empty entry of a run path as that folder.
 for file in "$build"/bin/* "$build"/frame/{write-module-checksum,*/dtmframe-trial} "$work/prefix"/{bin,lib}/* \

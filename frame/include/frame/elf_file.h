@@ -63,9 +63,6 @@ public:
     // its path names since); false when reading from memory or when the
     // system answers an error.
     bool status(struct stat& out) const;
-    // The opened file's descriptor, owned by this object; -1 when reading
-    // from memory.
-    int descriptor() const;
     std::vector<Elf64_Phdr> programHeaders() const;
     std::vector<Elf64_Shdr> sectionHeaders() const;
     // The header of the named section, read from the section table and the
@@ -75,7 +72,14 @@ public:
     std::string section(std::string_view name) const;
 
 private:
+    // The library's load maps a page of the file it checked from this
+    // object's descriptor (frame/src/checked_load.cpp).
+    friend class MappedPage;
+
     ElfFile() = default;
+    // The opened file's descriptor, owned by this object; -1 when reading
+    // from memory.
+    int descriptor() const;
     void readHeader();
     // Refuses, naming what, bytes [offset, offset + count) not all inside the file.
     void checkInFile(std::uint64_t offset, std::uint64_t count, const std::string& what) const;

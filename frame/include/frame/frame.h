@@ -138,11 +138,6 @@ public:
     struct Impl;
 
 private:
-    friend struct load_steps::TrialLoad;
-    // Loads the module as ModuleLibrary loads it with trial, or as it is
-    // without (the trial program's own frame, frame/src/load_steps.h).
-    Frame(const std::filesystem::path& modulePath, const TrialSettings* trial);
-
     template <class T>
     static std::unique_ptr<T> cast(std::unique_ptr<CDDObject> object)
     {

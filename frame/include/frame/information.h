@@ -2,8 +2,10 @@
 // (the module's bytes, Windows-1252; see cp1252ToUtf8).
 #pragma once
 
+#include <exception>
 #include <string>
 
+#include "frame/error.h"
 #include "frame/module.h"
 
 namespace dtmframe {
@@ -46,33 +48,56 @@ private:
     ModulePtr<IDeviceInformation> m_object;
 };
 
+// request(), where what the module throws is thrown on as a FrameError that
+// names what was asked and why: "asking WHAT failed: CAUSE" (the cause "the
+// module threw" for what is no std::exception); a FrameError goes on as it
+// is.
+template <class Request>
+auto asking(const std::string& what, Request&& request) -> decltype(request())
+{
+    const auto failure = [&](const std::string& cause) { return FrameError("asking " + what + " failed: " + cause); };
+    try {
+        return request();
+    } catch (const FrameError&) {
+        throw;
+    } catch (const std::exception& error) {
+        throw failure(error.what());
+    } catch (...) {
+        throw failure("the module threw");
+    }
+}
+
 // Asks the information object every question that takes no argument, in
 // the order `dtmframe info` shows them, and hands each answer to visit with
 // the question's name: visit(const char*, int) or visit(const char*, const
-// std::string&).
+// std::string&). What the module throws from an answer names the question
+// ("asking the information object for deviceName failed: std::bad_alloc").
 template <class Visit>
 void forEachAnswer(const DeviceInformation& information, Visit&& visit)
 {
-    visit("constant1", information.constant1());
-    visit("manufacturerId", information.manufacturerId());
-    visit("constant101", information.constant101());
-    visit("bitmapId", information.bitmapId());
-    visit("manufacturerName", information.manufacturerName());
-    visit("identNumber", information.identNumber());
-    visit("iconId", information.iconId());
-    visit("largeBitmapId", information.largeBitmapId());
-    visit("deviceName", information.deviceName());
-    visit("description", information.description());
-    visit("constant21", information.constant21());
-    visit("helpFileName", information.helpFileName());
-    visit("languageList", information.languageList());
-    visit("moduleBasePath", information.moduleBasePath());
-    visit("modulePath", information.modulePath());
-    visit("versionLabel", information.versionLabel());
-    visit("version", information.version());
-    visit("secondVersion", information.secondVersion());
-    visit("technicalDescription", information.technicalDescription());
-    visit("buildDate", information.buildDate());
+    const auto ask = [&](const char* name, auto question) {
+        visit(name, asking(std::string("the information object for ") + name, [&] { return (information.*question)(); }));
+    };
+    ask("constant1", &DeviceInformation::constant1);
+    ask("manufacturerId", &DeviceInformation::manufacturerId);
+    ask("constant101", &DeviceInformation::constant101);
+    ask("bitmapId", &DeviceInformation::bitmapId);
+    ask("manufacturerName", &DeviceInformation::manufacturerName);
+    ask("identNumber", &DeviceInformation::identNumber);
+    ask("iconId", &DeviceInformation::iconId);
+    ask("largeBitmapId", &DeviceInformation::largeBitmapId);
+    ask("deviceName", &DeviceInformation::deviceName);
+    ask("description", &DeviceInformation::description);
+    ask("constant21", &DeviceInformation::constant21);
+    ask("helpFileName", &DeviceInformation::helpFileName);
+    ask("languageList", &DeviceInformation::languageList);
+    ask("moduleBasePath", &DeviceInformation::moduleBasePath);
+    ask("modulePath", &DeviceInformation::modulePath);
+    ask("versionLabel", &DeviceInformation::versionLabel);
+    ask("version", &DeviceInformation::version);
+    ask("secondVersion", &DeviceInformation::secondVersion);
+    ask("technicalDescription", &DeviceInformation::technicalDescription);
+    ask("buildDate", &DeviceInformation::buildDate);
 }
 
 }  // namespace dtmframe

@@ -13,11 +13,6 @@
 
 namespace dtmframe {
 
-class Frame;
-namespace load_steps {
-struct TrialLoad;
-}
-
 // Deletes an object the module made, through its virtual destructor, and
 // keeps the module loaded until then.
 template <class T>
@@ -49,7 +44,8 @@ struct TrialSettings {
     // used up.
     std::chrono::seconds cpuLimit = std::chrono::seconds(30);
     // How long the trial may take, for a module that blocks; generous, so
-    // that a busy machine does not trip it.
+    // that a busy machine does not trip it. A negative limit refuses every
+    // module (milliseconds::max() is none).
     std::chrono::milliseconds timeLimit = std::chrono::minutes(5);
 };
 
@@ -80,13 +76,6 @@ public:
     HRESULT unregisterServer() const;
 
 private:
-    friend class Frame;
-    friend struct load_steps::TrialLoad;
-    // Without trial, the trial program's own load (frame/src/load_steps.h,
-    // not installed): the file as it is, neither checked nor tried, as the
-    // library that started the trial has checked it.
-    ModuleLibrary(const std::filesystem::path& path, const TrialSettings* trial);
-
     using CalculationFactory = decltype(&GetAttributeCalculation);
     using CategoryQuery = decltype(&GetAttributeCalcDataCategory);
     using InformationFactory = decltype(&GetInformation);
