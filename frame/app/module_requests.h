@@ -16,18 +16,7 @@ inline const std::string& nameOf(const CDDObject& item) { return item.getcDefini
 template <class Request>
 auto askModule(const CDDObject& item, const char* what, Request request)
 {
-    const auto failure = [&](const std::string& cause) {
-        return FrameError(std::string(what) + " '" + cp1252ToUtf8(nameOf(item)) + "' failed: " + cause);
-    };
-    try {
-        return request();
-    } catch (const FrameError&) {
-        throw;
-    } catch (const std::exception& error) {
-        throw failure(error.what());
-    } catch (...) {
-        throw failure("the module threw");
-    }
+    return failingAs(std::string(what) + " '" + cp1252ToUtf8(nameOf(item)) + "'", request);
 }
 
 // What request answers, where a failure names the module as well:

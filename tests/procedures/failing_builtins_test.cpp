@@ -470,6 +470,38 @@ TEST(FailingBuiltins, ATransferActionThatFailsEndsAbortedWithTheDataSetAsTheDevi
     std::cout << "\n";
 }
 
+// One variable's value, as a start puts it into the data set or the device.
+std::vector<std::pair<const char*, CDDCommonVariant>> heldValue(const char* name, int value)
+{
+    return {{name, CDDCommonVariant(value)}};
+}
+
+// The commands that send, and read back, the locking, the table entry and
+// the table's operation code.
+struct SendCommands {
+    std::vector<const char*> locking, entry, opCode;
+};
+const SendCommands kSendCommands = {{"write_phys_write_locking", "read_phys_write_locking"},
+                                    {"write_trans1_tab_entry", "read_trans1_tab_entry"},
+                                    {"write_trans1_tab_op_code", "read_trans1_tab_op_code"}};
+
+// An unlocked device whose locking was saved as not locked, to be locked again.
+std::vector<std::pair<const char*, CDDCommonVariant>> unlockedWithLockingSaved()
+{
+    auto values = heldValue("phys_write_locking", 2457);
+    values.emplace_back("phys_write_locking_BACKUP", CDDCommonVariant(0));
+    return values;
+}
+
+// A table download open at its last point, 5, to be closed.
+std::vector<std::pair<const char*, CDDCommonVariant>> downloadAtItsLastPoint()
+{
+    auto values = heldValue("trans1_tab_op_code", 1);
+    values.emplace_back("trans1_tab_entry", CDDCommonVariant(5));
+    values.emplace_back("trans1_tab_coordinate_number_loc", CDDCommonVariant(5));
+    return values;
+}
+
 // The link lost as a value that selects, opens, unlocks or locks is sent:
 // the send and the read-back of what the device kept both fail, and the
 // value the data set held, the device's, is put back. The run ends aborted,
@@ -484,28 +516,20 @@ TEST(LostLink, AValueThatNeitherReachedTheDeviceNorCameBackIsPutBack)
         std::vector<const char*> lost;
         bool goOn = false;
     };
-    const auto held = [](const char* name, int value) {
-        return std::vector<std::pair<const char*, CDDCommonVariant>>{{name, CDDCommonVariant(value)}};
-    };
-    const std::vector<const char*> locking = {"write_phys_write_locking", "read_phys_write_locking"};
-    const std::vector<const char*> entry = {"write_trans1_tab_entry", "read_trans1_tab_entry"};
-    const std::vector<const char*> opCode = {"write_trans1_tab_op_code", "read_trans1_tab_op_code"};
-    auto backup = held("phys_write_locking", 2457);
-    backup.emplace_back("phys_write_locking_BACKUP", CDDCommonVariant(0));
-    auto lastPoint = held("trans1_tab_op_code", 1);
-    lastPoint.emplace_back("trans1_tab_entry", CDDCommonVariant(5));
-    lastPoint.emplace_back("trans1_tab_coordinate_number_loc", CDDCommonVariant(5));
+    const auto& [locking, entry, opCode] = kSendCommands;
+    const std::vector<std::pair<const char*, CDDCommonVariant>> backup = unlockedWithLockingSaved();
+    const std::vector<std::pair<const char*, CDDCommonVariant>> lastPoint = downloadAtItsLastPoint();
     const Case cases[] = {
-        {"post_write_upload_variables", {"locking not given back", backup, held("phys_write_locking", 2457)}, locking},
-        {"pre_write_upload_variables", {"not unlocked", held("phys_write_locking", 0), held("phys_write_locking", 0)},
+        {"post_write_upload_variables", {"locking not given back", backup, heldValue("phys_write_locking", 2457)}, locking},
+        {"pre_write_upload_variables", {"not unlocked", heldValue("phys_write_locking", 0), heldValue("phys_write_locking", 0)},
          locking},
-        {"method_set_tab_entry_6", {"point 6 not selected", held("trans1_tab_entry", 3), held("trans1_tab_entry", 3)},
+        {"method_set_tab_entry_6", {"point 6 not selected", heldValue("trans1_tab_entry", 3), heldValue("trans1_tab_entry", 3)},
          entry},
         {"method_start_table_transfer",
-         {"download not opened", held("trans1_tab_op_code", 3), held("trans1_tab_op_code", 3)}, opCode},
-        {"method_end_table_transfer", {"download not closed", lastPoint, held("trans1_tab_op_code", 1)}, opCode},
+         {"download not opened", heldValue("trans1_tab_op_code", 3), heldValue("trans1_tab_op_code", 3)}, opCode},
+        {"method_end_table_transfer", {"download not closed", lastPoint, heldValue("trans1_tab_op_code", 1)}, opCode},
         {"read_linearization_table",
-         {"no point selected", held("trans1_tab_entry", 3), held("trans1_tab_entry", 3)}, entry, true},
+         {"no point selected", heldValue("trans1_tab_entry", 3), heldValue("trans1_tab_entry", 3)}, entry, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.method) + ", " + c.start.name);
@@ -538,34 +562,26 @@ TEST(LostLink, AValueThatCannotBePutBackEitherIsToldAndEndsTheRun)
         int putBack;            // the putIntValue that puts the held value back
         std::vector<const char*> lost;
     };
-    const auto held = [](const char* name, int value) {
-        return std::vector<std::pair<const char*, CDDCommonVariant>>{{name, CDDCommonVariant(value)}};
-    };
-    const std::vector<const char*> locking = {"write_phys_write_locking", "read_phys_write_locking"};
-    const std::vector<const char*> entry = {"write_trans1_tab_entry", "read_trans1_tab_entry"};
-    const std::vector<const char*> opCode = {"write_trans1_tab_op_code", "read_trans1_tab_op_code"};
-    auto backup = held("phys_write_locking", 2457);
-    backup.emplace_back("phys_write_locking_BACKUP", CDDCommonVariant(0));
-    auto lastPoint = held("trans1_tab_op_code", 1);
-    lastPoint.emplace_back("trans1_tab_entry", CDDCommonVariant(5));
-    lastPoint.emplace_back("trans1_tab_coordinate_number_loc", CDDCommonVariant(5));
+    const auto& [locking, entry, opCode] = kSendCommands;
+    const std::vector<std::pair<const char*, CDDCommonVariant>> backup = unlockedWithLockingSaved();
+    const std::vector<std::pair<const char*, CDDCommonVariant>> lastPoint = downloadAtItsLastPoint();
     const Case cases[] = {
         {"post_write_upload_variables", "WRITE_LOCKING",
-         {"not locked", backup, held("phys_write_locking", 2457)}, 2, locking},
+         {"not locked", backup, heldValue("phys_write_locking", 2457)}, 2, locking},
         {"pre_write_upload_variables", "WRITE_LOCKING",
-         {"not unlocked", held("phys_write_locking", 0), held("phys_write_locking", 0)}, 3, locking},
+         {"not unlocked", heldValue("phys_write_locking", 0), heldValue("phys_write_locking", 0)}, 3, locking},
         {"method_set_tab_entry_6", "TAB_ENTRY",
-         {"point 6 not selected", held("trans1_tab_entry", 3), held("trans1_tab_entry", 3)}, 2, entry},
+         {"point 6 not selected", heldValue("trans1_tab_entry", 3), heldValue("trans1_tab_entry", 3)}, 2, entry},
         {"read_linearization_table", "TAB_ENTRY",
-         {"no point selected", held("trans1_tab_entry", 3), held("trans1_tab_entry", 3)}, 2, entry},
+         {"no point selected", heldValue("trans1_tab_entry", 3), heldValue("trans1_tab_entry", 3)}, 2, entry},
         {"write_linearization_table", "TAB_ENTRY",
-         {"no point selected", held("trans1_tab_entry", 3), held("trans1_tab_entry", 3)}, 2, entry},
+         {"no point selected", heldValue("trans1_tab_entry", 3), heldValue("trans1_tab_entry", 3)}, 2, entry},
         {"method_start_table_transfer", "TAB_OP_CODE",
-         {"download not opened", held("trans1_tab_op_code", 3), held("trans1_tab_op_code", 3)}, 2, opCode},
+         {"download not opened", heldValue("trans1_tab_op_code", 3), heldValue("trans1_tab_op_code", 3)}, 2, opCode},
         {"method_start_table_transfer", "TAB_OP_CODE",
-         {"download open already", held("trans1_tab_op_code", 1), held("trans1_tab_op_code", 1)}, 2, opCode},
+         {"download open already", heldValue("trans1_tab_op_code", 1), heldValue("trans1_tab_op_code", 1)}, 2, opCode},
         {"method_end_table_transfer", "TAB_OP_CODE",
-         {"download not closed", lastPoint, held("trans1_tab_op_code", 1)}, 2, opCode},
+         {"download not closed", lastPoint, heldValue("trans1_tab_op_code", 1)}, 2, opCode},
     };
     for (const Case& c : cases) {
         for (const bool goOn : {false, true}) {

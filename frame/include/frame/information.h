@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "frame/error.h"
 #include "frame/module.h"
@@ -49,13 +50,13 @@ private:
 };
 
 // request(), where what the module throws is thrown on as a FrameError that
-// names what was asked and why: "asking WHAT failed: CAUSE" (the cause "the
+// names the request and why: "REQUEST failed: CAUSE" (the cause "the
 // module threw" for what is no std::exception); a FrameError goes on as it
 // is.
 template <class Request>
-auto asking(const std::string& what, Request&& request) -> decltype(request())
+auto failingAs(const std::string& what, Request&& request) -> decltype(request())
 {
-    const auto failure = [&](const std::string& cause) { return FrameError("asking " + what + " failed: " + cause); };
+    const auto failure = [&](const std::string& cause) { return FrameError(what + " failed: " + cause); };
     try {
         return request();
     } catch (const FrameError&) {
@@ -65,6 +66,13 @@ auto asking(const std::string& what, Request&& request) -> decltype(request())
     } catch (...) {
         throw failure("the module threw");
     }
+}
+
+// The same for a question to the module: "asking WHAT failed: CAUSE".
+template <class Request>
+auto asking(const std::string& what, Request&& request) -> decltype(request())
+{
+    return failingAs("asking " + what, std::forward<Request>(request));
 }
 
 // Asks the information object every question that takes no argument, in

@@ -37,6 +37,25 @@ using posixio::writeAll;
 
 // ---- key tree -------------------------------------------------------------
 
+namespace {
+
+// Removes the entry of that name from a key's list and from the index of
+// the list's names, whose places after it move up; false when there is none.
+template <typename Index, typename List>
+bool removeNamed(Index& index, List& list, std::string_view name) {
+    const auto found = index.find(name);
+    if (found == index.end()) return false;
+    const std::size_t place = found->second;
+    index.erase(found);
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(place));
+    for (auto& [other, at] : index) {
+        if (at > place) --at;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool NameOrder::operator()(std::string_view a, std::string_view b) const {
     seams::countNameComparison();
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -79,17 +98,7 @@ Key& Key::addSubkey(std::string keyName) {
     return m_subkeys.back();
 }
 
-bool Key::removeSubkey(std::string_view keyName) {
-    const auto found = m_subkeyIndex.find(keyName);
-    if (found == m_subkeyIndex.end()) return false;
-    const std::size_t place = found->second;
-    m_subkeyIndex.erase(found);
-    m_subkeys.erase(m_subkeys.begin() + static_cast<std::ptrdiff_t>(place));
-    for (auto& [name, at] : m_subkeyIndex) {
-        if (at > place) --at;
-    }
-    return true;
-}
+bool Key::removeSubkey(std::string_view keyName) { return removeNamed(m_subkeyIndex, m_subkeys, keyName); }
 
 void Key::setValue(std::string_view valueName, DWORD type, std::string data) {
     if (const auto found = m_valueIndex.find(valueName); found != m_valueIndex.end()) {
@@ -113,17 +122,7 @@ bool Key::addValue(Value value) {
     return true;
 }
 
-bool Key::removeValue(std::string_view valueName) {
-    const auto found = m_valueIndex.find(valueName);
-    if (found == m_valueIndex.end()) return false;
-    const std::size_t place = found->second;
-    m_valueIndex.erase(found);
-    m_values.erase(m_values.begin() + static_cast<std::ptrdiff_t>(place));
-    for (auto& [name, at] : m_valueIndex) {
-        if (at > place) --at;
-    }
-    return true;
-}
+bool Key::removeValue(std::string_view valueName) { return removeNamed(m_valueIndex, m_values, valueName); }
 
 Key* Store::find(Root root, const Path& path) {
     Key* key = &roots[static_cast<int>(root)];
