@@ -58,9 +58,15 @@ bool removeNamed(Index& index, List& list, std::string_view name) {
 
 bool NameOrder::operator()(std::string_view a, std::string_view b) const {
     seams::countNameComparison();
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return static_cast<unsigned char>(lowerAscii(x)) < static_cast<unsigned char>(lowerAscii(y));
-    });
+    // Byte by byte, where bytes that are equal as they are need no folding.
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        if (a[i] == b[i]) continue;
+        const auto x = static_cast<unsigned char>(lowerAscii(a[i]));
+        const auto y = static_cast<unsigned char>(lowerAscii(b[i]));
+        if (x != y) return x < y;
+    }
+    return a.size() < b.size();
 }
 
 Key::~Key() {
