@@ -239,10 +239,11 @@ bool decodeByte(char high, char low, char& out) {
 
 struct Token {
     bool quoted = false;
-    std::string decoded;   // a quoted token's text
-    std::string_view raw;  // an unquoted token's text, in the line
+    bool escaped = false;  // a quoted token with a %XX: its text is decoded
+    std::string decoded;
+    std::string_view raw;  // the text otherwise, in the line
 
-    std::string_view text() const { return quoted ? std::string_view(decoded) : raw; }
+    std::string_view text() const { return escaped ? std::string_view(decoded) : raw; }
 };
 
 // Splits a line into tokens separated by single blanks; past limit tokens
@@ -254,18 +255,22 @@ bool tokenize(std::string_view line, std::vector<Token>& tokens, std::size_t lim
         Token token;
         if (line[i] == '"') {
             token.quoted = true;
-            ++i;
+            const std::size_t start = ++i;
             while (i < line.size() && line[i] != '"') {
                 if (line[i] == '%') {
+                    if (!token.escaped) token.decoded.assign(line.substr(start, i - start));
+                    token.escaped = true;
                     char byte = 0;
                     if (i + 2 >= line.size() || !decodeByte(line[i + 1], line[i + 2], byte)) return false;
                     token.decoded += byte;
                     i += 3;
                 } else {
-                    token.decoded += line[i++];
+                    if (token.escaped) token.decoded += line[i];
+                    ++i;
                 }
             }
             if (i == line.size()) return false;  // no closing quote
+            token.raw = line.substr(start, i - start);
             ++i;
         } else {
             const std::size_t end = std::min(line.find(' ', i), line.size());
@@ -311,6 +316,7 @@ struct ParseState {
     Key* current = nullptr;  // the key the V lines belong to
     bool rootSeen[kRootCount] = {};
     std::size_t keys = 0;  // below the roots, those named on a path included
+    std::vector<std::string_view> path;  // of the K line read last
 };
 
 // What reading a record, or a whole store, came to.
@@ -336,7 +342,8 @@ Record parseRecord(const std::vector<Token>& tokens, ParseState& state) {
         while (root < kRootCount && tokens[1].text() != kRootTokens[root]) ++root;
         if (root == kRootCount) return Record::Damaged;
         if (tokens.size() > kMaxTokens) return Record::TooDeep;
-        std::vector<std::string_view> path;
+        std::vector<std::string_view>& path = state.path;
+        path.clear();
         for (std::size_t i = 2; i < tokens.size(); ++i) {
             if (!tokens[i].quoted || !validKeyName(tokens[i].text())) return Record::Damaged;
             path.push_back(tokens[i].text());
