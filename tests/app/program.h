@@ -18,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -191,6 +192,41 @@ inline ProgramRun runProgram(const std::vector<std::string>& args, const std::fi
     run.err = readFile(errPath);
     return run;
 }
+
+// An environment variable set for a test, put back after it.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : m_name(name)
+    {
+        if (const char* previous = std::getenv(name)) m_previous = previous;
+        value ? setenv(name, value, 1) : unsetenv(name);
+    }
+    ~ScopedVariable() { m_previous ? setenv(m_name, m_previous->c_str(), 1) : unsetenv(m_name); }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_previous;
+};
+
+// While it lives, runs count as touched only memory the program needed:
+// freed memory that the sanitizer holds back (its quarantine), or gives back
+// to the system on a timer and touches again, would count as new memory, by
+// the timer the more the busier the machine.
+class CountedMemory {
+public:
+    CountedMemory() : m_options("ASAN_OPTIONS", options().c_str()) {}
+
+private:
+    static std::string options()
+    {
+        const char* given = std::getenv("ASAN_OPTIONS");
+        return (given ? std::string(given) + ":" : std::string()) +
+               "quarantine_size_mb=0:allocator_release_to_os_interval_ms=-1";
+    }
+    ScopedVariable m_options;
+};
 
 // Each test gets its own work directory and registry store.
 class ProgramTest : public ::testing::Test {

@@ -9,13 +9,13 @@
 
 #include <cstdlib>
 #include <functional>
-#include <optional>
 
 #include "posix/file_descriptor.h"
 #include "program.h"
 #include "support/registry_store_text.h"
 
 using app_test::ProgramRun;
+using app_test::ScopedVariable;
 using test_support::keyLine;
 using test_support::storeText;
 using namespace std::chrono_literals;
@@ -48,23 +48,6 @@ std::vector<std::string> recordsOf(const std::string& text)
     return records;
 }
 
-// An environment variable set for a test, put back after it.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : m_name(name)
-    {
-        if (const char* previous = std::getenv(name)) m_previous = previous;
-        value ? setenv(name, value, 1) : unsetenv(name);
-    }
-    ~ScopedVariable() { m_previous ? setenv(m_name, m_previous->c_str(), 1) : unsetenv(m_name); }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_previous;
-};
-
 }  // namespace
 
 // A store past its bound is refused before it is read, one of blank lines
@@ -76,10 +59,7 @@ private:
 TEST_F(RegistryStoreTest, AStoreIsReadWithinItsBound)
 {
     const std::string store = registryFile().string();
-    // Freed memory that a sanitizer holds back would count as new memory.
-    const char* sanitizer = std::getenv("ASAN_OPTIONS");
-    const ScopedVariable noQuarantine(
-        "ASAN_OPTIONS", ((sanitizer ? std::string(sanitizer) + ":" : std::string()) + "quarantine_size_mb=0").c_str());
+    const app_test::CountedMemory counted;
     std::ofstream(registryFile()) << "";
     const ProgramRun small = run({"register"});
     ASSERT_EQ(small.err, readFailure(store, "an empty file, not a registry store"));
@@ -139,10 +119,7 @@ TEST_F(RegistryStoreTest, AWriteThatWouldMakeTheStoreUnreadableIsRefused)
     const std::size_t digits = (16u << 20) - head.size() - tail.size();
     ASSERT_EQ(digits % 2, 0u) << "hex digits come in pairs";
 
-    // Freed memory that a sanitizer holds back would count as new memory.
-    const char* sanitizer = std::getenv("ASAN_OPTIONS");
-    const ScopedVariable noQuarantine(
-        "ASAN_OPTIONS", ((sanitizer ? std::string(sanitizer) + ":" : std::string()) + "quarantine_size_mb=0").c_str());
+    const app_test::CountedMemory counted;
     const ProgramRun small = run({"register"});
     ASSERT_EQ(small.exitCode, 0);
     // Chains of keys of the longest names, each written in one line (4 MB):

@@ -8,7 +8,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 
 #include "program.h"
 
@@ -308,15 +307,11 @@ TEST_F(ResourcesCommandTest, AListingOfManyStringsIsWrittenAsItIsMade)
     EXPECT_EQ(few["versions"], json::array());
     EXPECT_EQ(few["bitmaps"], json::array());
 
-    // Freed memory that a sanitizer holds back would count as the listing's.
-    const char* sanitizer = std::getenv("ASAN_OPTIONS");
-    const std::optional<std::string> options = sanitizer ? std::optional<std::string>(sanitizer) : std::nullopt;
-    setenv("ASAN_OPTIONS", (options ? *options + ":" : std::string()).append("quarantine_size_mb=0").c_str(), 1);
     const std::uint16_t blocks = 10000;
     const std::filesystem::path crafted = withStringBlocks(work(), blocks);
+    const app_test::CountedMemory counted;
     const ProgramRun module = run({"resources"});
     const ProgramRun many = run({"resources", "--module", crafted.string()});
-    options ? setenv("ASAN_OPTIONS", options->c_str(), 1) : unsetenv("ASAN_OPTIONS");
 
     ASSERT_EQ(many.exitCode, 0) << many.err;
     EXPECT_EQ(std::count(many.out.begin(), many.out.end(), '{'), 1 + 16 * blocks);
@@ -333,6 +328,7 @@ TEST_F(ResourcesCommandTest, AListingOfManyStringsIsWrittenAsItIsMade)
 TEST_F(ResourcesCommandTest, AnIconNamedOverAndOverIsRefusedAtOnce)
 {
     const std::filesystem::path crafted = withIconNamedOverAndOver(work());
+    const app_test::CountedMemory counted;
     const ProgramRun module = run({"resources"});
     for (const bool extract : {false, true}) {
         std::vector<std::string> args = {"resources", "--module", crafted.string()};

@@ -1,6 +1,8 @@
 // Work a test counts instead of timing it: the bytes this process has read
 // through the system's read calls, and the pages of memory it has touched
-// first. Neither depends on what else runs on the machine.
+// first. Neither depends on what else runs on the machine (the test programs
+// keep the sanitizer from giving freed memory back on a timer: see
+// sanitizer_options.cpp).
 #pragma once
 
 #include <sys/resource.h>
