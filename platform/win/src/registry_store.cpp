@@ -239,9 +239,9 @@ bool decodeByte(char high, char low, char& out) {
 
 struct Token {
     bool quoted = false;
-    bool escaped = false;  // a quoted token with a %XX: its text is decoded
+    bool escaped = false;  // quoted with a %XX in it: its text is decoded
     std::string decoded;
-    std::string_view raw;  // the text otherwise, in the line
+    std::string_view raw;  // the token as the line has it, without quotes
 
     std::string_view text() const { return escaped ? std::string_view(decoded) : raw; }
 };
