@@ -1219,6 +1219,37 @@ TEST(RegistryKeyTree, RemovingANameKeepsTheOthersFoundByName) {
     EXPECT_EQ(key.subkey("C")->name(), "c");
 }
 
+// Each key line makes its key where its whole path leads, whatever root and
+// path the line before named: a key of the same name elsewhere, a name
+// written in another case, the other root.
+TEST(RegistryKeyTree, EachKeyLineIsReadWhereItsPathLeads) {
+    using winshim::registry::Root;
+    winshim::registry::Store store;
+    ASSERT_EQ(winshim::registry::parse(storeText({"K LM", "K CU", R"(K LM "a")", R"(K LM "a" "b")", R"(K LM "c")",
+                                                  R"(K LM "a" "b" "c")", R"(K LM "A" "x")", R"(K CU "a")",
+                                                  R"(K CU "a" "b")", R"(V "v" 4 x01000000)"}),
+                                       store),
+              ERROR_SUCCESS);
+    const auto subkeys = [&](Root root, const winshim::registry::Path& path) {
+        std::vector<std::string> names;
+        if (const winshim::registry::Key* key = store.find(root, path)) {
+            for (const auto& subkey : key->subkeys()) names.push_back(subkey.name());
+        } else {
+            names.push_back("(no key)");
+        }
+        return names;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(subkeys(Root::LocalMachine, {}), (Names{"a", "c"}));
+    EXPECT_EQ(subkeys(Root::LocalMachine, {"a"}), (Names{"b", "x"}));
+    EXPECT_EQ(subkeys(Root::LocalMachine, {"a", "b"}), Names{"c"});
+    EXPECT_EQ(subkeys(Root::LocalMachine, {"c"}), Names{});
+    EXPECT_EQ(subkeys(Root::CurrentUser, {"a"}), Names{"b"});
+    ASSERT_NE(store.find(Root::CurrentUser, {"a", "b"}), nullptr);
+    EXPECT_NE(store.find(Root::CurrentUser, {"a", "b"})->value("v"), nullptr);
+    EXPECT_TRUE(store.find(Root::LocalMachine, {"a", "b"})->values().empty());
+}
+
 TEST_F(RegistryTest, DamagedStoreIsReportedAndLeftAlone) {
     {
         Key key;
@@ -1242,6 +1273,7 @@ TEST_F(RegistryTest, DamagedStoreIsReportedAndLeftAlone) {
         {"value before key", "tvq-registry 1\nV \"v\" 4 x01000000\nK LM\nK CU\nE 3\n"},
         {"odd hex", "tvq-registry 1\nK LM\nV \"v\" 4 x010\nK CU\nE 3\n"},
         {"key twice", "tvq-registry 1\nK LM\nK LM \"A\"\nK LM \"a\"\nK CU\nE 4\n"},
+        {"key twice in a row", "tvq-registry 1\nK LM\nK LM \"a\"\nK LM \"a\" \"b\"\nK LM \"a\" \"b\"\nK CU\nE 5\n"},
         {"value twice", "tvq-registry 1\nK LM\nV \"Vv\" 4 x\nV \"vV\" 4 x\nK CU\nE 4\n"},
         {"zero bytes", "tvq-registry 1\nK LM" + std::string(2, '\0') + "\nK CU\nE 2\n"},
     };

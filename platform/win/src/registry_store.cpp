@@ -93,15 +93,40 @@ const Value* Key::value(std::string_view valueName) const {
     return found == m_valueIndex.end() ? nullptr : &m_values[found->second];
 }
 
-Key& Key::addSubkey(std::string keyName) {
-    m_subkeys.emplace_back(std::move(keyName));
+namespace {
+
+// Where a name goes in an index: at the end when it orders after every name
+// there (a list written in order costs one comparison a name), else at its
+// lower bound; found tells whether the index holds it already.
+template <typename Index>
+typename Index::iterator placeOf(Index& index, std::string_view name, bool& found) {
+    found = false;
+    if (index.empty() || NameOrder{}(index.rbegin()->first, name)) return index.end();
+    const auto place = index.lower_bound(name);
+    found = !NameOrder{}(name, place->first);
+    return place;
+}
+
+}  // namespace
+
+Key& Key::subkeyOrAdd(std::string_view keyName, bool& added) {
+    bool found = false;
+    const auto place = placeOf(m_subkeyIndex, keyName, found);
+    added = !found;
+    if (found) return m_subkeys[place->second];
+    m_subkeys.emplace_back(std::string(keyName));
     try {
-        m_subkeyIndex.emplace(m_subkeys.back().name(), m_subkeys.size() - 1);
+        m_subkeyIndex.emplace_hint(place, m_subkeys.back().name(), m_subkeys.size() - 1);
     } catch (...) {
         m_subkeys.pop_back();
         throw;
     }
     return m_subkeys.back();
+}
+
+Key& Key::addSubkey(std::string keyName) {
+    bool added = false;
+    return subkeyOrAdd(keyName, added);
 }
 
 bool Key::removeSubkey(std::string_view keyName) { return removeNamed(m_subkeyIndex, m_subkeys, keyName); }
@@ -117,8 +142,10 @@ void Key::setValue(std::string_view valueName, DWORD type, std::string data) {
 }
 
 bool Key::addValue(Value value) {
-    const auto [entry, added] = m_valueIndex.try_emplace(value.name, m_values.size());
-    if (!added) return false;
+    bool found = false;
+    const auto place = placeOf(m_valueIndex, value.name, found);
+    if (found) return false;
+    const auto entry = m_valueIndex.emplace_hint(place, value.name, m_values.size());
     try {
         m_values.push_back(std::move(value));
     } catch (...) {
@@ -317,6 +344,9 @@ struct ParseState {
     bool rootSeen[kRootCount] = {};
     std::size_t keys = 0;  // below the roots, those named on a path included
     std::vector<std::string_view> path;  // of the K line read last
+    // The keys on that line's path, below the root it names.
+    int chainRoot = -1;
+    std::vector<Key*> chain;
 };
 
 // What reading a record, or a whole store, came to.
@@ -348,10 +378,29 @@ Record parseRecord(const std::vector<Token>& tokens, ParseState& state) {
             if (!tokens[i].quoted || !validKeyName(tokens[i].text())) return Record::Damaged;
             path.push_back(tokens[i].text());
         }
+        // The keys that this line's path shares with the last one, name for
+        // name in the same bytes, are those of the last line, found without
+        // a lookup; the keys below them are only added to since.
+        std::vector<Key*>& chain = state.chain;
+        std::size_t level = 0;
+        Key* key = &state.store.roots[root];
+        if (state.chainRoot == root) {
+            while (level < path.size() && level < chain.size() && chain[level]->name() == path[level]) {
+                key = chain[level++];
+            }
+        }
+        chain.resize(level);
+        state.chainRoot = root;
         // Each key is written once, after its root; the keys its path names
         // count toward the bound as it is made, so no more are ever made.
         std::size_t made = 0;
-        current = &state.store.create(static_cast<Root>(root), path, made);
+        for (; level < path.size(); ++level) {
+            bool added = false;
+            key = &key->subkeyOrAdd(path[level], added);
+            made += added;
+            chain.push_back(key);
+        }
+        current = key;
         if (path.empty()) return std::exchange(state.rootSeen[root], true) ? Record::Damaged : Record::Read;
         state.keys += made;
         if (state.keys > kMaxKeys) return Record::TooManyKeys;

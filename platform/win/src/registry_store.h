@@ -55,6 +55,9 @@ public:
 
     // A new subkey, after the others; keyName must be none of theirs.
     Key& addSubkey(std::string keyName);
+    // The subkey of that name, made after the others when there is none
+    // (added then says so).
+    Key& subkeyOrAdd(std::string_view keyName, bool& added);
     // Removes the subkey of that name; false when there is none.
     bool removeSubkey(std::string_view keyName);
     // Writes a value: one of that name keeps its name and its place.
@@ -102,12 +105,9 @@ struct Store {
         made = 0;
         Key* key = &roots[static_cast<int>(root)];
         for (const auto& name : path) {
-            Key* next = key->subkey(name);
-            if (!next) {
-                next = &key->addSubkey(std::string(name));
-                ++made;
-            }
-            key = next;
+            bool added = false;
+            key = &key->subkeyOrAdd(name, added);
+            made += added;
         }
         return *key;
     }
