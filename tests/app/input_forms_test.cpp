@@ -98,12 +98,8 @@ TEST_F(InputFormsTest, HelpNamesTheManualAtAPathThatResolves)
     const std::size_t at = help.out.find(lead);
     ASSERT_NE(at, std::string::npos) << help.out;
     const std::filesystem::path named = help.out.substr(at + lead.size(), help.out.find('\n', at) - at - lead.size());
-    const auto read = [](const std::filesystem::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    };
     EXPECT_TRUE(named.is_absolute()) << named;
-    EXPECT_EQ(read(named), read(std::string(TVQ_SOURCE_DIR) + "/docs/dtmframe.md")) << named;
+    EXPECT_EQ(test_support::fileBytes(named), test_support::fileBytes(std::string(TVQ_SOURCE_DIR) + "/docs/dtmframe.md")) << named;
 }
 
 // A relative module path is taken from the working directory and shown made

@@ -27,6 +27,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ddlib/ddlib.h"
+#include "support/file_bytes.h"
 #include "support/test_modules.h"
 
 extern char** environ;
@@ -95,11 +96,7 @@ struct ProgramRun {
     }
 };
 
-inline std::string readFile(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
+inline std::string readFile(const std::filesystem::path& path) { return test_support::fileBytes(path); }
 
 // Where a program's stdout goes: a file in its work directory, a device
 // that is always full, or a pipe whose reading end is closed.

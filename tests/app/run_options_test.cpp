@@ -243,8 +243,7 @@ TEST_F(RunOptionsTest, ACurrentValueIsRefusedInTheWordsOfSet)
 // inside the system loader.
 TEST_F(RunOptionsTest, AModuleCutShortIsRefusedWithOneLine)
 {
-    std::ifstream in(TVQ_MODULE_PATH, std::ios::binary);
-    const std::string image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string image = test_support::fileBytes(TVQ_MODULE_PATH);
     const std::filesystem::path cut = work() / "cut.so";
     for (const std::size_t size : {std::size_t{1024}, std::size_t{65536}, image.size() / 2}) {
         std::ofstream(cut, std::ios::binary | std::ios::trunc) << image.substr(0, size);

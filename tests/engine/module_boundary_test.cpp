@@ -32,6 +32,7 @@
 #include "engine/attribute_calculation.h"
 #include "engine/information/device_information.h"
 #include "host/module.h"
+#include "support/file_bytes.h"
 #include "support/item_lookup.h"
 #include "support/test_seed.h"
 #include "registry_seams.h"
@@ -290,11 +291,7 @@ private:
     static inline int s_seen = 0;
 };
 
-std::string readStore(const std::filesystem::path& store)
-{
-    std::ifstream in(store, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+std::string readStore(const std::filesystem::path& store) { return test_support::fileBytes(store); }
 
 void writeStore(const std::filesystem::path& store, const std::string& text)
 {

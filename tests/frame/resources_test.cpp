@@ -17,6 +17,7 @@
 #include "frame/module.h"
 #include "frame/resources.h"
 #include "frame_test_support.h"
+#include "support/file_bytes.h"
 #include "support/work_counts.h"
 
 using namespace dtmframe;
@@ -561,8 +562,7 @@ TEST(ModuleResources, ReadsTheSectionNotTheWholeFile)
 // and the cause.
 TEST(ModuleResources, DamagedSectionTablesAreRefusedWithTheirCause)
 {
-    std::ifstream in(TVQ_MODULE_PATH, std::ios::binary);
-    const std::string good{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string good = test_support::fileBytes(TVQ_MODULE_PATH);
     Elf64_Ehdr header;
     std::memcpy(&header, good.data(), sizeof header);
     const auto section = [&](std::size_t i) {

@@ -1,6 +1,7 @@
 #include "registry_store.h"
 
 #include "posix/file_descriptor.h"
+#include "support/file_bytes.h"
 #include "support/registry_store_text.h"
 #include "support/work_counts.h"
 #include "registry_seams.h"
@@ -55,10 +56,7 @@ struct Key {
     HKEY* out() { return &handle; }
 };
 
-std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::string readBytes(const fs::path& path) { return test_support::fileBytes(path); }
 
 void writeBytes(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;

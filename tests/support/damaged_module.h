@@ -22,6 +22,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/file_bytes.h"
+
 namespace damaged_module {
 
 // What the frame must do with a copy.
@@ -37,11 +39,7 @@ struct Copy {
     std::string cause;  // part of the refusal, where it is known
 };
 
-inline std::string readImage(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+inline std::string readImage(const std::filesystem::path& path) { return test_support::fileBytes(path); }
 
 template <class T>
 T at(const std::string& image, std::size_t offset)
