@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <functional>
 #include <iostream>
@@ -11,6 +12,7 @@
 #include <numeric>
 
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -706,15 +708,23 @@ TEST_F(DtmframeTest, RegisterRacingUnregisterShowsTheWholeKeyOrFails)
     const json whole = runJson({"register"})["values"];
     ASSERT_EQ(whole.size(), 5u);
     const std::string key = std::string("SOFTWARE\\Tessvar\\PB\\DTMs\\E15\\") + kDeviceName;
+    // Every write renames a new store over the old one: the other process
+    // looks at the store after each, woken by the rename.
+    const int renames = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(renames, 0);
+    const std::unique_ptr<const int, void (*)(const int*)> closing(&renames, [](const int* fd) { ::close(*fd); });
+    ASSERT_GE(::inotify_add_watch(renames, registryFile().parent_path().c_str(), IN_MOVED_TO), 0);
     const pid_t unregistering = fork();
     ASSERT_GE(unregistering, 0);
     if (unregistering == 0) {
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         setenv("DTM_REGISTRY_FILE", registryFile().c_str(), 1);
         std::vector<winshim::RegistryKeyValue> values;
+        alignas(inotify_event) char events[4096];
         for (;;) {
             const LONG read = winshim::readRegistryKey(HKEY_LOCAL_MACHINE, key.c_str(), values);
             if (read == ERROR_SUCCESS && values.size() == whole.size()) DllUnregisterServer();
+            if (::read(renames, events, sizeof events) <= 0 && errno != EINTR) ::_exit(1);
         }
     }
     const std::unique_ptr<const pid_t, void (*)(const pid_t*)> stopping(&unregistering, [](const pid_t* child) {
