@@ -1192,29 +1192,57 @@ TEST(RegistryKeyTree, AChainOfAnyDepthIsFreedWithoutRecursion) {
     pthread_attr_destroy(&attributes);
 }
 
-// Removing a value or a subkey keeps the others in their order, each found
-// by its name.
-TEST(RegistryKeyTree, RemovingANameKeepsTheOthersFoundByName) {
-    winshim::registry::Key key;
-    for (const char* name : {"a", "b", "c"}) {
-        key.setValue(name, REG_SZ, name);
-        key.addSubkey(name);
+// Values and subkeys are found by name in either case and added once, and
+// removing one keeps the others in their order, each found by its name: in
+// short lists, searched name by name, and in longer ones, searched through
+// their index, on either side of the length at which a list gets one.
+TEST(RegistryKeyTree, NamesAreFoundAddedOnceAndRemovedInListsOfEveryLength) {
+    const auto upper = [](std::string name) {
+        for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return name;
+    };
+    for (const std::size_t length : {1, 3, 7, 8, 9, 30}) {
+        SCOPED_TRACE("length " + std::to_string(length));
+        // Written out of their order, each after a name that orders after it now and then.
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i < length; ++i) names.push_back("n" + std::to_string((i * 11 + 5) % length));
+        winshim::registry::Key key;
+        for (const std::string& name : names) {
+            bool added = false;
+            key.subkeyOrAdd(name, added);
+            EXPECT_TRUE(added) << name;
+            key.setValue(name, REG_SZ, name);
+        }
+        for (const std::string& name : names) {
+            bool added = true;
+            EXPECT_EQ(key.subkeyOrAdd(upper(name), added).name(), name);
+            EXPECT_FALSE(added) << name;
+            EXPECT_FALSE(key.addValue({upper(name), REG_SZ, "again"})) << name;
+        }
+        key.setValue(upper(names.back()), REG_DWORD, "last");
+        std::vector<std::string> left = names;
+        for (const std::size_t place : {length / 2, std::size_t{0}}) {
+            if (place >= left.size()) continue;
+            EXPECT_TRUE(key.removeValue(upper(left[place]))) << left[place];
+            EXPECT_TRUE(key.removeSubkey(upper(left[place]))) << left[place];
+            EXPECT_FALSE(key.removeValue(left[place])) << left[place];
+            EXPECT_FALSE(key.removeSubkey(left[place])) << left[place];
+            EXPECT_EQ(key.value(left[place]), nullptr);
+            EXPECT_EQ(key.subkey(left[place]), nullptr);
+            left.erase(left.begin() + static_cast<std::ptrdiff_t>(place));
+        }
+        ASSERT_EQ(key.values().size(), left.size());
+        ASSERT_EQ(key.subkeys().size(), left.size());
+        for (std::size_t i = 0; i < left.size(); ++i) {
+            EXPECT_EQ(key.values()[i].name, left[i]);
+            EXPECT_EQ(key.subkeys()[i].name(), left[i]);
+            const winshim::registry::Value* value = key.value(upper(left[i]));
+            ASSERT_NE(value, nullptr) << left[i];
+            EXPECT_EQ(value->data, left[i] == names.back() ? "last" : left[i]);
+            ASSERT_NE(key.subkey(upper(left[i])), nullptr) << left[i];
+            EXPECT_EQ(key.subkey(upper(left[i]))->name(), left[i]);
+        }
     }
-    EXPECT_TRUE(key.removeValue("A"));
-    EXPECT_FALSE(key.removeValue("a"));
-    EXPECT_TRUE(key.removeSubkey("B"));
-    ASSERT_EQ(key.values().size(), 2u);
-    EXPECT_EQ(key.values()[0].name, "b");
-    for (const char* name : {"B", "c"}) {
-        const winshim::registry::Value* value = key.value(name);
-        ASSERT_NE(value, nullptr) << name;
-        EXPECT_EQ(value->name, std::string(1, static_cast<char>(std::tolower(name[0]))));
-        EXPECT_EQ(value->data, value->name);
-    }
-    ASSERT_EQ(key.subkeys().size(), 2u);
-    EXPECT_EQ(key.subkeys()[0].name(), "a");
-    ASSERT_NE(key.subkey("C"), nullptr);
-    EXPECT_EQ(key.subkey("C")->name(), "c");
 }
 
 // Each key line makes its key where its whole path leads, whatever root and

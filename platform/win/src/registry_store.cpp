@@ -37,25 +37,6 @@ using posixio::writeAll;
 
 // ---- key tree -------------------------------------------------------------
 
-namespace {
-
-// Removes the entry of that name from a key's list and from the index of
-// the list's names, whose places after it move up; false when there is none.
-template <typename Index, typename List>
-bool removeNamed(Index& index, List& list, std::string_view name) {
-    const auto found = index.find(name);
-    if (found == index.end()) return false;
-    const std::size_t place = found->second;
-    index.erase(found);
-    list.erase(list.begin() + static_cast<std::ptrdiff_t>(place));
-    for (auto& [other, at] : index) {
-        if (at > place) --at;
-    }
-    return true;
-}
-
-}  // namespace
-
 bool NameOrder::operator()(std::string_view a, std::string_view b) const {
     seams::countNameComparison();
     // Byte by byte, where bytes that are equal as they are need no folding.
@@ -69,31 +50,18 @@ bool NameOrder::operator()(std::string_view a, std::string_view b) const {
     return a.size() < b.size();
 }
 
-Key::~Key() {
-    // The keys below move into one list, each giving up its own subkeys to
-    // it before it is destroyed, so no destructor goes deeper than this one.
-    std::vector<Key> below = std::move(m_subkeys);
-    while (!below.empty()) {
-        Key last = std::move(below.back());
-        below.pop_back();
-        for (Key& subkey : last.m_subkeys) below.push_back(std::move(subkey));
-        last.m_subkeys.clear();
-    }
-}
-
-Key* Key::subkey(std::string_view keyName) {
-    const auto found = m_subkeyIndex.find(keyName);
-    return found == m_subkeyIndex.end() ? nullptr : &m_subkeys[found->second];
-}
-
-const Key* Key::subkey(std::string_view keyName) const { return const_cast<Key*>(this)->subkey(keyName); }
-
-const Value* Key::value(std::string_view valueName) const {
-    const auto found = m_valueIndex.find(valueName);
-    return found == m_valueIndex.end() ? nullptr : &m_values[found->second];
-}
-
 namespace {
+
+// The most names a list holds without an index: a search reads them all.
+constexpr std::size_t kUnindexed = 7;
+
+const std::string& nameOf(const Value& value) { return value.name; }
+const std::string& nameOf(const Key& key) { return key.name(); }
+
+bool sameName(std::string_view a, std::string_view b) {
+    seams::countNameComparison();
+    return equalIgnoringAsciiCase(a, b);
+}
 
 // Where a name goes in an index: at the end when it orders after every name
 // there (a list written in order costs one comparison a name), else at its
@@ -109,19 +77,90 @@ typename Index::iterator placeOf(Index& index, std::string_view name, bool& foun
 
 }  // namespace
 
-Key& Key::subkeyOrAdd(std::string_view keyName, bool& added) {
+template <typename Entry>
+Entry* NamedList<Entry>::find(std::string_view name) {
+    if (m_index) {
+        const auto found = m_index->find(name);
+        return found == m_index->end() ? nullptr : &m_entries[found->second];
+    }
+    for (Entry& entry : m_entries) {
+        if (sameName(nameOf(entry), name)) return &entry;
+    }
+    return nullptr;
+}
+
+template <typename Entry>
+template <typename Make>
+Entry& NamedList<Entry>::findOrAdd(std::string_view name, bool& added, Make make) {
+    added = false;
+    if (!m_index) {
+        if (Entry* found = find(name)) return *found;
+        m_entries.push_back(make());
+        if (m_entries.size() > kUnindexed) {
+            try {
+                auto index = std::make_unique<Index>();
+                for (std::size_t place = 0; place < m_entries.size(); ++place)
+                    index->emplace(nameOf(m_entries[place]), place);
+                m_index = std::move(index);
+            } catch (...) {
+                m_entries.pop_back();
+                throw;
+            }
+        }
+        added = true;
+        return m_entries.back();
+    }
     bool found = false;
-    const auto place = placeOf(m_subkeyIndex, keyName, found);
-    added = !found;
-    if (found) return m_subkeys[place->second];
-    m_subkeys.emplace_back(std::string(keyName));
+    const auto place = placeOf(*m_index, name, found);
+    if (found) return m_entries[place->second];
+    m_entries.push_back(make());
     try {
-        m_subkeyIndex.emplace_hint(place, m_subkeys.back().name(), m_subkeys.size() - 1);
+        m_index->emplace_hint(place, nameOf(m_entries.back()), m_entries.size() - 1);
     } catch (...) {
-        m_subkeys.pop_back();
+        m_entries.pop_back();
         throw;
     }
-    return m_subkeys.back();
+    added = true;
+    return m_entries.back();
+}
+
+template <typename Entry>
+bool NamedList<Entry>::remove(std::string_view name) {
+    const Entry* entry = find(name);
+    if (!entry) return false;
+    const auto place = static_cast<std::size_t>(entry - m_entries.data());
+    if (m_index) {
+        m_index->erase(m_index->find(name));
+        for (auto& [other, at] : *m_index) {
+            if (at > place) --at;
+        }
+    }
+    m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(place));
+    return true;
+}
+
+template <typename Entry>
+std::vector<Entry> NamedList<Entry>::take() {
+    m_index.reset();
+    return std::exchange(m_entries, {});
+}
+
+template class NamedList<Value>;
+template class NamedList<Key>;
+
+Key::~Key() {
+    // The keys below move into one list, each giving up its own subkeys to
+    // it before it is destroyed, so no destructor goes deeper than this one.
+    std::vector<Key> below = m_subkeys.take();
+    while (!below.empty()) {
+        Key last = std::move(below.back());
+        below.pop_back();
+        for (Key& subkey : last.m_subkeys.take()) below.push_back(std::move(subkey));
+    }
+}
+
+Key& Key::subkeyOrAdd(std::string_view keyName, bool& added) {
+    return m_subkeys.findOrAdd(keyName, added, [&] { return Key(std::string(keyName)); });
 }
 
 Key& Key::addSubkey(std::string keyName) {
@@ -129,33 +168,19 @@ Key& Key::addSubkey(std::string keyName) {
     return subkeyOrAdd(keyName, added);
 }
 
-bool Key::removeSubkey(std::string_view keyName) { return removeNamed(m_subkeyIndex, m_subkeys, keyName); }
-
 void Key::setValue(std::string_view valueName, DWORD type, std::string data) {
-    if (const auto found = m_valueIndex.find(valueName); found != m_valueIndex.end()) {
-        Value& value = m_values[found->second];
-        value.type = type;
-        value.data = std::move(data);
-        return;
-    }
-    addValue(Value{std::string(valueName), type, std::move(data)});
+    bool added = false;
+    Value& value = m_values.findOrAdd(valueName, added, [&] { return Value{std::string(valueName), type, {}}; });
+    value.type = type;
+    value.data = std::move(data);
 }
 
 bool Key::addValue(Value value) {
-    bool found = false;
-    const auto place = placeOf(m_valueIndex, value.name, found);
-    if (found) return false;
-    const auto entry = m_valueIndex.emplace_hint(place, value.name, m_values.size());
-    try {
-        m_values.push_back(std::move(value));
-    } catch (...) {
-        m_valueIndex.erase(entry);
-        throw;
-    }
-    return true;
+    bool added = false;
+    // make() is called last: the name it takes with the value is not read again.
+    m_values.findOrAdd(value.name, added, [&] { return std::move(value); });
+    return added;
 }
-
-bool Key::removeValue(std::string_view valueName) { return removeNamed(m_valueIndex, m_values, valueName); }
 
 Key* Store::find(Root root, const Path& path) {
     Key* key = &roots[static_cast<int>(root)];

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -32,9 +33,35 @@ struct Value {
     std::string data;  // the bytes as given
 };
 
-// A key with its values and subkeys, each list in the order it was first
-// written and indexed by name, so that a key of any width is searched in
-// logarithmic time. A key frees the keys below it without recursion.
+// A key's values or its subkeys, in the order each was first written and
+// found by name: a short list name by name, a longer one through an index of
+// its names, so that a list of any length is searched in logarithmic time
+// and the many keys with few names below them keep no index.
+template <typename Entry>
+class NamedList {
+public:
+    const std::vector<Entry>& entries() const { return m_entries; }
+    Entry* find(std::string_view name);
+    const Entry* find(std::string_view name) const { return const_cast<NamedList*>(this)->find(name); }
+    // The entry of that name; one that make() returns, after the others, when
+    // there is none (added then says so).
+    template <typename Make>
+    Entry& findOrAdd(std::string_view name, bool& added, Make make);
+    // Removes the entry of that name, the others keeping their order; false
+    // when there is none.
+    bool remove(std::string_view name);
+    // The entries, the list left empty.
+    std::vector<Entry> take();
+
+private:
+    using Index = std::map<std::string, std::size_t, NameOrder>;  // name -> place
+
+    std::vector<Entry> m_entries;
+    std::unique_ptr<Index> m_index;  // none while the list is short
+};
+
+// A key with its values and subkeys. A key frees the keys below it without
+// recursion.
 class Key {
 public:
     Key() = default;
@@ -46,12 +73,12 @@ public:
     Key& operator=(const Key&) = delete;
 
     const std::string& name() const { return m_name; }
-    const std::vector<Value>& values() const { return m_values; }
-    const std::vector<Key>& subkeys() const { return m_subkeys; }
+    const std::vector<Value>& values() const { return m_values.entries(); }
+    const std::vector<Key>& subkeys() const { return m_subkeys.entries(); }
 
-    Key* subkey(std::string_view keyName);
-    const Key* subkey(std::string_view keyName) const;
-    const Value* value(std::string_view valueName) const;
+    Key* subkey(std::string_view keyName) { return m_subkeys.find(keyName); }
+    const Key* subkey(std::string_view keyName) const { return m_subkeys.find(keyName); }
+    const Value* value(std::string_view valueName) const { return m_values.find(valueName); }
 
     // A new subkey, after the others; keyName must be none of theirs.
     Key& addSubkey(std::string keyName);
@@ -59,7 +86,7 @@ public:
     // (added then says so).
     Key& subkeyOrAdd(std::string_view keyName, bool& added);
     // Removes the subkey of that name; false when there is none.
-    bool removeSubkey(std::string_view keyName);
+    bool removeSubkey(std::string_view keyName) { return m_subkeys.remove(keyName); }
     // Writes a value: one of that name keeps its name and its place.
     void setValue(std::string_view valueName, DWORD type, std::string data);
     // A new value, after the others; false (and nothing added) when one of
@@ -67,16 +94,12 @@ public:
     bool addValue(Value value);
     // Removes the value of that name, the others keeping their order; false
     // when there is none.
-    bool removeValue(std::string_view valueName);
+    bool removeValue(std::string_view valueName) { return m_values.remove(valueName); }
 
 private:
-    using Index = std::map<std::string, std::size_t, NameOrder>;  // name -> place
-
     std::string m_name;
-    std::vector<Value> m_values;
-    std::vector<Key> m_subkeys;
-    Index m_valueIndex;
-    Index m_subkeyIndex;
+    NamedList<Value> m_values;
+    NamedList<Key> m_subkeys;
 };
 
 using Path = std::vector<std::string>;
