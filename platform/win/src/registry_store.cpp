@@ -90,12 +90,12 @@ Entry* NamedList<Entry>::find(std::string_view name) {
 }
 
 template <typename Entry>
-template <typename Make>
-Entry& NamedList<Entry>::findOrAdd(std::string_view name, bool& added, Make make) {
+template <typename... Args>
+Entry& NamedList<Entry>::findOrAdd(std::string_view name, bool& added, Args&&... args) {
     added = false;
     if (!m_index) {
         if (Entry* found = find(name)) return *found;
-        m_entries.push_back(make());
+        m_entries.emplace_back(std::forward<Args>(args)...);
         if (m_entries.size() > kUnindexed) {
             try {
                 auto index = std::make_unique<Index>();
@@ -113,7 +113,7 @@ Entry& NamedList<Entry>::findOrAdd(std::string_view name, bool& added, Make make
     bool found = false;
     const auto place = placeOf(*m_index, name, found);
     if (found) return m_entries[place->second];
-    m_entries.push_back(make());
+    m_entries.emplace_back(std::forward<Args>(args)...);
     try {
         m_index->emplace_hint(place, nameOf(m_entries.back()), m_entries.size() - 1);
     } catch (...) {
@@ -151,8 +151,13 @@ template class NamedList<Key>;
 Key::~Key() {
     // The keys below move into one list, each giving up its own subkeys to
     // it before it is destroyed, so no destructor goes deeper than this one.
+    if (m_subkeys.entries().empty()) return;
     std::vector<Key> below = m_subkeys.take();
     while (!below.empty()) {
+        if (below.back().subkeys().empty()) {
+            below.pop_back();
+            continue;
+        }
         Key last = std::move(below.back());
         below.pop_back();
         for (Key& subkey : last.m_subkeys.take()) below.push_back(std::move(subkey));
@@ -160,7 +165,7 @@ Key::~Key() {
 }
 
 Key& Key::subkeyOrAdd(std::string_view keyName, bool& added) {
-    return m_subkeys.findOrAdd(keyName, added, [&] { return Key(std::string(keyName)); });
+    return m_subkeys.findOrAdd(keyName, added, keyName);
 }
 
 Key& Key::addSubkey(std::string keyName) {
@@ -169,16 +174,17 @@ Key& Key::addSubkey(std::string keyName) {
 }
 
 void Key::setValue(std::string_view valueName, DWORD type, std::string data) {
-    bool added = false;
-    Value& value = m_values.findOrAdd(valueName, added, [&] { return Value{std::string(valueName), type, {}}; });
-    value.type = type;
-    value.data = std::move(data);
+    if (Value* value = m_values.find(valueName)) {
+        value->type = type;
+        value->data = std::move(data);
+        return;
+    }
+    addValue(Value{std::string(valueName), type, std::move(data)});
 }
 
 bool Key::addValue(Value value) {
     bool added = false;
-    // make() is called last: the name it takes with the value is not read again.
-    m_values.findOrAdd(value.name, added, [&] { return std::move(value); });
+    m_values.findOrAdd(value.name, added, std::move(value));
     return added;
 }
 
@@ -228,25 +234,28 @@ std::string tooManyKeys() {
 
 void appendQuoted(std::string& out, std::string_view text) {
     out += '"';
-    for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte > 0x7E || c == '"' || c == '%') {
-            out += '%';
-            out += kHexDigits[byte >> 4];
-            out += kHexDigits[byte & 0x0F];
-        } else {
-            out += c;
-        }
+    // The bytes written as they are go in by runs, the others each as %XX.
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte >= 0x20 && byte <= 0x7E && byte != '"' && byte != '%') continue;
+        out += text.substr(run, i - run);
+        const char escaped[] = {'%', kHexDigits[byte >> 4], kHexDigits[byte & 0x0F]};
+        out.append(escaped, sizeof escaped);
+        run = i + 1;
     }
+    out += text.substr(run);
     out += '"';
 }
 
 void appendHex(std::string& out, std::string_view bytes) {
     out += 'x';
+    std::size_t at = out.size();
+    out.resize(at + 2 * bytes.size());
     for (char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
-        out += kHexDigits[byte >> 4];
-        out += kHexDigits[byte & 0x0F];
+        out[at++] = kHexDigits[byte >> 4];
+        out[at++] = kHexDigits[byte & 0x0F];
     }
 }
 
@@ -347,11 +356,9 @@ bool parseNumber(std::string_view text, std::size_t& number) {
 
 bool parseHex(std::string_view text, std::string& bytes) {
     if (text.empty() || text[0] != 'x' || text.size() % 2 != 1) return false;
-    bytes.reserve(text.size() / 2);
-    for (std::size_t i = 1; i < text.size(); i += 2) {
-        char byte = 0;
-        if (!decodeByte(text[i], text[i + 1], byte)) return false;
-        bytes += byte;
+    bytes.resize(text.size() / 2);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (!decodeByte(text[2 * i + 1], text[2 * i + 2], bytes[i])) return false;
     }
     return true;
 }

@@ -43,10 +43,10 @@ public:
     const std::vector<Entry>& entries() const { return m_entries; }
     Entry* find(std::string_view name);
     const Entry* find(std::string_view name) const { return const_cast<NamedList*>(this)->find(name); }
-    // The entry of that name; one that make() returns, after the others, when
-    // there is none (added then says so).
-    template <typename Make>
-    Entry& findOrAdd(std::string_view name, bool& added, Make make);
+    // The entry of that name; one made of args, after the others, when there
+    // is none (added then says so). args are not read once one is made.
+    template <typename... Args>
+    Entry& findOrAdd(std::string_view name, bool& added, Args&&... args);
     // Removes the entry of that name, the others keeping their order; false
     // when there is none.
     bool remove(std::string_view name);
@@ -65,7 +65,7 @@ private:
 class Key {
 public:
     Key() = default;
-    explicit Key(std::string name) : m_name(std::move(name)) {}
+    explicit Key(std::string_view name) : m_name(name) {}
     ~Key();
     Key(Key&&) noexcept = default;
     Key& operator=(Key&&) noexcept = default;
