@@ -93,29 +93,23 @@ template <typename Entry>
 template <typename... Args>
 Entry& NamedList<Entry>::findOrAdd(std::string_view name, bool& added, Args&&... args) {
     added = false;
-    if (!m_index) {
-        if (Entry* found = find(name)) return *found;
-        m_entries.emplace_back(std::forward<Args>(args)...);
-        if (m_entries.size() > kUnindexed) {
-            try {
-                auto index = std::make_unique<Index>();
-                for (std::size_t place = 0; place < m_entries.size(); ++place)
-                    index->emplace(nameOf(m_entries[place]), place);
-                m_index = std::move(index);
-            } catch (...) {
-                m_entries.pop_back();
-                throw;
-            }
-        }
-        added = true;
-        return m_entries.back();
-    }
     bool found = false;
-    const auto place = placeOf(*m_index, name, found);
-    if (found) return m_entries[place->second];
+    typename Index::iterator place;
+    if (m_index) {
+        place = placeOf(*m_index, name, found);
+        if (found) return m_entries[place->second];
+    } else if (Entry* entry = find(name)) {
+        return *entry;
+    }
     m_entries.emplace_back(std::forward<Args>(args)...);
     try {
-        m_index->emplace_hint(place, nameOf(m_entries.back()), m_entries.size() - 1);
+        if (m_index) {
+            m_index->emplace_hint(place, nameOf(m_entries.back()), m_entries.size() - 1);
+        } else if (m_entries.size() > kUnindexed) {
+            auto index = std::make_unique<Index>();
+            for (std::size_t at = 0; at < m_entries.size(); ++at) index->emplace(nameOf(m_entries[at]), at);
+            m_index = std::move(index);
+        }
     } catch (...) {
         m_entries.pop_back();
         throw;
