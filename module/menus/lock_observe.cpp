@@ -43,13 +43,14 @@ constexpr MenuData item_data::Page_display_meas_value = pageAccessFirst(
     kDisplayMeasValueEntries);
 
 // ID 1044.
-constexpr MenuEntry kDisplayTotalizerEntries[] = {
+constexpr MenuEntry kDisplayTotalizerOnlineEntries[] = {
     entry(item_id::trans1_totalizer_value),
     entry(item_id::trans1_totalizer_value_status_quality),
     entry(item_id::trans1_totalizer_value_status_limit),
 };
-constexpr MenuData item_data::Page_display_totalizer_online = pageAccessLast(
-    DDAccessOnline, "Totalizer  |de|Zählwerk  |fr|Compteur  |it|Contatore  |es|Contador", kDisplayTotalizerEntries);
+constexpr MenuData item_data::Page_display_totalizer_online =
+    pageAccessLast(DDAccessOnline, "Totalizer  |de|Zählwerk  |fr|Compteur  |it|Contatore  |es|Contador",
+                   kDisplayTotalizerOnlineEntries);
 
 // ---------------------------------------------------------------- write locking, reset
 

@@ -94,9 +94,9 @@ constexpr MenuData item_data::OnlineDialog_simulation =
     page("Simulation  |de|Simulation  |fr|Simulation  |it|Simulazione  |es|Simulación", kSimulationEntries);
 
 // IDs 818 and 819 carry a help.
-constexpr MenuEntry kResetEntries[] = {entry(item_id::phys_factory_reset), entry(item_id::phys_diagnosis)};
+constexpr MenuEntry kResetDialogEntries[] = {entry(item_id::phys_factory_reset), entry(item_id::phys_diagnosis)};
 constexpr MenuData item_data::OnlineDialog_reset =
-    page(menu_text::kMasterReset, kResetEntries, menu_text::kMasterResetHelp);
+    page(menu_text::kMasterReset, kResetDialogEntries, menu_text::kMasterResetHelp);
 
 // Three blanks inside each part, one blank at the end.
 constexpr MenuEntry kWriteLockingEntries[] = {

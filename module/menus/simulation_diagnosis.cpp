@@ -26,11 +26,11 @@ using analog_input::text::kBlockTitle;
 // ---------------------------------------------------------------- simulation
 
 // ID 1018.
-constexpr MenuEntry kSimulationEntries[] = {
+constexpr MenuEntry kDtmSimulationEntries[] = {
     entry(item_id::Page_simulation_input_func1_online),
     entry(item_id::Page_simulation_output_func1_online),
 };
-constexpr MenuData item_data::DTM_Simulation_menu = onlineMenu(kBlockTitle, kSimulationEntries);
+constexpr MenuData item_data::DTM_Simulation_menu = onlineMenu(kBlockTitle, kDtmSimulationEntries);
 
 // ID 1019.
 constexpr MenuEntry kSimulationInputEntries[] = {
@@ -75,7 +75,7 @@ constexpr MenuData item_data::OnlineWindow_diagnosis_online =
 
 // ID 1029: the device name third; tag, installation date and last error
 // shown only.
-constexpr MenuEntry kDiagnosisGeneralEntries[] = {
+constexpr MenuEntry kDiagnosisGeneralOnlineEntries[] = {
     readOnlyEntry(item_id::phys_tag_desc),
     entry(item_id::phys_device_man_id),
     entry(item_id::phys_device_id),
@@ -88,7 +88,7 @@ constexpr MenuEntry kDiagnosisGeneralEntries[] = {
     readOnlyEntry(item_id::phys_matrix_last_error_code),
 };
 constexpr MenuData item_data::Page_diagnosis_general_online =
-    onlineMenu("General  |de|Allgemein  |fr|Général  |it|Generale  |es|General", kDiagnosisGeneralEntries);
+    onlineMenu("General  |de|Allgemein  |fr|Général  |it|Generale  |es|General", kDiagnosisGeneralOnlineEntries);
 
 namespace {
 
@@ -111,14 +111,14 @@ constexpr Run<9> kDiagnosisPhysBlockEntries = blockIdentification(
 constexpr MenuData item_data::Page_diagnosis_phys_block_online = onlineMenu(pa_text::kPhysicalBlockName, kDiagnosisPhysBlockEntries);
 
 // ID 1031.
-constexpr Run<9> kDiagnosisTransBlockEntries = blockIdentification(
+constexpr Run<9> kDiagnosisTransBlockOnlineEntries = blockIdentification(
     item_id::trans1_blk_object, item_id::trans1_blk_parent_class, item_id::trans1_blk_class,
     item_id::trans1_blk_dd_reference, item_id::trans1_blk_dd_rev, item_id::trans1_blk_profile,
     item_id::trans1_blk_profile_rev, item_id::trans1_st_rev, item_id::trans1_actual_mode);
 constexpr MenuData item_data::Page_diagnosis_trans_block_online =
     onlineMenu("Transducer Block  |de|Transducer Block  |fr|Bloc transducteur  |it|Blocco trasduttore  "
                "|es|Bloque transductor",
-               kDiagnosisTransBlockEntries);
+               kDiagnosisTransBlockOnlineEntries);
 
 // ID 1032: the function block's page also shows, read-only, whether
 // simulation is on.
@@ -134,12 +134,12 @@ constexpr MenuData item_data::Page_diagnosis_func1_online = onlineMenu(kBlockTit
 // ---------------------------------------------------------------- alarms
 
 // ID 1028.
-constexpr MenuEntry kAlarmWindowEntries[] = {
+constexpr MenuEntry kAlarmWindowOnlineEntries[] = {
     entry(item_id::Page_alarm_overview_func1_online),  entry(item_id::Page_alarm_sum_func1_online),
     entry(item_id::Page_alarm_hi_hi_alm_func1_online), entry(item_id::Page_alarm_hi_alm_func1_online),
     entry(item_id::Page_alarm_lo_alm_func1_online),    entry(item_id::Page_alarm_lo_lo_alm_func1_online),
 };
-constexpr MenuData item_data::OnlineWindow_S_alarm_func1_online = onlineMenu(kBlockTitle, kAlarmWindowEntries);
+constexpr MenuData item_data::OnlineWindow_S_alarm_func1_online = onlineMenu(kBlockTitle, kAlarmWindowOnlineEntries);
 
 // ID 1022: three columns (limits, states, alarm values), each from the
 // upper alarm down to the lower alarm; states and values as func1_blank

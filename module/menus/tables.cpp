@@ -92,7 +92,7 @@ constexpr MenuEntry kTabSInterfaceSetEntries[] = {
 constexpr MenuData item_data::Tab_s_interface_set = page(text::kSensorCalibration, kTabSInterfaceSetEntries);
 
 // IDs 842 and 843: the one run both pages show.
-constexpr MenuEntry kCertificatesEntries[] = {readOnlyEntry(item_id::phys_device_certification)};
-constexpr MenuData item_data::Tab_s_certificates = page(text::kCertificates, kCertificatesEntries);
+constexpr MenuEntry kTableCertificatesEntries[] = {readOnlyEntry(item_id::phys_device_certification)};
+constexpr MenuData item_data::Tab_s_certificates = page(text::kCertificates, kTableCertificatesEntries);
 
-constexpr MenuData item_data::Tab_m_certificates = page(text::kCertificates, kCertificatesEntries);
+constexpr MenuData item_data::Tab_m_certificates = page(text::kCertificates, kTableCertificatesEntries);

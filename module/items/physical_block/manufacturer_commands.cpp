@@ -1,14 +1,12 @@
 // The commands that read and write the maker's own Physical Block parameters,
 // each carrying its one variable with mask 0; relative index 45 is written
 // with a constant.
-#include "items/common/block_commands.h"
+#include "items/physical_block/commands.h"
 
 using namespace items;
+using namespace items::physical_commands;
 
 namespace {
-
-constexpr BlockCommand readAt = blockRead(item_id::physical_block);
-constexpr BlockCommand writeAt = blockWrite(item_id::physical_block);
 
 constexpr DataItem kMatrixErrorCode[] = {ref(item_id::phys_matrix_error_code)};
 constexpr DataItem kMatrixLastErrorCode[] = {ref(item_id::phys_matrix_last_error_code)};
@@ -16,7 +14,7 @@ constexpr DataItem kBusAddress[] = {ref(item_id::phys_bus_address)};
 constexpr DataItem kSoftwareNumber[] = {ref(item_id::phys_matrix_device_software_nr)};
 constexpr DataItem kSelectV0H0[] = {ref(item_id::phys_pa_select_v0h0)};
 constexpr DataItem kProfileRevision[] = {ref(item_id::phys_pa_profile_rev)};
-constexpr DataItem kSecondCyclicValue[] = {ref(item_id::phys_pa_select_second_cyc_val)};
+constexpr DataItem kSelectSecondCyclicValue[] = {ref(item_id::phys_pa_select_second_cyc_val)};
 constexpr DataItem kSensorAdjustmentCode[] = {ref(item_id::sensor_abgleich_code)};
 constexpr DataItem kSetUnitToBus[] = {ref(item_id::phys_pa_set_unit_to_bus)};
 // Writing relative index 45 always triggers the transfer, whatever the
@@ -46,8 +44,8 @@ constexpr CommandData command_data::write_phys_pa_select_v0h0 = writeAt(47, kSel
 constexpr CommandData command_data::read_phys_pa_profile_rev = readAt(48, kProfileRevision);
 
 // IDs 164 and 165.
-constexpr CommandData command_data::read_phys_pa_select_second_cyc_val = readAt(54, kSecondCyclicValue);
-constexpr CommandData command_data::write_phys_pa_select_second_cyc_val = writeAt(54, kSecondCyclicValue);
+constexpr CommandData command_data::read_phys_pa_select_second_cyc_val = readAt(54, kSelectSecondCyclicValue);
+constexpr CommandData command_data::write_phys_pa_select_second_cyc_val = writeAt(54, kSelectSecondCyclicValue);
 
 // IDs 166 and 167: WRITE_LOCKING (18) a second time, into the sensor
 // adjustment code.

@@ -2,19 +2,15 @@
 // indices 0 to 25: one read command per parameter, and a write command for
 // each parameter a user may set. A parameter's data items are listed once
 // and serve both of its commands.
-#include "items/common/block_commands.h"
+#include "items/physical_block/commands.h"
 
 using namespace items;
+using namespace items::physical_commands;
 
 // The standard block parameters (relative indices 0 to 7), commands 104 to 115.
 #define STANDARD_BLOCK item_id::physical_block
 #define STANDARD_PREFIX phys_
 #include "items/common/standard_block_commands.inc"
-
-namespace {
-constexpr BlockCommand readAt = blockRead(item_id::physical_block);
-constexpr BlockCommand writeAt = blockWrite(item_id::physical_block);
-}  // namespace
 
 // ID 116, SOFTWARE_REVISION (relative index 8).
 constexpr DataItem kSoftwareRevision[] = {ref(item_id::phys_software_rev)};
