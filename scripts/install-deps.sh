@@ -9,7 +9,7 @@ packages=(build-essential cmake libgtest-dev libgmock-dev libbenchmark-dev nlohm
 [ "${1:-}" = "--fuzz" ] && packages+=(afl++)
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  [[ $(dpkg-query -W -f='${Status}' "$p" 2>/dev/null) == *"install ok installed"* ]] || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
   sudo_cmd=""

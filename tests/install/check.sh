@@ -68,8 +68,11 @@ symbols=$(nm -A -C "$archive")
 ! grep -qF TrialLoad <<<"$symbols" || fail "$archive names TrialLoad"
 load_members=$(sed -n 's/^[^:]*:\([^:]*\):[0-9a-f]* T dtmframe::load_steps::load(.*/\1/p' <<<"$symbols")
 [ "$(wc -w <<<"$load_members")" -eq 1 ] || fail "$archive holds the load of a module in '$load_members', not once"
+# (Each grep reads a whole text: one that stopped at its first match before
+# the writer of a pipe had written all would fail the pipe under pipefail.)
+load_symbols=$(grep -F ":$load_members:" <<<"$symbols")
 for step in 'dtmframe::loadProblem' 'dtmframe::checksumProblem' 'dtmframe::trial::problem('; do
-  grep -F ":$load_members:" <<<"$symbols" | grep -qF " U $step" || fail "the load of a module in $archive does not call $step"
+  grep -qF " U $step" <<<"$load_symbols" || fail "the load of a module in $archive does not call $step"
 done
 # No program or library built or installed searches the working folder for
 # libraries: the loader reads an empty entry of a run path as that folder.
@@ -82,7 +85,8 @@ done
 # The manual is installed, and the installed program's help points to it.
 manual="$work/prefix/share/doc/TVQOVPB15010201/dtmframe.md"
 [ -f "$manual" ] || fail "no manual at $manual"
-"$work/prefix/bin/dtmframe" --help | grep -qF ": $manual" || fail "dtmframe --help does not name $manual"
+help=$("$work/prefix/bin/dtmframe" --help)
+grep -qF ": $manual" <<<"$help" || fail "dtmframe --help does not name $manual"
 # The registry store's test seams are the tests' own: neither the installed
 # stand-ins nor an installed header has them.
 seams='registry::seams|RegistryClock|RegistryWriteHook|registryNameComparisons'
