@@ -68,8 +68,9 @@ symbols=$(nm -A -C "$archive")
 ! grep -qF TrialLoad <<<"$symbols" || fail "$archive names TrialLoad"
 load_members=$(sed -n 's/^[^:]*:\([^:]*\):[0-9a-f]* T dtmframe::load_steps::load(.*/\1/p' <<<"$symbols")
 [ "$(wc -w <<<"$load_members")" -eq 1 ] || fail "$archive holds the load of a module in '$load_members', not once"
-# (Each grep reads a whole text: one that stopped at its first match before
-# the writer of a pipe had written all would fail the pipe under pipefail.)
+# (Each grep here reads a text from a variable, never from a pipe: a grep
+# that stops at its first match before the writer has written all makes the
+# writer's answer a failure, which pipefail takes for the pipe's.)
 load_symbols=$(grep -F ":$load_members:" <<<"$symbols")
 for step in 'dtmframe::loadProblem' 'dtmframe::checksumProblem' 'dtmframe::trial::problem('; do
   grep -qF " U $step" <<<"$load_symbols" || fail "the load of a module in $archive does not call $step"
@@ -90,9 +91,8 @@ grep -qF ": $manual" <<<"$help" || fail "dtmframe --help does not name $manual"
 # The registry store's test seams are the tests' own: neither the installed
 # stand-ins nor an installed header has them.
 seams='registry::seams|RegistryClock|RegistryWriteHook|registryNameComparisons'
-# (grep reads all of nm's output: one that stopped at the first match would
-# make nm's answer a failure, which pipefail would take for the pipe's.)
-if nm -C "$work/prefix/$(folder LIBDIR)/libTVQOVPB15010201-winshim.a" | grep -E "$seams" >/dev/null; then
+winshim_symbols=$(nm -C "$work/prefix/$(folder LIBDIR)/libTVQOVPB15010201-winshim.a")
+if grep -qE "$seams" <<<"$winshim_symbols"; then
   fail "the installed stand-ins carry the registry store's test seams"
 fi
 if grep -rqE "$seams" "$work/prefix/$(folder INCLUDEDIR)"; then

@@ -168,12 +168,10 @@ Key& Key::addSubkey(std::string keyName) {
 }
 
 void Key::setValue(std::string_view valueName, DWORD type, std::string data) {
-    if (Value* value = m_values.find(valueName)) {
-        value->type = type;
-        value->data = std::move(data);
-        return;
-    }
-    addValue(Value{std::string(valueName), type, std::move(data)});
+    bool added = false;
+    Value& value = m_values.findOrAdd(valueName, added, std::string(valueName));
+    value.type = type;
+    value.data = std::move(data);
 }
 
 bool Key::addValue(Value value) {

@@ -44,7 +44,7 @@ public:
     Entry* find(std::string_view name);
     const Entry* find(std::string_view name) const { return const_cast<NamedList*>(this)->find(name); }
     // The entry of that name; one made of args, after the others, when there
-    // is none (added then says so). args are not read once one is made.
+    // is none (added then says so). args are read only to make one.
     template <typename... Args>
     Entry& findOrAdd(std::string_view name, bool& added, Args&&... args);
     // Removes the entry of that name, the others keeping their order; false
