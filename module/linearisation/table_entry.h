@@ -13,9 +13,9 @@ namespace linearisation {
 // where that read fails too, set back to the entry it held before. A
 // refused assignment (the send is then left out) or a failed send ends the
 // run unless the host asked to go on; then the answer is false and the
-// device may still have another entry selected. A refused set-back is told
-// to the user and ends the run whatever the host asked
-// (MethodRun::sendIntValue).
+// device may still have another entry selected. A refused set-back, or none
+// because the entry held before could not be read, is told to the user and
+// ends the run whatever the host asked (MethodRun::sendIntValue).
 bool selectEntry(procedures::MethodRun& run, int entry);
 
 }  // namespace linearisation

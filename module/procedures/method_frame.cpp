@@ -227,9 +227,13 @@ bool MethodRun::sendIntValue(const SentParameter& parameter, int value)
     if (!m_context->hasFailed()) return true;
     m_context->readCommand(name(parameter.read));
     // Neither the value nor the device's answer came through: the device
-    // still holds what the data set held.
-    if (m_context->hasFailed() && known && !putIntValue(parameter.variable, held) && held != value)
-        endNotSetBack(kNotSentNorSetBackText, parameter.name, std::to_string(held));
+    // still holds what the data set held, which the data set gets back when
+    // it is known.
+    if (m_context->hasFailed()) {
+        if (!known) endNotSetBack(kNotSentNorHeldReadText, parameter.name, std::to_string(value));
+        if (!putIntValue(parameter.variable, held) && held != value)
+            endNotSetBack(kNotSentNorSetBackText, parameter.name, std::to_string(held));
+    }
     return check(false);
 }
 

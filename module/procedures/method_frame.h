@@ -132,14 +132,14 @@ public:
     // value the device kept into the data set in its place; when that read
     // fails too (a lost link), the value the data set held before is put
     // back. Either failure is a failed builtin; true when the value reached
-    // the device. A refused put-back leaves the unsent value in the data set:
-    // the user is told (endNotSetBack) and the run ends whatever the host
-    // asked.
+    // the device. A refused put-back, or none for want of the value held
+    // before (its get failed), leaves the unsent value in the data set: the
+    // user is told (endNotSetBack) and the run ends whatever the host asked.
     bool sendIntValue(const SentParameter& parameter, int value);
 
     // Shows `text` with each {parameter} and {value} filled in, then ends the
     // run aborted whatever the host asked: the data set holds a value that is
-    // not the device's, and the user must enter `value` again.
+    // not the device's, and `text` tells the user how to put it right.
     [[noreturn]] void endNotSetBack(std::string_view text, std::string_view parameter, std::string_view value);
 
     // The method's own abort, and giving up without asking hasFailed; both

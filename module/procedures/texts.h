@@ -50,6 +50,20 @@ inline constexpr const char* kNotSentNorSetBackText =
     "{value}.  |es|No se ha podido enviar el nuevo valor de {parameter} ni restablecer {parameter} a {value}. "
     "Introduzca de nuevo {value}.";
 
+// Told when a value sent to a parameter did not reach the device and the
+// value the data set held before could not be read, so that the data set
+// keeps the unsent {value} (MethodRun::endNotSetBack fills in {parameter}
+// and {value}).
+inline constexpr const char* kNotSentNorHeldReadText =
+    "The new value {value} of {parameter} could not be sent, and the value {parameter} held before could not be "
+    "read. Please read {parameter} from the device again.  |de|Der neue Wert {value} von {parameter} konnte nicht "
+    "gesendet werden, und der vorherige Wert von {parameter} konnte nicht gelesen werden. Bitte lesen Sie "
+    "{parameter} erneut aus dem Gerät.  |fr|La nouvelle valeur {value} de {parameter} n'a pas pu être envoyée, et "
+    "la valeur précédente de {parameter} n'a pas pu être lue. Veuillez relire {parameter} depuis l'appareil.  "
+    "|it|Non è stato possibile inviare il nuovo valore {value} di {parameter} né leggere il valore precedente di "
+    "{parameter}. Rileggere {parameter} dal dispositivo.  |es|No se ha podido enviar el nuevo valor {value} de "
+    "{parameter} ni leer el valor anterior de {parameter}. Vuelva a leer {parameter} del aparato.";
+
 // Options of a confirmation: index 0 No, 1 Yes.
 inline constexpr const char* kNoYesChoice = "No;Yes  |de|Nein;Ja  |fr|Non;Oui  |it|No;Sì  |es|No;Sí";
 

@@ -494,7 +494,8 @@ TEST_F(LevelTableTransfer, UnderContinueOnErrorEveryFailingSendEndsWithTheWordsO
 
 // The link lost as point 5 is selected: neither the selection nor its
 // read-back comes through, and the entry the data set held, the device's, is
-// put back before the run goes on; unless the host could not give it either.
+// put back before the run goes on; when the host could not give it either,
+// the user is told that entry 5 was not sent and the run ends.
 TEST_F(LevelTableTransfer, UnderContinueOnErrorALostLinkPutsBackTheEntryHeldBefore)
 {
     for (const DDLong id : {item_id::read_linearization_table, item_id::write_linearization_table}) {
@@ -505,8 +506,19 @@ TEST_F(LevelTableTransfer, UnderContinueOnErrorALostLinkPutsBackTheEntryHeldBefo
             if (!heldKnown) script.failingAt.insert({kHeldEntry, 5});
             run(id, true);
             Lines expected = {kEntryReadBack, "hasFailed"};
-            if (heldKnown) expected.push_back(kSelect + "4)");
-            expected.push_back(kHeldEntry);
+            if (heldKnown) {
+                append(expected, {kSelect + "4)", kHeldEntry});
+            } else {
+                // The locals hold point 4, the last that came through.
+                expected.push_back(id == item_id::read_linearization_table
+                                       ? "locals(" + pairText(deviceLevel(4), deviceVolume(4)) + ")"
+                                       : "locals(i=0," + pairText(localLevel(4), localVolume(4)) + ")");
+                append(expected, {"acknowledge(The new value 5 of TAB_ENTRY could not be sent, and the value "
+                                  "TAB_ENTRY held before could not be read. Please read TAB_ENTRY from the device "
+                                  "again.)",
+                                  "hasFailed"});
+                append(expected, kAbortTail);
+            }
             const auto at = std::find(script.log.begin(), script.log.end(), kEntryReadBack);
             ASSERT_LE(expected.size(), static_cast<std::size_t>(script.log.end() - at)) << what;
             EXPECT_EQ(Lines(at, at + static_cast<std::ptrdiff_t>(expected.size())), expected) << what;

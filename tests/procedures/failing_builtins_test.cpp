@@ -626,6 +626,64 @@ TEST(LostLink, AValueThatCannotBePutBackEitherIsToldAndEndsTheRun)
     }
 }
 
+// The get of the entry the data set holds failing as the table methods send
+// an entry, and the link to the device lost from that send on, or, told to
+// go on, from the first: the entry held before is unknown, so nothing can
+// put it back; the user is told which value could not be sent and nothing
+// follows, whatever the host asked. No later send takes the unsent entry as
+// the one held.
+TEST(LostLink, AnUnsentValueWhoseEarlierValueIsUnknownIsToldAndEndsTheRun)
+{
+    dtmframe::Frame frame(TVQ_MODULE_PATH);
+    StartState state(frame);
+    const StartValues start{"entry 3", heldValue("trans1_tab_entry", 3), heldValue("trans1_tab_entry", 3)};
+    struct Case {
+        int get;       // the getIntValue that fails, the one before the send of that number
+        int lostFrom;  // the send of the entry from which the link is lost
+        bool goOn;
+    };
+    const Case cases[] = {
+        {1, 1, false}, {1, 1, true}, {2, 2, false}, {2, 2, true}, {2, 1, true}, {4, 4, false},
+        {4, 4, true},  {4, 1, true}, {5, 5, false}, {5, 5, true}, {5, 1, true},
+    };
+    for (const char* method : {"read_linearization_table", "write_linearization_table"}) {
+        state.restore(start);
+        const dtmframe::MethodRun normal = frame.runMethod(method);
+        std::vector<dtmframe::MethodScript> lostAtSend;
+        for (ActionFailure& failure : actionFailures(normal))
+            if (failure.name == "the link lost at writeCommand write_trans1_tab_entry")
+                lostAtSend.push_back(std::move(failure.script));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(method) + ", failing getIntValue@" + std::to_string(c.get) +
+                         ", the link lost from send " + std::to_string(c.lostFrom) + (c.goOn ? ", going on" : ""));
+            ASSERT_LE(static_cast<std::size_t>(c.lostFrom), lostAtSend.size());
+            const std::size_t get = callAt(normal, "getIntValue", c.get);
+            ASSERT_LT(get, normal.calls.size());
+            ASSERT_EQ(normal.calls[get].arguments.at(0), "trans1_tab_entry");
+            state.restore(start);
+            dtmframe::MethodScript script = lostAtSend[c.lostFrom - 1];
+            script.failingCalls["getIntValue"] = {c.get};
+            const dtmframe::MethodRun run = frame.runMethod(method, script, {.continueOnError = c.goOn});
+            const std::vector<std::string> texts = run.callTexts(1);
+
+            // The data set keeps the unsent entry, and the user is told so.
+            const std::string entry = dtmframe::formatValue(frame.dataSet().value("trans1_tab_entry"),
+                                                            frame.dataSet().type("trans1_tab_entry"));
+            const std::string told = "\"The new value " + entry +
+                                     " of TAB_ENTRY could not be sent, and the value TAB_ENTRY held before could not "
+                                     "be read. Please read TAB_ENTRY from the device again.  |de|";
+            const auto message = std::find_if(run.calls.begin(), run.calls.end(), [&](const auto& call) {
+                return call.name == "acknowledge" && call.arguments.at(0).rfind(told, 0) == 0;
+            });
+            ASSERT_NE(message, run.calls.end()) << ::testing::PrintToString(texts);
+            const auto after = message - run.calls.begin();
+            ASSERT_EQ(run.calls.size(), static_cast<std::size_t>(after) + 5) << ::testing::PrintToString(texts);
+            EXPECT_EQ(run.calls[after + 2].name, "abortOnError");
+            EXPECT_TRUE(run.aborted);
+        }
+    }
+}
+
 // A range shift of 539 or 540 broken by a failed write or a refused value,
 // then run again at the same bias pressure with nothing failing: the device
 // ends with the range one successful shift gives, whether the broken run
