@@ -1014,31 +1014,49 @@ TEST(TrialProgramPlace, ItsInterpreterIsJudgedAsTheProgramIs)
 }
 
 // Every place the loader tries for a library, in its order (as it says
-// with LD_DEBUG=libs, here with every subfolder it looks in there), is one
-// the check judges in that order: a file writable by others in any of them
-// is refused, and is passed over where a file the loader takes comes
-// before it.
+// with LD_DEBUG=libs running the program, here with every subfolder it
+// looks in there), is one the check judges in that order: a file writable
+// by others in any of them is refused, and is passed over where a file the
+// loader takes comes before it.
 TEST(TrialProgramPlace, EveryPlaceTheLoaderTriesIsJudgedInItsOrder)
 {
     const Scratch scratch;
-    const auto subfolders = loaderSubfolders(kInterpreter);
-    ASSERT_EQ(subfolders.cause, "");
-    for (const std::string folder : {"a/bin", "a/lib"})
-        for (const std::string& name : subfolders.names) std::filesystem::create_directories(scratch / (folder + "/" + name));
+    for (const Scratch::Entry& entry : std::vector<Scratch::Entry>{{'d', "a"}, {'d', "a/bin"}, {'d', "a/lib"}}) scratch.make(entry);
     std::filesystem::copy_file(TVQ_LIBRARY_PROGRAM, scratch / "a/bin/p");
     const std::string needing = "libneeding_library.so";
     std::filesystem::copy_file(TVQ_NEEDING_LIBRARY, scratch / ("a/lib/" + needing));
     std::filesystem::copy_file(TVQ_NEEDED_LIBRARY, scratch / "a/lib/libneeded_library.so");
-
-    const int status = std::system(("LD_DEBUG=libs " + scratch / "a/bin/p" + " 2>" + scratch / "said").c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    // What the loader says running the program: its first search names
+    // every subfolder of a/bin it looks in, then a/bin.
+    const auto said = [&scratch] {
+        const int status = std::system(("LD_DEBUG=libs " + scratch / "a/bin/p" + " 2>" + scratch / "said").c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        std::vector<std::string> lines;
+        std::ifstream file(scratch / "said");
+        for (std::string line; std::getline(file, line);) lines.push_back(line);
+        return lines;
+    };
+    std::vector<std::string> names;
+    for (const std::string& line : said())
+        if (const std::size_t at = line.find("search path="); at != std::string::npos) {
+            const std::string list = line.substr(at + 12, line.find('\t', at) - at - 12);
+            const std::string folder = scratch / "a/bin";
+            for (std::size_t start = 0; list.compare(start, folder.size() + 1, folder + '/') == 0;) {
+                const std::size_t end = list.find(':', start);
+                names.push_back(list.substr(start + folder.size() + 1, end - start - folder.size() - 1));
+                start = end + 1;
+            }
+            break;
+        }
+    EXPECT_EQ(loaderSubfolders(kInterpreter).names, names);
+    for (const std::string folder : {"a/bin", "a/lib"})
+        for (const std::string& name : names) std::filesystem::create_directories(scratch / (folder + "/" + name));
     std::vector<std::string> tried;
-    std::ifstream said(scratch / "said");
-    for (std::string line; std::getline(said, line);)
+    for (const std::string& line : said())
         if (const std::size_t at = line.find("trying file="); at != std::string::npos && line.ends_with("/" + needing))
             tried.push_back(line.substr(at + 12));
     // Each subfolder and the folder, of both folders of the run path.
-    ASSERT_EQ(tried.size(), 2 * (subfolders.names.size() + 1));
+    ASSERT_EQ(tried.size(), 2 * (names.size() + 1));
     ASSERT_EQ(tried.back(), scratch / "a/bin/../lib/" + needing);
 
     const auto unsafe = [](const std::string& place) {
