@@ -670,19 +670,23 @@ LibrarySearch librarySearch(const ElfFile& file)
     if (!file.isElf64LittleEndian()) throw ElfError("not a 64-bit little-endian ELF file");
     Segments segments;
     std::optional<Elf64_Phdr> dynamicHeader;
+    LibrarySearch search;
     for (const Elf64_Phdr& segment : file.programHeaders()) {
         if (segment.p_type == PT_DYNAMIC) dynamicHeader = segment;
+        if (segment.p_type == PT_INTERP) {
+            const std::string name = file.bytes(segment.p_offset, segment.p_filesz, "its interpreter's name");
+            search.interpreter = name.substr(0, name.find('\0'));
+        }
         if (segment.p_type != PT_LOAD) continue;
         if (!segments.empty() && segment.p_vaddr < segments.last().p_vaddr)
             throw ElfError("its loadable segments are out of order");
         segments.add(segment);
     }
-    if (!dynamicHeader) return {};
+    if (!dynamicHeader) return search;
     const std::optional<std::uint64_t> offset = segments.fileOffset(dynamicHeader->p_vaddr, dynamicHeader->p_filesz);
     if (!offset) throw ElfError("its dynamic section lies outside the loaded segments");
     const std::optional<DynamicSection> dynamic = dynamicEntries(file, *offset, dynamicHeader->p_filesz);
     if (!dynamic) throw ElfError("its dynamic section has no end");
-    LibrarySearch search;
     // The loader reads DT_RPATH only where there is no DT_RUNPATH.
     const bool runPath = dynamic->value(DT_RUNPATH).has_value();
     search.inherited = !runPath && dynamic->value(DT_RPATH);

@@ -1,6 +1,9 @@
 #include "trial_program.h"
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,11 +11,14 @@
 #include <cstring>
 #include <deque>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <vector>
 
 #include "frame/elf_file.h"
+#include "posix/file_descriptor.h"
 #include "posix/resolved_path.h"
 #include "posix/trust.h"
 #include "trial.h"
@@ -79,10 +85,6 @@ std::vector<std::string> runPathFolders(const std::vector<std::string>& lists, c
     return folders;
 }
 
-// No program loads more libraries than this from the folders its run paths
-// name.
-constexpr std::size_t kMaxLibraries = 1024;
-
 // An object the loader maps for the program: the program itself or a
 // library it loads.
 struct Loaded {
@@ -94,21 +96,41 @@ struct Loaded {
     std::vector<std::string> inherited;
 };
 
+// Why the interpreter that runs a program could be another user's, or
+// empty: by the path rule alone (othersCanPlace).
+std::string interpreterProblem(const std::string& interpreter)
+{
+    const std::string problem = posixio::othersCanPlace(interpreter);
+    return problem.empty() ? problem : "its interpreter " + problem;
+}
+
 // Why a library the program would load from a folder that a run path names
 // (or by a path its needs give) could be another user's, or empty: the
 // libraries each object needs are looked for as the loader looks for
 // them (in its DT_RUNPATH folders, else in its DT_RPATH folders and those
-// of the objects that loaded it, nearest first); in each such folder where
+// of the objects that loaded it, nearest first; in each folder, first in
+// the subfolders of it that the loader looks in); in each such place where
 // a file has that name, the file, each link followed and the folders on the
 // way pass the program's own check, until the file that the loader takes,
-// whose own needs are then looked for in turn, each file once. A name found
-// in no such folder comes from the system's folders, which this check does
-// not read. Each folder a run path names passes othersCanWriteIn.
-std::string librariesProblem(const std::string& program)
+// whose own needs are then looked for in turn, each file once; a place
+// where no file has that name passes othersCanPlace. A name found in no
+// such folder comes from the system's folders, which this check does not
+// read. Each folder a run path names passes othersCanWriteIn, and so does
+// each subfolder of it the loader looks in, judged once, where the first
+// folder of its path below the folder is there (one that is missing would
+// be made in the folder).
+std::string librariesProblem(const std::string& program, std::size_t maxLibraries)
 {
     std::deque<Loaded> waiting{{program, std::filesystem::path(program).parent_path().string(), {}}};
     std::set<std::string> seen{program};
-    std::set<std::string> foldersChecked;
+    // Each folder a run path names that has passed, with the places the
+    // loader looks in for it: the subfolders there, then the folder.
+    std::map<std::string, std::vector<std::string>> lookedIn;
+    // Folders, resolved, that no other user can write: a place missing in
+    // one of them cannot be made by another user.
+    std::set<std::string> unwritable;
+    std::string interpreter;
+    std::optional<LoaderSubfolders> subfolders;  // learned at the first folder a run path names
     for (bool first = true; !waiting.empty(); first = false) {
         const Loaded object = std::move(waiting.front());
         waiting.pop_front();
@@ -121,13 +143,37 @@ std::string librariesProblem(const std::string& program)
         } catch (const ElfError& error) {
             return "what " + it + " loads cannot be read: " + error.what();
         }
+        if (first) {
+            // Without an interpreter, no loader runs and nothing is loaded.
+            if (search.interpreter.empty()) return {};
+            if (std::string problem = interpreterProblem(search.interpreter); !problem.empty()) return problem;
+            interpreter = search.interpreter;
+        }
         std::string cause;
         const std::vector<std::string> folders = runPathFolders(search.runPaths, object.origin, itsRunPath + " names", cause);
         if (!cause.empty()) return cause;
-        for (const std::string& folder : folders)
-            if (foldersChecked.insert(folder).second)
-                if (const std::string writers = posixio::othersCanWriteIn(folder); !writers.empty())
-                    return itsRunPath + " names " + writers;
+        for (const std::string& folder : folders) {
+            if (lookedIn.contains(folder)) continue;
+            const posixio::PathWalk walked = posixio::walkPath(folder);
+            if (const std::string writers = posixio::othersCanWriteIn(folder, walked); !writers.empty())
+                return itsRunPath + " names " + writers;
+            unwritable.insert(walked.reached);
+            if (!subfolders) subfolders = loaderSubfolders(interpreter);
+            if (!subfolders->cause.empty()) return subfolders->cause;
+            std::vector<std::string> places;
+            for (const std::string& name : subfolders->names) {
+                struct stat status {};
+                if (::lstat((folder + '/' + name.substr(0, name.find('/'))).c_str(), &status) != 0 && errno == ENOENT) continue;
+                const std::string subfolder = folder + '/' + name;
+                const posixio::PathWalk found = posixio::walkPath(subfolder);
+                if (const std::string writers = posixio::othersCanWriteIn(subfolder, found); !writers.empty())
+                    return itsRunPath + " names " + folder + ", in which the loader looks in " + writers;
+                unwritable.insert(found.reached);
+                if (found.whole && S_ISDIR(found.status.st_mode)) places.push_back(subfolder);
+            }
+            places.push_back(folder);
+            lookedIn.emplace(folder, std::move(places));
+        }
         // What its needs are looked in: its DT_RUNPATH folders, else the
         // DT_RPATH chain, which the libraries it loads inherit.
         const bool ownRunPath = !search.inherited && !search.runPaths.empty();
@@ -143,11 +189,21 @@ std::string librariesProblem(const std::string& program)
             if (written.find_first_of("/$") != std::string::npos)
                 places.push_back(loaderPath(written, object.origin, it + " needs", cause));
             else
-                for (const std::string& folder : searched) places.push_back(folder + '/' + written);
+                for (const std::string& folder : searched)
+                    for (const std::string& place : lookedIn.at(folder)) places.push_back(place + '/' + written);
             if (!cause.empty()) return cause;
             for (const std::string& place : places) {
                 const posixio::PathWalk found = posixio::walkPath(place);
-                if (!found.whole) continue;
+                if (!found.whole) {
+                    // Whoever can write where it would be made can put it
+                    // there before the loader looks.
+                    if (!found.cause.empty() || !unwritable.contains(found.reached)) {
+                        const std::string problem = posixio::othersCanPlace(posixio::withDotsResolved(place).string(), found);
+                        if (!problem.empty()) return "it looks for " + problem;
+                        unwritable.insert(found.reached);
+                    }
+                    continue;
+                }
                 if (!found.cause.empty()) return "it loads " + posixio::withDotsResolved(place).string() + ": " + found.cause;
                 if (!S_ISREG(found.status.st_mode)) break;
                 try {
@@ -157,8 +213,9 @@ std::string librariesProblem(const std::string& program)
                     continue;
                 }
                 if (seen.insert(found.reached).second) {
-                    if (seen.size() > kMaxLibraries)
-                        return "it loads more than " + std::to_string(kMaxLibraries) +
+                    // The program itself is no library.
+                    if (seen.size() - 1 > maxLibraries)
+                        return "it loads more than " + std::to_string(maxLibraries) +
                                " libraries from the folders its run paths name";
                     waiting.push_back({place, std::filesystem::path(place).parent_path().string(), chain});
                 }
@@ -169,20 +226,121 @@ std::string librariesProblem(const std::string& program)
     return {};
 }
 
+// The spawn's file actions, destroyed with the object.
+class SpawnActions {
+public:
+    SpawnActions() : m_error(::posix_spawn_file_actions_init(&m_actions)) {}
+    ~SpawnActions()
+    {
+        if (m_error == 0) ::posix_spawn_file_actions_destroy(&m_actions);
+    }
+    SpawnActions(const SpawnActions&) = delete;
+    SpawnActions& operator=(const SpawnActions&) = delete;
+
+    int error() const { return m_error; }
+    posix_spawn_file_actions_t* get() { return &m_actions; }
+
+private:
+    posix_spawn_file_actions_t m_actions;
+    int m_error;
+};
+
+// A folder that the loader is asked to search, which need not be there: it
+// names it with the subfolders it looks in first.
+constexpr std::string_view kAskedFolder = "/nonexistent/dtmframe-asked";
+// No loader says more than this before it names where it looks.
+constexpr std::size_t kMaxLoaderOutput = 1 << 16;
+
 }  // namespace
 
-CheckedProgram checkProgram(const std::filesystem::path& path)
+LoaderSubfolders loaderSubfolders(const std::string& interpreter)
+{
+    const std::string asked = "its interpreter " + interpreter + " cannot be asked where it looks for libraries: ";
+    int channel[2];
+    if (::pipe2(channel, O_CLOEXEC) != 0) return {{}, asked + posixio::systemCause(errno)};
+    posixio::FileDescriptor reading(channel[0]);
+    posixio::FileDescriptor writing(channel[1]);
+    SpawnActions actions;
+    int error = actions.error();
+    if (error == 0) error = ::posix_spawn_file_actions_addopen(actions.get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    if (error == 0) error = ::posix_spawn_file_actions_addopen(actions.get(), STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    if (error == 0) error = ::posix_spawn_file_actions_adddup2(actions.get(), writing.get(), STDERR_FILENO);
+    if (error != 0) return {{}, asked + posixio::systemCause(error)};
+    // It lists itself, which loads nothing, after it looked for a library
+    // to preload in the asked folder alone, saying where (LD_DEBUG=libs).
+    // The trial program's loader is given the same tunables, which choose
+    // the subfolders.
+    const std::string folder(kAskedFolder);
+    std::vector<std::string> arguments = {interpreter, "--library-path", folder, "--preload", "dtmframe-asked.so", "--list",
+                                          interpreter};
+    std::vector<std::string> environment = {"LD_DEBUG=libs"};
+    if (const char* tunables = ::getenv("GLIBC_TUNABLES")) environment.push_back(std::string("GLIBC_TUNABLES=") + tunables);
+    std::vector<char*> argv, envp;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    for (std::string& variable : environment) envp.push_back(variable.data());
+    argv.push_back(nullptr);
+    envp.push_back(nullptr);
+    pid_t pid = 0;
+    if (const int failed = ::posix_spawn(&pid, interpreter.c_str(), actions.get(), nullptr, argv.data(), envp.data()))
+        return {{}, asked + posixio::systemCause(failed)};
+    writing.reset();
+    // Read until the line that names the folders is whole.
+    const std::string said = " search path=";
+    std::string output;
+    std::size_t line = std::string::npos;
+    char buffer[4096];
+    while (output.size() < kMaxLoaderOutput &&
+           ((line = output.find(said)) == std::string::npos || output.find('\n', line) == std::string::npos)) {
+        const ssize_t got = ::read(reading.get(), buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        output.append(buffer, std::size_t(got));
+    }
+    reading.reset();
+    // Its status says nothing more: what it said is the answer (and with
+    // SIGCHLD ignored, or another thread waiting, it is reaped elsewhere).
+    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    LoaderSubfolders subfolders;
+    const std::size_t end = line == std::string::npos ? line : output.find_first_of("\t\n", line + said.size());
+    if (end == std::string::npos) return {{}, "its interpreter " + interpreter + " does not say where it looks for libraries"};
+    const std::string list = output.substr(line + said.size(), end - line - said.size());
+    for (std::size_t start = 0; start <= list.size();) {
+        const std::size_t stop = std::min(list.find(':', start), list.size());
+        const std::string_view entry = std::string_view(list).substr(start, stop - start);
+        start = stop + 1;
+        if (entry == kAskedFolder && stop == list.size()) return subfolders;
+        if (!entry.starts_with(folder + '/') || entry.size() == folder.size() + 1)
+            break;
+        subfolders.names.emplace_back(entry.substr(folder.size() + 1));
+    }
+    return {{}, "its interpreter " + interpreter + " says it looks for libraries where this check cannot follow: " +
+                    list.substr(0, 300)};
+}
+
+CheckedProgram checkProgram(const std::filesystem::path& path, std::size_t maxLibraries)
 {
     if (!path.is_absolute()) return {{}, path.string() + " is not an absolute path"};
     const posixio::PathWalk found = posixio::walkPath(path.string());
     if (!found.whole || !S_ISREG(found.status.st_mode) || ::access(found.reached.c_str(), X_OK) != 0) return {};
     if (!found.cause.empty()) return {{}, found.cause};
-    // A script loads no library (its interpreter is found by its own path).
-    char magic[SELFMAG] = {};
-    if (!std::ifstream(found.reached, std::ios::binary).read(magic, SELFMAG) || std::memcmp(magic, ELFMAG, SELFMAG) != 0)
+    // As much as the kernel reads of a script's #! line.
+    char start[256] = {};
+    std::ifstream file(found.reached, std::ios::binary);
+    file.read(start, sizeof start);
+    const std::string_view head(start, std::size_t(file.gcount()));
+    if (head.starts_with("#!")) {
+        // A script loads no library; its interpreter runs it.
+        const std::string_view line = head.substr(2, head.find('\n') - 2);
+        const std::size_t from = line.find_first_not_of(" \t");
+        const std::string interpreter(from == line.npos ? std::string_view() : line.substr(from, line.find_first_of(std::string_view(" \t\0", 3), from) - from));
+        if (std::string cause = interpreter.empty() ? "" : interpreterProblem(interpreter); !cause.empty())
+            return {{}, std::move(cause)};
         return {found.reached, {}};
-    // The libraries it loads are as much its code.
-    if (std::string cause = librariesProblem(found.reached); !cause.empty()) return {{}, std::move(cause)};
+    }
+    if (!head.starts_with(std::string_view(ELFMAG, SELFMAG))) return {found.reached, {}};
+    // Its interpreter and the libraries it loads are as much its code.
+    if (std::string cause = librariesProblem(found.reached, maxLibraries); !cause.empty()) return {{}, std::move(cause)};
     return {found.reached, {}};
 }
 

@@ -3,8 +3,10 @@
 // any library it loads.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "frame/module.h"
 
@@ -18,24 +20,44 @@ struct CheckedProgram {
     std::string cause;
 };
 
+// No program loads more libraries than this from the folders its run paths
+// name.
+constexpr std::size_t kMaxLibraries = 1024;
+
 // Checks the program at path (absolute), following its symbolic links, by
 // the rule of posix/trust.h: every folder on the way, every link and the
 // file itself belong to root or this process's effective user; a folder
 // that another user can write (others, a group that is not its owner's
 // private group, the users and groups an access control list names) is
 // sticky; the file is a regular executable file that no other user can
-// write. The libraries it loads are its code too, found as the loader
-// finds them, read from the dynamic segments (librarySearch): the folders
-// each run path names ($ORIGIN the folder of the object that names it, an
-// empty or relative entry from the working folder; any other token refuses
-// it) pass walkPath and no other user can write them, sticky or not, or
-// make one that is missing (othersCanWriteIn); each library it or a
-// library it loads needs, looked for in those folders in the loader's order
-// (a name with a '/' by its path), passes the program's own check, the
-// links to it followed; a library found in none of them comes from the
-// system's folders, which are not read. A refusal names the entry, who
-// else can write it and what to do.
-CheckedProgram checkProgram(const std::filesystem::path& path);
+// write. Its interpreter (a script's #! line, a program's PT_INTERP) passes
+// walkPath, or where it is missing cannot be made by another user
+// (othersCanPlace). The libraries it loads are its code too, found as the
+// loader finds them, read from the dynamic segments (librarySearch): the
+// folders each run path names ($ORIGIN the folder of the object that names
+// it, an empty or relative entry from the working folder; any other token
+// refuses it) pass walkPath and no other user can write them, sticky or
+// not, or make one that is missing (othersCanWriteIn), and so do the
+// subfolders of each that the loader looks in first (loaderSubfolders), a
+// missing one judged where it would be made; each library it or a library
+// it loads needs, looked for in those folders in the loader's order (a name
+// with a '/' by its path), passes the program's own check, the links to it
+// followed, and each place looked at before it that is missing cannot be
+// made by another user; a library found in none of them comes from the
+// system's folders, which are not read; at most maxLibraries of them. A
+// refusal names the entry, who else can write it and what to do.
+CheckedProgram checkProgram(const std::filesystem::path& path, std::size_t maxLibraries = kMaxLibraries);
+
+// The subfolders that the loader at interpreter looks in, in its order,
+// within each folder a library search path names, before the folder itself
+// ("glibc-hwcaps/x86-64-v3", "tls/x86_64", "x86_64": they depend on the
+// loader and the machine), as the loader itself says (LD_DEBUG=libs); or why
+// they cannot be known.
+struct LoaderSubfolders {
+    std::vector<std::string> names;
+    std::string cause;
+};
+LoaderSubfolders loaderSubfolders(const std::string& interpreter);
 
 // The trial program for the module (absolute), resolved, or why there is
 // none. Looks at what settings.program names, else what DTMFRAME_TRIAL names,

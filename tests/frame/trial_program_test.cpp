@@ -23,13 +23,18 @@
 #include <string>
 #include <vector>
 
+#include "app/program.h"
+#include "frame/elf_file.h"
 #include "frame_test_support.h"
 #include "load_support.h"
+#include "posix/resolved_path.h"
+#include "posix/trust.h"
 #include "support/damaged_module.h"
 #include "trial_program.h"
 
 using dtmframe::trial::checkProgram;
 using dtmframe::trial::findProgram;
+using dtmframe::trial::loaderSubfolders;
 
 namespace {
 
@@ -47,15 +52,16 @@ const std::string kBuiltObjectLibrary = std::string(TVQ_BINARY_DIR) + "/" + TVQ_
 // names of this process's own and removed with the object: users with a
 // private group (one that also lists the user, one that lists another
 // user), a user whose primary group has another name and who has a group
-// named as the user that is not its primary one, and a group that no
-// database lists a member of.
+// named as the user that is not its primary one, a user whose primary
+// group is named as the user in capitals, and a group that no database
+// lists a member of.
 class Accounts {
 public:
     struct User {
         uid_t uid = 0;
         gid_t group = 0;  // the primary group
     };
-    User own, listed, shared, member;
+    User own, listed, shared, member, capitals;
     gid_t plain = 0, memberNamed = 0;
 
     // Adds nothing unless run by root.
@@ -64,12 +70,14 @@ public:
         if (::geteuid() != 0) return;
         const std::string p = "dtm" + std::to_string(::getpid());
         const std::string user = "useradd -M -d /nonexistent -s /usr/sbin/nologin ";
-        m_users = {p + "o", p + "l", p + "s", p + "m"};
-        m_groups = {p + "o", p + "l", p + "s", p + "m", p + "t", p + "g"};
+        const std::string upper = "DTM" + std::to_string(::getpid()) + "C";
+        m_users = {p + "o", p + "l", p + "s", p + "m", p + "c"};
+        m_groups = {p + "o", p + "l", p + "s", p + "m", p + "t", p + "g", upper};
         for (const std::string& command :
              {user + "-U " + p + "o", user + "-U " + p + "l", user + "-U " + p + "s", "groupadd " + p + "t",
               "groupadd " + p + "g", user + "-N -g " + p + "t " + p + "m", "groupadd " + p + "m",
-              "gpasswd -a " + p + "l " + p + "l", "gpasswd -a " + p + "o " + p + "s"}) {
+              "gpasswd -a " + p + "l " + p + "l", "gpasswd -a " + p + "o " + p + "s", "groupadd " + upper,
+              user + "-N -g " + upper + " " + p + "c"}) {
             const int status = std::system((command + " >/dev/null").c_str());
             if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
                 ADD_FAILURE() << command << " failed";
@@ -80,6 +88,7 @@ public:
         listed = userOf(p + "l");
         shared = userOf(p + "s");
         member = userOf(p + "m");
+        capitals = userOf(p + "c");
         plain = groupOf(p + "g");
         memberNamed = groupOf(p + "m");
     }
@@ -157,9 +166,10 @@ public:
     const std::string& base() const { return m_base; }
     std::string operator/(const std::string& name) const { return m_base + '/' + name; }
 
-    // 'd' a folder, 'f' a program (a script that says nothing), 'e' a copy
-    // of the built file target (by default a program whose run path is
-    // $ORIGIN/../lib), 'l' a link to target.
+    // 'd' a folder, 'f' a program (a script that says nothing, run by
+    // /bin/sh or by the #! line target), 'e' a copy of the built file target
+    // (by default a program whose run path is $ORIGIN/../lib), 'l' a link to
+    // target.
     struct Entry {
         char kind;
         std::string name;
@@ -174,7 +184,7 @@ public:
     void make(const Entry& entry) const
     {
         const std::string path = *this / entry.name;
-        if (entry.kind == 'f') std::ofstream(path) << "#!/bin/sh\n";
+        if (entry.kind == 'f') std::ofstream(path) << "#!" << (entry.target.empty() ? "/bin/sh" : entry.target) << "\n";
         if (entry.kind == 'e') std::filesystem::copy_file(entry.target.empty() ? kRunPathProgram : entry.target, path);
         const int made = entry.kind == 'd'   ? ::mkdir(path.c_str(), 0700)
                          : entry.kind == 'l' ? ::symlink(entry.target.c_str(), path.c_str())
@@ -196,9 +206,28 @@ std::string shownOtherUser()
     return std::to_string(kOtherUser) + (user ? std::string(" (") + user->pw_name + ")" : "");
 }
 
-// In the text, BASE stands for the scratch folder, OTHER for the other user.
+// The interpreter the fixture programs name, and the first subfolder of
+// glibc-hwcaps/ that it looks in.
+const std::string kInterpreter = dtmframe::librarySearch(dtmframe::ElfFile(kRunPathProgram)).interpreter;
+std::string firstHwcapsFolder()
+{
+    const auto subfolders = loaderSubfolders(kInterpreter);
+    EXPECT_EQ(subfolders.cause, "");
+    for (const std::string& name : subfolders.names)
+        if (name.starts_with("glibc-hwcaps/")) return name;
+    ADD_FAILURE() << "the loader looks in no glibc-hwcaps folder";
+    return "glibc-hwcaps";
+}
+
+// In the text, BASE stands for the scratch folder, OTHER for the other
+// user, HWCAPS for the first subfolder of glibc-hwcaps/ the loader looks in.
 std::string placed(std::string text, const Scratch& scratch)
 {
+    if (text.find("HWCAPS") != std::string::npos) {
+        static const std::string hwcaps = firstHwcapsFolder();
+        for (std::size_t at = text.find("HWCAPS"); at != std::string::npos; at = text.find("HWCAPS", at))
+            text.replace(at, 6, hwcaps);
+    }
     const std::string other = shownOtherUser();
     for (std::size_t at = text.find("OTHER"); at != std::string::npos; at = text.find("OTHER", at))
         text.replace(at, 5, other);
@@ -278,6 +307,27 @@ std::string of32BitClass(const std::string& file)
 {
     std::string image = damaged_module::readImage(file);
     image[EI_CLASS] = ELFCLASS32;
+    return image;
+}
+
+// The program's bytes with its interpreter (PT_INTERP) made path, the name
+// added at the end of the file.
+std::string withInterpreter(const std::string& program, const std::string& path)
+{
+    std::string image = damaged_module::readImage(program);
+    Elf64_Ehdr header;
+    std::memcpy(&header, image.data(), sizeof header);
+    for (std::size_t i = 0; i < header.e_phnum; ++i) {
+        Elf64_Phdr segment;
+        const std::size_t at = header.e_phoff + i * sizeof segment;
+        std::memcpy(&segment, image.data() + at, sizeof segment);
+        if (segment.p_type != PT_INTERP) continue;
+        segment.p_offset = image.size();
+        segment.p_filesz = path.size() + 1;
+        std::memcpy(image.data() + at, &segment, sizeof segment);
+        return image + path + '\0';
+    }
+    ADD_FAILURE() << program << " names no interpreter";
     return image;
 }
 
@@ -449,6 +499,16 @@ TEST(TrialProgramPlace, AProgramRunsOnlyWhereNoOtherUserCanChangeIt)
          "",
          "",
          accounts.member.uid},
+        {"the owner's primary group, named as the owner in other letters' case",
+         {{'d', "a", 0775, accounts.capitals.uid, "", accounts.capitals.group}, {'f', "a/p", 0755, accounts.capitals.uid}},
+         "a/p",
+         "",
+         "the folder BASE/a is writable by its group " + std::to_string(accounts.capitals.group) + " (DTM" +
+             std::to_string(::getpid()) + "C), which is not its owner's private group (mode 0775) and not sticky; "
+             "chmod go-w BASE/a leaves it to its owner",
+         "",
+         "",
+         accounts.capitals.uid},
         {"a folder that a group no database names writes",
          {{'d', "g", 0775, self, "", kUnnamedGroup}, {'f', "g/p"}},
          "g/p",
@@ -569,6 +629,99 @@ TEST(TrialProgramPlace, AProgramRunsOnlyWhereNoOtherUserCanChangeIt)
          "a/bin/p",
          "a/bin/p",
          ""},
+
+        // The subfolders of a run path folder that the loader looks in
+        // first, each judged as the folder is, one that is missing where it
+        // would be made.
+        {"a loader subfolder of another user's",
+         {{'d', "a"}, {'e', "a/p", 0755, self, kBuiltTrialProgram}, {'e', "a/" + library, 0644, self, kBuiltObjectLibrary},
+          {'d', "a/glibc-hwcaps", 0755, kOtherUser}},
+         "a/p",
+         "",
+         "its run path names BASE/a, in which the loader looks in BASE/a/HWCAPS: the folder BASE/a/glibc-hwcaps belongs to "
+         "user OTHER; chown root BASE/a/glibc-hwcaps leaves it to root"},
+        {"a loader subfolder that others write",
+         {{'d', "a"}, {'e', "a/p", 0755, self, kBuiltTrialProgram}, {'e', "a/" + library, 0644, self, kBuiltObjectLibrary},
+          {'d', "a/glibc-hwcaps", 0777}},
+         "a/p",
+         "",
+         "its run path names BASE/a, in which the loader looks in BASE/a/HWCAPS: the folder BASE/a/glibc-hwcaps is writable "
+         "by others (mode 0777) and not sticky; chmod go-w BASE/a/glibc-hwcaps leaves it to its owner"},
+        {"a loader subfolder that others write, sticky",
+         {{'d', "a"}, {'e', "a/p", 0755, self, kBuiltTrialProgram}, {'e', "a/" + library, 0644, self, kBuiltObjectLibrary},
+          {'d', "a/glibc-hwcaps", 01777}},
+         "a/p",
+         "",
+         "its run path names BASE/a, in which the loader looks in BASE/a/HWCAPS, which is missing and can be made in "
+         "BASE/a/glibc-hwcaps, writable by others (mode 1777)"},
+        {"a loader subfolder, a link into a folder that others write",
+         {{'d', "a"}, {'e', "a/p", 0755, self, kBuiltTrialProgram}, {'e', "a/" + library, 0644, self, kBuiltObjectLibrary},
+          {'d', "w", 0777}, {'l', "a/glibc-hwcaps", 0, self, "BASE/w"}},
+         "a/p",
+         "",
+         "its run path names BASE/a, in which the loader looks in BASE/a/HWCAPS: the folder BASE/w is writable by others "
+         "(mode 0777) and not sticky; chmod go-w BASE/w leaves it to its owner"},
+        {"its library in a loader subfolder, writable by others",
+         {{'d', "a"}, {'e', "a/p", 0755, self, kBuiltTrialProgram}, {'e', "a/" + library, 0644, self, kBuiltObjectLibrary},
+          {'d', "a/glibc-hwcaps"}, {'d', "a/HWCAPS"}, {'e', "a/HWCAPS/" + library, 0666, self, kBuiltObjectLibrary}},
+         "a/p",
+         "",
+         "it loads BASE/a/HWCAPS/" + library + ": the file BASE/a/HWCAPS/" + library +
+             " is writable by others (mode 0666); chmod go-w BASE/a/HWCAPS/" + library + " leaves it to its owner"},
+        {"its library in a loader subfolder of this user's",
+         {{'d', "a"}, {'e', "a/p", 0755, self, kBuiltTrialProgram}, {'d', "a/glibc-hwcaps"}, {'d', "a/HWCAPS"},
+          {'e', "a/HWCAPS/" + library, 0644, self, kBuiltObjectLibrary}},
+         "a/p",
+         "a/p",
+         ""},
+
+        // A place that is missing, judged where it would be made.
+        {"its library, a link to a missing file in a folder that others write",
+         {{'d', "a"}, {'e', "a/p", 0755, self, kBuiltTrialProgram}, {'e', "a/" + library, 0644, self, kBuiltObjectLibrary},
+          {'d', "w", 0777}, {'l', "a/libz.so.1", 0, self, "BASE/w/libz.so.1"}},
+         "a/p",
+         "",
+         "it looks for BASE/a/libz.so.1: the folder BASE/w is writable by others (mode 0777) and not sticky; chmod go-w BASE/w "
+         "leaves it to its owner"},
+        {"its library, a link to a missing file in a sticky folder",
+         {{'d', "a"}, {'e', "a/p", 0755, self, kBuiltTrialProgram}, {'e', "a/" + library, 0644, self, kBuiltObjectLibrary},
+          {'d', "t", 01777}, {'l', "a/libz.so.1", 0, self, "../t/libz.so.1"}},
+         "a/p",
+         "",
+         "it looks for BASE/a/libz.so.1, which is missing and can be made in BASE/t, writable by others (mode 1777)"},
+        {"its library, a link to a missing file in a folder of this user's",
+         {{'d', "a"}, {'e', "a/p", 0755, self, kBuiltTrialProgram}, {'e', "a/" + library, 0644, self, kBuiltObjectLibrary},
+          {'l', "a/libz.so.1", 0, self, "none/libz.so.1"}},
+         "a/p",
+         "a/p",
+         ""},
+
+        // A user who is not root is told what it can do: only root changes
+        // another user's entry or root's.
+        {"another user's folder, to a user who is not root",
+         {{'d', "o", 0755, kOtherUser}, {'f', "o/p", 0755, own.uid, "", own.group}},
+         "o/p",
+         "",
+         "the folder BASE/o belongs to user OTHER; only root can change that: use a folder of your own",
+         "",
+         "",
+         own.uid},
+        {"root's folder that others write, to a user who is not root",
+         {{'d', "w", 0777}, {'f', "w/p", 0755, own.uid, "", own.group}},
+         "w/p",
+         "",
+         "the folder BASE/w is writable by others (mode 0777) and not sticky; only root can change that: use a folder of your own",
+         "",
+         "",
+         own.uid},
+        {"the user's own folder that others write",
+         {{'d', "w", 0777, own.uid, "", own.group}, {'f', "w/p", 0755, own.uid, "", own.group}},
+         "w/p",
+         "",
+         "the folder BASE/w is writable by others (mode 0777) and not sticky; chmod go-w BASE/w leaves it to its owner",
+         "",
+         "",
+         own.uid},
     };
     std::vector<std::string> skipped;
     for (const Case& c : cases) {
@@ -581,6 +734,7 @@ TEST(TrialProgramPlace, AProgramRunsOnlyWhereNoOtherUserCanChangeIt)
         }
         const Scratch scratch;
         for (Scratch::Entry entry : c.entries) {
+            entry.name = placed(entry.name, scratch);
             entry.target = placed(entry.target, scratch);
             scratch.make(entry);
         }
@@ -814,4 +968,172 @@ TEST(TrialProgramPlace, TheSoundModuleLoadsInEachLayoutInAFolderStraightInTmp)
             << layout.what;
         EXPECT_EQ(frame_test::loadError(module, {.program = found.path}), "loaded") << layout.what;
     }
+}
+
+// The interpreter that runs the program, a script's #! line or a program's
+// PT_INTERP, is as much its code: judged by the path rule, a missing one
+// where it would be made. The system's own passes (every case above).
+TEST(TrialProgramPlace, ItsInterpreterIsJudgedAsTheProgramIs)
+{
+    struct Case {
+        const char* what;
+        std::string script;       // the #! line's text; empty: a program
+        std::string interpreter;  // the program's PT_INTERP
+        std::string cause;        // empty: run
+    };
+    const std::string writable = "the folder BASE/w is writable by others (mode 0777) and not sticky; chmod go-w BASE/w leaves "
+                                 "it to its owner";
+    const std::string missing = "which is missing and can be made in BASE/t, writable by others (mode 1777)";
+    const Case cases[] = {
+        {"a program whose interpreter lies in a folder that others write", "", "BASE/w/ld.so",
+         "its interpreter BASE/w/ld.so: " + writable},
+        {"a program whose missing interpreter others may make", "", "BASE/t/none", "its interpreter BASE/t/none, " + missing},
+        {"a program whose interpreter is this user's", "", "BASE/a/ld.so", ""},
+        {"a script whose interpreter lies in a folder that others write", "BASE/w/sh -e", "",
+         "its interpreter BASE/w/sh: " + writable},
+        {"a script whose missing interpreter others may make", " BASE/t/none", "", "its interpreter BASE/t/none, " + missing},
+        {"a script whose interpreter is this user's, with an argument", "\tBASE/a/sh -e", "", ""},
+    };
+    for (const Case& c : cases) {
+        const Scratch scratch;
+        for (const Scratch::Entry& entry : std::vector<Scratch::Entry>{{'d', "a"}, {'d', "w", 0777}, {'d', "t", 01777}})
+            scratch.make(entry);
+        for (const std::string folder : {"a", "w"}) {
+            std::filesystem::copy_file(kInterpreter, scratch / (folder + "/ld.so"));
+            std::filesystem::create_symlink("/bin/sh", scratch / (folder + "/sh"));
+        }
+        if (c.script.empty())
+            std::ofstream(scratch / "a/p", std::ios::binary) << withInterpreter(kRunPathProgram, placed(c.interpreter, scratch));
+        else
+            std::ofstream(scratch / "a/p") << "#!" << placed(c.script, scratch) << "\n";
+        ASSERT_EQ(::chmod((scratch / "a/p").c_str(), 0755), 0);
+        const auto checked = checkProgram(scratch / "a/p");
+        EXPECT_EQ(checked.cause, placed(c.cause, scratch)) << c.what;
+        EXPECT_EQ(checked.resolved.string(), c.cause.empty() ? scratch / "a/p" : "") << c.what;
+    }
+}
+
+// Every place the loader tries for a library, in its order (as it says
+// with LD_DEBUG=libs running the program, here with every subfolder it
+// looks in there), is one the check judges in that order: a file writable
+// by others in any of them is refused, and is passed over where a file the
+// loader takes comes before it.
+TEST(TrialProgramPlace, EveryPlaceTheLoaderTriesIsJudgedInItsOrder)
+{
+    const Scratch scratch;
+    for (const Scratch::Entry& entry : std::vector<Scratch::Entry>{{'d', "a"}, {'d', "a/bin"}, {'d', "a/lib"}}) scratch.make(entry);
+    std::filesystem::copy_file(TVQ_LIBRARY_PROGRAM, scratch / "a/bin/p");
+    const std::string needing = "libneeding_library.so";
+    std::filesystem::copy_file(TVQ_NEEDING_LIBRARY, scratch / ("a/lib/" + needing));
+    std::filesystem::copy_file(TVQ_NEEDED_LIBRARY, scratch / "a/lib/libneeded_library.so");
+    // What the loader says running the program: its first search names
+    // every subfolder of a/bin it looks in, then a/bin.
+    const auto said = [&scratch] {
+        const int status = std::system(("LD_DEBUG=libs " + scratch / "a/bin/p" + " 2>" + scratch / "said").c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        std::vector<std::string> lines;
+        std::ifstream file(scratch / "said");
+        for (std::string line; std::getline(file, line);) lines.push_back(line);
+        return lines;
+    };
+    std::vector<std::string> names;
+    for (const std::string& line : said())
+        if (const std::size_t at = line.find("search path="); at != std::string::npos) {
+            const std::string list = line.substr(at + 12, line.find('\t', at) - at - 12);
+            const std::string folder = scratch / "a/bin";
+            for (std::size_t start = 0; list.compare(start, folder.size() + 1, folder + '/') == 0;) {
+                const std::size_t end = list.find(':', start);
+                names.push_back(list.substr(start + folder.size() + 1, end - start - folder.size() - 1));
+                start = end + 1;
+            }
+            break;
+        }
+    EXPECT_EQ(loaderSubfolders(kInterpreter).names, names);
+    for (const std::string folder : {"a/bin", "a/lib"})
+        for (const std::string& name : names) std::filesystem::create_directories(scratch / (folder + "/" + name));
+    std::vector<std::string> tried;
+    for (const std::string& line : said())
+        if (const std::size_t at = line.find("trying file="); at != std::string::npos && line.ends_with("/" + needing))
+            tried.push_back(line.substr(at + 12));
+    // Each subfolder and the folder, of both folders of the run path.
+    ASSERT_EQ(tried.size(), 2 * (names.size() + 1));
+    ASSERT_EQ(tried.back(), scratch / "a/bin/../lib/" + needing);
+
+    const auto unsafe = [](const std::string& place) {
+        const std::string shown = posixio::withDotsResolved(place).string();
+        return "it loads " + shown + ": the file " + shown + " is writable by others (mode 0666); chmod go-w " + shown +
+               " leaves it to its owner";
+    };
+    const auto write = [&](const std::string& place, mode_t mode) {
+        std::filesystem::copy_file(TVQ_NEEDING_LIBRARY, place, std::filesystem::copy_options::overwrite_existing);
+        ASSERT_EQ(::chmod(place.c_str(), mode), 0) << place;
+    };
+    for (std::size_t i = 0; i + 1 < tried.size(); ++i) {
+        write(tried[i], 0666);
+        EXPECT_EQ(checkProgram(scratch / "a/bin/p").cause, unsafe(tried[i])) << tried[i];
+        write(tried[i], 0644);
+        write(tried[i + 1], 0666);
+        EXPECT_EQ(checkProgram(scratch / "a/bin/p").cause, "") << tried[i] << " before " << tried[i + 1];
+        std::filesystem::remove(tried[i]);
+        if (i + 2 < tried.size())
+            std::filesystem::remove(tried[i + 1]);
+        else
+            write(tried[i + 1], 0644);
+    }
+}
+
+// The libraries that libraries need are read at every level, and at most
+// the bound of them: a chain of three below the program, the last another
+// user's to change.
+TEST(TrialProgramPlace, TheLibrariesItLoadsAreReadAtEveryLevelUpToTheBound)
+{
+    const Scratch scratch;
+    for (const Scratch::Entry& entry : std::vector<Scratch::Entry>{{'d', "a"}, {'d', "a/bin"}, {'d', "a/lib"}}) scratch.make(entry);
+    const std::string needing = TVQ_NEEDING_LIBRARY;
+    const std::pair<std::string, std::string> files[] = {
+        {"a/bin/p", damaged_module::readImage(TVQ_LIBRARY_PROGRAM)},
+        {"a/lib/libneeding_library.so", withNeededName(needing, "l2.so")},
+        {"a/lib/l2.so", withNeededName(needing, "l3.so")},
+        {"a/lib/l3.so", damaged_module::readImage(TVQ_NEEDED_LIBRARY)},
+    };
+    for (const auto& [name, bytes] : files) std::ofstream(scratch / name, std::ios::binary) << bytes;
+    ASSERT_EQ(::chmod((scratch / "a/bin/p").c_str(), 0755), 0);
+    EXPECT_EQ(checkProgram(scratch / "a/bin/p", 3).cause, "");
+    EXPECT_EQ(checkProgram(scratch / "a/bin/p", 2).cause, "it loads more than 2 libraries from the folders its run paths name");
+    ASSERT_EQ(::chmod((scratch / "a/lib/l3.so").c_str(), 0666), 0);
+    EXPECT_EQ(checkProgram(scratch / "a/bin/p", 3).cause,
+              placed("it loads BASE/a/lib/l3.so: the file BASE/a/lib/l3.so is writable by others (mode 0666); chmod go-w "
+                     "BASE/a/lib/l3.so leaves it to its owner",
+                     scratch));
+}
+
+// A relative path is walked from the working folder, as the kernel takes
+// it, by the rule's functions and so by the registry store: a store named
+// relative to a folder that others write is refused as the same store named
+// whole is.
+TEST(TrustRule, ARelativePathIsWalkedFromTheWorkingFolder)
+{
+    const Scratch scratch;
+    for (const Scratch::Entry& entry : std::vector<Scratch::Entry>{{'d', "a"}, {'f', "a/p"}, {'d', "w", 0777}}) scratch.make(entry);
+    const std::string writable = "the folder BASE/w is writable by others (mode 0777) and not sticky; chmod go-w BASE/w leaves "
+                                 "it to its owner";
+    {
+        const WorkingFolder working(scratch / "w");
+        EXPECT_EQ(posixio::othersCanWriteIn("."), placed(".: " + writable, scratch));
+        EXPECT_EQ(posixio::othersCanPlace("store"), placed("store: " + writable, scratch));
+        EXPECT_EQ(posixio::walkPath("../a/p").reached, scratch / "a/p");
+
+        const app_test::TempDir work;
+        const app_test::ProgramRun run = app_test::runProgram({"register"}, "store", work.path());
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_NE(run.err.find(placed("store: another user can write in its folder .: " + writable, scratch)), std::string::npos)
+            << run.err;
+        EXPECT_FALSE(std::filesystem::exists(scratch / "w/store"));
+    }
+    const WorkingFolder working(scratch / "a");
+    EXPECT_EQ(posixio::othersCanPlace("p"), "");
+    const posixio::PathWalk found = posixio::walkPath("p");
+    EXPECT_TRUE(found.whole);
+    EXPECT_EQ(found.reached, scratch / "a/p");
+    EXPECT_EQ(posixio::othersCanPlace("../w/store"), placed("../w/store: " + writable, scratch));
 }

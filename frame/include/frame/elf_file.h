@@ -100,10 +100,12 @@ private:
 // searches for the needs of the libraries it loads too (those without a
 // DT_RUNPATH). Empty when it has no dynamic segment. Refused when the
 // dynamic section or its string table lies outside the loaded segments.
+// With the program that the kernel runs to load it (PT_INTERP).
 struct LibrarySearch {
     std::vector<std::string> needed;
     std::vector<std::string> runPaths;
-    bool inherited = false;  // DT_RPATH: searched for what it loads too
+    bool inherited = false;    // DT_RPATH: searched for what it loads too
+    std::string interpreter;  // empty where it names none
 };
 LibrarySearch librarySearch(const ElfFile& file);
 

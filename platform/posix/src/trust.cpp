@@ -104,14 +104,20 @@ std::string otherWriters(const std::string& path, const struct stat& status)
     return {};
 }
 
+// What a user who is not root can do about an entry of root's or another
+// user's: only root can change it.
+const std::string kOwnFolder = "; only root can change that: use a folder of your own";
+
 // Who writes the entry at path, its mode, and for one that is not a sticky
-// folder what leaves it to its owner.
+// folder what leaves it to its owner (a chmod where this process may make
+// it).
 std::string writersAndRemedy(const std::string& writers, const std::string& path, const struct stat& status)
 {
     const bool sticky = S_ISDIR(status.st_mode) && (status.st_mode & S_ISVTX);
+    const bool mayChange = ::geteuid() == 0 || status.st_uid == ::geteuid();
     return "writable by " + writers + " (mode " + shownMode(status.st_mode) +
            (S_ISDIR(status.st_mode) && !sticky ? ") and not sticky" : ")") +
-           (sticky ? "" : "; chmod go-w " + path + " leaves it to its owner");
+           (sticky ? "" : mayChange ? "; chmod go-w " + path + " leaves it to its owner" : kOwnFolder);
 }
 
 // Why what lstat found at path lets another user replace what is reached
@@ -120,8 +126,10 @@ std::string untrusted(const std::string& path, const struct stat& status)
 {
     const std::string what = S_ISLNK(status.st_mode) ? "the link " : S_ISDIR(status.st_mode) ? "the folder " : "the file ";
     if (status.st_uid != 0 && status.st_uid != ::geteuid())
-        return what + path + " belongs to " + userShown(status.st_uid) + "; chown " +
-               (S_ISLNK(status.st_mode) ? "-h " : "") + "root " + path + " leaves it to root";
+        return what + path + " belongs to " + userShown(status.st_uid) +
+               (::geteuid() != 0 ? kOwnFolder
+                                 : "; chown " + std::string(S_ISLNK(status.st_mode) ? "-h " : "") + "root " + path +
+                                       " leaves it to root");
     // A link cannot be changed, only replaced in its folder.
     if (S_ISLNK(status.st_mode)) return {};
     // In a sticky folder only an entry's owner replaces it, and that owner is
@@ -136,8 +144,20 @@ std::string untrusted(const std::string& path, const struct stat& status)
 
 PathWalk walkPath(const std::string& path)
 {
-    std::deque<std::string> left = componentsOf(path);
     PathWalk found;
+    std::deque<std::string> left = componentsOf(path);
+    // A relative path starts where the kernel starts it, at the working
+    // folder.
+    if (!path.starts_with('/')) {
+        std::error_code error;
+        const std::string working = std::filesystem::current_path(error).string();
+        if (error) {
+            found.cause = "the working folder cannot be known: " + error.message();
+            return found;
+        }
+        const std::deque<std::string> names = componentsOf(working);
+        left.insert(left.begin(), names.begin(), names.end());
+    }
     found.reached = "/";
     if (::lstat("/", &found.status) != 0) return found;
     found.cause = untrusted("/", found.status);
@@ -176,15 +196,41 @@ PathWalk walkPath(const std::string& path)
     return found;
 }
 
-std::string othersCanWriteIn(const std::string& folder)
+namespace {
+
+// othersCanPlace of the walk to path; for a folder that is there, also why
+// others can write in it.
+std::string placeProblem(const std::string& path, const PathWalk& found, bool folder)
 {
-    const PathWalk found = walkPath(folder);
-    if (!found.cause.empty()) return folder + ": " + found.cause;
+    if (!found.cause.empty()) return path + ": " + found.cause;
+    if (found.whole && !folder) return {};
     const std::string writers = otherWriters(found.reached, found.status);
     if (writers.empty()) return {};
-    if (found.whole) return folder + ", which is " + writersAndRemedy(writers, folder, found.status);
-    return folder + ", which is missing and can be made in " + found.reached + ", " +
+    if (found.whole) return path + ", which is " + writersAndRemedy(writers, path, found.status);
+    return path + ", which is missing and can be made in " + found.reached + ", " +
            writersAndRemedy(writers, found.reached, found.status);
+}
+
+}  // namespace
+
+std::string othersCanPlace(const std::string& path)
+{
+    return placeProblem(path, walkPath(path), false);
+}
+
+std::string othersCanPlace(const std::string& path, const PathWalk& walked)
+{
+    return placeProblem(path, walked, false);
+}
+
+std::string othersCanWriteIn(const std::string& folder)
+{
+    return placeProblem(folder, walkPath(folder), true);
+}
+
+std::string othersCanWriteIn(const std::string& folder, const PathWalk& walked)
+{
+    return placeProblem(folder, walked, true);
 }
 
 }  // namespace posixio

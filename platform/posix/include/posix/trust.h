@@ -8,7 +8,9 @@
 // files (the owner's primary group, named as the owner, listing no member
 // but the owner), since a group may be granted where no database lists it.
 // A refusal names the entry, who else can write it and by what mode (a
-// group by number and name), and what leaves it to its owner.
+// group by number and name), and what this process can do about it: as
+// root, the chown or chmod that leaves it to its owner; as another user, a
+// chmod of its own entry, else a folder of its own.
 #pragma once
 
 #include <sys/stat.h>
@@ -19,7 +21,7 @@ namespace posixio {
 
 // A path walked one name at a time as the kernel resolves it, links
 // followed, so that every folder and link it passes through is looked at,
-// not only where it ends.
+// not only where it ends; a relative path from the working folder.
 struct PathWalk {
     std::string reached;    // the path resolved, as far as it exists
     bool whole = false;     // false: reached is the last folder that exists
@@ -28,19 +30,26 @@ struct PathWalk {
     // one of another user's ("the folder /srv belongs to user 1001 (bob);
     // chown root /srv leaves it to root"), or one that another user can
     // write (a folder that is not sticky, a file: "...; chmod go-w /srv
-    // leaves it to its owner").
+    // leaves it to its owner"), or the working folder that cannot be known.
     std::string cause;
 };
 PathWalk walkPath(const std::string& path);
 
+// Why another user could put, replace or change what a path names, which
+// may be missing, or empty: the path passes walkPath, and where it is
+// missing no other user may write the last folder of its path that exists
+// (and make it there), sticky or not. The answer starts with the path as
+// given and reads after a verb ("it loads " + answer): "P: " and walkPath's
+// cause, "P, which is missing and can be made in /tmp, writable by others
+// (mode 1777)".
+std::string othersCanPlace(const std::string& path);
+// The same of a path already walked.
+std::string othersCanPlace(const std::string& path, const PathWalk& walked);
+
 // Why another user could add, replace or remove an entry in the folder, or
-// empty: the folder and the way to it pass walkPath, and no other user may
-// write the folder, sticky or not; where it is missing, no other user may
-// write the last folder of its path that exists (and make it there). The
-// answer starts with the folder as given and reads after a verb ("its run
-// path names " + answer): "F: " and walkPath's cause, "F, which is
-// writable by others (mode 1777)", "F, which is missing and can be made in
-// /tmp, writable by others (mode 1777)".
+// empty: othersCanPlace, and no other user may write the folder, sticky or
+// not ("F, which is writable by others (mode 1777)").
 std::string othersCanWriteIn(const std::string& folder);
+std::string othersCanWriteIn(const std::string& folder, const PathWalk& walked);
 
 }  // namespace posixio
