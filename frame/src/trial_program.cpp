@@ -1,12 +1,17 @@
 #include "trial_program.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -248,8 +253,68 @@ private:
 // A folder that the loader is asked to search, which need not be there: it
 // names it with the subfolders it looks in first.
 constexpr std::string_view kAskedFolder = "/nonexistent/dtmframe-asked";
-// No loader says more than this before it names where it looks.
+// No loader says more than this when it names where it looks.
 constexpr std::size_t kMaxLoaderOutput = 1 << 16;
+// How long the loader is given to answer: it lists itself and ends.
+constexpr std::chrono::seconds kLoaderAnswerTime{10};
+
+// Reads what the loader asked (pid) says on reading until it has ended, and
+// reaps it: why its answer is not to be taken ("was killed (signal 9)"), or
+// empty. Its end is waited for on a process descriptor where there is one,
+// so that a child another thread forks meanwhile, holding the pipe open,
+// holds up nothing; the wait is bounded, and a loader still running then is
+// killed through that descriptor. A loader reaped elsewhere (SIGCHLD ignored,
+// another thread waiting) is judged by what it said.
+std::string loaderAnswer(pid_t pid, const posixio::FileDescriptor& reading, std::string& output)
+{
+    const posixio::FileDescriptor end(g_processDescriptors ? int(::syscall(SYS_pidfd_open, pid, 0)) : -1);
+    ::fcntl(reading.get(), F_SETFL, ::fcntl(reading.get(), F_GETFL) | O_NONBLOCK);
+    const auto deadline = std::chrono::steady_clock::now() + kLoaderAnswerTime;
+    bool ended = false;
+    bool timedOut = false;
+    for (;;) {
+        char buffer[4096];
+        ssize_t got = 0;
+        while (output.size() < kMaxLoaderOutput && (got = ::read(reading.get(), buffer, sizeof buffer)) != 0) {
+            if (got > 0) output.append(buffer, std::size_t(got));
+            else if (errno != EINTR) break;
+        }
+        if (got == 0 || ended || output.size() >= kMaxLoaderOutput) break;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            timedOut = true;
+            break;
+        }
+        // Without a descriptor its end is looked at every few milliseconds.
+        pollfd waits[2] = {{reading.get(), POLLIN, 0}, {end.get(), POLLIN, 0}};
+        const int wait = int(end.valid() ? left.count() : std::min<std::int64_t>(left.count(), 5));
+        if (::poll(waits, end.valid() ? 2 : 1, wait) < 0 && errno != EINTR) {
+            timedOut = true;
+            break;
+        }
+        siginfo_t info{};
+        if (end.valid()) ended = waits[1].revents != 0;
+        else if (::waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0) ended = info.si_pid == pid;
+        else ended = errno == ECHILD;
+    }
+    // Signalled through its descriptor, or, without one, only while it is
+    // still this process's child, unreaped, so that its number is its own.
+    if (timedOut) {
+        siginfo_t info{};
+        if (end.valid()) ::syscall(SYS_pidfd_send_signal, end.get(), SIGKILL, nullptr, 0);
+        else if (::waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0)
+            ::kill(pid, SIGKILL);
+    }
+    int status = 0;
+    pid_t reaped;
+    while ((reaped = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+    }
+    if (timedOut) return "did not end within " + std::to_string(kLoaderAnswerTime.count()) + " s";
+    if (reaped != pid) return {};
+    if (WIFSIGNALED(status)) return "was killed (signal " + std::to_string(WTERMSIG(status)) + ")";
+    if (WEXITSTATUS(status) != 0) return "ended with exit code " + std::to_string(WEXITSTATUS(status));
+    return {};
+}
 
 }  // namespace
 
@@ -284,23 +349,11 @@ LoaderSubfolders loaderSubfolders(const std::string& interpreter)
     if (const int failed = ::posix_spawn(&pid, interpreter.c_str(), actions.get(), nullptr, argv.data(), envp.data()))
         return {{}, asked + posixio::systemCause(failed)};
     writing.reset();
-    // Read until the line that names the folders is whole.
-    const std::string said = " search path=";
     std::string output;
-    std::size_t line = std::string::npos;
-    char buffer[4096];
-    while (output.size() < kMaxLoaderOutput &&
-           ((line = output.find(said)) == std::string::npos || output.find('\n', line) == std::string::npos)) {
-        const ssize_t got = ::read(reading.get(), buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) break;
-        output.append(buffer, std::size_t(got));
-    }
-    reading.reset();
-    // Its status says nothing more: what it said is the answer (and with
-    // SIGCHLD ignored, or another thread waiting, it is reaped elsewhere).
-    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-    }
+    if (std::string cause = loaderAnswer(pid, reading, output); !cause.empty())
+        return {{}, "its interpreter " + interpreter + " " + cause + " when asked where it looks for libraries"};
+    const std::string said = " search path=";
+    const std::size_t line = output.find(said);
     LoaderSubfolders subfolders;
     const std::size_t end = line == std::string::npos ? line : output.find_first_of("\t\n", line + said.size());
     if (end == std::string::npos) return {{}, "its interpreter " + interpreter + " does not say where it looks for libraries"};

@@ -6,6 +6,7 @@
 #include <elf.h>
 #include <grp.h>
 #include <pwd.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -30,6 +31,7 @@
 #include "posix/resolved_path.h"
 #include "posix/trust.h"
 #include "support/damaged_module.h"
+#include "trial.h"
 #include "trial_program.h"
 
 using dtmframe::trial::checkProgram;
@@ -1105,6 +1107,45 @@ TEST(TrialProgramPlace, TheLibrariesItLoadsAreReadAtEveryLevelUpToTheBound)
               placed("it loads BASE/a/lib/l3.so: the file BASE/a/lib/l3.so is writable by others (mode 0666); chmod go-w "
                      "BASE/a/lib/l3.so leaves it to its owner",
                      scratch));
+}
+
+// The loader asked where it looks is read until it has ended, and judged by
+// how it ended: one that leaves a child holding its answer's pipe holds up
+// nothing, with a process descriptor or without, and one that fails or is
+// killed is not believed, whatever it said.
+TEST(TrialProgramPlace, TheLoaderAskedIsJudgedByHowItEnded)
+{
+    const Scratch scratch;
+    const std::string line = R"(printf '\t search path=/nonexistent/dtmframe-asked/x86_64:/nonexistent/dtmframe-asked\t\t(x)\n' >&2)";
+    // A child left holding the pipe, its number kept to end it afterwards.
+    const std::string leftBehind = "sleep 1000 & echo $! >" + scratch / "left";
+    struct Case {
+        std::string script;
+        std::string cause;  // empty: the answer is taken
+    };
+    const std::vector<Case> cases = {
+        {line + "; exit 0", ""},
+        {line + "; " + leftBehind + "; exit 0", ""},
+        {leftBehind + "; exit 0", "its interpreter BASE/loader does not say where it looks for libraries"},
+        {line + "; exit 3", "its interpreter BASE/loader ended with exit code 3 when asked where it looks for libraries"},
+        {line + "; kill -9 $$", "its interpreter BASE/loader was killed (signal 9) when asked where it looks for libraries"},
+    };
+    for (const bool descriptors : {true, false})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.script + (descriptors ? "" : ", without process descriptors"));
+            std::ofstream(scratch / "loader") << "#!/bin/sh\n" << c.script << "\n";
+            ASSERT_EQ(::chmod((scratch / "loader").c_str(), 0755), 0);
+            dtmframe::trial::g_processDescriptors = descriptors;
+            const auto answer = loaderSubfolders(scratch / "loader");
+            dtmframe::trial::g_processDescriptors = true;
+            EXPECT_EQ(answer.cause, placed(c.cause, scratch));
+            if (c.cause.empty()) {
+                EXPECT_EQ(answer.names, std::vector<std::string>{"x86_64"});
+            }
+            pid_t left = 0;
+            if (std::ifstream(scratch / "left") >> left) ::kill(left, SIGKILL);
+            std::filesystem::remove(scratch / "left");
+        }
 }
 
 // A relative path is walked from the working folder, as the kernel takes
