@@ -27,8 +27,6 @@ extern char** environ;
 
 namespace dtmframe::trial {
 
-bool g_processDescriptors = true;
-
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -304,7 +302,7 @@ std::string runTrial(const std::string& program, const std::string& module, cons
     if (const int failed = ::posix_spawn(&pid, program.c_str(), &setup.actions, &setup.attributes, argv, environ))
         return cannot + program + ": " + posixio::systemCause(failed);
     TrialProcess trial(pid);
-    if (load_steps::g_between) load_steps::g_between(load_steps::Step::Started, module);
+    load_steps::between(load_steps::Step::Started, module);
     answerWriting.reset();
     errorsWriting.reset();
 

@@ -28,8 +28,13 @@ std::string problem(const std::filesystem::path& module, const TrialSettings& se
 
 // Whether the trial program's end is waited for through a process
 // descriptor (pidfd_open); where the kernel has none, its end is looked at
-// every few milliseconds, which a test turns this off to try.
+// every few milliseconds, which a test turns this off to try (a seam, see
+// load_steps.h).
+#ifdef DTMFRAME_SEAMS
 extern bool g_processDescriptors;
+#else
+inline constexpr bool g_processDescriptors = true;
+#endif
 
 // The trial program: dtmframe-trial MODULE PARENT_PID CPU_SECONDS
 // TIME_LIMIT_MS, its answer on descriptor kAnswerDescriptor: kStarted once
