@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -22,6 +23,7 @@
 #include <optional>
 #include <thread>
 #include <tuple>
+#include <vector>
 
 #include "frame_test_support.h"
 #include "load_support.h"
@@ -422,6 +424,61 @@ TEST(TrialLoad, WhatTheTrialProgramLeavesInItsGroupEndsWithIt)
         }
         close(ended);
     }
+}
+
+// A host thread that reaps every child (waitpid(-1)), or SIGCHLD ignored,
+// may reap the trial program before the load looks at its end, and its
+// number may then be another process's: the trial program and its group
+// are signalled through its process descriptor alone, never by number. A
+// sound module loads, and one that hangs is refused, its trial gone.
+TEST(TrialLoad, AfterTheHostReapsTheTrialProgramNothingIsSignalledByNumber)
+{
+    struct Reaper {
+        std::atomic<bool> stop{false};
+        std::thread thread{[this] {
+            while (!stop)
+                if (waitpid(-1, nullptr, 0) < 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }};
+        ~Reaper()
+        {
+            stop = true;
+            thread.join();
+        }
+    };
+    struct Host {
+        const char* what;
+        std::function<std::shared_ptr<void>()> setUp;  // undone when the answer is dropped
+    };
+    const Host hosts[] = {
+        {"with a thread reaping every child", [] { return std::make_shared<Reaper>(); }},
+        {"ignoring SIGCHLD", [] { return std::make_shared<Disposition>(SIGCHLD, SIG_IGN); }},
+    };
+    static std::vector<std::string> killings;
+    dtmframe::trial::g_killed = [](bool throughDescriptor, bool group) {
+        killings.push_back(std::string(group ? "group" : "program") + (throughDescriptor ? "" : " by number"));
+    };
+    const dtmframe::TrialSettings hangingSettings{.program = {}, .cpuLimit = std::chrono::seconds(30),
+                                                  .timeLimit = std::chrono::seconds(2)};
+    for (const Host& host : hosts) {
+        const std::shared_ptr<void> setUp = host.setUp();
+        for (const bool hanging : {false, true}) {
+            const std::string what = std::string(host.what) + (hanging ? ", a module that hangs" : ", a sound module");
+            killings.clear();
+            const UntriedCopy module(hanging ? kHangingModule : kFixtureModule, "reaped");
+            EXPECT_EQ(loadError(module.path(), hanging ? hangingSettings : dtmframe::TrialSettings{}),
+                      hanging ? "cannot load module '" + module.path() +
+                                    "': trying it in a separate process did not end within 2 s"
+                              : "loaded")
+                << what;
+            // Its group is killed once it has ended, whoever reaped it.
+            const std::string record = ::testing::PrintToString(killings);
+            EXPECT_NE(std::find(killings.begin(), killings.end(), "group"), killings.end()) << what << ": " << record;
+            EXPECT_EQ(record.find("by number"), std::string::npos) << what << ": " << record;
+            EXPECT_TRUE(test_support::processesWith(module.path() + '\0' + std::to_string(getpid()) + '\0').empty())
+                << what << ": its trial still runs";
+        }
+    }
+    dtmframe::trial::g_killed = nullptr;
 }
 
 // A time limit below zero is refused as such, before any trial.
