@@ -162,11 +162,6 @@ std::string elfProblem(const ElfFile& file)
     return checksumProblem(file);
 }
 
-void between(load_steps::Step step, const std::filesystem::path& path)
-{
-    if (load_steps::g_between) load_steps::g_between(step, path);
-}
-
 }  // namespace
 
 std::shared_ptr<void> load_steps::load(const std::filesystem::path& module, const TrialSettings& trial)

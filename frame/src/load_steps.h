@@ -34,7 +34,21 @@ enum class Step {
     Loading,  // it was tried and found unchanged; the loader maps it next
 };
 
+#ifdef DTMFRAME_SEAMS
 // Called at each step with the module's path; nothing by default.
+//
+// The tests' seams, this one and those of trial.h and trial_descendants.h,
+// are only in the tests' build of the library (dtmframe_seams, defined in
+// tests/fixtures/frame_seams.cpp, with DTMFRAME_SEAMS); in the library
+// installed and the trial program they are nothing, or constants, inlined
+// away.
 extern void (*g_between)(Step step, const std::filesystem::path& module);
+inline void between(Step step, const std::filesystem::path& module)
+{
+    if (g_between) g_between(step, module);
+}
+#else
+inline void between(Step, const std::filesystem::path&) {}
+#endif
 
 }  // namespace dtmframe::load_steps

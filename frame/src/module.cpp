@@ -11,8 +11,6 @@ namespace dtmframe {
 
 namespace load_steps {
 
-void (*g_between)(Step, const std::filesystem::path&) = nullptr;
-
 ModuleLoadError refusal(const std::filesystem::path& module, const std::string& cause)
 {
     return ModuleLoadError("cannot load module '" + module.string() + "': " + cause);

@@ -17,6 +17,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "load_steps.h"
@@ -26,8 +27,6 @@
 extern char** environ;
 
 namespace dtmframe::trial {
-
-bool g_processDescriptors = true;
 
 namespace {
 
@@ -73,27 +72,45 @@ constexpr std::chrono::milliseconds kLookEvery{5};
 // process's children.
 constexpr std::chrono::seconds kKilledEnd{5};
 
+// The process descriptor's flag that signals its process's group (Linux
+// 6.9); an older kernel refuses it (EINVAL).
+#ifndef PIDFD_SIGNAL_PROCESS_GROUP
+#define PIDFD_SIGNAL_PROCESS_GROUP (1U << 2)
+#endif
+
 // The trial program, in a process group of its own: its group killed and
 // it reaped on every way out. Its end is looked at without reaping it, so
-// that its number and group stay its own until they are killed; it is
-// waited for through a process descriptor, which tells its end whatever
-// else holds its pipes (a child that another thread forks meanwhile).
+// that its number and group stay its own until they are killed. It is
+// waited for, looked at, signalled and reaped through a process descriptor,
+// which names it alone even once another thread of the host has reaped it
+// (waitpid(-1)) and its number is another process's, and which tells its
+// end whatever else holds its pipes (a child that another thread forks
+// meanwhile). Its group is killed through the descriptor too (the group of
+// the process it names, while any process of that group lives), or, where
+// the kernel cannot, by the group's number while the program is known not
+// reaped, which keeps the number its own. Where there is no descriptor
+// (the kernel has none), all goes by number, as long as it is this
+// process's child.
 class TrialProcess {
 public:
     explicit TrialProcess(pid_t pid) : m_pid(pid)
     {
-        // None where the kernel has none, and none for a process reaped
-        // already (SIGCHLD ignored): look() tells that.
-        if (g_processDescriptors) m_end.reset(int(::syscall(SYS_pidfd_open, pid, 0)));
+        // None where the kernel has none; none for a process reaped already
+        // (SIGCHLD ignored), which is gone then.
+        if (!g_processDescriptors) return;
+        const int descriptor = int(::syscall(SYS_pidfd_open, pid, 0));
+        m_gone = descriptor < 0 && errno == ESRCH;
+        m_descriptor.reset(descriptor);
     }
     ~TrialProcess()
     {
-        if (m_reaped) return;
-        // Only a process that is still this one's child is signalled: one
+        if (m_reaped || m_gone) return;
+        // Through its descriptor it alone is signalled, whoever reaped it;
+        // by its number, only while it is still this one's child: one
         // reaped elsewhere may have handed its number on.
-        if (look().state == End::Unseen) return;
-        ::kill(-m_pid, SIGKILL);
-        ::kill(m_pid, SIGKILL);
+        if (!m_descriptor.valid() && look().state == End::Unseen) return;
+        killGroup();
+        kill();
         if (waitForEnd(Clock::now() + kKilledEnd) && look().state == End::Ended) reap();
     }
     TrialProcess(const TrialProcess&) = delete;
@@ -102,9 +119,11 @@ public:
     // Its end as it is now, without reaping it.
     End look() const
     {
+        if (m_gone) return {End::Unseen};
         for (;;) {
             siginfo_t info{};
-            if (::waitid(P_PID, id_t(m_pid), &info, WEXITED | WNOWAIT | WNOHANG) == 0) {
+            const auto [type, id] = waitedFor();
+            if (::waitid(type, id, &info, WEXITED | WNOWAIT | WNOHANG) == 0) {
                 if (info.si_pid != m_pid) return {End::Running};
                 return {End::Ended, info.si_code == CLD_EXITED, info.si_status};
             }
@@ -119,7 +138,7 @@ public:
     {
         const auto left = std::max(std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()),
                                    std::chrono::milliseconds(0));
-        pollfd ready[] = {pipes[0], pipes[1], {m_endUsable ? m_end.get() : -1, POLLIN, 0}};
+        pollfd ready[] = {pipes[0], pipes[1], {m_endUsable ? m_descriptor.get() : -1, POLLIN, 0}};
         // Without a process descriptor its end is looked at every few
         // milliseconds.
         const auto wait = std::min<std::chrono::milliseconds>(left, ready[2].fd >= 0 ? std::chrono::minutes(1) : kLookEvery);
@@ -134,13 +153,49 @@ public:
     // Its group killed and it reaped, once it has ended.
     void reap()
     {
-        ::kill(-m_pid, SIGKILL);
-        while (::waitpid(m_pid, nullptr, WNOHANG) < 0 && errno == EINTR) {
+        killGroup();
+        siginfo_t info{};
+        const auto [type, id] = waitedFor();
+        while (::waitid(type, id, &info, WEXITED | WNOHANG) < 0 && errno == EINTR) {
         }
         m_reaped = true;
     }
 
 private:
+    // SIGKILL to it: through its descriptor, else by its number.
+    void kill() const
+    {
+        killed(m_descriptor.valid(), false);
+        if (m_descriptor.valid()) ::syscall(SYS_pidfd_send_signal, m_descriptor.get(), SIGKILL, nullptr, 0);
+        else ::kill(m_pid, SIGKILL);
+    }
+    // SIGKILL to its group.
+    void killGroup() const
+    {
+        if (m_descriptor.valid()) {
+            killed(true, true);
+            if (::syscall(SYS_pidfd_send_signal, m_descriptor.get(), SIGKILL, nullptr, PIDFD_SIGNAL_PROCESS_GROUP) == 0 ||
+                errno != EINVAL)
+                return;
+            // A kernel that kills no group through a descriptor: by the
+            // group's number, its own while it has not been reaped.
+            if (look().state == End::Unseen) return;
+        }
+        killed(false, true);
+        ::kill(-m_pid, SIGKILL);
+    }
+    // What waitid waits for: its descriptor, else its number.
+    std::pair<idtype_t, id_t> waitedFor() const
+    {
+        return m_descriptor.valid() ? std::pair(P_PIDFD, id_t(m_descriptor.get())) : std::pair(P_PID, id_t(m_pid));
+    }
+    static void killed([[maybe_unused]] bool throughDescriptor, [[maybe_unused]] bool group)
+    {
+#ifdef DTMFRAME_SEAMS
+        if (g_killed) g_killed(throughDescriptor, group);
+#endif
+    }
+
     // Whether it has ended by the deadline, reaped or not.
     bool waitForEnd(Clock::time_point deadline)
     {
@@ -152,7 +207,8 @@ private:
     }
 
     pid_t m_pid;
-    posixio::FileDescriptor m_end;  // the process descriptor, readable once it has ended
+    posixio::FileDescriptor m_descriptor;  // the process descriptor, readable once it has ended
+    bool m_gone = false;                   // reaped before its descriptor was opened
     bool m_endUsable = true;
     bool m_reaped = false;
 };
@@ -304,7 +360,7 @@ std::string runTrial(const std::string& program, const std::string& module, cons
     if (const int failed = ::posix_spawn(&pid, program.c_str(), &setup.actions, &setup.attributes, argv, environ))
         return cannot + program + ": " + posixio::systemCause(failed);
     TrialProcess trial(pid);
-    if (load_steps::g_between) load_steps::g_between(load_steps::Step::Started, module);
+    load_steps::between(load_steps::Step::Started, module);
     answerWriting.reset();
     errorsWriting.reset();
 

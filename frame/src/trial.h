@@ -26,10 +26,18 @@ inline constexpr const char* kProgramVariable = "DTMFRAME_TRIAL";
 // trial passed. A negative time limit refuses it.
 std::string problem(const std::filesystem::path& module, const TrialSettings& settings);
 
-// Whether the trial program's end is waited for through a process
+// Whether the trial program is waited for and signalled through a process
 // descriptor (pidfd_open); where the kernel has none, its end is looked at
-// every few milliseconds, which a test turns this off to try.
+// every few milliseconds and it is signalled by its number, which a test
+// turns this off to try. The tests also see each SIGKILL sent to it (group:
+// to its process group), through its descriptor or by its number. Seams,
+// see load_steps.h.
+#ifdef DTMFRAME_SEAMS
 extern bool g_processDescriptors;
+extern void (*g_killed)(bool throughDescriptor, bool group);
+#else
+inline constexpr bool g_processDescriptors = true;
+#endif
 
 // The trial program: dtmframe-trial MODULE PARENT_PID CPU_SECONDS
 // TIME_LIMIT_MS, its answer on descriptor kAnswerDescriptor: kStarted once

@@ -15,8 +15,6 @@
 
 namespace dtmframe::trial {
 
-const char* g_taskFolder = "/proc/self/task";
-
 namespace {
 
 // A file of /proc, read at once; nullopt when it cannot be read (its
@@ -41,7 +39,7 @@ std::optional<std::vector<pid_t>> listedChildren()
 {
     std::vector<pid_t> found;
     std::error_code error;
-    for (std::filesystem::directory_iterator task(g_taskFolder, error), end; !error && task != end; task.increment(error)) {
+    for (std::filesystem::directory_iterator task(taskFolder(), error), end; !error && task != end; task.increment(error)) {
         const std::optional<std::string> list = procFile(task->path() / "children");
         if (!list) return std::nullopt;
         std::istringstream pids(*list);

@@ -10,8 +10,20 @@
 namespace dtmframe::trial {
 
 // Where the kernel lists each thread's children (in FOLDER/*/children, a
-// kernel option): /proc/self/task; a test names a folder without the lists.
+// kernel option); a test names a folder without the lists in g_taskFolder
+// (a seam, see load_steps.h).
+inline constexpr const char* kTaskFolder = "/proc/self/task";
+#ifdef DTMFRAME_SEAMS
 extern const char* g_taskFolder;
+#endif
+inline const char* taskFolder()
+{
+#ifdef DTMFRAME_SEAMS
+    return g_taskFolder;
+#else
+    return kTaskFolder;
+#endif
+}
 
 // This process's children, from the kernel's lists where it keeps them,
 // else from the parent of each process in /proc; nullopt when neither can

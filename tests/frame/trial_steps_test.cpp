@@ -214,8 +214,6 @@ TEST(TrialSteps, EveryProcessLeftIsEndedWithOrWithoutTheKernelsListsOfChildren)
         // The processes made, said as soon as they are made, then what
         // went wrong.
         const std::string said = inChild([&](int pipe) {
-            // A test that fails hangs no longer than this.
-            ::alarm(300);
             if (fallBack) dtmframe::trial::g_taskFolder = withoutLists.c_str();
             if (::prctl(PR_SET_CHILD_SUBREAPER, 1) != 0) return std::string("no subreaper");
             const auto tell = [pipe](pid_t pid) {
@@ -293,7 +291,6 @@ TEST(TrialSteps, EveryProcessLeftIsEndedWithOrWithoutTheKernelsListsOfChildren)
 TEST(TrialSteps, TheTrialProgramEndsABlockedWorkerAtItsTimeLimit)
 {
     const std::string said = inChild([](int) {
-        ::alarm(300);
         int answer[2];
         if (::pipe(answer) != 0) return std::string("no pipe");
         const pid_t trial = ::fork();

@@ -6,13 +6,13 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <poll.h>
+#include <sched.h>
 #include <signal.h>
-#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -20,8 +20,10 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <thread>
 #include <tuple>
+#include <vector>
 
 #include "frame_test_support.h"
 #include "load_support.h"
@@ -97,6 +99,36 @@ void forkAtTrialStart(dtmframe::load_steps::Step step, const std::filesystem::pa
         }
         _exit(0);
     }
+}
+
+// Whether the process pid was killed: it is gone or a zombie, SIGKILL is
+// pending for it or it is exiting. One that was not sleeps with nothing
+// pending; one that runs (between taking SIGKILL and exiting, say) is
+// looked at again, a thousand times at most.
+bool killed(pid_t pid)
+{
+    const std::string folder = "/proc/" + std::to_string(pid);
+    for (int look = 0; look < 1000; ++look) {
+        std::string stat;
+        if (!std::getline(std::ifstream(folder + "/stat"), stat)) return true;
+        // PID (NAME) STATE PPID PGRP SESSION TTY TPGID FLAGS ...: the name
+        // ends at the last parenthesis.
+        std::istringstream fields(stat.substr(stat.rfind(')') + 1));
+        char state = 0;
+        long skipped = 0;
+        unsigned long flags = 0;
+        fields >> state >> skipped >> skipped >> skipped >> skipped >> skipped >> flags;
+        constexpr unsigned long kExiting = 0x4;  // PF_EXITING
+        if (state == 'Z' || state == 'X' || (flags & kExiting)) return true;
+        std::ifstream status(folder + "/status");
+        for (std::string line; std::getline(status, line);) {
+            const bool pending = line.rfind("SigPnd:", 0) == 0 || line.rfind("ShdPnd:", 0) == 0;
+            if (pending && (std::stoull(line.substr(7), nullptr, 16) >> (SIGKILL - 1) & 1)) return true;
+        }
+        if (state != 'R') return false;
+        sched_yield();
+    }
+    return false;
 }
 
 // While one lives, an exit of this program (a module loaded here that exits)
@@ -176,8 +208,6 @@ TEST(TrialLoad, WhateverTheHostSetUpASoundModuleLoadsAndACrashIsRefused)
          },
          10},
     };
-    // A trial load that hangs ends the test program rather than the suite's time.
-    alarm(300);
     for (const Host& host : hosts) {
         const std::shared_ptr<void> setUp = host.setUp();
         for (int round = 0; round < host.loads; ++round) {
@@ -192,7 +222,6 @@ TEST(TrialLoad, WhateverTheHostSetUpASoundModuleLoadsAndACrashIsRefused)
             EXPECT_EQ(message.find('\n'), std::string::npos) << host.what << ": " << message;
         }
     }
-    alarm(0);
 }
 
 // Only a crash is damage: a module whose item throws loads, as a host sees
@@ -204,8 +233,9 @@ TEST(TrialLoad, AnExceptionOfTheModuleIsNoDamage)
 
 // A module whose loading never ends is refused by the limit it meets: one
 // that spins by the CPU time it used (also one that ignores the warning at
-// its soft limit and is killed at the hard one), one that blocks by the time
-// limit; its trial gone with everything it started.
+// its soft limit and is killed at the hard one), with no time limit that a
+// busy machine could reach first, one that blocks by the time limit; its
+// trial gone with everything it started.
 TEST(TrialLoad, AModuleThatNeverLoadsIsRefusedByItsLimitAndLeavesNoProcess)
 {
     struct Case {
@@ -216,9 +246,10 @@ TEST(TrialLoad, AModuleThatNeverLoadsIsRefusedByItsLimitAndLeavesNoProcess)
     const Case cases[] = {
         {kHangingModule, {.program = {}, .cpuLimit = std::chrono::seconds(30), .timeLimit = std::chrono::seconds(2)},
          "trying it in a separate process did not end within 2 s"},
-        {kSpinningModule, {.program = {}, .cpuLimit = std::chrono::seconds(1), .timeLimit = std::chrono::seconds(60)},
+        {kSpinningModule, {.program = {}, .cpuLimit = std::chrono::seconds(1), .timeLimit = std::chrono::milliseconds::max()},
          "trying it in a separate process used more than 1 s of CPU time"},
-        {kIgnoringSpinningModule, {.program = {}, .cpuLimit = std::chrono::seconds(1), .timeLimit = std::chrono::seconds(60)},
+        {kIgnoringSpinningModule,
+         {.program = {}, .cpuLimit = std::chrono::seconds(1), .timeLimit = std::chrono::milliseconds::max()},
          "trying it in a separate process used more than 1 s of CPU time"},
     };
     for (const Case& c : cases) {
@@ -412,15 +443,91 @@ TEST(TrialLoad, WhatTheTrialProgramLeavesInItsGroupEndsWithIt)
     std::ifstream(pidFile) >> left;
     std::filesystem::remove(pidFile);
     ASSERT_GT(left, 0);
-    // Its end, waited for without a limit (a zombie has ended; one reaped
-    // already has no descriptor).
-    const int ended = static_cast<int>(syscall(SYS_pidfd_open, left, 0));
-    ASSERT_TRUE(ended >= 0 || errno == ESRCH) << "no process descriptor: " << errno;
-    if (ended >= 0) {
-        pollfd wait{ended, POLLIN, 0};
-        while (poll(&wait, 1, -1) < 0 && errno == EINTR) {
+    const bool ended = killed(left);
+    EXPECT_TRUE(ended) << "process " << left << " outlived the trial program";
+    if (!ended) kill(left, SIGKILL);
+}
+
+// A host thread that reaps every child (waitpid(-1)), or SIGCHLD ignored,
+// may reap the trial program before the load looks at its end, and its
+// number may then be another process's: the trial program and its group
+// are signalled through its process descriptor alone, never by number. A
+// sound module loads, and one that hangs is refused, its trial gone.
+TEST(TrialLoad, AfterTheHostReapsTheTrialProgramNothingIsSignalledByNumber)
+{
+    struct Reaper {
+        std::atomic<bool> stop{false};
+        std::thread thread{[this] {
+            while (!stop)
+                if (waitpid(-1, nullptr, 0) < 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }};
+        ~Reaper()
+        {
+            stop = true;
+            thread.join();
         }
-        close(ended);
+    };
+    struct Host {
+        const char* what;
+        std::function<std::shared_ptr<void>()> setUp;  // undone when the answer is dropped
+    };
+    const Host hosts[] = {
+        {"with a thread reaping every child", [] { return std::make_shared<Reaper>(); }},
+        {"ignoring SIGCHLD", [] { return std::make_shared<Disposition>(SIGCHLD, SIG_IGN); }},
+    };
+    static std::vector<std::string> killings;
+    dtmframe::trial::g_killed = [](bool throughDescriptor, bool group) {
+        killings.push_back(std::string(group ? "group" : "program") + (throughDescriptor ? "" : " by number"));
+    };
+    const dtmframe::TrialSettings hangingSettings{.program = {}, .cpuLimit = std::chrono::seconds(30),
+                                                  .timeLimit = std::chrono::seconds(2)};
+    for (const Host& host : hosts) {
+        const std::shared_ptr<void> setUp = host.setUp();
+        for (const bool hanging : {false, true}) {
+            const std::string what = std::string(host.what) + (hanging ? ", a module that hangs" : ", a sound module");
+            killings.clear();
+            const UntriedCopy module(hanging ? kHangingModule : kFixtureModule, "reaped");
+            EXPECT_EQ(loadError(module.path(), hanging ? hangingSettings : dtmframe::TrialSettings{}),
+                      hanging ? "cannot load module '" + module.path() +
+                                    "': trying it in a separate process did not end within 2 s"
+                              : "loaded")
+                << what;
+            // Its group is killed once it has ended, whoever reaped it.
+            const std::string record = ::testing::PrintToString(killings);
+            EXPECT_NE(std::find(killings.begin(), killings.end(), "group"), killings.end()) << what << ": " << record;
+            EXPECT_EQ(record.find("by number"), std::string::npos) << what << ": " << record;
+            EXPECT_TRUE(test_support::processesWith(module.path() + '\0' + std::to_string(getpid()) + '\0').empty())
+                << what << ": its trial still runs";
+        }
+    }
+    dtmframe::trial::g_killed = nullptr;
+}
+
+// The host's own deadline, the trial's time limit and a grace for the
+// verdict, ends a trial program that never ends by itself: the module is
+// refused as one that blocks, and the program and what it started are
+// killed. The stand-in would say that the module passed, and end, long
+// after that deadline (31 s here), so a load that misses it loads.
+TEST(TrialLoad, ATrialProgramThatNeverEndsIsEndedAtTheHostsDeadline)
+{
+    const UntriedCopy module(kFixtureModule, "host-deadline");
+    const CopyBeside program(kFixtureModule, "never-ending");
+    const std::filesystem::path pidFile =
+        std::filesystem::temp_directory_path() / ("trial-never-ending-" + std::to_string(getpid()));
+    program.write("#!/bin/sh\necho $$ >" + pidFile.string() + "\nsleep 300 &\necho $! >>" + pidFile.string() +
+                  "\nprintf 'started\\n' >&3\nwait\nprintf 'passed\\n' >&3\n");
+    std::filesystem::permissions(program.path(), std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
+    EXPECT_EQ(loadError(module.path(), {.program = program.path(), .timeLimit = std::chrono::seconds(1)}),
+              "cannot load module '" + module.path() + "': trying it in a separate process did not end within 1 s");
+    std::ifstream pids(pidFile);
+    std::vector<pid_t> started;
+    for (pid_t pid = 0; pids >> pid;) started.push_back(pid);
+    std::filesystem::remove(pidFile);
+    ASSERT_EQ(started.size(), 2u);
+    for (const pid_t pid : started) {
+        const bool ended = killed(pid);
+        EXPECT_TRUE(ended) << "process " << pid << " outlived the load";
+        if (!ended) kill(pid, SIGKILL);
     }
 }
 

@@ -3,7 +3,8 @@
 # installed dtmframe from there, checks that the folders a prefix shares
 # with other packages hold only the project's own (the library folder files
 # of the project's name, the object library's with a version), no test
-# seam of the registry store, and that nothing installed loads a module
+# seam of the registry store or of the frame library, and that nothing
+# installed loads a module
 # without its checks and trial, builds the hosts of host/
 # against the installed package alone (find_package) and runs each (one
 # loads the module while a thread loads and unloads libraries, one ignores
@@ -75,6 +76,10 @@ load_symbols=$(grep -F ":$load_members:" <<<"$symbols")
 for step in 'dtmframe::loadProblem' 'dtmframe::checksumProblem' 'dtmframe::trial::problem('; do
   grep -qF " U $step" <<<"$load_symbols" || fail "the load of a module in $archive does not call $step"
 done
+# The frame library's test seams (frame/src/load_steps.h: the variables
+# named g_...) are the tests' own build's: the installed library has none.
+hooks=$(grep -E ' dtmframe::[a-z_:]*::g_[A-Za-z]' <<<"$symbols" || true)
+[ -z "$hooks" ] || fail "$archive carries test seams: $hooks"
 # No program or library built or installed searches the working folder for
 # libraries: the loader reads an empty entry of a run path as that folder.
 for file in "$build"/bin/* "$build"/frame/{write-module-checksum,*/dtmframe-trial} "$work/prefix"/{bin,lib}/* \
