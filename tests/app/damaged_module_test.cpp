@@ -4,14 +4,15 @@
 // while its trial runs leaves no trial process behind.
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
-#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -41,23 +42,20 @@ public:
 };
 
 // How the process pid, a child of this one or adopted by it, ended: its
-// wait status, or none when it has not ended within the guard (then it is
-// killed).
-std::optional<int> endOf(pid_t pid, std::chrono::milliseconds guard)
+// wait status (one that never ends is left to CTest's timeout).
+int endOf(pid_t pid)
 {
-    int options = 0;  // without a process descriptor, no guard
+    // Its end, whichever process is its parent meanwhile.
     if (const int ended = static_cast<int>(syscall(SYS_pidfd_open, pid, 0)); ended >= 0) {
         pollfd wait{ended, POLLIN, 0};
-        while (poll(&wait, 1, static_cast<int>(guard.count())) < 0 && errno == EINTR) {
+        while (poll(&wait, 1, -1) < 0 && errno == EINTR) {
         }
         close(ended);
-        options = WNOHANG;
     }
     int status = 0;
-    if (waitpid(pid, &status, options) == pid) return status;
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    return std::nullopt;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return status;
 }
 
 }  // namespace
@@ -129,9 +127,7 @@ TEST_F(DamagedModuleTest, NoTrialOutlivesAKilledProgram)
                                    : "ended with exit code " + std::to_string(WEXITSTATUS(status));
     };
     for (const pid_t pid : trials) {
-        const std::optional<int> status = endOf(pid, dtmframe::TrialSettings{}.timeLimit);
-        ASSERT_TRUE(status) << "trial process " << pid << " runs on without its program";
-        EXPECT_EQ(shown(*status), "killed by signal " + std::to_string(SIGKILL)) << "trial process " << pid;
+        EXPECT_EQ(shown(endOf(pid)), "killed by signal " + std::to_string(SIGKILL)) << "trial process " << pid;
     }
 }
 

@@ -428,7 +428,7 @@ TEST_F(DtmframeTest, AnOutputThatCannotBeWrittenIsAFailure)
         for (const std::vector<std::string>& command : commands) {
             SCOPED_TRACE(command[0] + (output == app_test::Output::Full ? " to a full device" : " to a closed pipe"));
             const ProgramRun result =
-                app_test::runProgram(command, registryFile(), work(), app_test::kProgram, std::chrono::minutes(5), output);
+                app_test::runProgram(command, registryFile(), work(), app_test::kProgram, output);
             EXPECT_EQ(result.exitCode, 1);
             EXPECT_EQ(result.err, "dtmframe: cannot write the output\n");
         }

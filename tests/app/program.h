@@ -3,12 +3,10 @@
 #pragma once
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/resource.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -105,10 +103,10 @@ enum class Output { File, Full, ClosedPipe };
 // Runs program with args; its registry store is registryFile, stdin is
 // empty, and stdout (as output says) and stderr go to files in work. The
 // program starts with SIGPIPE's default action, as from a shell. A run that
-// takes longer than timeLimit is killed.
+// hangs is left to CTest's timeout.
 inline ProgramRun runProgram(const std::vector<std::string>& args, const std::filesystem::path& registryFile,
                              const std::filesystem::path& work, const std::string& program = kProgram,
-                             std::chrono::seconds timeLimit = std::chrono::minutes(5), Output output = Output::File)
+                             Output output = Output::File)
 {
     const std::string outPath = (work / "stdout").string();
     const std::string errPath = (work / "stderr").string();
@@ -162,19 +160,6 @@ inline ProgramRun runProgram(const std::vector<std::string>& args, const std::fi
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (spawned != 0) throw std::runtime_error("cannot start " + program + ": " + std::strerror(spawned));
-    // The time limit: a process descriptor becomes readable when the run ends.
-    if (const int ended = static_cast<int>(syscall(SYS_pidfd_open, pid, 0)); ended >= 0) {
-        pollfd wait{ended, POLLIN, 0};
-        const auto deadline = std::chrono::steady_clock::now() + timeLimit;
-        for (;;) {
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-            const int ready = poll(&wait, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
-            if (ready < 0 && errno == EINTR) continue;
-            if (ready == 0) kill(pid, SIGKILL);
-            break;
-        }
-        close(ended);
-    }
     int status = 0;
     rusage usage{};
     while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
