@@ -69,8 +69,9 @@ DTM_CARRYLESS __m128i fold(__m128i lane, __m128i k, __m128i next)
 // bytes (at least 64, a multiple of 16) by carry-less multiplication: four
 // lanes of 16 bytes folded ahead 64 bytes at a time, folded into one, then
 // reduced to 32 bits (Barrett). Some sixteen times fewer instructions than a
-// table a byte.
-DTM_CARRYLESS std::uint32_t foldedCrc32(const unsigned char* data, std::size_t size, std::uint32_t crc)
+// table a byte. Compiled into each caller below, in its encoding.
+DTM_CARRYLESS inline __attribute__((always_inline)) std::uint32_t foldedCrc32(const unsigned char* data, std::size_t size,
+                                                                            std::uint32_t crc)
 {
     // x^(512+64) and x^512, x^(128+64) and x^128, x^64 (each mod P, reflected),
     // P and the quotient x^64 / P.
@@ -79,12 +80,18 @@ DTM_CARRYLESS std::uint32_t foldedCrc32(const unsigned char* data, std::size_t s
     const __m128i fold64 = _mm_set_epi64x(0, 0x0163cd6124);
     const __m128i polynomial = _mm_set_epi64x(0x01f7011641, 0x01db710641);
 
-    __m128i lanes[4] = {_mm_xor_si128(load16(data), _mm_cvtsi32_si128(int(crc))), load16(data + 16), load16(data + 32),
-                        load16(data + 48)};
+    // Four variables, not an array: a loop over an array of lanes kept them
+    // in memory, at twice the instructions.
+    __m128i lane0 = _mm_xor_si128(load16(data), _mm_cvtsi32_si128(int(crc)));
+    __m128i lane1 = load16(data + 16), lane2 = load16(data + 32), lane3 = load16(data + 48);
     std::size_t at = 64;
-    for (; at + 64 <= size; at += 64)
-        for (int i = 0; i < 4; ++i) lanes[i] = fold(lanes[i], fold4, load16(data + at + 16 * i));
-    __m128i x = fold(fold(fold(lanes[0], fold1, lanes[1]), fold1, lanes[2]), fold1, lanes[3]);
+    for (; at + 64 <= size; at += 64) {
+        lane0 = fold(lane0, fold4, load16(data + at));
+        lane1 = fold(lane1, fold4, load16(data + at + 16));
+        lane2 = fold(lane2, fold4, load16(data + at + 32));
+        lane3 = fold(lane3, fold4, load16(data + at + 48));
+    }
+    __m128i x = fold(fold(fold(lane0, fold1, lane1), fold1, lane2), fold1, lane3);
     for (; at + 16 <= size; at += 16) x = fold(x, fold1, load16(data + at));
 
     // 128 bits to 64, then to 32 by Barrett's reduction.
@@ -96,35 +103,52 @@ DTM_CARRYLESS std::uint32_t foldedCrc32(const unsigned char* data, std::size_t s
     return std::uint32_t(_mm_extract_epi32(_mm_xor_si128(x, quotient), 1));
 }
 
+DTM_CARRYLESS std::uint32_t foldedCrc32Sse(const unsigned char* data, std::size_t size, std::uint32_t crc)
+{
+    return foldedCrc32(data, size, crc);
+}
+
+// The same in the AVX encoding, whose instructions name a third operand and
+// read the next bytes themselves: a third fewer instructions.
+__attribute__((target("pclmul,sse4.1,avx"))) std::uint32_t foldedCrc32Avx(const unsigned char* data, std::size_t size,
+                                                                           std::uint32_t crc)
+{
+    return foldedCrc32(data, size, crc);
+}
+
 #undef DTM_CARRYLESS
 #endif
 
 }  // namespace
 
-bool crc32FoldsByCarrylessMultiply()
+Crc32Way crc32Way()
 {
 #if defined(__x86_64__)
-    static const bool has = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
-    return has;
+    static const Crc32Way way = !__builtin_cpu_supports("pclmul") || !__builtin_cpu_supports("sse4.1") ? Crc32Way::Zlib
+                                : __builtin_cpu_supports("avx")                                     ? Crc32Way::FoldedAvx
+                                                                                                    : Crc32Way::Folded;
+    return way;
 #else
-    return false;
+    return Crc32Way::Zlib;
 #endif
 }
 
-std::uint32_t crc32(std::string_view bytes, std::uint32_t crc)
+std::uint32_t crc32By(Crc32Way way, std::string_view bytes, std::uint32_t crc)
 {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     std::size_t size = bytes.size();
 #if defined(__x86_64__)
-    if (size >= 64 && crc32FoldsByCarrylessMultiply()) {
+    if (size >= 64 && way != Crc32Way::Zlib) {
         const std::size_t folded = size & ~std::size_t(15);
-        crc = ~foldedCrc32(data, folded, ~crc);
+        crc = ~(way == Crc32Way::FoldedAvx ? foldedCrc32Avx : foldedCrc32Sse)(data, folded, ~crc);
         data += folded;
         size -= folded;
     }
 #endif
     return std::uint32_t(::crc32_z(crc, data, size));
 }
+
+std::uint32_t crc32(std::string_view bytes, std::uint32_t crc) { return crc32By(crc32Way(), bytes, crc); }
 
 std::string loadedChecksum(const ElfFile& file)
 {

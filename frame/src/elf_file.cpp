@@ -263,9 +263,15 @@ public:
     }
 
 private:
-    // The last segment that starts at or before address, by a binary search.
+    // The last segment that starts at or before address: the one found last
+    // while it still is (relocations come in the order of their addresses),
+    // else by a binary search.
     const Elf64_Phdr* around(std::uint64_t address) const
     {
+        ++m_comparisons;
+        if (m_found < m_loads.size() && m_loads[m_found].p_vaddr <= address &&
+            (m_found + 1 == m_loads.size() || address < m_loads[m_found + 1].p_vaddr))
+            return &m_loads[m_found];
         // The segments before low start at or before address, those from high on after it.
         std::size_t low = 0, high = m_loads.size();
         while (low < high) {
@@ -276,10 +282,13 @@ private:
             else
                 high = middle;
         }
-        return low == 0 ? nullptr : &m_loads[low - 1];
+        if (low == 0) return nullptr;
+        m_found = low - 1;
+        return &m_loads[m_found];
     }
 
     std::vector<Elf64_Phdr> m_loads;
+    mutable std::size_t m_found = std::numeric_limits<std::size_t>::max();  // where around found its last segment
     mutable std::uint64_t m_comparisons = 0;  // of the look-ups, counted as steps
 };
 

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "program.h"
+#include "support/damaged_module.h"
 
 using app_test::kFixtureModule;
 using app_test::ProgramRun;
@@ -244,8 +245,10 @@ TEST_F(RunOptionsTest, ACurrentValueIsRefusedInTheWordsOfSet)
 TEST_F(RunOptionsTest, AModuleCutShortIsRefusedWithOneLine)
 {
     const std::string image = test_support::fileBytes(TVQ_MODULE_PATH);
+    const damaged_module::Module module(image);
+    const Elf64_Phdr lastLoad = module.segment(module.segments(PT_LOAD).back());
     const std::filesystem::path cut = work() / "cut.so";
-    for (const std::size_t size : {std::size_t{1024}, std::size_t{65536}, image.size() / 2}) {
+    for (const std::size_t size : {std::size_t{1024}, std::size_t{65536}, lastLoad.p_offset + lastLoad.p_filesz / 2}) {
         std::ofstream(cut, std::ios::binary | std::ios::trunc) << image.substr(0, size);
         const ProgramRun result = run({"--module", cut.string(), "info"});
         EXPECT_EQ(result.exitCode, 1) << size << ": " << result.err;

@@ -37,10 +37,12 @@ TEST(Checksum, IsTheCrc32OfZlib)
 }
 
 // Long runs are folded by carry-less multiplication where the processor has
-// it: zlib's value for every length, alignment and value to go on from, the
-// tail of fewer than 16 bytes and the runs too short to fold included.
+// it, in either encoding: zlib's value by each way the processor has, for
+// every length, alignment and value to go on from, the tail of fewer than 16
+// bytes and the runs too short to fold included.
 TEST(Checksum, IsTheCrc32OfZlibAtEveryLengthAndAlignment)
 {
+    using dtmframe::Crc32Way;
     std::mt19937 random(1);
     std::string bytes(70'000, '\0');
     for (char& byte : bytes) byte = char(random());
@@ -50,29 +52,42 @@ TEST(Checksum, IsTheCrc32OfZlibAtEveryLengthAndAlignment)
     std::vector<std::size_t> sizes;
     for (std::size_t size = 0; size <= 300; ++size) sizes.push_back(size);
     for (std::size_t size : {1023u, 1024u, 4096u, 65'536u, 69'983u}) sizes.push_back(size);
+    // The folded ways this processor has.
+    std::vector<Crc32Way> ways;
+    if (dtmframe::crc32Way() != Crc32Way::Zlib) ways.push_back(Crc32Way::Folded);
+    if (dtmframe::crc32Way() == Crc32Way::FoldedAvx) ways.push_back(Crc32Way::FoldedAvx);
     for (const std::size_t offset : {0u, 1u, 8u, 15u})
         for (const std::size_t size : sizes)
-            for (const std::uint32_t start : {0u, 0xFFFFFFFFu, 0x2A17C0DEu})
-                ASSERT_EQ(dtmframe::crc32(std::string_view(bytes).substr(offset, size), start), expected(offset, size, start))
+            for (const std::uint32_t start : {0u, 0xFFFFFFFFu, 0x2A17C0DEu}) {
+                const std::string_view run = std::string_view(bytes).substr(offset, size);
+                ASSERT_EQ(dtmframe::crc32(run, start), expected(offset, size, start))
                     << "offset " << offset << ", " << size << " bytes, from " << start;
+                for (const Crc32Way way : ways)
+                    ASSERT_EQ(dtmframe::crc32By(way, run, start), expected(offset, size, start))
+                        << "way " << int(way) << ", offset " << offset << ", " << size << " bytes, from " << start;
+            }
 }
 
 // Long runs are folded exactly where the processor multiplies without carry
-// (and has SSE4.1), as the kernel lists its flags: so the test above tries
-// the folding wherever it can run, and zlib's way for the rest.
+// (and has SSE4.1), in the AVX encoding where it has AVX too, as the kernel
+// lists its flags: so the test above tries each way wherever it can run.
 TEST(Checksum, FoldsWhereTheProcessorMultipliesWithoutCarry)
 {
+    using dtmframe::Crc32Way;
     std::ifstream cpuinfo("/proc/cpuinfo");
     std::string flags;
     for (std::string line; flags.empty() && std::getline(cpuinfo, line);)
         if (line.rfind("flags", 0) == 0) flags = line + ' ';
+    [[maybe_unused]] const auto has = [&](const char* flag) { return flags.find(' ' + std::string(flag) + ' ') != std::string::npos; };
 #if defined(__x86_64__)
-    const bool folds = flags.find(" pclmulqdq ") != std::string::npos && flags.find(" sse4_1 ") != std::string::npos;
+    const Crc32Way way = !has("pclmulqdq") || !has("sse4_1") ? Crc32Way::Zlib
+                         : has("avx")                        ? Crc32Way::FoldedAvx
+                                                             : Crc32Way::Folded;
 #else
-    const bool folds = false;
+    const Crc32Way way = Crc32Way::Zlib;
 #endif
-    EXPECT_EQ(dtmframe::crc32FoldsByCarrylessMultiply(), folds) << flags;
-    if (!folds) std::cout << "this processor does not fold: zlib's way alone is tried\n";
+    EXPECT_EQ(int(dtmframe::crc32Way()), int(way)) << flags;
+    if (way != Crc32Way::FoldedAvx) std::cout << "this processor does not fold in the AVX encoding: not every way is tried\n";
 }
 
 // What the build wrote agrees with the frame and with the checksum computed

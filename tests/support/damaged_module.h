@@ -286,7 +286,8 @@ inline std::vector<Copy> checkedCopies(const std::string& image)
         "damaged (program headers beyond the end of the file)");
     add("1,025 program headers", header(offsetof(Elf64_Ehdr, e_phnum), Elf64_Half(1025)),
         "damaged (more than 1024 program headers)");
-    add("cut to half", image.substr(0, image.size() / 2),
+    const Elf64_Phdr lastLoad = load(loads.size() - 1);
+    add("cut in its last loadable segment", image.substr(0, lastLoad.p_offset + lastLoad.p_filesz / 2),
         "damaged or cut short (a segment lies beyond the end of the file)");
     add("a segment smaller in memory", withLoad(0, [](Elf64_Phdr& s) { s.p_memsz = s.p_filesz - 1; }),
         "damaged (a loadable segment is smaller in memory than in the file)");
@@ -400,10 +401,12 @@ inline std::vector<Copy> checkedCopies(const std::string& image)
         "damaged (a loadable segment's place in the file disagrees with the sections it holds)");
 
     // Past every check of the headers and tables: the checksum.
-    add("cut by a byte, in its section table", image.substr(0, image.size() - 1),
+    const auto fileHeader = at<Elf64_Ehdr>(image, 0);
+    add("cut by its section table's last byte",
+        image.substr(0, fileHeader.e_shoff + std::size_t(fileHeader.e_shnum) * fileHeader.e_shentsize - 1),
         "damaged (the section table runs past the end of the file)");
     const std::size_t checksum = module.namedSection(".dtm_checksum");
-    const auto names = at<Elf64_Shdr>(image, module.layout().sectionHeaders.at(at<Elf64_Ehdr>(image, 0).e_shstrndx));
+    const auto names = at<Elf64_Shdr>(image, module.layout().sectionHeaders.at(fileHeader.e_shstrndx));
     add("the checksum's section renamed",
         module.with(names.sh_offset + at<Elf64_Shdr>(image, checksum).sh_name + 1, 'x'),
         "carries no checksum (no .dtm_checksum section): not a module, or a damaged one");

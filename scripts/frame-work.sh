@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# frame-work.sh [BUILD_DIR] [RUNS]: the frame's own work in a start of
+# `dtmframe info`, in instructions (callgrind's count). Runs it RUNS times
+# (default 3) under callgrind with its children traced; the figure is the
+# count of the dtmframe process from its first instruction to its exit (the
+# system's loader, the checks, the checksum, finding the trial program and
+# waiting for it, loading the module, the output) and of any other process
+# it starts on the way, the median of the runs. The trial program and its
+# worker are counted apart: the worker's is mostly the module's own work
+# (it builds every item), and what the trial costs is trial-cost.sh's.
+# BUILD_DIR defaults to build-release, a Release build.
+set -euo pipefail
+build=$(realpath "${1:-build-release}")
+runs=${2:-3}
+command -v valgrind >/dev/null || { echo "frame-work.sh: needs valgrind" >&2; exit 2; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export DTM_REGISTRY_FILE="$work/registry"
+
+# A process's count, and a function's count with what it calls.
+total() { awk '/^totals:/ {print $2}' "$1"; }
+inclusive() {  # file pattern
+  callgrind_annotate --inclusive=yes --threshold=100 "$1" 2>/dev/null |
+    awk -v pattern="$2" '$0 ~ pattern {gsub(",", "", $1); print $1; exit}'
+}
+
+for run in $(seq "$runs"); do
+  mkdir "$work/$run"
+  valgrind --tool=callgrind --trace-children=yes --callgrind-out-file="$work/$run/%p" \
+    "$build/bin/dtmframe" info >/dev/null 2>"$work/$run/log"
+  cd "$work/$run"
+  main=$(grep -l '^cmd: .*/dtmframe info$' [0-9]*)
+  # The trial program, then its worker, which it starts.
+  mapfile -t trial < <(grep -l '^cmd: .*/dtmframe-trial ' [0-9]* | sort -n)
+  [ "${#trial[@]}" -eq 2 ] || { echo "frame-work.sh: ${#trial[@]} trial processes, not 2" >&2; exit 1; }
+  others=0
+  for file in $(grep -L -e '^cmd: .*/dtmframe info$' -e '^cmd: .*/dtmframe-trial ' [0-9]*); do
+    others=$((others + $(total "$file")))
+  done
+  echo "$(($(total "$main") + others)) $(total "$main") $others $(inclusive "$main" 'dtmframe::loadProblem\[') \
+$(inclusive "$main" 'dtmframe::loadedChecksum\[') $(inclusive "$main" 'dtmframe::trial::problem\(') \
+$(inclusive "$main" 'load_steps::openWithLoader\(') $(total "${trial[0]}") $(total "${trial[1]}")" >>"$work/counts"
+  cd - >/dev/null
+done
+
+echo "$build ($(awk -F= '/^CMAKE_BUILD_TYPE:/ {print $2}' "$build/CMakeCache.txt") build), $runs runs of dtmframe info under callgrind"
+sort -n "$work/counts" | awk -v runs="$runs" '
+  { line[NR] = $0 }
+  END {
+    split(line[int((runs + 1) / 2)], m)
+    printf "the frame start'"'"'s own work: %.2f M instructions (median; runs:", m[1] / 1e6
+    for (i = 1; i <= runs; ++i) { split(line[i], r); printf " %.2f", r[1] / 1e6 }
+    printf ")\n"
+    printf "  the dtmframe process %.2f M, the other processes it starts %.2f M\n", m[2] / 1e6, m[3] / 1e6
+    printf "  of which the checks before loading %.2f M, the checksum %.2f M, the trial (finding the program, waiting for it) %.2f M, the module loaded in the process %.2f M\n",
+           m[4] / 1e6, m[5] / 1e6, m[6] / 1e6, m[7] / 1e6
+    printf "apart: the trial program %.2f M, its worker %.2f M (the module built in it)\n", m[8] / 1e6, m[9] / 1e6
+  }'
