@@ -25,6 +25,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -325,6 +326,10 @@ TEST_F(RegistryTest, ValuesAreReadAndListedLikeWindows) {
     ASSERT_EQ(setValue(key.handle, "Second", REG_DWORD, dword(7)), ERROR_SUCCESS);
     // Rewriting a value under another case keeps its name and its place.
     ASSERT_EQ(setValue(key.handle, "FIRST", REG_BINARY, "xyz"), ERROR_SUCCESS);
+    // The key made holds its change until it is closed; one opened writes
+    // each value at once.
+    ASSERT_EQ(RegCloseKey(std::exchange(key.handle, nullptr)), ERROR_SUCCESS);
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Values", 0, KEY_ALL_ACCESS, key.out()), ERROR_SUCCESS);
 
     // Size only; a short buffer; a missing value.
     DWORD type = 0;
@@ -450,6 +455,8 @@ TEST_F(RegistryTest, BadHandlesRightsAndPathsAnswerErrorCodes) {
 
     Key created;
     ASSERT_EQ(createKey(HKEY_LOCAL_MACHINE, "Rights", created), ERROR_SUCCESS);
+    ASSERT_EQ(RegCloseKey(std::exchange(created.handle, nullptr)), ERROR_SUCCESS);
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Rights", 0, KEY_ALL_ACCESS, created.out()), ERROR_SUCCESS);
     Key readOnly;
     ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Rights", 0, KEY_READ, readOnly.out()), ERROR_SUCCESS);
     EXPECT_EQ(setValue(readOnly.handle, "v", REG_DWORD, dword(1)), ERROR_ACCESS_DENIED);
@@ -554,8 +561,8 @@ TEST_F(RegistryTest, StoreUnderARegularFileFailsWithCodes) {
     EXPECT_NE(setValue(connection, "v", REG_DWORD, dword(1)), ERROR_SUCCESS);
     EXPECT_EQ(RegOpenKeyExA(connection, kParentKey, 0, KEY_WRITE, key.out()), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(RegCloseKey(connection), ERROR_SUCCESS);
-    EXPECT_EQ(winshim::registryWriteProblem(),
-              (file / "registry.lock").string() + ": no such file (a part of its path is not a directory)");
+    EXPECT_EQ(winshim::registryWriteProblem(), (file / "registry").string() + ": its folder cannot be made (" +
+                                                   file.string() + ": no such file (a part of its path is not a directory))");
     EXPECT_EQ(readBytes(file), "x");
 }
 
@@ -635,7 +642,7 @@ TEST_F(RegistryTest, AHeldWritersLockIsNamedAtOnce) {
 
 // Once a write's wait for another process's writers' lock has run out, the
 // next writes through the keys of the same connection (a registration's
-// five values) try the lock without waiting, until one of them gets it: a
+// values, after its key's creation) try the lock without waiting, until one of them gets it: a
 // lock held throughout costs them one wait, not one each. Another
 // connection, and each write through a predefined root, waits on its own.
 TEST_F(RegistryTest, TheWritesOfOneConnectionShareOneWaitForTheLock) {
@@ -660,7 +667,8 @@ TEST_F(RegistryTest, TheWritesOfOneConnectionShareOneWaitForTheLock) {
     Key machine;
     ASSERT_EQ(RegConnectRegistryA(nullptr, HKEY_LOCAL_MACHINE, machine.out()), ERROR_SUCCESS);
     Key device;
-    ASSERT_EQ(createKey(machine.handle, kDeviceKey, device), ERROR_SUCCESS);
+    EXPECT_EQ(createKey(machine.handle, kDeviceKey, device), ERROR_LOCK_VIOLATION);
+    ASSERT_EQ(RegOpenKeyExA(machine.handle, kDeviceKey, 0, KEY_WRITE, device.out()), ERROR_SUCCESS);
     for (const char* name : {"DLLPATH", "Description", "TechnicalDescription", "BottomBarStyle", "Other"}) {
         EXPECT_EQ(setValue(device.handle, name, REG_DWORD, dword(1)), ERROR_LOCK_VIOLATION) << name;
     }
@@ -795,8 +803,10 @@ TEST_F(RegistryTest, AWriteThatWouldMakeAStoreTheReaderRefusesIsRefused) {
         EXPECT_EQ(queryValue(HKEY_LOCAL_MACHINE, "none").status, ERROR_FILE_NOT_FOUND) << "it reads";
         EXPECT_EQ(winshim::registryWriteProblem(), c.problem);
         EXPECT_EQ(setValue(HKEY_LOCAL_MACHINE, "new", REG_DWORD, dword(1)), ERROR_DISK_FULL);
+        // A key made is written when its handle is closed, which answers so.
         Key key;
-        EXPECT_EQ(createKey(HKEY_CURRENT_USER, "New", key), ERROR_DISK_FULL);
+        ASSERT_EQ(createKey(HKEY_CURRENT_USER, "New", key), ERROR_SUCCESS);
+        EXPECT_EQ(RegCloseKey(std::exchange(key.handle, nullptr)), ERROR_DISK_FULL);
         EXPECT_TRUE(readBytes(m_store) == c.store) << "the store changed";
         EXPECT_EQ(storeDirectoryEntries(), (std::set<std::string>{"registry", "registry.lock"}));
     }
@@ -808,8 +818,8 @@ TEST_F(RegistryTest, AWriteThatWouldMakeAStoreTheReaderRefusesIsRefused) {
 // sanitizer's own), however many more keys its lines name (8,000 chains 512
 // deep: 4 million keys in 16.4 MB).
 TEST_F(RegistryTest, AStoreMakesNoMoreKeysThanItsBound) {
-    using winshim::registry::kMaxKeys;
-    const std::string tooMany = m_store.string() + ": more keys than a registry store may hold (1000000)";
+    using winshim::registry::kMaxEntries;
+    const std::string tooMany = m_store.string() + ": more keys and values than a registry store may hold (1000000)";
     std::vector<std::string> chains{"K LM"};
     for (int chain = 0; chain < 8000; ++chain) chains.push_back(chainLine("c" + std::to_string(chain), 512));
     chains.push_back("K CU");
@@ -818,8 +828,8 @@ TEST_F(RegistryTest, AStoreMakesNoMoreKeysThanItsBound) {
         std::string store;
         std::string problem;
     } cases[] = {
-        {"1,000,000 keys, most of them named on paths", chainsStore(kMaxKeys), ""},
-        {"one key more", chainsStore(kMaxKeys + 1), tooMany},
+        {"1,000,000 keys, most of them named on paths", chainsStore(kMaxEntries), ""},
+        {"one key more", chainsStore(kMaxEntries + 1), tooMany},
         {"8,000 chains 512 deep", storeText(chains), tooMany},
     };
     ASSERT_LE(cases[2].store.size(), winshim::registry::kMaxStoreSize);
@@ -840,7 +850,7 @@ TEST_F(RegistryTest, AStoreMakesNoMoreKeysThanItsBound) {
 // calls refuse a deeper path), its keys and its size. Past the keys through
 // a call, the store stays as it was.
 TEST_F(RegistryTest, AWriteIsCheckedAgainstEveryRuleOfTheReader) {
-    using winshim::registry::kMaxKeys;
+    using winshim::registry::kMaxEntries;
     using winshim::registry::Store;
     const auto chain = [](std::size_t depth) {
         Store store;
@@ -862,8 +872,8 @@ TEST_F(RegistryTest, AWriteIsCheckedAgainstEveryRuleOfTheReader) {
         {"512 levels", [&] { return chain(512); }, ERROR_SUCCESS, ""},
         {"513 levels", [&] { return chain(513); }, ERROR_BADDB,
          "the write would make it deeper than a registry store may be (512 levels of keys)"},
-        {"1,000,001 keys", [&] { return twoLevels(kMaxKeys + 1); }, ERROR_DISK_FULL,
-         "the write would give it more keys than a registry store may hold (1000000)"},
+        {"1,000,001 keys", [&] { return twoLevels(kMaxEntries + 1); }, ERROR_DISK_FULL,
+         "the write would give it more keys and values than a registry store may hold (1000000)"},
         {"8 MiB of data, 16 MiB of text", [&] { return data(std::size_t{8} << 20); }, ERROR_DISK_FULL,
          "the write would make it larger than a registry store may be (16 MiB)"},
     };
@@ -880,18 +890,20 @@ TEST_F(RegistryTest, AWriteIsCheckedAgainstEveryRuleOfTheReader) {
     }
 
     std::string atTheBound;
-    ASSERT_EQ(winshim::registry::fileText(twoLevels(kMaxKeys), atTheBound), ERROR_SUCCESS);
+    ASSERT_EQ(winshim::registry::fileText(twoLevels(kMaxEntries), atTheBound), ERROR_SUCCESS);
     fs::create_directories(m_store.parent_path());
     writeBytes(m_store, atTheBound);
     Key key;
-    EXPECT_EQ(createKey(HKEY_LOCAL_MACHINE, "New", key), ERROR_DISK_FULL);
+    ASSERT_EQ(createKey(HKEY_LOCAL_MACHINE, "New", key), ERROR_SUCCESS);
+    EXPECT_EQ(RegCloseKey(std::exchange(key.handle, nullptr)), ERROR_DISK_FULL);
     EXPECT_TRUE(readBytes(m_store) == atTheBound) << "the store changed";
 }
 
 // A store is read and written only in a folder that no other user can
 // write, by the rule of the trial program's places: another user could put
 // a store of theirs there, or a link where the writer makes its files. A
-// folder not there yet is an empty store, and a write makes it this user's.
+// folder not there yet is judged where it would be made: an empty store,
+// which a write makes this user's, unless another user could make it first.
 TEST_F(RegistryTest, AStoreIsKeptOnlyInAFolderNoOtherUserCanWrite) {
     const fs::path folder = m_store.parent_path();
     const std::string kept = storeText({"K LM", keyLine(1, "Kept"), "K CU"});
@@ -905,7 +917,9 @@ TEST_F(RegistryTest, AStoreIsKeptOnlyInAFolderNoOtherUserCanWrite) {
     const Case cases[] = {
         {"a folder of this user's", [&] { fs::create_directory(folder); }, ""},
         {"a folder not there yet, in one others can write as in /tmp",
-         [&] { ASSERT_EQ(::chmod(m_directory.c_str(), 01777), 0); }, ""},
+         [&] { ASSERT_EQ(::chmod(m_directory.c_str(), 01777), 0); },
+         ": another user can write in its folder " + folder.string() + ", which is missing and can be made in " +
+             m_directory.string() + ", writable by others (mode 1777)"},
         {"a folder others can write",
          [&] {
              fs::create_directory(folder);
@@ -954,6 +968,7 @@ TEST_F(RegistryTest, AStoreIsKeptOnlyInAFolderNoOtherUserCanWrite) {
         const std::string read = winshim::registryReadProblem();
         Key key;
         const LONG created = createKey(HKEY_LOCAL_MACHINE, "New", key);
+        if (created == ERROR_SUCCESS) EXPECT_EQ(RegCloseKey(std::exchange(key.handle, nullptr)), ERROR_SUCCESS);
         if (c.refusal.empty()) {
             EXPECT_EQ(read, "");
             EXPECT_EQ(created, ERROR_SUCCESS);
@@ -966,6 +981,10 @@ TEST_F(RegistryTest, AStoreIsKeptOnlyInAFolderNoOtherUserCanWrite) {
         EXPECT_EQ(winshim::readRegistryKey(HKEY_LOCAL_MACHINE, "Kept", values), ERROR_ACCESS_DENIED);
         EXPECT_EQ(created, ERROR_ACCESS_DENIED);
         EXPECT_EQ(winshim::registryWriteProblem(), read);
+        if (!there) {
+            EXPECT_FALSE(fs::exists(folder)) << "the folder was made";
+            continue;
+        }
         EXPECT_TRUE(readBytes(m_store) == kept) << "the store changed";
         EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << "a file was made";
     }
@@ -1345,8 +1364,10 @@ TEST_F(RegistryTest, DefaultStoreLocationFollowsTheStateDirectories) {
         } else {
             unsetenv("XDG_STATE_HOME");
         }
-        Key key;
-        EXPECT_EQ(createKey(HKEY_LOCAL_MACHINE, "Located", key), ERROR_SUCCESS);
+        {
+            Key key;
+            EXPECT_EQ(createKey(HKEY_LOCAL_MACHINE, "Located", key), ERROR_SUCCESS);
+        }
         struct stat status {};
         ASSERT_EQ(stat(location.expected.c_str(), &status), 0);
         EXPECT_EQ(status.st_mode & 0777, 0600u);
