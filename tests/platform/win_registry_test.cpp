@@ -990,6 +990,167 @@ TEST_F(RegistryTest, AStoreIsKeptOnlyInAFolderNoOtherUserCanWrite) {
     }
 }
 
+// A store is judged whole before anything is made: through another user's
+// link in a folder anyone can write, a refused write makes no folder where
+// the link leads. A store file that another user owns or can write is
+// neither read nor written, and is left as it was.
+TEST_F(RegistryTest, AStoreIsJudgedBeforeAnythingIsMadeAndItsFileToo) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root gives a link or a file to another user";
+    const fs::path shared = m_directory / "shared";
+    const fs::path own = m_directory / "own";
+    fs::create_directory(shared);
+    fs::create_directory(own);
+    ASSERT_EQ(::chmod(shared.c_str(), 0777), 0);
+    fs::create_directory_symlink(own, shared / "dlink");
+    ASSERT_EQ(::lchown((shared / "dlink").c_str(), kOtherUser, kOtherUser), 0);
+    setenv("DTM_REGISTRY_FILE", (shared / "dlink" / "newsub" / "store").c_str(), 1);
+    {
+        Key key;
+        EXPECT_EQ(createKey(HKEY_LOCAL_MACHINE, "New", key), ERROR_ACCESS_DENIED);
+    }
+    EXPECT_NE(winshim::registryWriteProblem(), "");
+    EXPECT_FALSE(fs::exists(own / "newsub")) << "a folder was made through the link";
+    EXPECT_TRUE(fs::is_empty(own));
+
+    setenv("DTM_REGISTRY_FILE", m_store.c_str(), 1);
+    {
+        Key key;
+        ASSERT_EQ(createKey(HKEY_LOCAL_MACHINE, "Kept", key), ERROR_SUCCESS);
+    }
+    const std::string kept = readBytes(m_store);
+    const struct {
+        const char* what;
+        mode_t mode;
+        uid_t owner;
+        std::string cause;  // after the store's path
+    } cases[] = {
+        {"a store others can write", 0666, 0,
+         ": another user can change the store: the file " + m_store.string() +
+             " is writable by others (mode 0666); chmod go-w " + m_store.string() + " leaves it to its owner"},
+        {"another user's store", 0600, kOtherUser,
+         ": another user can change the store: the file " + m_store.string() + " belongs to user " +
+             std::to_string(kOtherUser)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(::chmod(m_store.c_str(), c.mode), 0);
+        ASSERT_EQ(::chown(m_store.c_str(), c.owner, c.owner), 0);
+        const std::string read = winshim::registryReadProblem();
+        EXPECT_EQ(read.rfind(m_store.string() + c.cause, 0), 0u) << read;
+        std::vector<winshim::RegistryKeyValue> values;
+        EXPECT_EQ(winshim::readRegistryKey(HKEY_LOCAL_MACHINE, "Kept", values), ERROR_ACCESS_DENIED);
+        EXPECT_EQ(setValue(HKEY_LOCAL_MACHINE, "v", REG_DWORD, dword(1)), ERROR_ACCESS_DENIED);
+        EXPECT_EQ(winshim::registryWriteProblem(), read);
+        EXPECT_TRUE(readBytes(m_store) == kept) << "the store changed";
+        struct stat status {};
+        ASSERT_EQ(::stat(m_store.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, c.mode);
+        EXPECT_EQ(status.st_uid, c.owner);
+    }
+}
+
+// A key made holds one change of the store until its handle is closed: its
+// values are read through it, the store is written once, and a process
+// killed at any step before that write leaves the store as it was; one
+// killed after it leaves the whole key.
+TEST_F(RegistryTest, AKeyAndItsValuesAreOneChangeWhateverStepAKillComesAt) {
+    {
+        Key key;
+        ASSERT_EQ(createKey(HKEY_LOCAL_MACHINE, "Other", key), ERROR_SUCCESS);
+    }
+    const std::string before = readBytes(m_store);
+    const char* const names[] = {"DLLPATH", "Description", "TechnicalDescription", "BottomBarStyle", "Other"};
+    // Steps: 0 connect, 1 create, 2..6 the values, 7 close.
+    constexpr int kSteps = 8;
+    for (int killedAfter = 0; killedAfter <= kSteps; ++killedAfter) {
+        SCOPED_TRACE("killed after step " + std::to_string(killedAfter));
+        const int child = inChild([&] {
+            Key machine;
+            Key device;
+            int step = 0;
+            const auto done = [&] {
+                if (step++ == killedAfter) ::_exit(0);
+            };
+            if (RegConnectRegistryA(nullptr, HKEY_LOCAL_MACHINE, machine.out()) != ERROR_SUCCESS) return 1;
+            done();
+            if (createKey(machine.handle, kDeviceKey, device) != ERROR_SUCCESS) return 2;
+            done();
+            for (const char* name : names) {
+                if (setValue(device.handle, name, REG_DWORD, dword(1)) != ERROR_SUCCESS) return 3;
+                // Read through the handle that holds the change.
+                if (queryValue(device.handle, name).status != ERROR_SUCCESS) return 4;
+                done();
+            }
+            if (RegCloseKey(std::exchange(device.handle, nullptr)) != ERROR_SUCCESS) return 5;
+            done();
+            return 0;
+        });
+        ASSERT_EQ(child, 0);
+        std::vector<winshim::RegistryKeyValue> values;
+        const LONG read = winshim::readRegistryKey(HKEY_LOCAL_MACHINE, kDeviceKey, values);
+        if (killedAfter < kSteps - 1) {
+            EXPECT_TRUE(readBytes(m_store) == before) << "the store changed";
+        } else {
+            ASSERT_EQ(read, ERROR_SUCCESS);
+            EXPECT_EQ(values.size(), std::size(names));
+        }
+        writeBytes(m_store, before);
+    }
+}
+
+// A register holds one store, and a write's text takes the memory it needs:
+// making a key and its values in a large store touches no more memory than
+// deleting that key, and a write to a small store touches little.
+TEST_F(RegistryTest, AChangeHoldsOneStoreAndAWriteTheTextItNeeds) {
+    // The memory a body touches, counted in a child of this process.
+    const auto touched = [](auto body) {
+        int out[2];
+        EXPECT_EQ(pipe(out), 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            const std::uint64_t start = test_support::bytesTouched();
+            const bool ok = body();
+            const std::uint64_t bytes = ok ? test_support::bytesTouched() - start : 0;
+            ::_exit(::write(out[1], &bytes, sizeof bytes) == sizeof bytes ? 0 : 1);
+        }
+        std::uint64_t bytes = 0;
+        EXPECT_EQ(::read(out[0], &bytes, sizeof bytes), static_cast<ssize_t>(sizeof bytes));
+        ::close(out[0]);
+        ::close(out[1]);
+        waitpid(child, nullptr, 0);
+        return bytes;
+    };
+    const auto registration = [] {
+        Key machine;
+        Key device;
+        if (RegConnectRegistryA(nullptr, HKEY_LOCAL_MACHINE, machine.out()) != ERROR_SUCCESS) return false;
+        if (createKey(machine.handle, kDeviceKey, device) != ERROR_SUCCESS) return false;
+        for (const char* name : {"DLLPATH", "Description", "TechnicalDescription", "BottomBarStyle", "Other"}) {
+            if (setValue(device.handle, name, REG_DWORD, dword(1)) != ERROR_SUCCESS) return false;
+        }
+        return RegCloseKey(std::exchange(device.handle, nullptr)) == ERROR_SUCCESS;
+    };
+    const auto unregistration = [] {
+        Key parent;
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kParentKey, 0, KEY_WRITE, parent.out()) != ERROR_SUCCESS) return false;
+        return RegDeleteKeyA(parent.handle, kDeviceName) == ERROR_SUCCESS;
+    };
+    ASSERT_TRUE(registration());
+    const std::uint64_t small = touched(registration);
+    std::cout << "a registration in a small store: " << (small >> 10) << " KiB touched" << std::endl;
+    EXPECT_LT(small, std::uint64_t{4} << 20);
+
+    std::string large;
+    ASSERT_EQ(winshim::registry::fileText(twoLevels(300'000), large), ERROR_SUCCESS);
+    writeBytes(m_store, large);
+    ASSERT_TRUE(registration());
+    const std::uint64_t made = touched(registration);
+    const std::uint64_t deleted = touched(unregistration);
+    std::cout << "in a store of 300,000 keys: a registration " << (made >> 20) << " MiB, an unregistration "
+              << (deleted >> 20) << " MiB touched" << std::endl;
+    EXPECT_LE(made, deleted + deleted / 4);
+}
+
 // A write removes the temporary files that this user's writes left behind
 // (a process killed before its rename), and nothing else named like them:
 // not another user's file (root's write would otherwise remove it), a link,
