@@ -5,7 +5,10 @@
 # take the most, and what each comes to a key beyond an empty store's run:
 #   siblings: a million keys below one root, a line each (15 MB);
 #   chains: 8,000 lines each naming a chain of keys 512 deep (16.4 MB),
-#     refused once the millionth key is made.
+#     refused once the millionth key is made;
+# and what `register` and `unregister` each peak at on a store of keys and
+# values at the bound (99,999 keys of 9 values each, with the roots' lines):
+# a register holds one store, as an unregister does.
 # Usage: scripts/measure-store.sh [DTMFRAME], by default the program that
 # scripts/run.sh builds.
 set -euo pipefail
@@ -27,9 +30,18 @@ awk 'BEGIN {
   print "K CU"; print "E 8002"
 }' >"$work/chains"
 
-# Peak resident memory of unregister on a store, in KB.
+awk 'BEGIN {
+  print "tvq-registry 1"; print "K LM"
+  for (i = 0; i < 99999; i++) {
+    printf "K LM \"k%d\"\n", i
+    for (v = 0; v < 9; v++) printf "V \"v%d\" 4 x01000000\n", v
+  }
+  print "K CU"; print "E " (99999 * 10 + 2)
+}' >"$work/values"
+
+# Peak resident memory of a command (unregister by default) on a store, in KB.
 peak() {
-  DTM_REGISTRY_FILE="$work/$1" /usr/bin/time -f '%M' -o "$work/peak" "$program" unregister >/dev/null 2>&1 || true
+  DTM_REGISTRY_FILE="$work/$1" /usr/bin/time -f '%M' -o "$work/peak" "$program" "${2:-unregister}" >/dev/null 2>&1 || true
   tail -n 1 "$work/peak"
 }
 empty=$(peak empty)
@@ -37,4 +49,8 @@ echo "an empty store: $((empty / 1024)) MB"
 for shape in siblings chains; do
   kb=$(peak "$shape")
   echo "$shape: $((kb / 1024)) MB, $(((kb - empty) * 1024 / 1000000)) bytes a key"
+done
+for command in register unregister; do
+  cp "$work/values" "$work/copy"
+  echo "$command on 99,999 keys of 9 values: $(($(peak copy "$command") / 1024)) MB"
 done
