@@ -189,6 +189,7 @@ protected:
 
     void TearDown() override {
         winshim::setRegistryWriteHook(nullptr);
+        winshim::setRegistryFolderHook(nullptr);
         winshim::setRegistryClock(nullptr);
         if (m_previous) {
             setenv("DTM_REGISTRY_FILE", m_previous->c_str(), 1);
@@ -903,7 +904,9 @@ TEST_F(RegistryTest, AWriteIsCheckedAgainstEveryRuleOfTheReader) {
 // write, by the rule of the trial program's places: another user could put
 // a store of theirs there, or a link where the writer makes its files. A
 // folder not there yet is judged where it would be made: an empty store,
-// which a write makes this user's, unless another user could make it first.
+// which a write makes this user's, in a sticky folder as in /tmp too (made
+// exclusively, so that a name another user has is theirs and refused), but
+// not in a folder where others could rename what is made.
 TEST_F(RegistryTest, AStoreIsKeptOnlyInAFolderNoOtherUserCanWrite) {
     const fs::path folder = m_store.parent_path();
     const std::string kept = storeText({"K LM", keyLine(1, "Kept"), "K CU"});
@@ -917,9 +920,20 @@ TEST_F(RegistryTest, AStoreIsKeptOnlyInAFolderNoOtherUserCanWrite) {
     const Case cases[] = {
         {"a folder of this user's", [&] { fs::create_directory(folder); }, ""},
         {"a folder not there yet, in one others can write as in /tmp",
-         [&] { ASSERT_EQ(::chmod(m_directory.c_str(), 01777), 0); },
-         ": another user can write in its folder " + folder.string() + ", which is missing and can be made in " +
-             m_directory.string() + ", writable by others (mode 1777)"},
+         [&] { ASSERT_EQ(::chmod(m_directory.c_str(), 01777), 0); }, ""},
+        {"a folder not there yet, in one others can write that is not sticky",
+         [&] { ASSERT_EQ(::chmod(m_directory.c_str(), 0777), 0); },
+         ": another user can write in its folder " + folder.string() + ": the folder " + m_directory.string() +
+             " is writable by others (mode 0777) and not sticky"},
+        {"a folder another user made first, in one others can write as in /tmp",
+         [&] {
+             ASSERT_EQ(::chmod(m_directory.c_str(), 01777), 0);
+             fs::create_directory(folder);
+             ASSERT_EQ(::chown(folder.c_str(), kOtherUser, kOtherUser), 0);
+         },
+         ": another user can write in its folder " + folder.string() + ": the folder " + folder.string() +
+             " belongs to user " + other,
+         true},
         {"a folder others can write",
          [&] {
              fs::create_directory(folder);
@@ -968,11 +982,19 @@ TEST_F(RegistryTest, AStoreIsKeptOnlyInAFolderNoOtherUserCanWrite) {
         const std::string read = winshim::registryReadProblem();
         Key key;
         const LONG created = createKey(HKEY_LOCAL_MACHINE, "New", key);
-        if (created == ERROR_SUCCESS) EXPECT_EQ(RegCloseKey(std::exchange(key.handle, nullptr)), ERROR_SUCCESS);
+        if (created == ERROR_SUCCESS) {
+            EXPECT_EQ(RegCloseKey(std::exchange(key.handle, nullptr)), ERROR_SUCCESS);
+        }
         if (c.refusal.empty()) {
             EXPECT_EQ(read, "");
             EXPECT_EQ(created, ERROR_SUCCESS);
             EXPECT_NE(readBytes(m_store).find("New"), std::string::npos);
+            struct stat status {};
+            ASSERT_EQ(::lstat(folder.c_str(), &status), 0);
+            EXPECT_EQ(status.st_uid, ::geteuid());
+            if (!there) {
+                EXPECT_EQ(status.st_mode & 07777, 0700u);
+            }
             continue;
         }
         EXPECT_EQ(read.rfind(m_store.string() + c.refusal, 0), 0u) << read;
@@ -988,6 +1010,34 @@ TEST_F(RegistryTest, AStoreIsKeptOnlyInAFolderNoOtherUserCanWrite) {
         EXPECT_TRUE(readBytes(m_store) == kept) << "the store changed";
         EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << "a file was made";
     }
+}
+
+// A store's folder that is missing in a sticky folder is made exclusively
+// and judged again once made: when another user makes its name there between
+// the judge and the making (here a folder anyone can write), the write goes
+// into it for nothing below it, and is refused in the rule's words.
+TEST_F(RegistryTest, AFolderMadeInAStickyFolderIsJudgedAgainOnceMade) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root gives a folder to another user";
+    static fs::path s_taken;
+    s_taken = m_directory / "taken";
+    ASSERT_EQ(::chmod(m_directory.c_str(), 01777), 0);
+    const fs::path store = s_taken / "sub" / "registry";
+    setenv("DTM_REGISTRY_FILE", store.c_str(), 1);
+    winshim::setRegistryFolderHook([](const char*) {
+        fs::create_directory(s_taken);
+        ::chmod(s_taken.c_str(), 0777);
+        ::chown(s_taken.c_str(), kOtherUser, kOtherUser);
+    });
+    Key key;
+    EXPECT_EQ(createKey(HKEY_LOCAL_MACHINE, "New", key), ERROR_ACCESS_DENIED);
+    winshim::setRegistryFolderHook(nullptr);
+    const std::string problem = winshim::registryWriteProblem();
+    EXPECT_EQ(problem.rfind(store.string() + ": another user can write in its folder " + (s_taken / "sub").string() +
+                                ": the folder " + s_taken.string() + " belongs to user " + std::to_string(kOtherUser),
+                            0),
+              0u)
+        << problem;
+    for (const auto& entry : fs::directory_iterator(s_taken)) ADD_FAILURE() << entry.path() << " was made";
 }
 
 // A store is judged whole before anything is made: through another user's

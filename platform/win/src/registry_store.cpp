@@ -675,13 +675,20 @@ bool temporarySuffixCharacter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
+// Whether an entry belongs to root or this process's user, as every entry
+// on a path that passed the judge does.
+bool ownEntry(const struct stat& status) { return status.st_uid == 0 || status.st_uid == ::geteuid(); }
+
 // Makes the store's folder where it is missing, once it is judged: from the
-// last folder of its path that exists, each missing folder made and opened
-// through no link, one name at a time; the folders that exist are passed as
-// the judge passed them. A failure names the store and the folder that could
-// not be made.
+// last folder of its path that exists, each missing folder made exclusively
+// and opened through no link, one name at a time; the folders that exist
+// are passed as the judge passed them. A name that another user made since
+// the judge (a folder, or a link where it leads) is not gone into: the
+// making stops there, and the judge that follows names it. A failure names
+// the store and the folder that could not be made.
 LONG makeFolder(const std::string& path, std::string& cause) {
     const std::string folder = directoryOf(path);
+    seams::beforeMakingFolder(folder.c_str());
     constexpr int kFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
     FileDescriptor at(::open(folder.front() == '/' ? "/" : ".", kFlags));
     std::string reached = folder.front() == '/' ? "" : ".";
@@ -699,11 +706,19 @@ LONG makeFolder(const std::string& path, std::string& cause) {
         reached += '/' + name;
         if (reached.starts_with("./")) reached.erase(0, 2);
         FileDescriptor next(::openat(at.get(), name.c_str(), kFlags));
+        bool made = false;
         if (!next.valid() && errno == ENOENT) {
-            if (::mkdirat(at.get(), name.c_str(), 0700) != 0 && errno != EEXIST) return fail(errno);
-            next.reset(::openat(at.get(), name.c_str(), kFlags | O_NOFOLLOW));
+            made = ::mkdirat(at.get(), name.c_str(), 0700) == 0;
+            if (!made && errno != EEXIST) return fail(errno);
+            next.reset(::openat(at.get(), name.c_str(), made ? kFlags | O_NOFOLLOW : kFlags));
         }
         if (!next.valid()) return fail(errno);
+        struct stat entry {};
+        struct stat reachedThrough {};
+        if (!made && (::fstatat(at.get(), name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0 || !ownEntry(entry) ||
+                      ::fstat(next.get(), &reachedThrough) != 0 || !ownEntry(reachedThrough))) {
+            return ERROR_SUCCESS;
+        }
         at = std::move(next);
     }
     return ERROR_SUCCESS;
@@ -773,14 +788,29 @@ LONG loadStore(const std::string& path, Store& store, std::string& cause) {
     return result;
 }
 
+// Whether a folder is missing and would be made in a sticky folder that
+// others can write, as in /tmp, the way there passing the rule. The rule
+// refuses such a place, as another user could make the folder first; the
+// store may use it, because the store makes its folder itself, exclusively:
+// what it makes is its user's own, and no one else can rename or remove it
+// there, and a name that another user made first is theirs, refused when
+// what was made is judged again.
+bool missingInStickyFolder(const std::string& folder) {
+    const posixio::PathWalk walk = posixio::walkPath(folder);
+    return !walk.whole && walk.cause.empty() && S_ISDIR(walk.status.st_mode) && (walk.status.st_mode & S_ISVTX);
+}
+
 // A store is kept only in a folder that no other user can write, by the
 // rule that judges the trial program's places (posix/trust.h): another user
 // could otherwise put a store of theirs, or a link, where this one is read
 // and written. A folder that is not there is judged where it would be made,
-// before a write makes it.
-LONG checkFolder(const std::string& path, std::string& cause) {
-    const std::string problem = posixio::othersCanWriteIn(directoryOf(path));
-    if (problem.empty()) return ERROR_SUCCESS;
+// before a write makes it: a missing folder in a sticky folder passes, and
+// holds an empty store, until it is made; made is the judge after making,
+// which it no longer passes.
+LONG checkFolder(const std::string& path, std::string& cause, bool made = false) {
+    const std::string folder = directoryOf(path);
+    const std::string problem = posixio::othersCanWriteIn(folder);
+    if (problem.empty() || (!made && missingInStickyFolder(folder))) return ERROR_SUCCESS;
     cause = path + ": another user can write in its folder " + problem +
             " (DTM_REGISTRY_FILE may name a store in a folder of your own)";
     return ERROR_ACCESS_DENIED;
@@ -1021,6 +1051,7 @@ std::string readProblem() {
 LONG StoreChange::begin(LockWait* wait, bool trial, std::string& cause) {
     if (const LONG result = trustedStorePath(m_path, cause); result != ERROR_SUCCESS) return result;
     if (const LONG result = makeFolder(m_path, cause); result != ERROR_SUCCESS) return result;
+    if (const LONG result = checkFolder(m_path, cause, true); result != ERROR_SUCCESS) return result;
     const std::chrono::milliseconds waitFor = trial ? std::chrono::milliseconds(0) : wait ? wait->left() : kLockWait;
     if (const LONG result = lockStore(m_path, waitFor, wait, m_lock, cause); result != ERROR_SUCCESS) return result;
     // Judged again under the lock: the file may have been put there since.

@@ -193,7 +193,8 @@ public:
     ~StoreChange() = default;  // drops what is not committed
 
     // Takes the lock, waiting as long as wait has left (kLockWait without
-    // one), and reads the store; the store's folder is judged, then made.
+    // one), and reads the store; the store's folder is judged, made where it
+    // is missing, and judged again.
     LONG open(LockWait* wait);
     Store& store() { return m_store; }
     // Marks the store as edited, or the edit as failed: a failed edit is
