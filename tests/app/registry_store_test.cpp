@@ -89,7 +89,7 @@ TEST_F(RegistryStoreTest, AStoreIsReadWithinItsBound)
          [&] { std::ofstream(registryFile()) << storeText({"K LM", keyLine(1'000'000, "a"), "K CU"}); },
          "deeper than a registry store may be (512 levels of keys)", ofItsSize},
         {"8,000 chains 512 deep (16.4 MB)", [&] { std::ofstream(registryFile()) << storeText(chains); },
-         "more keys and values than a registry store may hold (1000000)", 768 << 10},
+         "more keys and values than a registry store may hold (2000000)", 768 << 10},
     };
     for (const auto& c : cases) {
         c.arrange();

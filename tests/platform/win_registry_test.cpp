@@ -151,12 +151,16 @@ std::string chainsStore(std::size_t keys) {
 }
 
 // A tree of this many keys, in two levels of at most 1000 keys each below
-// the local machine's root, their names short enough that the writer writes
-// a million of them in 16 MiB.
+// the local machine's root, their names as short as they can be.
 winshim::registry::Store twoLevels(std::size_t keys) {
     const auto name = [](std::size_t number) {
         constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";  // one case: names compare without it
-        return std::string{kDigits[number / 36], kDigits[number % 36]};
+        std::string digits;
+        do {
+            digits.insert(digits.begin(), kDigits[number % 36]);
+            number /= 36;
+        } while (number > 0);
+        return digits;
     };
     winshim::registry::Store store;
     for (std::size_t parent = 0; keys > 0; ++parent) {
@@ -815,12 +819,12 @@ TEST_F(RegistryTest, AWriteThatWouldMakeAStoreTheReaderRefusesIsRefused) {
 
 // A store makes no more keys than its bound, the keys that its key lines
 // name on their paths counted: one past it is refused in one line, in a few
-// hundred MB as a store at the bound is read (about 400 MiB here, with the
+// hundred MB as a store at the bound is read (about 550 MiB here, with the
 // sanitizer's own), however many more keys its lines name (8,000 chains 512
 // deep: 4 million keys in 16.4 MB).
 TEST_F(RegistryTest, AStoreMakesNoMoreKeysThanItsBound) {
     using winshim::registry::kMaxEntries;
-    const std::string tooMany = m_store.string() + ": more keys and values than a registry store may hold (1000000)";
+    const std::string tooMany = m_store.string() + ": more keys and values than a registry store may hold (2000000)";
     std::vector<std::string> chains{"K LM"};
     for (int chain = 0; chain < 8000; ++chain) chains.push_back(chainLine("c" + std::to_string(chain), 512));
     chains.push_back("K CU");
@@ -829,7 +833,7 @@ TEST_F(RegistryTest, AStoreMakesNoMoreKeysThanItsBound) {
         std::string store;
         std::string problem;
     } cases[] = {
-        {"1,000,000 keys, most of them named on paths", chainsStore(kMaxEntries), ""},
+        {"2,000,000 keys, most of them named on paths", chainsStore(kMaxEntries), ""},
         {"one key more", chainsStore(kMaxEntries + 1), tooMany},
         {"8,000 chains 512 deep", storeText(chains), tooMany},
     };
@@ -873,8 +877,8 @@ TEST_F(RegistryTest, AWriteIsCheckedAgainstEveryRuleOfTheReader) {
         {"512 levels", [&] { return chain(512); }, ERROR_SUCCESS, ""},
         {"513 levels", [&] { return chain(513); }, ERROR_BADDB,
          "the write would make it deeper than a registry store may be (512 levels of keys)"},
-        {"1,000,001 keys", [&] { return twoLevels(kMaxEntries + 1); }, ERROR_DISK_FULL,
-         "the write would give it more keys and values than a registry store may hold (1000000)"},
+        {"2,000,001 keys, which no text of 16 MiB holds", [&] { return twoLevels(kMaxEntries + 1); },
+         ERROR_DISK_FULL, "the write would make it larger than a registry store may be (16 MiB)"},
         {"8 MiB of data, 16 MiB of text", [&] { return data(std::size_t{8} << 20); }, ERROR_DISK_FULL,
          "the write would make it larger than a registry store may be (16 MiB)"},
     };
@@ -890,8 +894,9 @@ TEST_F(RegistryTest, AWriteIsCheckedAgainstEveryRuleOfTheReader) {
         }
     }
 
-    std::string atTheBound;
-    ASSERT_EQ(winshim::registry::fileText(twoLevels(kMaxEntries), atTheBound), ERROR_SUCCESS);
+    // Keys at the bound, named on the paths of a few lines, which the writer
+    // would write each on a line of its own.
+    const std::string atTheBound = chainsStore(kMaxEntries);
     fs::create_directories(m_store.parent_path());
     writeBytes(m_store, atTheBound);
     Key key;

@@ -114,8 +114,10 @@ constexpr std::size_t kMaxKeyDepth = 512;
 // The most keys and values below the roots that a store may make, the keys
 // that its key lines name on their paths included: what its memory grows
 // with, so that any store within the bounds is read and written in memory of
-// a few hundred MB (scripts/measure-store.sh).
-constexpr std::size_t kMaxEntries = 1'000'000;
+// a few hundred MB (scripts/measure-store.sh). A store that the writer writes
+// (a key a line, with its whole path) meets the size first; one whose key
+// lines name keys on their paths meets this.
+constexpr std::size_t kMaxEntries = 2'000'000;
 // How long a write waits for another process's writers' lock.
 constexpr std::chrono::milliseconds kLockWait = std::chrono::seconds(10);
 
