@@ -24,6 +24,7 @@ void* operator new(std::size_t size)
             throw std::bad_alloc();
         }
         ++counter.allocations;
+        if (size > counter.largest) counter.largest = size;
     }
     if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
     throw std::bad_alloc();

@@ -1,5 +1,5 @@
 // Counts the allocations of the current thread while a probe is alive, and
-// can make the next one fail.
+// the largest size one asked for, and can make the next one fail.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +11,7 @@ struct Counter {
     bool failNext = false;
     std::size_t allocations = 0;
     std::size_t releases = 0;
+    std::size_t largest = 0;
 };
 
 Counter& counter();
@@ -23,6 +24,7 @@ public:
     Scope& operator=(const Scope&) = delete;
     std::size_t allocations() const { return counter().allocations; }
     std::size_t releases() const { return counter().releases; }
+    std::size_t largest() const { return counter().largest; }
     void failNextAllocation() { counter().failNext = true; }
 };
 

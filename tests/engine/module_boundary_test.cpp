@@ -30,6 +30,7 @@
 #include <utility>
 #include <vector>
 
+#include "allocation_probe.h"
 #include "engine/attribute_calculation.h"
 #include "engine/information/device_information.h"
 #include "host/module.h"
@@ -239,6 +240,20 @@ TEST_F(Registration, WritesTheFiveValuesAndRemovesTheKeyAgain)
 
     // Nothing left to remove is no failure.
     EXPECT_EQ(DllUnregisterServer(), S_OK);
+}
+
+// A registration asks for memory by what it reads and writes: on a store of
+// a few hundred bytes, no allocation near the store's bound (16 MiB), so
+// that register runs under a limit of address space at which the module
+// loads at all.
+TEST_F(Registration, AsksForMemoryByTheStoresSize)
+{
+    ASSERT_EQ(DllRegisterServer(), S_OK);
+    allocation_probe::Scope probe;
+    ASSERT_EQ(DllRegisterServer(), S_OK);
+    ASSERT_EQ(DllUnregisterServer(), S_OK);
+    std::cout << "largest allocation: " << probe.largest() << " bytes" << std::endl;
+    EXPECT_LT(probe.largest(), std::size_t{64} << 10);
 }
 
 TEST_F(Registration, UnregisteringWhatWasNeverWrittenSucceeds)
