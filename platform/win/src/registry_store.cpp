@@ -883,12 +883,15 @@ LONG replaceFile(const std::string& path, std::string_view contents, mode_t mode
     if (const int error = file.close()) return errorFromErrno(error, path, cause);
     if (trial) return ERROR_SUCCESS;
 
+    // Named before the rename, so that nothing after it can fail a write
+    // that is done.
+    const std::string folder = directoryOf(path);
     seams::beforeRename(temporary.path().c_str());
 
     if (::rename(temporary.path().c_str(), path.c_str()) != 0) return errorFromErrno(errno, path, cause);
     temporary.keep();
 
-    FileDescriptor directory(::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (directory.valid()) ::fsync(directory.get());
     return ERROR_SUCCESS;
 }
