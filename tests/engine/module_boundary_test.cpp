@@ -381,6 +381,36 @@ TEST_F(Registration, ARegistrationIsOneWriteAndAFailedOneLeavesTheStoreAsItWas)
     }
 }
 
+// A registration that runs out of memory at any of its allocations, in the
+// module or in its registry, fails whole: the store stays byte for byte as
+// it was (one that the registry wrote, with the keys above the registration
+// key as an unregistration leaves them), whatever was written to the key
+// before the failure, and taken back.
+TEST_F(Registration, ARegistrationOutOfMemoryAnywhereLeavesTheStoreAsItWas)
+{
+    ASSERT_EQ(DllRegisterServer(), S_OK);
+    ASSERT_EQ(DllUnregisterServer(), S_OK);
+    const std::string before = readStore(m_store);
+    std::size_t allocations = 0;
+    {
+        allocation_probe::Scope probe;
+        ASSERT_EQ(DllRegisterServer(), S_OK);
+        allocations = probe.allocations();
+    }
+    const std::string after = readStore(m_store);
+    for (std::size_t failing = 1; failing <= allocations; ++failing) {
+        writeStore(m_store, before);
+        HRESULT result = S_OK;
+        {
+            allocation_probe::Scope probe;
+            probe.failAllocation(failing);
+            result = DllRegisterServer();
+        }
+        EXPECT_TRUE(readStore(m_store) == (result == S_OK ? after : before))
+            << "allocation " << failing << " of " << allocations << " failed: the store changed";
+    }
+}
+
 // A registration that fails while another waits for the writers' lock to
 // make its own: the first is held in its write until the second waits (on a
 // clock that stands still, so it never gives up), then its write fails. The
