@@ -133,8 +133,8 @@ private:
 
 // The module answers only that it failed; the cause its registry reported
 // as it failed names it: a store it could not write, in the system's own
-// words, or a key that another process deleted meanwhile (an unregistration
-// between the key's creation and its values). Without one (a module that
+// words, a key that another process deleted meanwhile, or a registration
+// key with subkeys, which unregister does not delete. Without one (a module that
 // reports nothing), a write that stops short names what keeps the store from
 // being written now, if anything does.
 [[noreturn]] void registrationFailed(const char* call, HRESULT result, const std::optional<RegistryFailure>& failure)
@@ -142,6 +142,8 @@ private:
     std::string message = std::string(call) + " failed (" + hresultText(result) + ")";
     if (failure && failure->code == ERROR_KEY_DELETED) {
         message += ": another process deleted the registration key meanwhile" + registryStoreNamed();
+    } else if (failure && failure->code == ERROR_KEY_HAS_CHILDREN) {
+        message += ": the registration key has subkeys, which are not deleted with it" + registryStoreNamed();
     } else if (const std::string cause = failure ? failure->cause : winshim::registryWriteProblem(); !cause.empty()) {
         message += ": the registry store cannot be written: " + cause + registryStoreNamed();
     }

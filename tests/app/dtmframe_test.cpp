@@ -10,16 +10,19 @@
 #include <map>
 #include <memory>
 #include <numeric>
+#include <set>
 
 #include <signal.h>
 #include <sys/inotify.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "engine/registry/item_registry.h"
 #include "host/module.h"
+#include "posix/file_descriptor.h"
 #include "win/registry_store_access.h"
 #include "program.h"
 
@@ -697,6 +700,52 @@ TEST_F(DtmframeTest, AStoreThatCanBeReadButNotWrittenIsNamedWithItsCause)
         unwritable.undo();
         EXPECT_EQ(app_test::readFile(registryFile()), before) << unwritable.what;
     }
+}
+
+// Failures of the exports that are no store's own are named all the same:
+// a registration key with a subkey, which unregister does not delete, and a
+// file-size limit, which fails the write as a full disk does (no signal
+// ends the program, and nothing of the write is left).
+TEST_F(DtmframeTest, UnregisterOfAKeyWithSubkeysAndAFileSizeLimitAreNamed)
+{
+    runJson({"register"});
+    const std::string store = registryFile().string();
+    {
+        HKEY key = nullptr;
+        const app_test::ScopedVariable storeFile("DTM_REGISTRY_FILE", store.c_str());
+        const std::string path = std::string("SOFTWARE\\Tessvar\\PB\\DTMs\\E15\\") + kDeviceName + "\\Sub";
+        ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE,
+                                  nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        ASSERT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+    }
+    const std::string withSubkey = app_test::readFile(registryFile());
+    const ProgramRun unregistered = run({"unregister"});
+    EXPECT_EQ(unregistered.exitCode, 1);
+    EXPECT_EQ(unregistered.err, "dtmframe: DllUnregisterServer failed (0x80040201): the registration key has subkeys, "
+                                "which are not deleted with it (DTM_REGISTRY_FILE=" + store + ")\n");
+    EXPECT_EQ(app_test::readFile(registryFile()), withSubkey);
+
+    // A limit below the store's size and above the message's, which the
+    // program writes to a file here.
+    constexpr rlim_t kLimit = 400;
+    ASSERT_GT(withSubkey.size(), kLimit);
+    std::filesystem::remove(registryFile());
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    rlimit small = previous;
+    small.rlim_cur = kLimit;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const ProgramRun limited = run({"register"});
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &previous), 0);
+    EXPECT_EQ(limited.exitCode, 1);
+    EXPECT_EQ(limited.err, "dtmframe: DllRegisterServer failed (0x80040201): the registry store cannot be written: " +
+                               store + ": " + posixio::fileCause(EFBIG) + " (DTM_REGISTRY_FILE=" + store + ")\n");
+    std::set<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(registryFile().parent_path()))
+        left.insert(entry.path().filename().string());
+    EXPECT_EQ(left.count(registryFile().filename().string()), 0u) << "no store was written";
+    for (const std::string& name : left) EXPECT_EQ(name.find(".tmp."), std::string::npos) << name;
 }
 
 // Another process unregisters as soon as a register has written the whole

@@ -89,7 +89,7 @@ TEST_F(RegistryStoreTest, AStoreIsReadWithinItsBound)
          [&] { std::ofstream(registryFile()) << storeText({"K LM", keyLine(1'000'000, "a"), "K CU"}); },
          "deeper than a registry store may be (512 levels of keys)", ofItsSize},
         {"8,000 chains 512 deep (16.4 MB)", [&] { std::ofstream(registryFile()) << storeText(chains); },
-         "more keys than a registry store may hold (1000000)", 768 << 10},
+         "more keys and values than a registry store may hold (2000000)", 768 << 10},
     };
     for (const auto& c : cases) {
         c.arrange();
@@ -208,5 +208,5 @@ TEST_F(RegistryStoreTest, AnUnusableHomeIsNamedThroughTheStore)
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err, "dtmframe: DllRegisterServer failed (0x80040201): the registry store cannot be written: " +
                               home.string() + "/.local/state/tvq-dtm/registry: its folder cannot be made (" + home.string() +
-                              "/.local: no such file (a part of its path is not a directory)) (the per-user default store)\n");
+                              ": no such file (a part of its path is not a directory)) (the per-user default store)\n");
 }

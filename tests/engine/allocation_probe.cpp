@@ -19,11 +19,12 @@ void* operator new(std::size_t size)
 {
     auto& counter = allocation_probe::counter();
     if (counter.active) {
-        if (counter.failNext) {
-            counter.failNext = false;
+        if (++counter.allocations == counter.failAt) {
+            --counter.allocations;
+            counter.failAt = 0;
             throw std::bad_alloc();
         }
-        ++counter.allocations;
+        if (size > counter.largest) counter.largest = size;
     }
     if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
     throw std::bad_alloc();

@@ -1,5 +1,6 @@
 // Counts the allocations of the current thread while a probe is alive, and
-// can make the next one fail.
+// the largest size one asked for, and can make one of them fail: the next,
+// or the one of a number (counted from 1 since the probe began).
 #pragma once
 
 #include <cstddef>
@@ -8,9 +9,10 @@ namespace allocation_probe {
 
 struct Counter {
     bool active = false;
-    bool failNext = false;
+    std::size_t failAt = 0;  // the number of the allocation that fails; 0: none
     std::size_t allocations = 0;
     std::size_t releases = 0;
+    std::size_t largest = 0;
 };
 
 Counter& counter();
@@ -23,7 +25,9 @@ public:
     Scope& operator=(const Scope&) = delete;
     std::size_t allocations() const { return counter().allocations; }
     std::size_t releases() const { return counter().releases; }
-    void failNextAllocation() { counter().failNext = true; }
+    std::size_t largest() const { return counter().largest; }
+    void failNextAllocation() { counter().failAt = counter().allocations + 1; }
+    void failAllocation(std::size_t number) { counter().failAt = number; }
 };
 
 }  // namespace allocation_probe

@@ -26,9 +26,11 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include "allocation_probe.h"
 #include "engine/attribute_calculation.h"
 #include "engine/information/device_information.h"
 #include "host/module.h"
@@ -240,6 +242,20 @@ TEST_F(Registration, WritesTheFiveValuesAndRemovesTheKeyAgain)
     EXPECT_EQ(DllUnregisterServer(), S_OK);
 }
 
+// A registration asks for memory by what it reads and writes: on a store of
+// a few hundred bytes, no allocation near the store's bound (16 MiB), so
+// that register runs under a limit of address space at which the module
+// loads at all.
+TEST_F(Registration, AsksForMemoryByTheStoresSize)
+{
+    ASSERT_EQ(DllRegisterServer(), S_OK);
+    allocation_probe::Scope probe;
+    ASSERT_EQ(DllRegisterServer(), S_OK);
+    ASSERT_EQ(DllUnregisterServer(), S_OK);
+    std::cout << "largest allocation: " << probe.largest() << " bytes" << std::endl;
+    EXPECT_LT(probe.largest(), std::size_t{64} << 10);
+}
+
 TEST_F(Registration, UnregisteringWhatWasNeverWrittenSucceeds)
 {
     EXPECT_EQ(DllUnregisterServer(), S_OK);
@@ -298,13 +314,12 @@ void writeStore(const std::filesystem::path& store, const std::string& text)
     std::ofstream(store, std::ios::binary | std::ios::trunc) << text;
 }
 
-// A registration whose write of the key or of any of its values fails takes
-// back what it wrote before, last first: the key it made, or the values it
-// wrote in a key that was there (stale ones, one under another case of its
-// name, with a value of the key's own beside them) put back as they were, and
-// those it added removed; the store is then byte for byte as it was. The keys
-// above stay (they were there already: an unregistration leaves them).
-TEST_F(Registration, AFailedRegistrationTakesBackWhatItWrote)
+// A registration is one write of the store, its key and its five values
+// together, in a key that was there (with stale values and one of its own)
+// or not. When that write fails, the registration fails and the store is
+// byte for byte as it was; a process killed before the rename leaves it so
+// too, and one that renames leaves the new registration whole.
+TEST_F(Registration, ARegistrationIsOneWriteAndAFailedOneLeavesTheStoreAsItWas)
 {
     const auto set = [](const std::string& name, DWORD type, const std::string& data) {
         HKEY key = nullptr;
@@ -314,21 +329,19 @@ TEST_F(Registration, AFailedRegistrationTakesBackWhatItWrote)
         EXPECT_EQ(RegSetValueExA(key, name.c_str(), 0, type, reinterpret_cast<const BYTE*>(data.data()),
                                  static_cast<DWORD>(data.size())),
                   ERROR_SUCCESS);
-        RegCloseKey(key);
+        EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
     };
     const struct {
         const char* what;
         std::function<void()> arrange;
-        int writes;  // of a registration that succeeds
     } starts[] = {
-        {"no key", [] { ASSERT_EQ(DllUnregisterServer(), S_OK); }, 6},
+        {"no key", [] { ASSERT_EQ(DllUnregisterServer(), S_OK); }},
         {"a key with stale values and one of its own",
          [&] {
              set("dllpath", REG_SZ, std::string("/old/module.so", 15));
              set("BottomBarStyle", REG_BINARY, "2");
              set("Own", REG_DWORD, std::string("\x07\x00\x00\x00", 4));
-         },
-         5},
+         }},
     };
     for (const auto& start : starts) {
         SCOPED_TRACE(start.what);
@@ -339,73 +352,115 @@ TEST_F(Registration, AFailedRegistrationTakesBackWhatItWrote)
         {
             const FailedStoreWrite counting;
             ASSERT_EQ(DllRegisterServer(), S_OK);
-            ASSERT_EQ(FailedStoreWrite::writes(), start.writes);
+            EXPECT_EQ(FailedStoreWrite::writes(), 1);
         }
-        for (int failing = 1; failing <= start.writes; ++failing) {
-            SCOPED_TRACE("write " + std::to_string(failing) + " fails");
+        const auto registered = valuesOf(keyPath());
+        const std::string after = readStore(m_store);
+        writeStore(m_store, before);
+        {
+            const FailedStoreWrite failure([](int) { return true; });
+            EXPECT_EQ(DllRegisterServer(), SELFREG_E_CLASS);
+        }
+        EXPECT_TRUE(readStore(m_store) == before) << "the store changed";
+
+        for (const bool renamed : {false, true}) {
+            SCOPED_TRACE(renamed ? "killed after the rename" : "killed before the rename");
             writeStore(m_store, before);
-            {
-                const FailedStoreWrite failure([&](int write) { return write == failing; });
-                EXPECT_EQ(DllRegisterServer(), SELFREG_E_CLASS);
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                if (!renamed) winshim::setRegistryWriteHook([](const char*) { ::_exit(0); });
+                DllRegisterServer();
+                ::_exit(0);
             }
-            EXPECT_TRUE(readStore(m_store) == before) << "the store changed";
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            EXPECT_TRUE(readStore(m_store) == (renamed ? after : before));
         }
+        EXPECT_EQ(valuesOf(keyPath()), registered);
     }
 }
 
-// When a write that takes a registration back fails too, the take-back
-// stops there, and what is left is what a process killed at the first
-// failure leaves: the values written before it new, in a key it made or in
-// one that was there, the others as they were.
-TEST_F(Registration, ATakeBackThatFailsLeavesWhatAKillLeaves)
+// A registration that runs out of memory at any of its allocations, in the
+// module or in its registry, fails whole: the store stays byte for byte as
+// it was (one that the registry wrote, with the keys above the registration
+// key as an unregistration leaves them), whatever was written to the key
+// before the failure, and taken back.
+TEST_F(Registration, ARegistrationOutOfMemoryAnywhereLeavesTheStoreAsItWas)
 {
-    const auto expected = registeredValues();
-    std::vector<std::pair<std::string, ValueRead>> stale;
-    for (const auto& [name, value] : expected) stale.emplace_back(name, ValueRead{REG_BINARY, "stale " + name});
-    // The first n values new, the others as they were.
-    const auto firstNew = [&](std::size_t n) {
-        auto values = stale;
-        std::copy(expected.begin(), expected.begin() + static_cast<std::ptrdiff_t>(n), values.begin());
-        return values;
-    };
-    const struct {
-        const char* what;
-        bool keyThere;
-        std::function<bool(int write)> fails;
-        std::vector<std::pair<std::string, ValueRead>> left;
-    } cases[] = {
-        // Write 1 makes the key, writes 2 to 6 its values.
-        {"a new key, its first value and the take-back fail", false, [](int write) { return write >= 2; }, {}},
-        {"a new key, its fourth value and the take-back fail", false, [](int write) { return write >= 5; },
-         decltype(expected)(expected.begin(), expected.begin() + 3)},
-        // Writes 1 to 5 are the values, 6 on put them back, last first.
-        {"the fourth value fails, and putting back the second", true,
-         [](int write) { return write == 4 || write == 6; }, firstNew(2)},
-        {"the fifth value fails, and putting back the fourth", true, [](int write) { return write == 5 || write == 6; },
-         firstNew(4)},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        ASSERT_EQ(DllUnregisterServer(), S_OK);
-        if (c.keyThere) {
-            HKEY key = nullptr;
-            ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, keyPath().c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                      KEY_WRITE, nullptr, &key, nullptr),
-                      ERROR_SUCCESS);
-            for (const auto& [name, value] : stale) {
-                ASSERT_EQ(RegSetValueExA(key, name.c_str(), 0, value.type,
-                                         reinterpret_cast<const BYTE*>(value.data.data()),
-                                         static_cast<DWORD>(value.data.size())),
-                          ERROR_SUCCESS);
-            }
-            RegCloseKey(key);
-        }
-        {
-            const FailedStoreWrite failure(c.fails);
-            EXPECT_EQ(DllRegisterServer(), SELFREG_E_CLASS);
-        }
-        EXPECT_EQ(valuesOf(keyPath()), c.left);
+    ASSERT_EQ(DllRegisterServer(), S_OK);
+    ASSERT_EQ(DllUnregisterServer(), S_OK);
+    const std::string before = readStore(m_store);
+    std::size_t allocations = 0;
+    {
+        allocation_probe::Scope probe;
+        ASSERT_EQ(DllRegisterServer(), S_OK);
+        allocations = probe.allocations();
     }
+    const std::string after = readStore(m_store);
+    for (std::size_t failing = 1; failing <= allocations; ++failing) {
+        writeStore(m_store, before);
+        HRESULT result = S_OK;
+        {
+            allocation_probe::Scope probe;
+            probe.failAllocation(failing);
+            result = DllRegisterServer();
+        }
+        EXPECT_TRUE(readStore(m_store) == (result == S_OK ? after : before))
+            << "allocation " << failing << " of " << allocations << " failed: the store changed";
+    }
+}
+
+// A registration that fails while another waits for the writers' lock to
+// make its own: the first is held in its write until the second waits (on a
+// clock that stands still, so it never gives up), then its write fails. The
+// second's registration is then written whole, and the first took nothing
+// of it back: the store holds it alone.
+TEST_F(Registration, ARegistrationThatFailsBesideAnotherTakesNothingOfIt)
+{
+    ASSERT_EQ(DllUnregisterServer(), S_OK);
+    const std::string before = readStore(m_store);
+    int held[2];
+    int waiting[2];
+    ASSERT_EQ(pipe(held), 0);
+    ASSERT_EQ(pipe(waiting), 0);
+    static int s_held[2];
+    static int s_waiting[2];
+    std::copy(held, held + 2, s_held);
+    std::copy(waiting, waiting + 2, s_waiting);
+    const pid_t failing = fork();
+    ASSERT_GE(failing, 0);
+    if (failing == 0) {
+        winshim::setRegistryWriteHook([](const char* temporary) {
+            char byte = 0;
+            if (::write(s_held[1], "h", 1) != 1 || ::read(s_waiting[0], &byte, 1) != 1) ::_exit(3);
+            std::filesystem::remove(temporary);
+        });
+        ::_exit(DllRegisterServer() == SELFREG_E_CLASS ? 0 : 1);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(held[0], &byte, 1), 1);
+    const pid_t other = fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        static const winshim::RegistryClock standingStill{
+            [] { return std::chrono::steady_clock::time_point{}; },
+            [](std::chrono::milliseconds duration) {
+                static bool told = false;
+                if (!std::exchange(told, true) && ::write(s_waiting[1], "w", 1) != 1) ::_exit(3);
+                std::this_thread::sleep_for(duration);
+            }};
+        winshim::setRegistryClock(&standingStill);
+        ::_exit(DllRegisterServer() == S_OK ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(failing, &status, 0), failing);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the first registration fails";
+    ASSERT_EQ(waitpid(other, &status, 0), other);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the second registration succeeds";
+    for (const int fd : {held[0], held[1], waiting[0], waiting[1]}) ::close(fd);
+    EXPECT_EQ(valuesOf(keyPath()), registeredValues());
+    EXPECT_NE(readStore(m_store), before);
 }
 
 // The clock of the wait for the registry's writers' lock while it lives:
@@ -456,9 +511,9 @@ TEST_F(Registration, AHeldLockIsWaitedForOnceInAll)
 }
 
 // Another process deletes the key while a registration waits for the
-// writers' lock to write its first value: the registration fails, and
-// writes nothing back, having written nothing.
-TEST_F(Registration, AKeyDeletedWhileTheRegistrationWaitsFailsIt)
+// writers' lock: the registration reads the store once it holds the lock,
+// and makes the key again, whole.
+TEST_F(Registration, AKeyDeletedWhileTheRegistrationWaitsIsMadeAgain)
 {
     ASSERT_EQ(DllRegisterServer(), S_OK);
     const int lock = ::open((m_store.string() + ".lock").c_str(), O_RDWR | O_CLOEXEC);
@@ -471,9 +526,9 @@ TEST_F(Registration, AKeyDeletedWhileTheRegistrationWaitsFailsIt)
             writeStore(m_store, emptied);
             ::close(lock);
         });
-        EXPECT_EQ(DllRegisterServer(), SELFREG_E_CLASS);
+        EXPECT_EQ(DllRegisterServer(), S_OK);
     }
-    EXPECT_EQ(readStore(m_store), emptied);
+    EXPECT_EQ(valuesOf(keyPath()), registeredValues());
 }
 
 TEST_F(Registration, RegisteringAgainRepairsAPartialKey)

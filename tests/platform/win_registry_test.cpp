@@ -25,6 +25,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -150,12 +151,16 @@ std::string chainsStore(std::size_t keys) {
 }
 
 // A tree of this many keys, in two levels of at most 1000 keys each below
-// the local machine's root, their names short enough that the writer writes
-// a million of them in 16 MiB.
+// the local machine's root, their names as short as they can be.
 winshim::registry::Store twoLevels(std::size_t keys) {
     const auto name = [](std::size_t number) {
         constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";  // one case: names compare without it
-        return std::string{kDigits[number / 36], kDigits[number % 36]};
+        std::string digits;
+        do {
+            digits.insert(digits.begin(), kDigits[number % 36]);
+            number /= 36;
+        } while (number > 0);
+        return digits;
     };
     winshim::registry::Store store;
     for (std::size_t parent = 0; keys > 0; ++parent) {
@@ -188,6 +193,7 @@ protected:
 
     void TearDown() override {
         winshim::setRegistryWriteHook(nullptr);
+        winshim::setRegistryFolderHook(nullptr);
         winshim::setRegistryClock(nullptr);
         if (m_previous) {
             setenv("DTM_REGISTRY_FILE", m_previous->c_str(), 1);
@@ -325,6 +331,10 @@ TEST_F(RegistryTest, ValuesAreReadAndListedLikeWindows) {
     ASSERT_EQ(setValue(key.handle, "Second", REG_DWORD, dword(7)), ERROR_SUCCESS);
     // Rewriting a value under another case keeps its name and its place.
     ASSERT_EQ(setValue(key.handle, "FIRST", REG_BINARY, "xyz"), ERROR_SUCCESS);
+    // The key made holds its change until it is closed; one opened writes
+    // each value at once.
+    ASSERT_EQ(RegCloseKey(std::exchange(key.handle, nullptr)), ERROR_SUCCESS);
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Values", 0, KEY_ALL_ACCESS, key.out()), ERROR_SUCCESS);
 
     // Size only; a short buffer; a missing value.
     DWORD type = 0;
@@ -450,6 +460,8 @@ TEST_F(RegistryTest, BadHandlesRightsAndPathsAnswerErrorCodes) {
 
     Key created;
     ASSERT_EQ(createKey(HKEY_LOCAL_MACHINE, "Rights", created), ERROR_SUCCESS);
+    ASSERT_EQ(RegCloseKey(std::exchange(created.handle, nullptr)), ERROR_SUCCESS);
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Rights", 0, KEY_ALL_ACCESS, created.out()), ERROR_SUCCESS);
     Key readOnly;
     ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Rights", 0, KEY_READ, readOnly.out()), ERROR_SUCCESS);
     EXPECT_EQ(setValue(readOnly.handle, "v", REG_DWORD, dword(1)), ERROR_ACCESS_DENIED);
@@ -554,8 +566,8 @@ TEST_F(RegistryTest, StoreUnderARegularFileFailsWithCodes) {
     EXPECT_NE(setValue(connection, "v", REG_DWORD, dword(1)), ERROR_SUCCESS);
     EXPECT_EQ(RegOpenKeyExA(connection, kParentKey, 0, KEY_WRITE, key.out()), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(RegCloseKey(connection), ERROR_SUCCESS);
-    EXPECT_EQ(winshim::registryWriteProblem(),
-              (file / "registry.lock").string() + ": no such file (a part of its path is not a directory)");
+    EXPECT_EQ(winshim::registryWriteProblem(), (file / "registry").string() + ": its folder cannot be made (" +
+                                                   file.string() + ": no such file (a part of its path is not a directory))");
     EXPECT_EQ(readBytes(file), "x");
 }
 
@@ -635,7 +647,7 @@ TEST_F(RegistryTest, AHeldWritersLockIsNamedAtOnce) {
 
 // Once a write's wait for another process's writers' lock has run out, the
 // next writes through the keys of the same connection (a registration's
-// five values) try the lock without waiting, until one of them gets it: a
+// values, after its key's creation) try the lock without waiting, until one of them gets it: a
 // lock held throughout costs them one wait, not one each. Another
 // connection, and each write through a predefined root, waits on its own.
 TEST_F(RegistryTest, TheWritesOfOneConnectionShareOneWaitForTheLock) {
@@ -660,7 +672,8 @@ TEST_F(RegistryTest, TheWritesOfOneConnectionShareOneWaitForTheLock) {
     Key machine;
     ASSERT_EQ(RegConnectRegistryA(nullptr, HKEY_LOCAL_MACHINE, machine.out()), ERROR_SUCCESS);
     Key device;
-    ASSERT_EQ(createKey(machine.handle, kDeviceKey, device), ERROR_SUCCESS);
+    EXPECT_EQ(createKey(machine.handle, kDeviceKey, device), ERROR_LOCK_VIOLATION);
+    ASSERT_EQ(RegOpenKeyExA(machine.handle, kDeviceKey, 0, KEY_WRITE, device.out()), ERROR_SUCCESS);
     for (const char* name : {"DLLPATH", "Description", "TechnicalDescription", "BottomBarStyle", "Other"}) {
         EXPECT_EQ(setValue(device.handle, name, REG_DWORD, dword(1)), ERROR_LOCK_VIOLATION) << name;
     }
@@ -795,8 +808,10 @@ TEST_F(RegistryTest, AWriteThatWouldMakeAStoreTheReaderRefusesIsRefused) {
         EXPECT_EQ(queryValue(HKEY_LOCAL_MACHINE, "none").status, ERROR_FILE_NOT_FOUND) << "it reads";
         EXPECT_EQ(winshim::registryWriteProblem(), c.problem);
         EXPECT_EQ(setValue(HKEY_LOCAL_MACHINE, "new", REG_DWORD, dword(1)), ERROR_DISK_FULL);
+        // A key made is written when its handle is closed, which answers so.
         Key key;
-        EXPECT_EQ(createKey(HKEY_CURRENT_USER, "New", key), ERROR_DISK_FULL);
+        ASSERT_EQ(createKey(HKEY_CURRENT_USER, "New", key), ERROR_SUCCESS);
+        EXPECT_EQ(RegCloseKey(std::exchange(key.handle, nullptr)), ERROR_DISK_FULL);
         EXPECT_TRUE(readBytes(m_store) == c.store) << "the store changed";
         EXPECT_EQ(storeDirectoryEntries(), (std::set<std::string>{"registry", "registry.lock"}));
     }
@@ -804,12 +819,12 @@ TEST_F(RegistryTest, AWriteThatWouldMakeAStoreTheReaderRefusesIsRefused) {
 
 // A store makes no more keys than its bound, the keys that its key lines
 // name on their paths counted: one past it is refused in one line, in a few
-// hundred MB as a store at the bound is read (about 400 MiB here, with the
+// hundred MB as a store at the bound is read (about 550 MiB here, with the
 // sanitizer's own), however many more keys its lines name (8,000 chains 512
 // deep: 4 million keys in 16.4 MB).
 TEST_F(RegistryTest, AStoreMakesNoMoreKeysThanItsBound) {
-    using winshim::registry::kMaxKeys;
-    const std::string tooMany = m_store.string() + ": more keys than a registry store may hold (1000000)";
+    using winshim::registry::kMaxEntries;
+    const std::string tooMany = m_store.string() + ": more keys and values than a registry store may hold (2000000)";
     std::vector<std::string> chains{"K LM"};
     for (int chain = 0; chain < 8000; ++chain) chains.push_back(chainLine("c" + std::to_string(chain), 512));
     chains.push_back("K CU");
@@ -818,8 +833,8 @@ TEST_F(RegistryTest, AStoreMakesNoMoreKeysThanItsBound) {
         std::string store;
         std::string problem;
     } cases[] = {
-        {"1,000,000 keys, most of them named on paths", chainsStore(kMaxKeys), ""},
-        {"one key more", chainsStore(kMaxKeys + 1), tooMany},
+        {"2,000,000 keys, most of them named on paths", chainsStore(kMaxEntries), ""},
+        {"one key more", chainsStore(kMaxEntries + 1), tooMany},
         {"8,000 chains 512 deep", storeText(chains), tooMany},
     };
     ASSERT_LE(cases[2].store.size(), winshim::registry::kMaxStoreSize);
@@ -840,7 +855,7 @@ TEST_F(RegistryTest, AStoreMakesNoMoreKeysThanItsBound) {
 // calls refuse a deeper path), its keys and its size. Past the keys through
 // a call, the store stays as it was.
 TEST_F(RegistryTest, AWriteIsCheckedAgainstEveryRuleOfTheReader) {
-    using winshim::registry::kMaxKeys;
+    using winshim::registry::kMaxEntries;
     using winshim::registry::Store;
     const auto chain = [](std::size_t depth) {
         Store store;
@@ -862,8 +877,8 @@ TEST_F(RegistryTest, AWriteIsCheckedAgainstEveryRuleOfTheReader) {
         {"512 levels", [&] { return chain(512); }, ERROR_SUCCESS, ""},
         {"513 levels", [&] { return chain(513); }, ERROR_BADDB,
          "the write would make it deeper than a registry store may be (512 levels of keys)"},
-        {"1,000,001 keys", [&] { return twoLevels(kMaxKeys + 1); }, ERROR_DISK_FULL,
-         "the write would give it more keys than a registry store may hold (1000000)"},
+        {"2,000,001 keys, which no text of 16 MiB holds", [&] { return twoLevels(kMaxEntries + 1); },
+         ERROR_DISK_FULL, "the write would make it larger than a registry store may be (16 MiB)"},
         {"8 MiB of data, 16 MiB of text", [&] { return data(std::size_t{8} << 20); }, ERROR_DISK_FULL,
          "the write would make it larger than a registry store may be (16 MiB)"},
     };
@@ -879,19 +894,24 @@ TEST_F(RegistryTest, AWriteIsCheckedAgainstEveryRuleOfTheReader) {
         }
     }
 
-    std::string atTheBound;
-    ASSERT_EQ(winshim::registry::fileText(twoLevels(kMaxKeys), atTheBound), ERROR_SUCCESS);
+    // Keys at the bound, named on the paths of a few lines, which the writer
+    // would write each on a line of its own.
+    const std::string atTheBound = chainsStore(kMaxEntries);
     fs::create_directories(m_store.parent_path());
     writeBytes(m_store, atTheBound);
     Key key;
-    EXPECT_EQ(createKey(HKEY_LOCAL_MACHINE, "New", key), ERROR_DISK_FULL);
+    ASSERT_EQ(createKey(HKEY_LOCAL_MACHINE, "New", key), ERROR_SUCCESS);
+    EXPECT_EQ(RegCloseKey(std::exchange(key.handle, nullptr)), ERROR_DISK_FULL);
     EXPECT_TRUE(readBytes(m_store) == atTheBound) << "the store changed";
 }
 
 // A store is read and written only in a folder that no other user can
 // write, by the rule of the trial program's places: another user could put
 // a store of theirs there, or a link where the writer makes its files. A
-// folder not there yet is an empty store, and a write makes it this user's.
+// folder not there yet is judged where it would be made: an empty store,
+// which a write makes this user's, in a sticky folder as in /tmp too (made
+// exclusively, so that a name another user has is theirs and refused), but
+// not in a folder where others could rename what is made.
 TEST_F(RegistryTest, AStoreIsKeptOnlyInAFolderNoOtherUserCanWrite) {
     const fs::path folder = m_store.parent_path();
     const std::string kept = storeText({"K LM", keyLine(1, "Kept"), "K CU"});
@@ -906,6 +926,19 @@ TEST_F(RegistryTest, AStoreIsKeptOnlyInAFolderNoOtherUserCanWrite) {
         {"a folder of this user's", [&] { fs::create_directory(folder); }, ""},
         {"a folder not there yet, in one others can write as in /tmp",
          [&] { ASSERT_EQ(::chmod(m_directory.c_str(), 01777), 0); }, ""},
+        {"a folder not there yet, in one others can write that is not sticky",
+         [&] { ASSERT_EQ(::chmod(m_directory.c_str(), 0777), 0); },
+         ": another user can write in its folder " + folder.string() + ": the folder " + m_directory.string() +
+             " is writable by others (mode 0777) and not sticky"},
+        {"a folder another user made first, in one others can write as in /tmp",
+         [&] {
+             ASSERT_EQ(::chmod(m_directory.c_str(), 01777), 0);
+             fs::create_directory(folder);
+             ASSERT_EQ(::chown(folder.c_str(), kOtherUser, kOtherUser), 0);
+         },
+         ": another user can write in its folder " + folder.string() + ": the folder " + folder.string() +
+             " belongs to user " + other,
+         true},
         {"a folder others can write",
          [&] {
              fs::create_directory(folder);
@@ -954,10 +987,19 @@ TEST_F(RegistryTest, AStoreIsKeptOnlyInAFolderNoOtherUserCanWrite) {
         const std::string read = winshim::registryReadProblem();
         Key key;
         const LONG created = createKey(HKEY_LOCAL_MACHINE, "New", key);
+        if (created == ERROR_SUCCESS) {
+            EXPECT_EQ(RegCloseKey(std::exchange(key.handle, nullptr)), ERROR_SUCCESS);
+        }
         if (c.refusal.empty()) {
             EXPECT_EQ(read, "");
             EXPECT_EQ(created, ERROR_SUCCESS);
             EXPECT_NE(readBytes(m_store).find("New"), std::string::npos);
+            struct stat status {};
+            ASSERT_EQ(::lstat(folder.c_str(), &status), 0);
+            EXPECT_EQ(status.st_uid, ::geteuid());
+            if (!there) {
+                EXPECT_EQ(status.st_mode & 07777, 0700u);
+            }
             continue;
         }
         EXPECT_EQ(read.rfind(m_store.string() + c.refusal, 0), 0u) << read;
@@ -966,9 +1008,202 @@ TEST_F(RegistryTest, AStoreIsKeptOnlyInAFolderNoOtherUserCanWrite) {
         EXPECT_EQ(winshim::readRegistryKey(HKEY_LOCAL_MACHINE, "Kept", values), ERROR_ACCESS_DENIED);
         EXPECT_EQ(created, ERROR_ACCESS_DENIED);
         EXPECT_EQ(winshim::registryWriteProblem(), read);
+        if (!there) {
+            EXPECT_FALSE(fs::exists(folder)) << "the folder was made";
+            continue;
+        }
         EXPECT_TRUE(readBytes(m_store) == kept) << "the store changed";
         EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << "a file was made";
     }
+}
+
+// A store's folder that is missing in a sticky folder is made exclusively
+// and judged again once made: when another user makes its name there between
+// the judge and the making (here a folder anyone can write), the write goes
+// into it for nothing below it, and is refused in the rule's words.
+TEST_F(RegistryTest, AFolderMadeInAStickyFolderIsJudgedAgainOnceMade) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root gives a folder to another user";
+    static fs::path s_taken;
+    s_taken = m_directory / "taken";
+    ASSERT_EQ(::chmod(m_directory.c_str(), 01777), 0);
+    const fs::path store = s_taken / "sub" / "registry";
+    setenv("DTM_REGISTRY_FILE", store.c_str(), 1);
+    winshim::setRegistryFolderHook([](const char*) {
+        fs::create_directory(s_taken);
+        ::chmod(s_taken.c_str(), 0777);
+        ::chown(s_taken.c_str(), kOtherUser, kOtherUser);
+    });
+    Key key;
+    EXPECT_EQ(createKey(HKEY_LOCAL_MACHINE, "New", key), ERROR_ACCESS_DENIED);
+    winshim::setRegistryFolderHook(nullptr);
+    const std::string problem = winshim::registryWriteProblem();
+    EXPECT_EQ(problem.rfind(store.string() + ": another user can write in its folder " + (s_taken / "sub").string() +
+                                ": the folder " + s_taken.string() + " belongs to user " + std::to_string(kOtherUser),
+                            0),
+              0u)
+        << problem;
+    for (const auto& entry : fs::directory_iterator(s_taken)) ADD_FAILURE() << entry.path() << " was made";
+}
+
+// A store is judged whole before anything is made: through another user's
+// link in a folder anyone can write, a refused write makes no folder where
+// the link leads. A store file that another user owns or can write is
+// neither read nor written, and is left as it was.
+TEST_F(RegistryTest, AStoreIsJudgedBeforeAnythingIsMadeAndItsFileToo) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root gives a link or a file to another user";
+    const fs::path shared = m_directory / "shared";
+    const fs::path own = m_directory / "own";
+    fs::create_directory(shared);
+    fs::create_directory(own);
+    ASSERT_EQ(::chmod(shared.c_str(), 0777), 0);
+    fs::create_directory_symlink(own, shared / "dlink");
+    ASSERT_EQ(::lchown((shared / "dlink").c_str(), kOtherUser, kOtherUser), 0);
+    setenv("DTM_REGISTRY_FILE", (shared / "dlink" / "newsub" / "store").c_str(), 1);
+    {
+        Key key;
+        EXPECT_EQ(createKey(HKEY_LOCAL_MACHINE, "New", key), ERROR_ACCESS_DENIED);
+    }
+    EXPECT_NE(winshim::registryWriteProblem(), "");
+    EXPECT_FALSE(fs::exists(own / "newsub")) << "a folder was made through the link";
+    EXPECT_TRUE(fs::is_empty(own));
+
+    setenv("DTM_REGISTRY_FILE", m_store.c_str(), 1);
+    {
+        Key key;
+        ASSERT_EQ(createKey(HKEY_LOCAL_MACHINE, "Kept", key), ERROR_SUCCESS);
+    }
+    const std::string kept = readBytes(m_store);
+    const struct {
+        const char* what;
+        mode_t mode;
+        uid_t owner;
+        std::string cause;  // after the store's path
+    } cases[] = {
+        {"a store others can write", 0666, 0,
+         ": another user can change the store: the file " + m_store.string() +
+             " is writable by others (mode 0666); chmod go-w " + m_store.string() + " leaves it to its owner"},
+        {"another user's store", 0600, kOtherUser,
+         ": another user can change the store: the file " + m_store.string() + " belongs to user " +
+             std::to_string(kOtherUser)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(::chmod(m_store.c_str(), c.mode), 0);
+        ASSERT_EQ(::chown(m_store.c_str(), c.owner, c.owner), 0);
+        const std::string read = winshim::registryReadProblem();
+        EXPECT_EQ(read.rfind(m_store.string() + c.cause, 0), 0u) << read;
+        std::vector<winshim::RegistryKeyValue> values;
+        EXPECT_EQ(winshim::readRegistryKey(HKEY_LOCAL_MACHINE, "Kept", values), ERROR_ACCESS_DENIED);
+        EXPECT_EQ(setValue(HKEY_LOCAL_MACHINE, "v", REG_DWORD, dword(1)), ERROR_ACCESS_DENIED);
+        EXPECT_EQ(winshim::registryWriteProblem(), read);
+        EXPECT_TRUE(readBytes(m_store) == kept) << "the store changed";
+        struct stat status {};
+        ASSERT_EQ(::stat(m_store.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, c.mode);
+        EXPECT_EQ(status.st_uid, c.owner);
+    }
+}
+
+// A key made holds one change of the store until its handle is closed: its
+// values are read through it, the store is written once, and a process
+// killed at any step before that write leaves the store as it was; one
+// killed after it leaves the whole key.
+TEST_F(RegistryTest, AKeyAndItsValuesAreOneChangeWhateverStepAKillComesAt) {
+    {
+        Key key;
+        ASSERT_EQ(createKey(HKEY_LOCAL_MACHINE, "Other", key), ERROR_SUCCESS);
+    }
+    const std::string before = readBytes(m_store);
+    const char* const names[] = {"DLLPATH", "Description", "TechnicalDescription", "BottomBarStyle", "Other"};
+    // Steps: 0 connect, 1 create, 2..6 the values, 7 close.
+    constexpr int kSteps = 8;
+    for (int killedAfter = 0; killedAfter <= kSteps; ++killedAfter) {
+        SCOPED_TRACE("killed after step " + std::to_string(killedAfter));
+        const int child = inChild([&] {
+            Key machine;
+            Key device;
+            int step = 0;
+            const auto done = [&] {
+                if (step++ == killedAfter) ::_exit(0);
+            };
+            if (RegConnectRegistryA(nullptr, HKEY_LOCAL_MACHINE, machine.out()) != ERROR_SUCCESS) return 1;
+            done();
+            if (createKey(machine.handle, kDeviceKey, device) != ERROR_SUCCESS) return 2;
+            done();
+            for (const char* name : names) {
+                if (setValue(device.handle, name, REG_DWORD, dword(1)) != ERROR_SUCCESS) return 3;
+                // Read through the handle that holds the change.
+                if (queryValue(device.handle, name).status != ERROR_SUCCESS) return 4;
+                done();
+            }
+            if (RegCloseKey(std::exchange(device.handle, nullptr)) != ERROR_SUCCESS) return 5;
+            done();
+            return 0;
+        });
+        ASSERT_EQ(child, 0);
+        std::vector<winshim::RegistryKeyValue> values;
+        const LONG read = winshim::readRegistryKey(HKEY_LOCAL_MACHINE, kDeviceKey, values);
+        if (killedAfter < kSteps - 1) {
+            EXPECT_TRUE(readBytes(m_store) == before) << "the store changed";
+        } else {
+            ASSERT_EQ(read, ERROR_SUCCESS);
+            EXPECT_EQ(values.size(), std::size(names));
+        }
+        writeBytes(m_store, before);
+    }
+}
+
+// A register holds one store, and a write's text takes the memory it needs:
+// making a key and its values in a large store touches no more memory than
+// deleting that key, and a write to a small store touches little.
+TEST_F(RegistryTest, AChangeHoldsOneStoreAndAWriteTheTextItNeeds) {
+    // The memory a body touches, counted in a child of this process.
+    const auto touched = [](auto body) {
+        int out[2];
+        EXPECT_EQ(pipe(out), 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            const std::uint64_t start = test_support::bytesTouched();
+            const bool ok = body();
+            const std::uint64_t bytes = ok ? test_support::bytesTouched() - start : 0;
+            ::_exit(::write(out[1], &bytes, sizeof bytes) == sizeof bytes ? 0 : 1);
+        }
+        std::uint64_t bytes = 0;
+        EXPECT_EQ(::read(out[0], &bytes, sizeof bytes), static_cast<ssize_t>(sizeof bytes));
+        ::close(out[0]);
+        ::close(out[1]);
+        waitpid(child, nullptr, 0);
+        return bytes;
+    };
+    const auto registration = [] {
+        Key machine;
+        Key device;
+        if (RegConnectRegistryA(nullptr, HKEY_LOCAL_MACHINE, machine.out()) != ERROR_SUCCESS) return false;
+        if (createKey(machine.handle, kDeviceKey, device) != ERROR_SUCCESS) return false;
+        for (const char* name : {"DLLPATH", "Description", "TechnicalDescription", "BottomBarStyle", "Other"}) {
+            if (setValue(device.handle, name, REG_DWORD, dword(1)) != ERROR_SUCCESS) return false;
+        }
+        return RegCloseKey(std::exchange(device.handle, nullptr)) == ERROR_SUCCESS;
+    };
+    const auto unregistration = [] {
+        Key parent;
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kParentKey, 0, KEY_WRITE, parent.out()) != ERROR_SUCCESS) return false;
+        return RegDeleteKeyA(parent.handle, kDeviceName) == ERROR_SUCCESS;
+    };
+    ASSERT_TRUE(registration());
+    const std::uint64_t small = touched(registration);
+    std::cout << "a registration in a small store: " << (small >> 10) << " KiB touched" << std::endl;
+    EXPECT_LT(small, std::uint64_t{4} << 20);
+
+    std::string large;
+    ASSERT_EQ(winshim::registry::fileText(twoLevels(300'000), large), ERROR_SUCCESS);
+    writeBytes(m_store, large);
+    ASSERT_TRUE(registration());
+    const std::uint64_t made = touched(registration);
+    const std::uint64_t deleted = touched(unregistration);
+    std::cout << "in a store of 300,000 keys: a registration " << (made >> 20) << " MiB, an unregistration "
+              << (deleted >> 20) << " MiB touched" << std::endl;
+    EXPECT_LE(made, deleted + deleted / 4);
 }
 
 // A write removes the temporary files that this user's writes left behind
@@ -1345,8 +1580,10 @@ TEST_F(RegistryTest, DefaultStoreLocationFollowsTheStateDirectories) {
         } else {
             unsetenv("XDG_STATE_HOME");
         }
-        Key key;
-        EXPECT_EQ(createKey(HKEY_LOCAL_MACHINE, "Located", key), ERROR_SUCCESS);
+        {
+            Key key;
+            EXPECT_EQ(createKey(HKEY_LOCAL_MACHINE, "Located", key), ERROR_SUCCESS);
+        }
         struct stat status {};
         ASSERT_EQ(stat(location.expected.c_str(), &status), 0);
         EXPECT_EQ(status.st_mode & 0777, 0600u);

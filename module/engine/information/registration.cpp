@@ -16,9 +16,14 @@ constexpr const char* kKeyPrefix = "SOFTWARE\\Tessvar\\PB\\DTMs\\E15\\";
 class OpenKey {
 public:
     OpenKey() = default;
-    ~OpenKey()
+    ~OpenKey() { close(); }
+    // Closes the key now: the registry's answer, which for the key that a
+    // registration made or opened is that of the registration's write.
+    LONG close()
     {
-        if (m_key != nullptr) RegCloseKey(m_key);
+        const LONG closed = m_key != nullptr ? RegCloseKey(m_key) : ERROR_SUCCESS;
+        m_key = nullptr;
+        return closed;
     }
     OpenKey(const OpenKey&) = delete;
     OpenKey& operator=(const OpenKey&) = delete;
@@ -118,17 +123,17 @@ HRESULT registerModule()
             if (!readPrevious(key.get(), values[i].name, previous[i])) return SELFREG_E_CLASS;
     }
 
+    // The key and its values are one change of the registry, written when
+    // the key is closed; its close answers whether the registration holds.
     std::size_t written = 0;
     while (written < values.size() && setValue(key.get(), values[written].name, values[written].type,
                                                values[written].data))
         ++written;
-    if (written == values.size()) return S_OK;
+    if (written == values.size()) return key.close() == ERROR_SUCCESS ? S_OK : SELFREG_E_CLASS;
 
     // A write failed: what was written is taken back, the key made or, in
     // a key that was there, the values written, last first, until one of
-    // these writes fails too (what is left then is what a process killed
-    // at that point leaves). The keys above the key stay, as they do when
-    // it is unregistered. The registration has failed either way.
+    // these writes fails too. The registration has failed either way.
     if (made) {
         const LONG deleted = RegDeleteKeyA(machine.get(), path.ptr());
         static_cast<void>(deleted);

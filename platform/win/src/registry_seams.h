@@ -1,5 +1,6 @@
 // Where the tests reach into the registry store: a hook that stops a write
-// half-way (a crash between writing the new store and renaming it), the clock
+// half-way (a crash between writing the new store and renaming it), one
+// between judging the store's folder and making it, the clock
 // of the wait for the writers' lock, and the count of the name comparisons
 // that the store's lookups make.
 //
@@ -26,6 +27,11 @@ namespace winshim {
 using RegistryWriteHook = void (*)(const char* temporaryPath);
 void setRegistryWriteHook(RegistryWriteHook hook);
 
+// Called with the store's folder once it is judged, just before a write
+// makes what is missing of it. Null (the default) means no hook.
+using RegistryFolderHook = void (*)(const char* folder);
+void setRegistryFolderHook(RegistryFolderHook hook);
+
 // The clock that a write's wait for the writers' lock reads, and how it
 // pauses between its tries; a test's clock may move its own time on instead
 // of sleeping, or stand still so that a wait never runs out. Null (the
@@ -42,6 +48,7 @@ std::uint64_t registryNameComparisons();
 
 namespace registry::seams {
 void beforeRename(const char* temporaryPath);
+void beforeMakingFolder(const char* folder);
 std::chrono::steady_clock::time_point now();
 void pause(std::chrono::milliseconds duration);
 void countNameComparison();
@@ -51,6 +58,7 @@ void countNameComparison();
 
 namespace registry::seams {
 inline void beforeRename(const char*) {}
+inline void beforeMakingFolder(const char*) {}
 inline std::chrono::steady_clock::time_point now() { return std::chrono::steady_clock::now(); }
 inline void pause(std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); }
 inline void countNameComparison() {}

@@ -17,12 +17,14 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <type_traits>
 #include <utility>
 
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -221,10 +223,31 @@ std::string tooDeep() {
 }
 
 std::string tooManyKeys() {
-    return "more keys than a registry store may hold (" + std::to_string(kMaxKeys) + ")";
+    return "more keys and values than a registry store may hold (" + std::to_string(kMaxEntries) + ")";
 }
 
-void appendQuoted(std::string& out, std::string_view text) {
+// Counts the bytes of a text instead of writing them, so that the writer
+// reserves what its text takes.
+class TextSize {
+public:
+    std::size_t size() const { return m_size; }
+    TextSize& operator+=(char) {
+        ++m_size;
+        return *this;
+    }
+    TextSize& operator+=(std::string_view text) {
+        m_size += text.size();
+        return *this;
+    }
+    void append(const char*, std::size_t count) { m_size += count; }
+    void appendHex(std::string_view bytes) { m_size += 2 * bytes.size(); }
+
+private:
+    std::size_t m_size = 0;
+};
+
+template <typename Out>
+void appendQuoted(Out& out, std::string_view text) {
     out += '"';
     // The bytes written as they are go in by runs, the others each as %XX.
     std::size_t run = 0;
@@ -240,19 +263,25 @@ void appendQuoted(std::string& out, std::string_view text) {
     out += '"';
 }
 
-void appendHex(std::string& out, std::string_view bytes) {
+template <typename Out>
+void appendHex(Out& out, std::string_view bytes) {
     out += 'x';
-    std::size_t at = out.size();
-    out.resize(at + 2 * bytes.size());
-    for (char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        out[at++] = kHexDigits[byte >> 4];
-        out[at++] = kHexDigits[byte & 0x0F];
+    if constexpr (std::is_same_v<Out, TextSize>) {
+        out.appendHex(bytes);
+    } else {
+        std::size_t at = out.size();
+        out.resize(at + 2 * bytes.size());
+        for (char c : bytes) {
+            const auto byte = static_cast<unsigned char>(c);
+            out[at++] = kHexDigits[byte >> 4];
+            out[at++] = kHexDigits[byte & 0x0F];
+        }
     }
 }
 
 // A key's K line, with the names of the keys on its path, and its V lines.
-void appendKey(std::string& out, std::size_t& records, int root, const std::vector<const std::string*>& path,
+template <typename Out>
+void appendKey(Out& out, std::size_t& records, int root, const std::vector<const std::string*>& path,
                const Key& key) {
     out += 'K';
     out += ' ';
@@ -267,7 +296,7 @@ void appendKey(std::string& out, std::size_t& records, int root, const std::vect
         out += "V ";
         appendQuoted(out, value.name);
         out += ' ';
-        out += std::to_string(value.type);
+        out += std::string_view(std::to_string(value.type));
         out += ' ';
         appendHex(out, value.data);
         out += '\n';
@@ -366,7 +395,7 @@ struct ParseState {
     Store store;
     Key* current = nullptr;  // the key the V lines belong to
     bool rootSeen[kRootCount] = {};
-    std::size_t keys = 0;  // below the roots, those named on a path included
+    std::size_t entries = 0;  // keys below the roots (those named on a path included) and values
     std::vector<std::string_view> path;  // of the K line read last
     // The keys on that line's path, below the root it names.
     int chainRoot = -1;
@@ -374,12 +403,12 @@ struct ParseState {
 };
 
 // What reading a record, or a whole store, came to.
-enum class Record { Read, Damaged, TooDeep, TooManyKeys, TooLarge };
+enum class Record { Read, Damaged, TooDeep, TooManyEntries, TooLarge };
 
 std::string refusal(Record record) {
     switch (record) {
     case Record::TooDeep: return tooDeep();
-    case Record::TooManyKeys: return tooManyKeys();
+    case Record::TooManyEntries: return tooManyKeys();
     case Record::TooLarge: return tooLarge();
     default: return std::string(kDamaged);
     }
@@ -426,8 +455,8 @@ Record parseRecord(const std::vector<Token>& tokens, ParseState& state) {
         }
         current = key;
         if (path.empty()) return std::exchange(state.rootSeen[root], true) ? Record::Damaged : Record::Read;
-        state.keys += made;
-        if (state.keys > kMaxKeys) return Record::TooManyKeys;
+        state.entries += made;
+        if (state.entries > kMaxEntries) return Record::TooManyEntries;
         return made > 0 && state.rootSeen[root] ? Record::Read : Record::Damaged;
     }
     if (kind == "V") {
@@ -440,16 +469,19 @@ Record parseRecord(const std::vector<Token>& tokens, ParseState& state) {
         if (!parseHex(tokens[3].text(), value.data)) return Record::Damaged;
         value.name = tokens[1].text();
         value.type = static_cast<DWORD>(type);
-        return current->addValue(std::move(value)) ? Record::Read : Record::Damaged;
+        if (!current->addValue(std::move(value))) return Record::Damaged;
+        return ++state.entries > kMaxEntries ? Record::TooManyEntries : Record::Read;
     }
     return Record::Damaged;
 }
 
 }  // namespace
 
-bool serialize(const Store& store, std::string& out) {
-    out.clear();
-    out.reserve(kMaxStoreSize + 1);  // pages are touched only as the text grows
+namespace {
+
+// The text of a store, or its size; false once it grows past kMaxStoreSize.
+template <typename Out>
+bool writeText(const Store& store, Out& out) {
     out += kHeader;
     out += '\n';
     std::size_t records = 0;
@@ -478,8 +510,19 @@ bool serialize(const Store& store, std::string& out) {
             way.push_back({&subkey, 0});
         }
     }
-    out += "E " + std::to_string(records) + '\n';
+    out += std::string_view("E " + std::to_string(records) + '\n');
     return out.size() <= kMaxStoreSize;
+}
+
+}  // namespace
+
+bool serialize(const Store& store, std::string& out) {
+    out.clear();
+    // The text is counted first, so that it takes the memory it needs.
+    TextSize size;
+    if (!writeText(store, size)) return false;
+    out.reserve(size.size());
+    return writeText(store, out);
 }
 
 namespace {
@@ -529,9 +572,9 @@ LONG fileText(Store&& store, std::string& text, std::string* problem) {
     Store readBack;
     const Record record = fits ? read(text, readBack) : Record::TooLarge;
     if (record == Record::Read) return ERROR_SUCCESS;
-    if (problem) *problem = (record == Record::TooManyKeys ? "the write would give it " : "the write would make it ") +
+    if (problem) *problem = (record == Record::TooManyEntries ? "the write would give it " : "the write would make it ") +
                             refusal(record);
-    return record == Record::TooLarge || record == Record::TooManyKeys ? ERROR_DISK_FULL : ERROR_BADDB;
+    return record == Record::TooLarge || record == Record::TooManyEntries ? ERROR_DISK_FULL : ERROR_BADDB;
 }
 
 // ---- the store file -------------------------------------------------------
@@ -579,6 +622,7 @@ LONG errorFromErrno(int error, const std::string& file, std::string& cause) {
         return ERROR_PATH_NOT_FOUND;
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:
         return ERROR_DISK_FULL;
     case ENOMEM:
         return ERROR_NOT_ENOUGH_MEMORY;
@@ -631,19 +675,53 @@ bool temporarySuffixCharacter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
-// Makes the store's folder and those above it; a failure names the store
-// and the folder that could not be made.
-LONG makeDirectories(const std::string& path, std::string& cause) {
-    const std::string directory = directoryOf(path);
-    for (std::size_t slash = directory.find('/', 1);; slash = directory.find('/', slash + 1)) {
-        const std::string prefix = directory.substr(0, slash);
-        if (!prefix.empty() && ::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) {
-            const LONG result = errorFromErrno(errno, prefix, cause);
-            cause = path + ": its folder cannot be made (" + cause + ")";
-            return result;
+// Whether an entry belongs to root or this process's user, as every entry
+// on a path that passed the judge does.
+bool ownEntry(const struct stat& status) { return status.st_uid == 0 || status.st_uid == ::geteuid(); }
+
+// Makes the store's folder where it is missing, once it is judged: from the
+// last folder of its path that exists, each missing folder made exclusively
+// and opened through no link, one name at a time; the folders that exist
+// are passed as the judge passed them. A name that another user made since
+// the judge (a folder, or a link where it leads) is not gone into: the
+// making stops there, and the judge that follows names it. A failure names
+// the store and the folder that could not be made.
+LONG makeFolder(const std::string& path, std::string& cause) {
+    const std::string folder = directoryOf(path);
+    seams::beforeMakingFolder(folder.c_str());
+    constexpr int kFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+    FileDescriptor at(::open(folder.front() == '/' ? "/" : ".", kFlags));
+    std::string reached = folder.front() == '/' ? "" : ".";
+    const auto fail = [&](int error) {
+        const LONG result = errorFromErrno(error, reached.empty() ? "/" : reached, cause);
+        cause = path + ": its folder cannot be made (" + cause + ")";
+        return result;
+    };
+    if (!at.valid()) return fail(errno);
+    for (std::size_t start = 0; start < folder.size();) {
+        const std::size_t end = std::min(folder.find('/', start), folder.size());
+        const std::string name = folder.substr(start, end - start);
+        start = end + 1;
+        if (name.empty() || name == ".") continue;
+        reached += '/' + name;
+        if (reached.starts_with("./")) reached.erase(0, 2);
+        FileDescriptor next(::openat(at.get(), name.c_str(), kFlags));
+        bool made = false;
+        if (!next.valid() && errno == ENOENT) {
+            made = ::mkdirat(at.get(), name.c_str(), 0700) == 0;
+            if (!made && errno != EEXIST) return fail(errno);
+            next.reset(::openat(at.get(), name.c_str(), made ? kFlags | O_NOFOLLOW : kFlags));
         }
-        if (slash == std::string::npos) return ERROR_SUCCESS;
+        if (!next.valid()) return fail(errno);
+        struct stat entry {};
+        struct stat reachedThrough {};
+        if (!made && (::fstatat(at.get(), name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0 || !ownEntry(entry) ||
+                      ::fstat(next.get(), &reachedThrough) != 0 || !ownEntry(reachedThrough))) {
+            return ERROR_SUCCESS;
+        }
+        at = std::move(next);
     }
+    return ERROR_SUCCESS;
 }
 
 // Reads the store file whole, in one pass, into memory of about its size; a
@@ -710,21 +788,73 @@ LONG loadStore(const std::string& path, Store& store, std::string& cause) {
     return result;
 }
 
+// Whether a folder is missing and would be made in a sticky folder that
+// others can write, as in /tmp, the way there passing the rule. The rule
+// refuses such a place, as another user could make the folder first; the
+// store may use it, because the store makes its folder itself, exclusively:
+// what it makes is its user's own, and no one else can rename or remove it
+// there, and a name that another user made first is theirs, refused when
+// what was made is judged again.
+bool missingInStickyFolder(const std::string& folder) {
+    const posixio::PathWalk walk = posixio::walkPath(folder);
+    return !walk.whole && walk.cause.empty() && S_ISDIR(walk.status.st_mode) && (walk.status.st_mode & S_ISVTX);
+}
+
 // A store is kept only in a folder that no other user can write, by the
 // rule that judges the trial program's places (posix/trust.h): another user
 // could otherwise put a store of theirs, or a link, where this one is read
-// and written. A folder that is not there holds no store yet: a read finds
-// it empty, and a write makes it (as this user's own) before it is judged.
-LONG checkFolder(const std::string& path, std::string& cause) {
+// and written. A folder that is not there is judged where it would be made,
+// before a write makes it: a missing folder in a sticky folder passes, and
+// holds an empty store, until it is made; made is the judge after making,
+// which it no longer passes.
+LONG checkFolder(const std::string& path, std::string& cause, bool made = false) {
     const std::string folder = directoryOf(path);
-    struct stat status {};
-    if (::stat(folder.c_str(), &status) != 0 && errno == ENOENT) return ERROR_SUCCESS;
     const std::string problem = posixio::othersCanWriteIn(folder);
-    if (problem.empty()) return ERROR_SUCCESS;
+    if (problem.empty() || (!made && missingInStickyFolder(folder))) return ERROR_SUCCESS;
     cause = path + ": another user can write in its folder " + problem +
             " (DTM_REGISTRY_FILE may name a store in a folder of your own)";
     return ERROR_ACCESS_DENIED;
 }
+
+// The store names the module a host loads, so a store file that another
+// user owns or can write is neither believed nor written, by the same rule.
+LONG checkStoreFile(const std::string& path, std::string& cause) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) return ERROR_SUCCESS;
+    const posixio::PathWalk walk = posixio::walkPath(path);
+    if (walk.cause.empty()) return ERROR_SUCCESS;
+    cause = path + ": another user can change the store: " + walk.cause;
+    return ERROR_ACCESS_DENIED;
+}
+
+// Where a store is read and written: its path, with its folder and its file
+// judged.
+LONG trustedStorePath(std::string& path, std::string& cause) {
+    if (const LONG result = storePath(path); result != ERROR_SUCCESS) return result;
+    if (const LONG result = checkFolder(path, cause); result != ERROR_SUCCESS) return result;
+    return checkStoreFile(path, cause);
+}
+
+// A file-size limit fails a write with EFBIG, like a full disk, instead of
+// ending the process with SIGXFSZ, while it lives.
+class FileSizeSignalIgnored {
+public:
+    FileSizeSignalIgnored() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        ::sigemptyset(&ignore.sa_mask);
+        m_restore = ::sigaction(SIGXFSZ, &ignore, &m_previous) == 0;
+    }
+    ~FileSizeSignalIgnored() {
+        if (m_restore) ::sigaction(SIGXFSZ, &m_previous, nullptr);
+    }
+    FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
+    FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
+
+private:
+    struct sigaction m_previous {};
+    bool m_restore = false;
+};
 
 // Writes the new store beside the old one with the old one's mode, syncs it
 // and renames it over the old one, so that a reader sees either store whole.
@@ -746,18 +876,22 @@ LONG replaceFile(const std::string& path, std::string_view contents, mode_t mode
     }
     TemporaryFile temporary(name, made);
 
+    const FileSizeSignalIgnored fileSizeLimit;
     if (const int error = writeAll(file.get(), contents)) return errorFromErrno(error, path, cause);
     if (::fchmod(file.get(), mode) != 0) return errorFromErrno(errno, path, cause);
     if (::fsync(file.get()) != 0) return errorFromErrno(errno, path, cause);
     if (const int error = file.close()) return errorFromErrno(error, path, cause);
     if (trial) return ERROR_SUCCESS;
 
+    // Named before the rename, so that nothing after it can fail a write
+    // that is done.
+    const std::string folder = directoryOf(path);
     seams::beforeRename(temporary.path().c_str());
 
     if (::rename(temporary.path().c_str(), path.c_str()) != 0) return errorFromErrno(errno, path, cause);
     temporary.keep();
 
-    FileDescriptor directory(::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (directory.valid()) ::fsync(directory.get());
     return ERROR_SUCCESS;
 }
@@ -880,8 +1014,8 @@ LONG lockStore(const std::string& path, std::chrono::milliseconds wait, LockWait
     return ERROR_SUCCESS;
 }
 
-// Hands a failure to the program's collector (win/registry_store_access.h),
-// when the program has one.
+}  // namespace
+
 void report(LONG code, const std::string& cause) {
     if (const auto collector = reinterpret_cast<decltype(&winshim_registry_failure_v1)>(
             ::dlsym(RTLD_DEFAULT, "winshim_registry_failure_v1"))) {
@@ -889,24 +1023,25 @@ void report(LONG code, const std::string& cause) {
     }
 }
 
-}  // namespace
-
 namespace {
 
 LONG readStore(Store& store, std::string& cause) {
     std::string path;
-    if (const LONG result = storePath(path); result != ERROR_SUCCESS) return result;
-    if (const LONG result = checkFolder(path, cause); result != ERROR_SUCCESS) return result;
+    if (const LONG result = trustedStorePath(path, cause); result != ERROR_SUCCESS) return result;
     return loadStore(path, store, cause);
+}
+
+// Reports a failure that has a cause (or is a key deleted meanwhile).
+LONG reported(LONG result, const std::string& cause) {
+    if (result != ERROR_SUCCESS && (!cause.empty() || result == ERROR_KEY_DELETED)) report(result, cause);
+    return result;
 }
 
 }  // namespace
 
 LONG readStore(Store& store) {
     std::string cause;
-    const LONG result = readStore(store, cause);
-    if (result != ERROR_SUCCESS && !cause.empty()) report(result, cause);
-    return result;
+    return reported(readStore(store, cause), cause);
 }
 
 std::string readProblem() {
@@ -916,55 +1051,62 @@ std::string readProblem() {
     return cause;
 }
 
-namespace {
-
-// A write of the store from start to end; a trial writes the new store's
-// file but leaves the store as it was, and does not wait for the lock. A
-// failed step's system cause goes to cause.
-LONG writeStore(const Change& change, LockWait* wait, bool trial, std::string& cause) {
-    std::string path;
-    if (const LONG result = storePath(path); result != ERROR_SUCCESS) return result;
-    if (const LONG result = makeDirectories(path, cause); result != ERROR_SUCCESS) return result;
-    if (const LONG result = checkFolder(path, cause); result != ERROR_SUCCESS) return result;
-
-    FileDescriptor lock;
+LONG StoreChange::begin(LockWait* wait, bool trial, std::string& cause) {
+    if (const LONG result = trustedStorePath(m_path, cause); result != ERROR_SUCCESS) return result;
+    if (const LONG result = makeFolder(m_path, cause); result != ERROR_SUCCESS) return result;
+    if (const LONG result = checkFolder(m_path, cause, true); result != ERROR_SUCCESS) return result;
     const std::chrono::milliseconds waitFor = trial ? std::chrono::milliseconds(0) : wait ? wait->left() : kLockWait;
-    if (const LONG result = lockStore(path, waitFor, wait, lock, cause); result != ERROR_SUCCESS) return result;
-
-    Store store;
-    if (const LONG result = loadStore(path, store, cause); result != ERROR_SUCCESS) return result;
-    bool changed = false;
-    if (const LONG result = change(store, changed); result != ERROR_SUCCESS || !changed) return result;
-
-    mode_t mode = 0;
-    if (const LONG result = checkReplaceable(path, mode, cause); result != ERROR_SUCCESS) return result;
-    std::string text;
-    std::string problem;
-    if (const LONG result = fileText(std::move(store), text, &problem); result != ERROR_SUCCESS) {
-        cause = path + ": " + problem;
-        return result;
-    }
-    removeLeftovers(path);
-    return replaceFile(path, text, mode, trial, cause);
+    if (const LONG result = lockStore(m_path, waitFor, wait, m_lock, cause); result != ERROR_SUCCESS) return result;
+    // Judged again under the lock: the file may have been put there since.
+    if (const LONG result = checkStoreFile(m_path, cause); result != ERROR_SUCCESS) return result;
+    if (const LONG result = checkReplaceable(m_path, m_mode, cause); result != ERROR_SUCCESS) return result;
+    return loadStore(m_path, m_store, cause);
 }
 
-}  // namespace
-
-LONG updateStore(const Change& change, LockWait* wait) {
+LONG StoreChange::open(LockWait* wait) {
     std::string cause;
-    const LONG result = writeStore(change, wait, false, cause);
-    if (result != ERROR_SUCCESS && (!cause.empty() || result == ERROR_KEY_DELETED)) report(result, cause);
+    return reported(begin(wait, false, cause), cause);
+}
+
+LONG StoreChange::write(bool trial, std::string& cause) {
+    if (const LONG result = checkReplaceable(m_path, m_mode, cause); result != ERROR_SUCCESS) return result;
+    std::string text;
+    std::string problem;
+    if (const LONG result = fileText(std::move(m_store), text, &problem); result != ERROR_SUCCESS) {
+        cause = m_path + ": " + problem;
+        return result;
+    }
+    removeLeftovers(m_path);
+    return replaceFile(m_path, text, m_mode, trial, cause);
+}
+
+LONG StoreChange::commit() {
+    std::string cause;
+    LONG result = m_failure;
+    if (result == ERROR_SUCCESS && m_edited && m_lock.valid()) result = reported(write(false, cause), cause);
+    m_store = Store{};
+    m_lock.reset();
+    m_edited = false;
     return result;
 }
 
+LONG updateStore(const Change& change, LockWait* wait) {
+    StoreChange open;
+    if (const LONG result = open.open(wait); result != ERROR_SUCCESS) return result;
+    bool changed = false;
+    if (const LONG result = change(open.store(), changed); result != ERROR_SUCCESS) {
+        reported(result, {});
+        return result;
+    }
+    if (changed) open.edited();
+    return open.commit();
+}
+
 std::string writeProblem() {
+    StoreChange trial;
     std::string cause;
-    const LONG result = writeStore(
-        [](Store&, bool& changed) {
-            changed = true;
-            return ERROR_SUCCESS;
-        },
-        nullptr, true, cause);
+    LONG result = trial.begin(nullptr, true, cause);
+    if (result == ERROR_SUCCESS) result = trial.write(true, cause);
     if (result == ERROR_SUCCESS) return {};
     return cause.empty() ? "error " + std::to_string(result) : cause;
 }

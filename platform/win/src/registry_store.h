@@ -1,7 +1,10 @@
 // The registry's key tree and the one file that holds it.
 #pragma once
 
+#include "posix/file_descriptor.h"
 #include "win/windows.h"
+
+#include <sys/types.h>
 
 #include <atomic>
 #include <chrono>
@@ -108,10 +111,13 @@ using Path = std::vector<std::string>;
 constexpr std::size_t kMaxStoreSize = std::size_t{16} << 20;
 // The most levels of keys below a root, as the system stood in for allows.
 constexpr std::size_t kMaxKeyDepth = 512;
-// The most keys below the roots that a store may make, the keys that its key
-// lines name on their paths included, so that any store within kMaxStoreSize
-// is read in memory of a few hundred MB.
-constexpr std::size_t kMaxKeys = 1'000'000;
+// The most keys and values below the roots that a store may make, the keys
+// that its key lines name on their paths included: what its memory grows
+// with, so that any store within the bounds is read and written in memory of
+// a few hundred MB (scripts/measure-store.sh). A store that the writer writes
+// (a key a line, with its whole path) meets the size first; one whose key
+// lines name keys on their paths meets this.
+constexpr std::size_t kMaxEntries = 2'000'000;
 // How long a write waits for another process's writers' lock.
 constexpr std::chrono::milliseconds kLockWait = std::chrono::seconds(10);
 
@@ -137,11 +143,11 @@ struct Store {
 };
 
 // The store's file format (versioned text; every name and every data byte is
-// escaped, so any byte survives). False, with out cut short, once the text
-// grows past kMaxStoreSize.
+// escaped, so any byte survives), in memory of its own size. False once the
+// text would grow past kMaxStoreSize.
 bool serialize(const Store& store, std::string& out);
 // ERROR_BADDB for anything that is not a complete store of this format, or
-// one deeper than kMaxKeyDepth or with more than kMaxKeys keys; problem then
+// one deeper than kMaxKeyDepth or with more than kMaxEntries keys and values; problem then
 // gets why, in the words of the store's causes ("deeper than a registry store
 // may be (512 levels of keys)").
 LONG parse(std::string_view text, Store& store, std::string* problem = nullptr);
@@ -149,7 +155,7 @@ LONG parse(std::string_view text, Store& store, std::string* problem = nullptr);
 // The text a write puts in the store's file, checked against every rule that
 // the reader applies, so that no write leaves a store the reader refuses:
 // ERROR_DISK_FULL for one larger than kMaxStoreSize or with more than
-// kMaxKeys keys, ERROR_BADDB for any other rule, problem then getting why
+// kMaxEntries keys and values, ERROR_BADDB for any other rule, problem then getting why
 // ("the write would make it deeper than a registry store may be (512 levels
 // of keys)"). The store is freed before its text is read back.
 LONG fileText(Store&& store, std::string& text, std::string* problem = nullptr);
@@ -176,13 +182,55 @@ private:
     std::atomic<bool> m_ranOut{false};
 };
 
-// Reads the store under the writers' lock, lets change apply its edit and,
-// when change succeeds and reports a change, replaces the store file
-// atomically, unless the new store is one that the reader would refuse. The
-// lock is waited for as long as wait has left (kLockWait without one). The
-// answer is change's or the first failure on the way.
+// One change of the store: the writers' lock taken, the store read under it
+// and edited in memory, then written in one write (the store file replaced
+// atomically, unless the new store is one that the reader would refuse) and
+// the lock let go. A change that is dropped, or whose edit failed, writes
+// nothing. Failures go to the program's collector as they happen.
+class StoreChange {
+public:
+    StoreChange() = default;
+    StoreChange(const StoreChange&) = delete;
+    StoreChange& operator=(const StoreChange&) = delete;
+    ~StoreChange() = default;  // drops what is not committed
+
+    // Takes the lock, waiting as long as wait has left (kLockWait without
+    // one), and reads the store; the store's folder is judged, made where it
+    // is missing, and judged again.
+    LONG open(LockWait* wait);
+    Store& store() { return m_store; }
+    // Marks the store as edited, or the edit as failed: a failed edit is
+    // answered by commit, and nothing is written.
+    void edited() { m_edited = true; }
+    void failed(LONG code) {
+        if (m_failure == ERROR_SUCCESS) m_failure = code;
+    }
+    // Writes the store when it was edited and no edit failed, and lets the
+    // lock go: the first failure, or ERROR_SUCCESS.
+    LONG commit();
+
+private:
+    friend std::string writeProblem();
+    // A trial does not wait for the lock, and its write stops before the
+    // rename.
+    LONG begin(LockWait* wait, bool trial, std::string& cause);
+    LONG write(bool trial, std::string& cause);
+
+    std::string m_path;
+    posixio::FileDescriptor m_lock;
+    mode_t m_mode = 0600;
+    Store m_store;
+    bool m_edited = false;
+    LONG m_failure = ERROR_SUCCESS;
+};
+
+// One change that change edits: its answer, or the first failure on the way.
 using Change = std::function<LONG(Store& store, bool& changed)>;
 LONG updateStore(const Change& change, LockWait* wait = nullptr);
+
+// Hands a failure to the program's collector (win/registry_store_access.h),
+// when the program has one.
+void report(LONG code, const std::string& cause);
 
 // Goes through a write that changes nothing, stopping before it would
 // replace the store: the system's cause of the first step that fails, with

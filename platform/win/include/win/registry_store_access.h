@@ -44,7 +44,8 @@ std::string registryWriteProblem();
 // every copy in its process, on the failing thread, for each store read or
 // write that fails: with the error code and the cause in the words of
 // registryReadProblem and registryWriteProblem, or an empty cause for
-// ERROR_KEY_DELETED (another process deleted the key of the write meanwhile).
+// ERROR_KEY_DELETED (another process deleted the key of the write meanwhile)
+// and for ERROR_KEY_HAS_CHILDREN (a key to delete has subkeys).
 // The name carries the version of these arguments: copies that call it
 // otherwise look for another name, so that no copy calls a collector with
 // arguments it does not take.
