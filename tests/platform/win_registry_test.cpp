@@ -30,6 +30,8 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -1291,6 +1293,39 @@ TEST_F(RegistryTest, AFailedWriteRemovesItsOwnTemporaryFileOnly) {
         if (entry.path().filename().string().starts_with("registry.tmp.")) others.push_back(readBytes(entry.path()));
     }
     EXPECT_EQ(others, std::vector<std::string>{"another file"});
+}
+
+// A file-size limit fails a write in one answer, as a full disk does, and
+// the write leaves the process's signal dispositions, which are its host's,
+// as they are: a handler for SIGXFSZ stays in place throughout, and is not
+// called for the write's own signal.
+TEST_F(RegistryTest, AFileSizeLimitFailsAWriteAndLeavesTheHostsSignalHandling) {
+    {
+        Key key;
+        ASSERT_EQ(createKey(HKEY_LOCAL_MACHINE, "Key", key), ERROR_SUCCESS);
+    }
+    const int ended = inChild([] {
+        static int s_handled = 0;
+        static bool s_heldInPlace = false;
+        struct sigaction handler {};
+        handler.sa_handler = [](int) { ++s_handled; };
+        ::sigemptyset(&handler.sa_mask);
+        if (::sigaction(SIGXFSZ, &handler, nullptr) != 0) return 1;
+        // While a write runs, the handler is the process's.
+        winshim::setRegistryWriteHook([](const char*) {
+            struct sigaction now {};
+            ::sigaction(SIGXFSZ, nullptr, &now);
+            s_heldInPlace = now.sa_handler != SIG_IGN && now.sa_handler != SIG_DFL;
+        });
+        Key key;
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Key", 0, KEY_WRITE, key.out()) != ERROR_SUCCESS) return 2;
+        if (setValue(key.handle, "small", REG_DWORD, dword(1)) != ERROR_SUCCESS || !s_heldInPlace) return 3;
+        const rlimit limit{200, 200};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 4;
+        if (setValue(key.handle, "large", REG_BINARY, std::string(1000, 'x')) != ERROR_DISK_FULL) return 5;
+        return s_handled == 0 ? 0 : 6;
+    });
+    EXPECT_EQ(ended, 0);
 }
 
 // The writers' lock file is opened without following a link and must be a

@@ -23,6 +23,7 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -836,23 +837,33 @@ LONG trustedStorePath(std::string& path, std::string& cause) {
 }
 
 // A file-size limit fails a write with EFBIG, like a full disk, instead of
-// ending the process with SIGXFSZ, while it lives.
-class FileSizeSignalIgnored {
+// ending the process with SIGXFSZ, while it lives: the signal is blocked in
+// this thread, and one that a write raised meanwhile is taken from the
+// thread's pending signals before the thread's mask is put back. The
+// process's dispositions, which are its host's, stay as they are.
+class FileSizeSignalHeld {
 public:
-    FileSizeSignalIgnored() {
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        ::sigemptyset(&ignore.sa_mask);
-        m_restore = ::sigaction(SIGXFSZ, &ignore, &m_previous) == 0;
+    FileSizeSignalHeld() {
+        ::sigemptyset(&m_fileSize);
+        ::sigaddset(&m_fileSize, SIGXFSZ);
+        m_restore = ::pthread_sigmask(SIG_BLOCK, &m_fileSize, &m_previous) == 0;
     }
-    ~FileSizeSignalIgnored() {
-        if (m_restore) ::sigaction(SIGXFSZ, &m_previous, nullptr);
+    ~FileSizeSignalHeld() {
+        if (!m_restore) return;
+        sigset_t pending;
+        if (!::sigismember(&m_previous, SIGXFSZ) && ::sigpending(&pending) == 0 && ::sigismember(&pending, SIGXFSZ)) {
+            const timespec now{};
+            while (::sigtimedwait(&m_fileSize, nullptr, &now) < 0 && errno == EINTR) {
+            }
+        }
+        ::pthread_sigmask(SIG_SETMASK, &m_previous, nullptr);
     }
-    FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
-    FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
+    FileSizeSignalHeld(const FileSizeSignalHeld&) = delete;
+    FileSizeSignalHeld& operator=(const FileSizeSignalHeld&) = delete;
 
 private:
-    struct sigaction m_previous {};
+    sigset_t m_fileSize {};
+    sigset_t m_previous {};
     bool m_restore = false;
 };
 
@@ -876,7 +887,7 @@ LONG replaceFile(const std::string& path, std::string_view contents, mode_t mode
     }
     TemporaryFile temporary(name, made);
 
-    const FileSizeSignalIgnored fileSizeLimit;
+    const FileSizeSignalHeld fileSizeLimit;
     if (const int error = writeAll(file.get(), contents)) return errorFromErrno(error, path, cause);
     if (::fchmod(file.get(), mode) != 0) return errorFromErrno(errno, path, cause);
     if (::fsync(file.get()) != 0) return errorFromErrno(errno, path, cause);
