@@ -789,15 +789,14 @@ LONG loadStore(const std::string& path, Store& store, std::string& cause) {
     return result;
 }
 
-// Whether a folder is missing and would be made in a sticky folder that
-// others can write, as in /tmp, the way there passing the rule. The rule
+// Whether a folder, as walked, is missing and would be made in a sticky
+// folder that others can write, as in /tmp, the way there passing the rule. The rule
 // refuses such a place, as another user could make the folder first; the
 // store may use it, because the store makes its folder itself, exclusively:
 // what it makes is its user's own, and no one else can rename or remove it
 // there, and a name that another user made first is theirs, refused when
 // what was made is judged again.
-bool missingInStickyFolder(const std::string& folder) {
-    const posixio::PathWalk walk = posixio::walkPath(folder);
+bool missingInStickyFolder(const posixio::PathWalk& walk) {
     return !walk.whole && walk.cause.empty() && S_ISDIR(walk.status.st_mode) && (walk.status.st_mode & S_ISVTX);
 }
 
@@ -810,8 +809,9 @@ bool missingInStickyFolder(const std::string& folder) {
 // which it no longer passes.
 LONG checkFolder(const std::string& path, std::string& cause, bool made = false) {
     const std::string folder = directoryOf(path);
-    const std::string problem = posixio::othersCanWriteIn(folder);
-    if (problem.empty() || (!made && missingInStickyFolder(folder))) return ERROR_SUCCESS;
+    const posixio::PathWalk walk = posixio::walkPath(folder);
+    const std::string problem = posixio::othersCanWriteIn(folder, walk);
+    if (problem.empty() || (!made && missingInStickyFolder(walk))) return ERROR_SUCCESS;
     cause = path + ": another user can write in its folder " + problem +
             " (DTM_REGISTRY_FILE may name a store in a folder of your own)";
     return ERROR_ACCESS_DENIED;
