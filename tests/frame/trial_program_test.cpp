@@ -1060,6 +1060,12 @@ TEST(TrialProgramPlace, EveryPlaceTheLoaderTriesIsJudgedInItsOrder)
     // Each subfolder and the folder, of both folders of the run path.
     ASSERT_EQ(tried.size(), 2 * (names.size() + 1));
     ASSERT_EQ(tried.back(), scratch / "a/bin/../lib/" + needing);
+    // A loader may name a subfolder twice (x86_64 as the platform and as a
+    // capability): it tries that file twice, one place all the same.
+    std::vector<std::string> places;
+    for (const std::string& place : tried)
+        if (std::find(places.begin(), places.end(), place) == places.end()) places.push_back(place);
+    tried = std::move(places);
 
     const auto unsafe = [](const std::string& place) {
         const std::string shown = posixio::withDotsResolved(place).string();
