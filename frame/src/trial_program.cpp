@@ -152,7 +152,12 @@ std::string librariesProblem(const std::string& program, std::size_t maxLibrarie
             // Without an interpreter, no loader runs and nothing is loaded.
             if (search.interpreter.empty()) return {};
             if (std::string problem = interpreterProblem(search.interpreter); !problem.empty()) return problem;
-            interpreter = search.interpreter;
+            // A relative one the kernel takes from the working folder; the
+            // loader, run, would take its name for a library's.
+            std::error_code error;
+            interpreter = search.interpreter.starts_with('/')
+                              ? search.interpreter
+                              : (std::filesystem::current_path(error) / search.interpreter).string();
         }
         std::string cause;
         const std::vector<std::string> folders = runPathFolders(search.runPaths, object.origin, itsRunPath + " names", cause);

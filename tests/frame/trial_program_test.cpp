@@ -974,7 +974,8 @@ TEST(TrialProgramPlace, TheSoundModuleLoadsInEachLayoutInAFolderStraightInTmp)
 
 // The interpreter that runs the program, a script's #! line or a program's
 // PT_INTERP, is as much its code: judged by the path rule, a missing one
-// where it would be made. The system's own passes (every case above).
+// where it would be made, a relative one from the working folder, as the
+// kernel takes it. The system's own passes (every case above).
 TEST(TrialProgramPlace, ItsInterpreterIsJudgedAsTheProgramIs)
 {
     struct Case {
@@ -982,6 +983,7 @@ TEST(TrialProgramPlace, ItsInterpreterIsJudgedAsTheProgramIs)
         std::string script;       // the #! line's text; empty: a program
         std::string interpreter;  // the program's PT_INTERP
         std::string cause;        // empty: run
+        std::string working = {};  // the working folder, under the scratch folder; empty: as it is
     };
     const std::string writable = "the folder BASE/w is writable by others (mode 0777) and not sticky; chmod go-w BASE/w leaves "
                                  "it to its owner";
@@ -991,10 +993,15 @@ TEST(TrialProgramPlace, ItsInterpreterIsJudgedAsTheProgramIs)
          "its interpreter BASE/w/ld.so: " + writable},
         {"a program whose missing interpreter others may make", "", "BASE/t/none", "its interpreter BASE/t/none, " + missing},
         {"a program whose interpreter is this user's", "", "BASE/a/ld.so", ""},
+        {"a program whose relative interpreter lies in the working folder, which others write", "", "ld.so",
+         "its interpreter ld.so: " + writable, "w"},
+        {"a program whose relative interpreter lies in the working folder, this user's", "", "ld.so", "", "a"},
         {"a script whose interpreter lies in a folder that others write", "BASE/w/sh -e", "",
          "its interpreter BASE/w/sh: " + writable},
         {"a script whose missing interpreter others may make", " BASE/t/none", "", "its interpreter BASE/t/none, " + missing},
         {"a script whose interpreter is this user's, with an argument", "\tBASE/a/sh -e", "", ""},
+        {"a script whose relative interpreter lies in the working folder, which others write", "sh", "",
+         "its interpreter sh: " + writable, "w"},
     };
     for (const Case& c : cases) {
         const Scratch scratch;
@@ -1009,6 +1016,8 @@ TEST(TrialProgramPlace, ItsInterpreterIsJudgedAsTheProgramIs)
         else
             std::ofstream(scratch / "a/p") << "#!" << placed(c.script, scratch) << "\n";
         ASSERT_EQ(::chmod((scratch / "a/p").c_str(), 0755), 0);
+        std::optional<WorkingFolder> working;
+        if (!c.working.empty()) working.emplace(scratch / c.working);
         const auto checked = checkProgram(scratch / "a/p");
         EXPECT_EQ(checked.cause, placed(c.cause, scratch)) << c.what;
         EXPECT_EQ(checked.resolved.string(), c.cause.empty() ? scratch / "a/p" : "") << c.what;
