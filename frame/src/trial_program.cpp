@@ -101,9 +101,10 @@ struct Loaded {
     std::vector<std::string> inherited;
 };
 
-// Why the interpreter that runs a program could be another user's, or
-// empty: by the path rule alone (othersCanPlace).
-std::string interpreterProblem(const std::string& interpreter)
+// Why the loader that the kernel maps for a program (its PT_INTERP) could
+// be another user's, or empty: by the path rule alone (othersCanPlace); it
+// loads nothing itself.
+std::string loaderProblem(const std::string& interpreter)
 {
     const std::string problem = posixio::othersCanPlace(interpreter);
     return problem.empty() ? problem : "its interpreter " + problem;
@@ -151,8 +152,13 @@ std::string librariesProblem(const std::string& program, std::size_t maxLibrarie
         if (first) {
             // Without an interpreter, no loader runs and nothing is loaded.
             if (search.interpreter.empty()) return {};
-            if (std::string problem = interpreterProblem(search.interpreter); !problem.empty()) return problem;
-            interpreter = search.interpreter;
+            if (std::string problem = loaderProblem(search.interpreter); !problem.empty()) return problem;
+            // A relative one the kernel takes from the working folder; the
+            // loader, run, would take its name for a library's.
+            std::error_code error;
+            interpreter = search.interpreter.starts_with('/')
+                              ? search.interpreter
+                              : (std::filesystem::current_path(error) / search.interpreter).string();
         }
         std::string cause;
         const std::vector<std::string> folders = runPathFolders(search.runPaths, object.origin, itsRunPath + " names", cause);
@@ -229,6 +235,126 @@ std::string librariesProblem(const std::string& program, std::size_t maxLibrarie
         }
     }
     return {};
+}
+
+// The kernel runs a script's interpreter that is a script in turn, and so
+// on, for this many scripts as interpreters; a longer chain fails (ELOOP).
+constexpr int kMaxInterpreterScripts = 4;
+
+// A script's #! line as the kernel reads it: the interpreter's path, and
+// the rest of the line, one argument, without the blanks around it.
+struct ScriptLine {
+    std::string interpreter;
+    std::string argument;
+};
+
+// As much as the kernel reads of a file to tell how to run it.
+std::string fileStart(const std::string& file)
+{
+    char start[256] = {};
+    std::ifstream stream(file, std::ios::binary);
+    stream.read(start, sizeof start);
+    return std::string(start, std::size_t(stream.gcount()));
+}
+
+// The #! line at the start of a file, or none where it is no script.
+std::optional<ScriptLine> scriptLine(std::string_view head)
+{
+    if (!head.starts_with("#!")) return std::nullopt;
+    std::string_view line = head.substr(2, head.find('\n') - 2);
+    line = line.substr(0, line.find('\0'));
+    const std::size_t from = std::min(line.find_first_not_of(" \t"), line.size());
+    const std::size_t end = std::min(line.find_first_of(" \t", from), line.size());
+    std::string_view argument = line.substr(end);
+    argument.remove_prefix(std::min(argument.find_first_not_of(" \t"), argument.size()));
+    argument = argument.substr(0, argument.find_last_not_of(" \t") + 1);
+    return ScriptLine{std::string(line.substr(from, end - from)), std::string(argument)};
+}
+
+// What one check has judged: the bound on the libraries of each file, and
+// the commands env runs, each judged once.
+struct Judging {
+    std::size_t maxLibraries;
+    std::set<std::string> commands;
+};
+
+std::string interpreterProblem(const ScriptLine& line, int links, Judging& judging);
+
+// Why the code of a file that the kernel runs (resolved, a regular
+// executable file that passed the path rule) could be another user's, or
+// empty: a script's interpreter (links: how many #! lines led to the file),
+// a program's interpreter and libraries (librariesProblem). A file that is
+// neither runs nothing.
+std::string codeProblem(const std::string& file, int links, Judging& judging)
+{
+    const std::string head = fileStart(file);
+    if (const std::optional<ScriptLine> line = scriptLine(head)) {
+        if (links > kMaxInterpreterScripts)
+            return "it is a script too, past the " + std::to_string(kMaxInterpreterScripts) +
+                   " scripts as interpreters that the kernel runs";
+        // With no interpreter named, the kernel runs nothing.
+        return line->interpreter.empty() ? std::string() : interpreterProblem(*line, links + 1, judging);
+    }
+    if (!head.starts_with(std::string_view(ELFMAG, SELFMAG))) return {};
+    return librariesProblem(file, judging.maxLibraries);
+}
+
+// Why what env runs, the command a script's #! line gives it, could be
+// another user's code, or empty. A leading '-' env takes for an option and
+// a '=' for a variable's value, which this check does not read: refused.
+// A name with a '/' is the command's path (a relative one from the working
+// folder); any other is looked for as env looks for it (execvp) in the
+// folders PATH names in the environment the trial program is given, this
+// process's own (/bin:/usr/bin without PATH; an empty entry the working
+// folder): each place looked at passes othersCanPlace, one where the file
+// cannot run passed over, until the command, which is judged as a program
+// that is run afresh. Found nowhere, env runs nothing.
+std::string envProblem(const std::string& env, const std::string& command, Judging& judging)
+{
+    const std::string its = "its interpreter " + env;
+    // Without one, env runs the script again by the path it was run by.
+    if (command.empty()) return {};
+    if (command.starts_with('-') || command.find('=') != std::string::npos)
+        return its + " is given " + command.substr(0, 200) + ", which this check cannot read as env does";
+    std::vector<std::string> places;
+    if (command.find('/') != std::string::npos) {
+        places.push_back(command);
+    } else {
+        const char* path = ::getenv("PATH");
+        const std::string list = path ? path : "/bin:/usr/bin";
+        for (std::size_t start = 0; start <= list.size();) {
+            const std::size_t end = std::min(list.find(':', start), list.size());
+            places.push_back(end == start ? command : list.substr(start, end - start) + '/' + command);
+            start = end + 1;
+        }
+    }
+    for (const std::string& place : places) {
+        const posixio::PathWalk found = posixio::walkPath(place);
+        if (std::string problem = posixio::othersCanPlace(place, found); !problem.empty()) return its + " looks for " + problem;
+        if (!found.whole || !S_ISREG(found.status.st_mode) || ::access(found.reached.c_str(), X_OK) != 0) continue;
+        if (!judging.commands.insert(found.reached).second) return {};
+        const std::string problem = codeProblem(found.reached, 0, judging);
+        return problem.empty() ? problem : its + " runs " + place + ": " + problem;
+    }
+    return {};
+}
+
+// Why the interpreter a script's #! line names (links: how many #! lines
+// led to it) could be another user's code, or empty: it passes the path
+// rule (othersCanPlace; a relative path from the working folder, as the
+// kernel takes it), and, where the kernel can run it, codeProblem; where it
+// is env (so named or so resolved), so does what env runs (envProblem).
+std::string interpreterProblem(const ScriptLine& line, int links, Judging& judging)
+{
+    const std::string its = "its interpreter ";
+    const posixio::PathWalk found = posixio::walkPath(line.interpreter);
+    if (std::string problem = posixio::othersCanPlace(line.interpreter, found); !problem.empty()) return its + problem;
+    if (!found.whole || !S_ISREG(found.status.st_mode) || ::access(found.reached.c_str(), X_OK) != 0) return {};
+    if (std::string problem = codeProblem(found.reached, links, judging); !problem.empty())
+        return its + line.interpreter + ": " + problem;
+    if (std::filesystem::path(line.interpreter).filename() != "env" && std::filesystem::path(found.reached).filename() != "env")
+        return {};
+    return envProblem(line.interpreter, line.argument, judging);
 }
 
 // The spawn's file actions, destroyed with the object.
@@ -377,23 +503,9 @@ CheckedProgram checkProgram(const std::filesystem::path& path, std::size_t maxLi
     const posixio::PathWalk found = posixio::walkPath(path.string());
     if (!found.whole || !S_ISREG(found.status.st_mode) || ::access(found.reached.c_str(), X_OK) != 0) return {};
     if (!found.cause.empty()) return {{}, found.cause};
-    // As much as the kernel reads of a script's #! line.
-    char start[256] = {};
-    std::ifstream file(found.reached, std::ios::binary);
-    file.read(start, sizeof start);
-    const std::string_view head(start, std::size_t(file.gcount()));
-    if (head.starts_with("#!")) {
-        // A script loads no library; its interpreter runs it.
-        const std::string_view line = head.substr(2, head.find('\n') - 2);
-        const std::size_t from = line.find_first_not_of(" \t");
-        const std::string interpreter(from == line.npos ? std::string_view() : line.substr(from, line.find_first_of(std::string_view(" \t\0", 3), from) - from));
-        if (std::string cause = interpreter.empty() ? "" : interpreterProblem(interpreter); !cause.empty())
-            return {{}, std::move(cause)};
-        return {found.reached, {}};
-    }
-    if (!head.starts_with(std::string_view(ELFMAG, SELFMAG))) return {found.reached, {}};
-    // Its interpreter and the libraries it loads are as much its code.
-    if (std::string cause = librariesProblem(found.reached, maxLibraries); !cause.empty()) return {{}, std::move(cause)};
+    // Its interpreters and the libraries they and it load are as much its code.
+    Judging judging{maxLibraries, {found.reached}};
+    if (std::string cause = codeProblem(found.reached, 0, judging); !cause.empty()) return {{}, std::move(cause)};
     return {found.reached, {}};
 }
 

@@ -30,10 +30,16 @@ constexpr std::size_t kMaxLibraries = 1024;
 // that another user can write (others, a group that is not its owner's
 // private group, the users and groups an access control list names) is
 // sticky; the file is a regular executable file that no other user can
-// write. Its interpreter (a script's #! line, a program's PT_INTERP) passes
-// walkPath, or where it is missing cannot be made by another user
-// (othersCanPlace). The libraries it loads are its code too, found as the
-// loader finds them, read from the dynamic segments (librarySearch): the
+// write. Its interpreter passes walkPath, or where it is missing cannot be
+// made by another user (othersCanPlace), a relative path from the working
+// folder: a program's PT_INTERP, and a script's #! interpreter, which is
+// then checked as the program is, to as many scripts as interpreters, one
+// for another, as the kernel runs (a longer chain refuses it); where that
+// is env, the command env runs is found as env finds it on PATH, each place
+// looked at judged by othersCanPlace, and checked as a program (a word env
+// reads as an option or a variable refuses it). The libraries it loads
+// are its code too, found as the loader finds them, read from the dynamic
+// segments (librarySearch): the
 // folders each run path names ($ORIGIN the folder of the object that names
 // it, an empty or relative entry from the working folder; any other token
 // refuses it) pass walkPath and no other user can write them, sticky or

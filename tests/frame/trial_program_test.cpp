@@ -7,6 +7,7 @@
 #include <grp.h>
 #include <pwd.h>
 #include <signal.h>
+#include <spawn.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -974,7 +975,10 @@ TEST(TrialProgramPlace, TheSoundModuleLoadsInEachLayoutInAFolderStraightInTmp)
 
 // The interpreter that runs the program, a script's #! line or a program's
 // PT_INTERP, is as much its code: judged by the path rule, a missing one
-// where it would be made. The system's own passes (every case above).
+// where it would be made, a relative one from the working folder, as the
+// kernel takes it. A script's interpreter is judged as the program is: its
+// own interpreter, run path and libraries, and, a script too, its own #!
+// line. The system's own passes (every case above).
 TEST(TrialProgramPlace, ItsInterpreterIsJudgedAsTheProgramIs)
 {
     struct Case {
@@ -982,34 +986,180 @@ TEST(TrialProgramPlace, ItsInterpreterIsJudgedAsTheProgramIs)
         std::string script;       // the #! line's text; empty: a program
         std::string interpreter;  // the program's PT_INTERP
         std::string cause;        // empty: run
+        std::string working = {};  // the working folder, under the scratch folder; empty: as it is
     };
     const std::string writable = "the folder BASE/w is writable by others (mode 0777) and not sticky; chmod go-w BASE/w leaves "
                                  "it to its owner";
     const std::string missing = "which is missing and can be made in BASE/t, writable by others (mode 1777)";
+    // BASE/r/bin/i, a program of this user's whose run path names BASE/r/lib.
+    const std::string runPath = "its run path names BASE/r/bin/../lib: the folder BASE/r/lib is writable by others (mode 0777) "
+                                "and not sticky; chmod go-w BASE/r/lib leaves it to its owner";
     const Case cases[] = {
         {"a program whose interpreter lies in a folder that others write", "", "BASE/w/ld.so",
          "its interpreter BASE/w/ld.so: " + writable},
         {"a program whose missing interpreter others may make", "", "BASE/t/none", "its interpreter BASE/t/none, " + missing},
         {"a program whose interpreter is this user's", "", "BASE/a/ld.so", ""},
+        {"a program whose relative interpreter lies in the working folder, which others write", "", "ld.so",
+         "its interpreter ld.so: " + writable, "w"},
+        {"a program whose relative interpreter lies in the working folder, this user's", "", "ld.so", "", "a"},
         {"a script whose interpreter lies in a folder that others write", "BASE/w/sh -e", "",
          "its interpreter BASE/w/sh: " + writable},
         {"a script whose missing interpreter others may make", " BASE/t/none", "", "its interpreter BASE/t/none, " + missing},
         {"a script whose interpreter is this user's, with an argument", "\tBASE/a/sh -e", "", ""},
+        {"a script whose relative interpreter lies in the working folder, which others write", "sh", "",
+         "its interpreter sh: " + writable, "w"},
+        {"a script whose interpreter's run path names a folder that others write", "BASE/r/bin/i", "",
+         "its interpreter BASE/r/bin/i: " + runPath},
+        {"a script whose interpreter's interpreter lies in a folder that others write", "BASE/a/i", "",
+         "its interpreter BASE/a/i: its interpreter BASE/w/ld.so: " + writable},
+        {"a script whose interpreter is a script whose interpreter lies in a folder that others write", "BASE/a/to-w", "",
+         "its interpreter BASE/a/to-w: its interpreter BASE/w/sh: " + writable},
+        {"a script whose interpreter is a script whose interpreter is this user's", "BASE/a/to-a -e", "", ""},
     };
     for (const Case& c : cases) {
         const Scratch scratch;
-        for (const Scratch::Entry& entry : std::vector<Scratch::Entry>{{'d', "a"}, {'d', "w", 0777}, {'d', "t", 01777}})
+        for (const Scratch::Entry& entry : std::vector<Scratch::Entry>{
+                 {'d', "a"}, {'d', "w", 0777}, {'d', "t", 01777}, {'d', "r"}, {'d', "r/bin"}, {'d', "r/lib", 0777}})
             scratch.make(entry);
         for (const std::string folder : {"a", "w"}) {
             std::filesystem::copy_file(kInterpreter, scratch / (folder + "/ld.so"));
             std::filesystem::create_symlink("/bin/sh", scratch / (folder + "/sh"));
         }
+        std::filesystem::copy_file(kRunPathProgram, scratch / "r/bin/i");
+        std::ofstream(scratch / "a/i", std::ios::binary) << withInterpreter(kRunPathProgram, scratch / "w/ld.so");
+        std::ofstream(scratch / "a/to-w") << "#!" << scratch / "w/sh" << "\n";
+        std::ofstream(scratch / "a/to-a") << "#!" << scratch / "a/sh" << "\n";
+        for (const std::string script : {"a/i", "a/to-w", "a/to-a"}) ASSERT_EQ(::chmod((scratch / script).c_str(), 0755), 0);
         if (c.script.empty())
             std::ofstream(scratch / "a/p", std::ios::binary) << withInterpreter(kRunPathProgram, placed(c.interpreter, scratch));
         else
             std::ofstream(scratch / "a/p") << "#!" << placed(c.script, scratch) << "\n";
         ASSERT_EQ(::chmod((scratch / "a/p").c_str(), 0755), 0);
+        std::optional<WorkingFolder> working;
+        if (!c.working.empty()) working.emplace(scratch / c.working);
         const auto checked = checkProgram(scratch / "a/p");
+        EXPECT_EQ(checked.cause, placed(c.cause, scratch)) << c.what;
+        EXPECT_EQ(checked.resolved.string(), c.cause.empty() ? scratch / "a/p" : "") << c.what;
+    }
+    // The interpreter of the script above named as the trial program says
+    // the same.
+    const Scratch scratch;
+    for (const Scratch::Entry& entry : std::vector<Scratch::Entry>{{'d', "r"}, {'d', "r/bin"}, {'d', "r/lib", 0777}})
+        scratch.make(entry);
+    std::filesystem::copy_file(kRunPathProgram, scratch / "r/bin/i");
+    EXPECT_EQ(checkProgram(scratch / "r/bin/i").cause, placed(runPath, scratch));
+}
+
+// A script's interpreter may be a script in turn, as deep as the kernel
+// runs such a chain (it says how deep by running each here, or not): each
+// link is judged to that depth, and a longer chain, which the kernel does
+// not run, is refused. sN is run by sN-1 and s0 by /bin/sh; uN the same
+// down to u0, run by a shell in a folder that others write.
+TEST(TrialProgramPlace, AChainOfInterpreterScriptsIsJudgedToTheKernelsDepth)
+{
+    const Scratch scratch;
+    for (const Scratch::Entry& entry : std::vector<Scratch::Entry>{{'d', "a"}, {'d', "w", 0777}}) scratch.make(entry);
+    std::filesystem::create_symlink("/bin/sh", scratch / "w/sh");
+    constexpr int kLongest = 7;
+    const auto script = [&scratch](char kind, int n) { return scratch / ("a/" + std::string(1, kind) + std::to_string(n)); };
+    for (const char kind : {'s', 'u'})
+        for (int n = 0; n <= kLongest; ++n) {
+            const std::string first = kind == 's' ? "/bin/sh" : scratch / "w/sh";
+            std::ofstream(script(kind, n)) << "#!" << (n == 0 ? first : script(kind, n - 1)) << "\nexit 0\n";
+            ASSERT_EQ(::chmod(script(kind, n).c_str(), 0755), 0);
+        }
+    // The shortest chain the kernel does not run.
+    int deepest = -1;
+    for (int n = 0; n <= kLongest; ++n) {
+        const std::string program = script('s', n);
+        char* arguments[] = {const_cast<char*>(program.c_str()), nullptr};
+        pid_t pid = 0;
+        int status = -1;
+        const bool runs = ::posix_spawn(&pid, program.c_str(), nullptr, nullptr, arguments, environ) == 0 &&
+                          ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (runs) {
+            EXPECT_EQ(deepest, -1) << "the kernel runs " << program << " after a shorter chain failed";
+        }
+        if (!runs && deepest == -1) deepest = n;
+        EXPECT_EQ(checkProgram(program).cause.empty(), runs) << program;
+    }
+    ASSERT_NE(deepest, -1) << "the kernel runs a chain of " << kLongest << " scripts";
+    const std::string writable = "the folder BASE/w is writable by others (mode 0777) and not sticky; chmod go-w BASE/w leaves "
+                                 "it to its owner";
+    for (int n = 0; n <= kLongest; ++n) {
+        std::string cause;
+        for (int link = 1; link <= std::min(n, deepest); ++link) cause += "its interpreter " + script('u', n - link) + ": ";
+        cause += n < deepest ? "its interpreter BASE/w/sh: " + writable
+                             : "it is a script too, past the " + std::to_string(deepest - 1) +
+                                   " scripts as interpreters that the kernel runs";
+        EXPECT_EQ(checkProgram(script('u', n)).cause, placed(cause, scratch)) << n;
+    }
+}
+
+// A script run by env (#!/usr/bin/env NAME): env is its interpreter, judged
+// as any is, and the command it runs is found as env finds it, on PATH in
+// the environment the trial program is given (this process's), each place
+// it looks at judged in its order, one where no program is passed over;
+// the command is judged as a program. A word env takes for an option or a
+// variable is refused, and with no word env runs the script itself.
+TEST(TrialProgramPlace, WhatEnvRunsIsFoundAsEnvFindsItAndJudged)
+{
+    struct Case {
+        const char* what;
+        std::string line;                 // after #!/usr/bin/env
+        std::optional<std::string> path;  // PATH; none: not set
+        std::string cause;                // empty: run
+        std::string working = {};         // the working folder, under the scratch folder
+    };
+    const std::string env = "its interpreter /usr/bin/env ";
+    const std::string writable = "the folder BASE/w is writable by others (mode 0777) and not sticky; chmod go-w BASE/w leaves "
+                                 "it to its owner";
+    const Case cases[] = {
+        {"sh in a folder of this user's", " sh", "BASE/a:/usr/bin:/bin", ""},
+        {"sh in a folder of this user's before one that others write", " sh", "BASE/a:BASE/w", ""},
+        {"sh in a folder that others write", " sh", "BASE/w:/usr/bin:/bin", env + "looks for BASE/w/sh: " + writable},
+        {"sh looked for first where others may make it", " sh", "BASE/t:/usr/bin:/bin",
+         env + "looks for BASE/t/sh, which is missing and can be made in BASE/t, writable by others (mode 1777)"},
+        {"sh looked for first in the working folder, which others write", "\tsh ", ":/usr/bin:/bin",
+         env + "looks for sh: " + writable, "w"},
+        {"sh passed over where it is no program, then in a folder that others write", " sh", "BASE/n:BASE/w",
+         env + "looks for BASE/w/sh: " + writable},
+        {"sh without PATH", " sh", std::nullopt, ""},
+        {"a program whose run path names a folder that others write", " i", "BASE/r/bin",
+         env + "runs BASE/r/bin/i: its run path names BASE/r/bin/../lib: the folder BASE/r/lib is writable by others (mode "
+               "0777) and not sticky; chmod go-w BASE/r/lib leaves it to its owner"},
+        {"a script by its path whose interpreter lies in a folder that others write", " BASE/a/to-w", "/usr/bin:/bin",
+         env + "runs BASE/a/to-w: its interpreter BASE/w/sh: " + writable},
+        {"a script by its path that env runs again", " BASE/a/again", "BASE/w", ""},
+        {"no command", "", "BASE/w", ""},
+        {"an option", " -S sh -e", "/usr/bin:/bin", env + "is given -S sh -e, which this check cannot read as env does"},
+        {"a variable", " A=1", "/usr/bin:/bin", env + "is given A=1, which this check cannot read as env does"},
+    };
+    const char* const before = ::getenv("PATH");
+    const std::optional<std::string> path = before ? std::optional<std::string>(before) : std::nullopt;
+    for (const Case& c : cases) {
+        const Scratch scratch;
+        for (const Scratch::Entry& entry :
+             std::vector<Scratch::Entry>{{'d', "a"}, {'d', "n"}, {'d', "w", 0777}, {'d', "t", 01777}, {'d', "r"}, {'d', "r/bin"},
+                                         {'d', "r/lib", 0777}, {'f', "n/sh", 0644}})
+            scratch.make(entry);
+        for (const std::string folder : {"a", "w"}) std::filesystem::create_symlink("/bin/sh", scratch / (folder + "/sh"));
+        std::filesystem::copy_file(kRunPathProgram, scratch / "r/bin/i");
+        std::ofstream(scratch / "a/to-w") << "#!" << scratch / "w/sh" << "\n";
+        std::ofstream(scratch / "a/again") << "#!/usr/bin/env " << scratch / "a/again" << "\n";
+        std::ofstream(scratch / "a/p") << "#!/usr/bin/env" << placed(c.line, scratch) << "\n";
+        for (const std::string script : {"a/to-w", "a/again", "a/p"}) ASSERT_EQ(::chmod((scratch / script).c_str(), 0755), 0);
+        std::optional<WorkingFolder> working;
+        if (!c.working.empty()) working.emplace(scratch / c.working);
+        if (c.path)
+            ::setenv("PATH", placed(*c.path, scratch).c_str(), 1);
+        else
+            ::unsetenv("PATH");
+        const auto checked = checkProgram(scratch / "a/p");
+        if (path)
+            ::setenv("PATH", path->c_str(), 1);
+        else
+            ::unsetenv("PATH");
         EXPECT_EQ(checked.cause, placed(c.cause, scratch)) << c.what;
         EXPECT_EQ(checked.resolved.string(), c.cause.empty() ? scratch / "a/p" : "") << c.what;
     }

@@ -324,8 +324,8 @@ TEST(TrialSteps, TheTrialProgramEndsABlockedWorkerAtItsTimeLimit)
 // The frame reads the trial program's answer until the program has ended
 // and takes it only as its start and one verdict, its number in digits
 // alone: a second verdict, one after a pause, a line cut short, a long
-// answer or a number with a sign refuse the module; each verdict has its
-// own cause.
+// answer, a number with a sign or an answer with words after it refuse the
+// module; each verdict has its own cause.
 TEST(TrialSteps, TheAnswerHoldsOneVerdict)
 {
     const std::string noVerdict = "answered no single verdict";
@@ -343,6 +343,12 @@ TEST(TrialSteps, TheAnswerHoldsOneVerdict)
         {"an exit code with a minus", "printf 'started\\nexit -3\\n' >&3", noVerdict},
         {"a signal with a plus", "printf 'started\\nsignal +9\\n' >&3", noVerdict},
         {"a CPU time with a minus", "printf 'started\\nkilled -5\\n' >&3", noVerdict},
+        {"a pass with a word after it", "printf 'started\\npassed now\\n' >&3", noVerdict},
+        {"a pass with a blank after it", "printf 'started\\npassed \\n' >&3", noVerdict},
+        {"an exit code with a word after its number", "printf 'started\\nexit 0 passed\\n' >&3", noVerdict},
+        {"an exit code done with a word after it", "printf 'started\\nexit 3 done now\\n' >&3", noVerdict},
+        {"a signal with a word after its number", "printf 'started\\nsignal 9 cpu\\n' >&3", noVerdict},
+        {"a block with a word after it", "printf 'started\\nblocked passed\\n' >&3", noVerdict},
         {"an exit code", "printf 'started\\nexit 3 done\\n' >&3",
          "damaged module: trying it in a separate process ended with exit code 3"},
         {"a kill that may be the CPU limit's", "printf 'started\\nkilled 2796\\n' >&3",
