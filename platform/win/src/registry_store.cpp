@@ -54,7 +54,7 @@ LONG StoreChange::begin(LockWait* wait, bool trial, std::string& cause) {
     if (const LONG result = makeFolder(m_path, cause); result != ERROR_SUCCESS) return result;
     if (const LONG result = checkFolder(m_path, cause, true); result != ERROR_SUCCESS) return result;
     const std::chrono::milliseconds waitFor = trial ? std::chrono::milliseconds(0) : wait ? wait->left() : kLockWait;
-    if (const LONG result = lockStore(m_path, waitFor, wait, m_lock, cause); result != ERROR_SUCCESS) return result;
+    if (const LONG result = m_lock.take(m_path, waitFor, wait, cause); result != ERROR_SUCCESS) return result;
     // Judged again under the lock: the file may have been put there since.
     if (const LONG result = checkStoreFile(m_path, cause); result != ERROR_SUCCESS) return result;
     if (const LONG result = checkReplaceable(m_path, m_mode, cause); result != ERROR_SUCCESS) return result;
@@ -81,9 +81,9 @@ LONG StoreChange::write(bool trial, std::string& cause) {
 LONG StoreChange::commit() {
     std::string cause;
     LONG result = m_failure;
-    if (result == ERROR_SUCCESS && m_edited && m_lock.valid()) result = reported(write(false, cause), cause);
+    if (result == ERROR_SUCCESS && m_edited && m_lock.held()) result = reported(write(false, cause), cause);
     m_store = Store{};
-    m_lock.reset();
+    m_lock.release();
     m_edited = false;
     return result;
 }
@@ -108,6 +108,4 @@ std::string writeProblem() {
     if (result == ERROR_SUCCESS) return {};
     return cause.empty() ? "error " + std::to_string(result) : cause;
 }
-
-
 }  // namespace winshim::registry

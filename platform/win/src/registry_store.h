@@ -60,7 +60,7 @@ private:
     LONG write(bool trial, std::string& cause);
 
     std::string m_path;
-    posixio::FileDescriptor m_lock;
+    WritersLock m_lock;
     mode_t m_mode = 0600;
     Store m_store;
     bool m_edited = false;

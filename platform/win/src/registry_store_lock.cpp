@@ -6,6 +6,8 @@
 #include "posix/file_descriptor.h"
 
 #include <algorithm>
+#include <chrono>
+#include <mutex>
 #include <cerrno>
 #include <string>
 #include <utility>
@@ -60,34 +62,55 @@ LONG openLock(const std::string& lockPath, FileDescriptor& lock, std::string& ca
     lock = std::move(file);
     return ERROR_SUCCESS;
 }
+}  // namespace
 
+namespace {
+
+// This process's own writes, one after another: a write takes it before the
+// lock on the file, so that no write waits on a lock that this process holds.
+std::timed_mutex& processWrites() {
+    static std::timed_mutex writes;
+    return writes;
+}
+
+std::string waitWords() {
+    return " (a write waits " + std::to_string(std::chrono::duration_cast<std::chrono::seconds>(kLockWait).count()) +
+           " s for it at most)";
+}
 
 }  // namespace
 
-LONG lockStore(const std::string& path, std::chrono::milliseconds wait, LockWait* shared, FileDescriptor& lock,
-               std::string& cause) {
+LONG WritersLock::take(const std::string& path, std::chrono::milliseconds wait, LockWait* shared, std::string& cause) {
     const std::string lockPath = path + ".lock";
+    const auto start = seams::now();
+    std::unique_lock thisProcess(processWrites(), std::defer_lock);
+    if (!thisProcess.try_lock_for(wait)) {
+        cause = lockPath + ": another write of this process holds the writers' lock" + waitWords();
+        return ERROR_LOCK_VIOLATION;
+    }
     FileDescriptor file;
     if (const LONG result = openLock(lockPath, file, cause); result != ERROR_SUCCESS) return result;
-    const auto start = seams::now();
     for (auto step = std::chrono::milliseconds(1); ::flock(file.get(), LOCK_EX | LOCK_NB) != 0;) {
         if (errno == EINTR) continue;
         if (errno != EWOULDBLOCK) return errorFromErrno(errno, lockPath, cause);
         const auto left = wait - std::chrono::duration_cast<std::chrono::milliseconds>(seams::now() - start);
         if (left <= std::chrono::milliseconds(0)) {
             if (shared) shared->settle(false);
-            cause = lockPath + ": another process holds the writers' lock (a write waits " +
-                    std::to_string(std::chrono::duration_cast<std::chrono::seconds>(kLockWait).count()) +
-                    " s for it at most)";
+            cause = lockPath + ": another process holds the writers' lock" + waitWords();
             return ERROR_LOCK_VIOLATION;
         }
         seams::pause(std::min(step, left));
         step = std::min(step * 2, std::chrono::milliseconds(50));
     }
     if (shared) shared->settle(true);
-    lock = std::move(file);
+    m_file = std::move(file);
+    m_thisProcess = std::move(thisProcess);
     return ERROR_SUCCESS;
 }
 
+void WritersLock::release() {
+    m_file.reset();
+    if (m_thisProcess.owns_lock()) m_thisProcess.unlock();
+}
 
 }  // namespace winshim::registry

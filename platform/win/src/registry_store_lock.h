@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <string>
 
 namespace winshim::registry {
@@ -27,11 +28,28 @@ private:
     std::atomic<bool> m_ranOut{false};
 };
 
-// The writers' lock: an advisory lock on a file beside the store, held from
-// reading the store to replacing it. A lock that another process holds
-// longer than the wait is a failure that says so, and one that shared, when
-// given, keeps.
-LONG lockStore(const std::string& path, std::chrono::milliseconds wait, LockWait* shared,
-               posixio::FileDescriptor& lock, std::string& cause);
+// The writers' lock, held while a change of the store is made, from reading
+// the store to replacing it: an advisory lock on a file beside the store,
+// for the writes of other processes, taken after this process's own writes
+// have let go, one at a time, so that no write waits on a lock that this
+// process holds. Released when it is destroyed.
+class WritersLock {
+public:
+    WritersLock() = default;
+    WritersLock(const WritersLock&) = delete;
+    WritersLock& operator=(const WritersLock&) = delete;
+    ~WritersLock() { release(); }
+
+    // Takes the lock for the store at path, waiting as long as wait at most:
+    // a lock held longer is a failure that says so, and one that shared,
+    // when given, keeps.
+    LONG take(const std::string& path, std::chrono::milliseconds wait, LockWait* shared, std::string& cause);
+    bool held() const { return m_file.valid(); }
+    void release();
+
+private:
+    std::unique_lock<std::timed_mutex> m_thisProcess;  // declared first: let go of last
+    posixio::FileDescriptor m_file;
+};
 
 }  // namespace winshim::registry
