@@ -148,8 +148,9 @@ std::string chainLine(const std::string& first, std::size_t depth) {
     return line;
 }
 
-// A store whose key lines name this many keys, in chains of 512.
-std::string chainsStore(std::size_t keys) {
+// A store whose key lines name this many keys, in chains of 512, and that
+// many values of the current user's root.
+std::string chainsStore(std::size_t keys, std::size_t values = 0) {
     std::vector<std::string> records{"K LM"};
     for (std::size_t chain = 0; keys > 0; ++chain) {
         const std::size_t depth = std::min(keys, winshim::registry::kMaxKeyDepth);
@@ -157,6 +158,9 @@ std::string chainsStore(std::size_t keys) {
         keys -= depth;
     }
     records.push_back("K CU");
+    for (std::size_t value = 0; value < values; ++value) {
+        records.push_back("V \"v" + std::to_string(value) + "\" 4 x01000000");
+    }
     return storeText(records);
 }
 
@@ -1044,6 +1048,7 @@ TEST_F(RegistryTest, AStoreMakesNoMoreKeysThanItsBound) {
     } cases[] = {
         {"2,000,000 keys, most of them named on paths", chainsStore(kMaxEntries), ""},
         {"one key more", chainsStore(kMaxEntries + 1), tooMany},
+        {"1,999,999 keys and two values", chainsStore(kMaxEntries - 1, 2), tooMany},
         {"8,000 chains 512 deep", storeText(chains), tooMany},
     };
     ASSERT_LE(cases[2].store.size(), winshim::registry::kMaxStoreSize);
@@ -1287,21 +1292,46 @@ TEST_F(RegistryTest, AStoreIsJudgedBeforeAnythingIsMadeAndItsFileToo) {
          ": another user can change the store: the file " + m_store.string() + " belongs to user " +
              std::to_string(kOtherUser)},
     };
+    // The file is judged again under the writers' lock: it may have become
+    // so while a write waited for the lock, which another process held.
+    const std::string lockFile = m_store.string() + ".lock";
+    posixio::FileDescriptor lock;
+    LockClock::install();
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        ASSERT_EQ(::chmod(m_store.c_str(), c.mode), 0);
-        ASSERT_EQ(::chown(m_store.c_str(), c.owner, c.owner), 0);
-        const std::string read = winshim::registryReadProblem();
-        EXPECT_EQ(read.rfind(m_store.string() + c.cause, 0), 0u) << read;
-        std::vector<winshim::RegistryKeyValue> values;
-        EXPECT_EQ(winshim::readRegistryKey(HKEY_LOCAL_MACHINE, "Kept", values), ERROR_ACCESS_DENIED);
-        EXPECT_EQ(setValue(HKEY_LOCAL_MACHINE, "v", REG_DWORD, dword(1)), ERROR_ACCESS_DENIED);
-        EXPECT_EQ(winshim::registryWriteProblem(), read);
-        EXPECT_TRUE(readBytes(m_store) == kept) << "the store changed";
-        struct stat status {};
-        ASSERT_EQ(::stat(m_store.c_str(), &status), 0);
-        EXPECT_EQ(status.st_mode & 0777, c.mode);
-        EXPECT_EQ(status.st_uid, c.owner);
+        for (const bool whileWaiting : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (whileWaiting ? ", made so while a write waits for the lock" : ""));
+            const auto makeIt = [&] {
+                ASSERT_EQ(::chmod(m_store.c_str(), c.mode), 0);
+                ASSERT_EQ(::chown(m_store.c_str(), c.owner, c.owner), 0);
+            };
+            if (whileWaiting) {
+                ASSERT_EQ(::chmod(m_store.c_str(), 0600), 0);
+                ASSERT_EQ(::chown(m_store.c_str(), 0, 0), 0);
+                ASSERT_EQ(winshim::registryWriteProblem(), "");
+                lock.reset(open(lockFile.c_str(), O_RDWR | O_CLOEXEC));
+                ASSERT_EQ(flock(lock.get(), LOCK_EX), 0);
+                LockClock::onPause = [&] {
+                    if (!lock.valid()) return;
+                    makeIt();
+                    lock.reset();
+                };
+                EXPECT_EQ(setValue(HKEY_LOCAL_MACHINE, "v", REG_DWORD, dword(1)), ERROR_ACCESS_DENIED);
+                EXPECT_FALSE(lock.valid()) << "the write did not wait";
+            } else {
+                makeIt();
+            }
+            const std::string read = winshim::registryReadProblem();
+            EXPECT_EQ(read.rfind(m_store.string() + c.cause, 0), 0u) << read;
+            std::vector<winshim::RegistryKeyValue> values;
+            EXPECT_EQ(winshim::readRegistryKey(HKEY_LOCAL_MACHINE, "Kept", values), ERROR_ACCESS_DENIED);
+            EXPECT_EQ(setValue(HKEY_LOCAL_MACHINE, "v", REG_DWORD, dword(1)), ERROR_ACCESS_DENIED);
+            EXPECT_EQ(winshim::registryWriteProblem(), read);
+            EXPECT_TRUE(readBytes(m_store) == kept) << "the store changed";
+            struct stat status {};
+            ASSERT_EQ(::stat(m_store.c_str(), &status), 0);
+            EXPECT_EQ(status.st_mode & 0777, c.mode);
+            EXPECT_EQ(status.st_uid, c.owner);
+        }
     }
 }
 
@@ -1511,34 +1541,48 @@ TEST_F(RegistryTest, AFailedWriteRemovesItsOwnTemporaryFileOnly) {
 // A file-size limit fails a write in one answer, as a full disk does, and
 // the write leaves the process's signal dispositions, which are its host's,
 // as they are: a handler for SIGXFSZ stays in place throughout, and is not
-// called for the write's own signal.
+// called for the write's own signal. The writing thread's signal mask is
+// after each write as it was before it, SIGXFSZ blocked there or not.
 TEST_F(RegistryTest, AFileSizeLimitFailsAWriteAndLeavesTheHostsSignalHandling) {
     {
         Key key;
         ASSERT_EQ(createKey(HKEY_LOCAL_MACHINE, "Key", key), ERROR_SUCCESS);
     }
-    const int ended = inChild([] {
-        static int s_handled = 0;
-        static bool s_heldInPlace = false;
-        struct sigaction handler {};
-        handler.sa_handler = [](int) { ++s_handled; };
-        ::sigemptyset(&handler.sa_mask);
-        if (::sigaction(SIGXFSZ, &handler, nullptr) != 0) return 1;
-        // While a write runs, the handler is the process's.
-        winshim::setRegistryWriteHook([](const char*) {
-            struct sigaction now {};
-            ::sigaction(SIGXFSZ, nullptr, &now);
-            s_heldInPlace = now.sa_handler != SIG_IGN && now.sa_handler != SIG_DFL;
+    for (const bool blocked : {false, true}) {
+        SCOPED_TRACE(blocked ? "SIGXFSZ blocked in the thread" : "SIGXFSZ not blocked in the thread");
+        const int ended = inChild([blocked] {
+            static int s_handled = 0;
+            static bool s_heldInPlace = false;
+            struct sigaction handler {};
+            handler.sa_handler = [](int) { ++s_handled; };
+            ::sigemptyset(&handler.sa_mask);
+            if (::sigaction(SIGXFSZ, &handler, nullptr) != 0) return 1;
+            sigset_t fileSize;
+            ::sigemptyset(&fileSize);
+            ::sigaddset(&fileSize, SIGXFSZ);
+            if (::pthread_sigmask(blocked ? SIG_BLOCK : SIG_UNBLOCK, &fileSize, nullptr) != 0) return 1;
+            const auto maskKept = [blocked] {
+                sigset_t mask;
+                return ::pthread_sigmask(SIG_BLOCK, nullptr, &mask) == 0 && ::sigismember(&mask, SIGXFSZ) == blocked;
+            };
+            // While a write runs, the handler is the process's.
+            winshim::setRegistryWriteHook([](const char*) {
+                struct sigaction now {};
+                ::sigaction(SIGXFSZ, nullptr, &now);
+                s_heldInPlace = now.sa_handler != SIG_IGN && now.sa_handler != SIG_DFL;
+            });
+            Key key;
+            if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Key", 0, KEY_WRITE, key.out()) != ERROR_SUCCESS) return 2;
+            if (setValue(key.handle, "small", REG_DWORD, dword(1)) != ERROR_SUCCESS || !s_heldInPlace) return 3;
+            if (!maskKept()) return 7;
+            const rlimit limit{200, 200};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 4;
+            if (setValue(key.handle, "large", REG_BINARY, std::string(1000, 'x')) != ERROR_DISK_FULL) return 5;
+            if (!maskKept()) return 8;
+            return s_handled == 0 ? 0 : 6;
         });
-        Key key;
-        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Key", 0, KEY_WRITE, key.out()) != ERROR_SUCCESS) return 2;
-        if (setValue(key.handle, "small", REG_DWORD, dword(1)) != ERROR_SUCCESS || !s_heldInPlace) return 3;
-        const rlimit limit{200, 200};
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 4;
-        if (setValue(key.handle, "large", REG_BINARY, std::string(1000, 'x')) != ERROR_DISK_FULL) return 5;
-        return s_handled == 0 ? 0 : 6;
-    });
-    EXPECT_EQ(ended, 0);
+        EXPECT_EQ(ended, 0);
+    }
 }
 
 // The writers' lock file is opened without following a link and must be a
