@@ -171,9 +171,10 @@ LONG writePending(std::vector<Edit> edits, LockWait& wait) {
 }
 
 // Applies edit through a handle: to the change its connection holds, or
-// else as one change of the store. A delete is tried on the store as it is
-// first: one that fails or changes nothing does not touch the store file.
-// The edit reads what it needs by value: a change may keep it.
+// else as one change of the store. An edit that removes something is tried
+// on the store as it is first: one that fails or changes nothing does not
+// touch the store file. The edit holds what it needs by value: a change may
+// keep it.
 LONG editThrough(const HKEY__& handle, Change edit, bool removes = false) {
     if (handle.connection) {
         const std::lock_guard lock(handle.connection->mutex);

@@ -80,8 +80,8 @@ LONG StoreChange::write(bool trial, std::string& cause) {
 
 LONG StoreChange::commit() {
     std::string cause;
-    LONG result = m_failure;
-    if (result == ERROR_SUCCESS && m_edited && m_lock.held()) result = reported(write(false, cause), cause);
+    LONG result = ERROR_SUCCESS;
+    if (m_edited && m_lock.held()) result = reported(write(false, cause), cause);
     m_store = Store{};
     m_lock.release();
     m_edited = false;

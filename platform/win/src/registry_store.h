@@ -28,8 +28,8 @@ std::string readProblem();
 // One change of the store: the writers' lock taken, the store read under it
 // and edited in memory, then written in one write (the store file replaced
 // atomically, unless the new store is one that the reader would refuse) and
-// the lock let go. A change that is dropped, or whose edit failed, writes
-// nothing. Failures go to the program's collector as they happen.
+// the lock let go. A change that is dropped writes nothing. Failures go to
+// the program's collector as they happen.
 class StoreChange {
 public:
     StoreChange() = default;
@@ -42,14 +42,10 @@ public:
     // is missing, and judged again.
     LONG open(LockWait* wait);
     Store& store() { return m_store; }
-    // Marks the store as edited, or the edit as failed: a failed edit is
-    // answered by commit, and nothing is written.
+    // Marks the store as edited.
     void edited() { m_edited = true; }
-    void failed(LONG code) {
-        if (m_failure == ERROR_SUCCESS) m_failure = code;
-    }
-    // Writes the store when it was edited and no edit failed, and lets the
-    // lock go: the first failure, or ERROR_SUCCESS.
+    // Writes the store when it was edited, and lets the lock go: the
+    // write's failure, or ERROR_SUCCESS.
     LONG commit();
 
 private:
@@ -64,7 +60,6 @@ private:
     mode_t m_mode = 0600;
     Store m_store;
     bool m_edited = false;
-    LONG m_failure = ERROR_SUCCESS;
 };
 
 // One change that change edits: its answer, or the first failure on the way.
