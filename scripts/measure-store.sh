@@ -2,7 +2,7 @@
 # Measures what the registry store costs, for the manual's figures:
 # - the peak resident memory of `dtmframe unregister` and `register` on
 #   stores at the bounds (16 MiB, and as many keys and values as a store may
-#   hold: kMaxEntries in platform/win/src/registry_store.h, read from there),
+#   hold: kMaxEntries, read from platform/win/src/registry_store_format.h),
 #   in the shapes that take the most memory for their text, each filled up
 #   to whichever bound it meets first:
 #     siblings: keys below one root, a line each;
@@ -24,7 +24,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 program=${1:-build/bin/dtmframe}
-bound=$(sed -n "s/^constexpr std::size_t kMaxEntries = \([0-9']*\);.*/\1/p" platform/win/src/registry_store.h | tr -d "'")
+bound=$(sed -n "s/^constexpr std::size_t kMaxEntries = \([0-9']*\);.*/\1/p" platform/win/src/registry_store_format.h | tr -d "'")
 size=$((16 << 20))
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

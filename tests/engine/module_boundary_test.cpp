@@ -556,9 +556,9 @@ TEST_F(Registration, RegisteringAgainRepairsAPartialKey)
 }
 
 // A process killed at any moment of a registration leaves the store readable,
-// with the key absent or holding the first n values in order, each complete;
-// registering again makes it whole. The seed replays the delays before the
-// kills; where each kill lands still depends on the scheduler.
+// with the key absent or whole, as a registration is one change; registering
+// again makes it whole. The seed replays the delays before the kills; where
+// each kill lands still depends on the scheduler.
 TEST_F(Registration, AKilledRegistrationNeverDamagesTheStore)
 {
     ASSERT_EQ(DllRegisterServer(), S_OK);
@@ -566,7 +566,6 @@ TEST_F(Registration, AKilledRegistrationNeverDamagesTheStore)
     const std::string parent = keyPath().substr(0, keyPath().rfind('\\'));
     std::mt19937_64 random(test_support::testSeed("DTM_REGISTRY_KILL_SEED"));
     constexpr int kKills = 30;
-    int partial = 0;
     for (int kill = 0; kill < kKills; ++kill) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
@@ -585,14 +584,11 @@ TEST_F(Registration, AKilledRegistrationNeverDamagesTheStore)
         SCOPED_TRACE("kill " + std::to_string(kill));
         ASSERT_TRUE(valuesOf(parent).has_value()) << "the store cannot be read";
         if (const auto values = valuesOf(keyPath())) {
-            ASSERT_LE(values->size(), expected.size());
-            for (std::size_t i = 0; i < values->size(); ++i) EXPECT_EQ((*values)[i], expected[i]) << i;
-            partial += values->size() < expected.size();
+            EXPECT_EQ(*values, expected) << "a part of the key was left";
         }
         ASSERT_EQ(DllRegisterServer(), S_OK);
         ASSERT_EQ(valuesOf(keyPath()), expected);
     }
-    std::cout << partial << " of " << kKills << " kills left a partial key" << std::endl;
 }
 
 }  // namespace

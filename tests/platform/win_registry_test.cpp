@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cctype>
 #include <chrono>
@@ -93,6 +94,13 @@ LONG createKey(HKEY root, const char* path, Key& key, DWORD* disposition = nullp
                            key.out(), disposition);
 }
 
+// Makes a key and closes its handle, which writes it: the first failure.
+LONG makeKey(HKEY root, const char* path) {
+    Key key;
+    if (const LONG created = createKey(root, path, key); created != ERROR_SUCCESS) return created;
+    return RegCloseKey(std::exchange(key.handle, nullptr));
+}
+
 // Runs body in a child process; answers the child's exit code (its failed
 // step), or -1 when it did not exit normally.
 template <typename Body>
@@ -140,8 +148,9 @@ std::string chainLine(const std::string& first, std::size_t depth) {
     return line;
 }
 
-// A store whose key lines name this many keys, in chains of 512.
-std::string chainsStore(std::size_t keys) {
+// A store whose key lines name this many keys, in chains of 512, and that
+// many values of the current user's root.
+std::string chainsStore(std::size_t keys, std::size_t values = 0) {
     std::vector<std::string> records{"K LM"};
     for (std::size_t chain = 0; keys > 0; ++chain) {
         const std::size_t depth = std::min(keys, winshim::registry::kMaxKeyDepth);
@@ -149,6 +158,9 @@ std::string chainsStore(std::size_t keys) {
         keys -= depth;
     }
     records.push_back("K CU");
+    for (std::size_t value = 0; value < values; ++value) {
+        records.push_back("V \"v" + std::to_string(value) + "\" 4 x01000000");
+    }
     return storeText(records);
 }
 
@@ -561,10 +573,7 @@ TEST_F(RegistryTest, StoreUnderARegularFileFailsWithCodes) {
     HKEY connection = nullptr;
     ASSERT_EQ(RegConnectRegistryA(nullptr, HKEY_LOCAL_MACHINE, &connection), ERROR_SUCCESS);
     Key key;
-    const LONG created = RegCreateKeyExA(connection, kDeviceKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE,
-                                         nullptr, key.out(), nullptr);
-    EXPECT_NE(created, ERROR_SUCCESS);
-    EXPECT_EQ(key.handle, nullptr);
+    EXPECT_NE(makeKey(connection, kDeviceKey), ERROR_SUCCESS);
     EXPECT_NE(setValue(connection, "v", REG_DWORD, dword(1)), ERROR_SUCCESS);
     EXPECT_EQ(RegOpenKeyExA(connection, kParentKey, 0, KEY_WRITE, key.out()), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(RegCloseKey(connection), ERROR_SUCCESS);
@@ -610,9 +619,7 @@ TEST_F(RegistryTest, ReadableButUnwritableStoreOpensAndRefusesWrites) {
         ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kDeviceKey, 0, KEY_WRITE | KEY_READ, key.out()), ERROR_SUCCESS);
         EXPECT_EQ(queryValue(key.handle, "v").data, dword(1));
         EXPECT_NE(setValue(key.handle, "v", REG_DWORD, dword(2)), ERROR_SUCCESS);
-        Key child;
-        EXPECT_NE(createKey(key.handle, "Child", child), ERROR_SUCCESS);
-        EXPECT_EQ(child.handle, nullptr);
+        EXPECT_NE(makeKey(key.handle, "Child"), ERROR_SUCCESS);
         Key parent;
         ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kParentKey, 0, KEY_WRITE, parent.out()), ERROR_SUCCESS);
         EXPECT_NE(RegDeleteKeyA(parent.handle, kDeviceName), ERROR_SUCCESS);
@@ -648,8 +655,8 @@ TEST_F(RegistryTest, AHeldWritersLockIsNamedAtOnce) {
 }
 
 // Once a write's wait for another process's writers' lock has run out, the
-// next writes through the keys of the same connection (a registration's
-// values, after its key's creation) try the lock without waiting, until one of them gets it: a
+// next writes through the keys of the same connection (values written
+// through a key opened, each one change) try the lock without waiting, until one of them gets it: a
 // lock held throughout costs them one wait, not one each. Another
 // connection, and each write through a predefined root, waits on its own.
 TEST_F(RegistryTest, TheWritesOfOneConnectionShareOneWaitForTheLock) {
@@ -674,7 +681,6 @@ TEST_F(RegistryTest, TheWritesOfOneConnectionShareOneWaitForTheLock) {
     Key machine;
     ASSERT_EQ(RegConnectRegistryA(nullptr, HKEY_LOCAL_MACHINE, machine.out()), ERROR_SUCCESS);
     Key device;
-    EXPECT_EQ(createKey(machine.handle, kDeviceKey, device), ERROR_LOCK_VIOLATION);
     ASSERT_EQ(RegOpenKeyExA(machine.handle, kDeviceKey, 0, KEY_WRITE, device.out()), ERROR_SUCCESS);
     for (const char* name : {"DLLPATH", "Description", "TechnicalDescription", "BottomBarStyle", "Other"}) {
         EXPECT_EQ(setValue(device.handle, name, REG_DWORD, dword(1)), ERROR_LOCK_VIOLATION) << name;
@@ -699,6 +705,211 @@ TEST_F(RegistryTest, TheWritesOfOneConnectionShareOneWaitForTheLock) {
     EXPECT_EQ(setValue(HKEY_LOCAL_MACHINE, "v", REG_DWORD, dword(2)), ERROR_LOCK_VIOLATION);
     EXPECT_EQ(setValue(HKEY_LOCAL_MACHINE, "v", REG_DWORD, dword(2)), ERROR_LOCK_VIOLATION);
     EXPECT_EQ(LockClock::paused - waited, 20s);
+}
+
+// A key opened to read takes no writers' lock, whether RegCreateKeyExA or
+// RegOpenKeyExA opened it: while another process holds the lock, it opens
+// and reads at once; and while this process holds it open, another
+// process's write does not wait for it.
+TEST_F(RegistryTest, AKeyOpenedToReadTakesNoWritersLock) {
+    {
+        Key key;
+        ASSERT_EQ(createKey(HKEY_LOCAL_MACHINE, kDeviceKey, key), ERROR_SUCCESS);
+        ASSERT_EQ(setValue(key.handle, "v", REG_DWORD, dword(1)), ERROR_SUCCESS);
+    }
+    const std::string lockFile = m_store.string() + ".lock";
+    posixio::FileDescriptor lock(open(lockFile.c_str(), O_RDWR | O_CLOEXEC));
+    ASSERT_EQ(flock(lock.get(), LOCK_EX), 0);
+    LockClock::install();
+    const struct {
+        const char* what;
+        std::function<LONG(Key& key)> open;
+    } opens[] = {
+        {"made by RegCreateKeyExA to read",
+         [](Key& key) {
+             DWORD disposition = 0;
+             const LONG created = RegCreateKeyExA(HKEY_LOCAL_MACHINE, kDeviceKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                                  KEY_READ, nullptr, key.out(), &disposition);
+             return created == ERROR_SUCCESS && disposition != REG_OPENED_EXISTING_KEY ? -1 : created;
+         }},
+        {"opened by RegOpenKeyExA to read",
+         [](Key& key) { return RegOpenKeyExA(HKEY_LOCAL_MACHINE, kDeviceKey, 0, KEY_READ, key.out()); }},
+        {"made by RegCreateKeyExA to write, nothing written",
+         [](Key& key) { return createKey(HKEY_LOCAL_MACHINE, kDeviceKey, key); }},
+    };
+    for (const auto& way : opens) {
+        SCOPED_TRACE(way.what);
+        Key key;
+        ASSERT_EQ(way.open(key), ERROR_SUCCESS);
+        EXPECT_EQ(queryValue(key.handle, "v").data, dword(1));
+        EXPECT_EQ(RegCloseKey(std::exchange(key.handle, nullptr)), ERROR_SUCCESS);
+        EXPECT_EQ(LockClock::paused, 0ms);
+    }
+    lock.reset();
+
+    Key held;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kDeviceKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ, nullptr,
+                              held.out(), nullptr),
+              ERROR_SUCCESS);
+    const int wrote = inChild([] {
+        LockClock::install();
+        if (setValue(HKEY_LOCAL_MACHINE, "w", REG_DWORD, dword(2)) != ERROR_SUCCESS) return 1;
+        return LockClock::paused == 0ms ? 0 : 2;
+    });
+    EXPECT_EQ(wrote, 0);
+    EXPECT_EQ(queryValue(held.handle, "v").data, dword(1));
+}
+
+// While keys of this process are held open, one of them with a value written
+// and another deleted through it and not yet closed, and another only read,
+// every other write of the process is made at once, without waiting on a
+// lock that the process holds; the held key's change is written when it is
+// closed, on the store as it is then, and each write is kept (a value that
+// both delete is gone).
+TEST_F(RegistryTest, WritesBesideKeysHeldOpenAreMadeAtOnceAndEachIsKept) {
+    {
+        Key key;
+        ASSERT_EQ(createKey(HKEY_LOCAL_MACHINE, "Opened", key), ERROR_SUCCESS);
+        Key held;
+        ASSERT_EQ(createKey(HKEY_LOCAL_MACHINE, "Held", held), ERROR_SUCCESS);
+        ASSERT_EQ(setValue(held.handle, "stale", REG_DWORD, dword(0)), ERROR_SUCCESS);
+    }
+    LockClock::install();
+    Key machine;
+    ASSERT_EQ(RegConnectRegistryA(nullptr, HKEY_LOCAL_MACHINE, machine.out()), ERROR_SUCCESS);
+    Key held;
+    ASSERT_EQ(createKey(machine.handle, "Held", held), ERROR_SUCCESS);
+    ASSERT_EQ(setValue(held.handle, "held", REG_DWORD, dword(1)), ERROR_SUCCESS);
+    ASSERT_EQ(RegDeleteValueA(held.handle, "stale"), ERROR_SUCCESS);
+    Key reading;
+    ASSERT_EQ(RegConnectRegistryA(nullptr, HKEY_LOCAL_MACHINE, reading.out()), ERROR_SUCCESS);
+    Key read;
+    ASSERT_EQ(RegCreateKeyExA(reading.handle, "Opened", 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ, nullptr,
+                              read.out(), nullptr),
+              ERROR_SUCCESS);
+
+    const struct {
+        const char* what;
+        const char* key;  // where it writes its value
+        std::function<LONG()> write;
+    } writes[] = {
+        {"a second RegCreateKeyExA", "Second",
+         [] {
+             Key key;
+             if (const LONG created = createKey(HKEY_LOCAL_MACHINE, "Second", key); created != ERROR_SUCCESS) {
+                 return created;
+             }
+             if (const LONG set = setValue(key.handle, "w", REG_DWORD, dword(2)); set != ERROR_SUCCESS) return set;
+             return RegCloseKey(std::exchange(key.handle, nullptr));
+         }},
+        {"a RegSetValueExA on a root", "", [] { return setValue(HKEY_LOCAL_MACHINE, "w", REG_DWORD, dword(2)); }},
+        {"a key made through a second connection", "Other",
+         [] {
+             Key connection;
+             Key key;
+             if (const LONG connected = RegConnectRegistryA(nullptr, HKEY_LOCAL_MACHINE, connection.out());
+                 connected != ERROR_SUCCESS) {
+                 return connected;
+             }
+             if (const LONG created = createKey(connection.handle, "Other", key); created != ERROR_SUCCESS) {
+                 return created;
+             }
+             if (const LONG set = setValue(key.handle, "w", REG_DWORD, dword(2)); set != ERROR_SUCCESS) return set;
+             return RegCloseKey(std::exchange(key.handle, nullptr));
+         }},
+        {"a value through the connection of the key only read", "Opened",
+         [&] {
+             Key key;
+             if (const LONG opened = RegOpenKeyExA(reading.handle, "Opened", 0, KEY_WRITE, key.out());
+                 opened != ERROR_SUCCESS) {
+                 return opened;
+             }
+             return setValue(key.handle, "w", REG_DWORD, dword(2));
+         }},
+        {"a value of the held key, and a delete of the one it deletes", "Held",
+         [] {
+             Key key;
+             if (const LONG opened = RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Held", 0, KEY_WRITE, key.out());
+                 opened != ERROR_SUCCESS) {
+                 return opened;
+             }
+             if (const LONG deleted = RegDeleteValueA(key.handle, "stale"); deleted != ERROR_SUCCESS) return deleted;
+             return setValue(key.handle, "w", REG_DWORD, dword(2));
+         }},
+    };
+    for (const auto& write : writes) {
+        SCOPED_TRACE(write.what);
+        EXPECT_EQ(write.write(), ERROR_SUCCESS);
+        std::vector<winshim::RegistryKeyValue> values;
+        ASSERT_EQ(winshim::readRegistryKey(HKEY_LOCAL_MACHINE, write.key, values), ERROR_SUCCESS);
+        EXPECT_TRUE(std::any_of(values.begin(), values.end(), [](const auto& value) { return value.name == "w"; }))
+            << "not written at once";
+    }
+    EXPECT_EQ(LockClock::paused, 0ms);
+    EXPECT_EQ(queryValue(held.handle, "held").data, dword(1));
+    const auto names = [](const char* key) {
+        std::vector<winshim::RegistryKeyValue> values;
+        EXPECT_EQ(winshim::readRegistryKey(HKEY_LOCAL_MACHINE, key, values), ERROR_SUCCESS);
+        std::set<std::string> found;
+        for (const winshim::RegistryKeyValue& value : values) found.insert(value.name);
+        return found;
+    };
+    EXPECT_EQ(names("Held"), std::set<std::string>{"w"});
+
+    EXPECT_EQ(RegCloseKey(std::exchange(held.handle, nullptr)), ERROR_SUCCESS);
+    EXPECT_EQ(names("Held"), (std::set<std::string>{"w", "held"}));
+    std::vector<winshim::RegistryKeyValue> values;
+    for (const auto& write : writes) {
+        SCOPED_TRACE(write.what);
+        ASSERT_EQ(winshim::readRegistryKey(HKEY_LOCAL_MACHINE, write.key, values), ERROR_SUCCESS);
+        EXPECT_TRUE(std::any_of(values.begin(), values.end(), [](const auto& value) { return value.name == "w"; }))
+            << "lost when the held key was written";
+    }
+}
+
+// Threads of one process that write at the same time each through keys of
+// their own, made and closed again and again, take the writers' lock one
+// after another: none waits on the lock that another one holds, and each
+// write is kept.
+TEST_F(RegistryTest, ThreadsOfOneProcessWriteOneAfterAnother) {
+    static std::atomic<int> s_pauses{0};
+    s_pauses = 0;
+    static const winshim::RegistryClock counting{
+        [] { return std::chrono::steady_clock::now(); },
+        [](std::chrono::milliseconds duration) {
+            ++s_pauses;
+            std::this_thread::sleep_for(duration);
+        }};
+    winshim::setRegistryClock(&counting);
+    constexpr int kThreads = 4;
+    constexpr int kWritesEach = 10;
+    std::vector<std::thread> threads;
+    std::atomic<int> failures{0};
+    for (int thread = 0; thread < kThreads; ++thread) {
+        threads.emplace_back([thread, &failures] {
+            for (int write = 0; write < kWritesEach; ++write) {
+                Key key;
+                const std::string path = "T" + std::to_string(thread) + "\\" + std::to_string(write);
+                if (createKey(HKEY_LOCAL_MACHINE, path.c_str(), key) != ERROR_SUCCESS ||
+                    setValue(key.handle, "v", REG_DWORD, dword(static_cast<DWORD>(write))) != ERROR_SUCCESS ||
+                    RegCloseKey(std::exchange(key.handle, nullptr)) != ERROR_SUCCESS) {
+                    ++failures;
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(s_pauses, 0) << "a write waited on the lock of another thread of this process";
+    for (int thread = 0; thread < kThreads; ++thread) {
+        for (int write = 0; write < kWritesEach; ++write) {
+            const std::string path = "T" + std::to_string(thread) + "\\" + std::to_string(write);
+            std::vector<winshim::RegistryKeyValue> values;
+            ASSERT_EQ(winshim::readRegistryKey(HKEY_LOCAL_MACHINE, path.c_str(), values), ERROR_SUCCESS) << path;
+            ASSERT_EQ(values.size(), 1u) << path;
+            EXPECT_EQ(values[0].data, dword(static_cast<DWORD>(write))) << path;
+        }
+    }
 }
 
 // A store of any width is read with a look-up in an index of names for each
@@ -837,6 +1048,7 @@ TEST_F(RegistryTest, AStoreMakesNoMoreKeysThanItsBound) {
     } cases[] = {
         {"2,000,000 keys, most of them named on paths", chainsStore(kMaxEntries), ""},
         {"one key more", chainsStore(kMaxEntries + 1), tooMany},
+        {"1,999,999 keys and two values", chainsStore(kMaxEntries - 1, 2), tooMany},
         {"8,000 chains 512 deep", storeText(chains), tooMany},
     };
     ASSERT_LE(cases[2].store.size(), winshim::registry::kMaxStoreSize);
@@ -987,11 +1199,7 @@ TEST_F(RegistryTest, AStoreIsKeptOnlyInAFolderNoOtherUserCanWrite) {
         if (there) writeBytes(m_store, kept);
 
         const std::string read = winshim::registryReadProblem();
-        Key key;
-        const LONG created = createKey(HKEY_LOCAL_MACHINE, "New", key);
-        if (created == ERROR_SUCCESS) {
-            EXPECT_EQ(RegCloseKey(std::exchange(key.handle, nullptr)), ERROR_SUCCESS);
-        }
+        const LONG created = makeKey(HKEY_LOCAL_MACHINE, "New");
         if (c.refusal.empty()) {
             EXPECT_EQ(read, "");
             EXPECT_EQ(created, ERROR_SUCCESS);
@@ -1035,8 +1243,7 @@ TEST_F(RegistryTest, AFolderMadeInAStickyFolderIsJudgedAgainOnceMade) {
         ::chmod(s_taken.c_str(), 0777);
         ::chown(s_taken.c_str(), kOtherUser, kOtherUser);
     });
-    Key key;
-    EXPECT_EQ(createKey(HKEY_LOCAL_MACHINE, "New", key), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(makeKey(HKEY_LOCAL_MACHINE, "New"), ERROR_ACCESS_DENIED);
     winshim::setRegistryFolderHook(nullptr);
     const std::string problem = winshim::registryWriteProblem();
     EXPECT_EQ(problem.rfind(store.string() + ": another user can write in its folder " + (s_taken / "sub").string() +
@@ -1061,10 +1268,7 @@ TEST_F(RegistryTest, AStoreIsJudgedBeforeAnythingIsMadeAndItsFileToo) {
     fs::create_directory_symlink(own, shared / "dlink");
     ASSERT_EQ(::lchown((shared / "dlink").c_str(), kOtherUser, kOtherUser), 0);
     setenv("DTM_REGISTRY_FILE", (shared / "dlink" / "newsub" / "store").c_str(), 1);
-    {
-        Key key;
-        EXPECT_EQ(createKey(HKEY_LOCAL_MACHINE, "New", key), ERROR_ACCESS_DENIED);
-    }
+    EXPECT_EQ(makeKey(HKEY_LOCAL_MACHINE, "New"), ERROR_ACCESS_DENIED);
     EXPECT_NE(winshim::registryWriteProblem(), "");
     EXPECT_FALSE(fs::exists(own / "newsub")) << "a folder was made through the link";
     EXPECT_TRUE(fs::is_empty(own));
@@ -1088,21 +1292,46 @@ TEST_F(RegistryTest, AStoreIsJudgedBeforeAnythingIsMadeAndItsFileToo) {
          ": another user can change the store: the file " + m_store.string() + " belongs to user " +
              std::to_string(kOtherUser)},
     };
+    // The file is judged again under the writers' lock: it may have become
+    // so while a write waited for the lock, which another process held.
+    const std::string lockFile = m_store.string() + ".lock";
+    posixio::FileDescriptor lock;
+    LockClock::install();
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        ASSERT_EQ(::chmod(m_store.c_str(), c.mode), 0);
-        ASSERT_EQ(::chown(m_store.c_str(), c.owner, c.owner), 0);
-        const std::string read = winshim::registryReadProblem();
-        EXPECT_EQ(read.rfind(m_store.string() + c.cause, 0), 0u) << read;
-        std::vector<winshim::RegistryKeyValue> values;
-        EXPECT_EQ(winshim::readRegistryKey(HKEY_LOCAL_MACHINE, "Kept", values), ERROR_ACCESS_DENIED);
-        EXPECT_EQ(setValue(HKEY_LOCAL_MACHINE, "v", REG_DWORD, dword(1)), ERROR_ACCESS_DENIED);
-        EXPECT_EQ(winshim::registryWriteProblem(), read);
-        EXPECT_TRUE(readBytes(m_store) == kept) << "the store changed";
-        struct stat status {};
-        ASSERT_EQ(::stat(m_store.c_str(), &status), 0);
-        EXPECT_EQ(status.st_mode & 0777, c.mode);
-        EXPECT_EQ(status.st_uid, c.owner);
+        for (const bool whileWaiting : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (whileWaiting ? ", made so while a write waits for the lock" : ""));
+            const auto makeIt = [&] {
+                ASSERT_EQ(::chmod(m_store.c_str(), c.mode), 0);
+                ASSERT_EQ(::chown(m_store.c_str(), c.owner, c.owner), 0);
+            };
+            if (whileWaiting) {
+                ASSERT_EQ(::chmod(m_store.c_str(), 0600), 0);
+                ASSERT_EQ(::chown(m_store.c_str(), 0, 0), 0);
+                ASSERT_EQ(winshim::registryWriteProblem(), "");
+                lock.reset(open(lockFile.c_str(), O_RDWR | O_CLOEXEC));
+                ASSERT_EQ(flock(lock.get(), LOCK_EX), 0);
+                LockClock::onPause = [&] {
+                    if (!lock.valid()) return;
+                    makeIt();
+                    lock.reset();
+                };
+                EXPECT_EQ(setValue(HKEY_LOCAL_MACHINE, "v", REG_DWORD, dword(1)), ERROR_ACCESS_DENIED);
+                EXPECT_FALSE(lock.valid()) << "the write did not wait";
+            } else {
+                makeIt();
+            }
+            const std::string read = winshim::registryReadProblem();
+            EXPECT_EQ(read.rfind(m_store.string() + c.cause, 0), 0u) << read;
+            std::vector<winshim::RegistryKeyValue> values;
+            EXPECT_EQ(winshim::readRegistryKey(HKEY_LOCAL_MACHINE, "Kept", values), ERROR_ACCESS_DENIED);
+            EXPECT_EQ(setValue(HKEY_LOCAL_MACHINE, "v", REG_DWORD, dword(1)), ERROR_ACCESS_DENIED);
+            EXPECT_EQ(winshim::registryWriteProblem(), read);
+            EXPECT_TRUE(readBytes(m_store) == kept) << "the store changed";
+            struct stat status {};
+            ASSERT_EQ(::stat(m_store.c_str(), &status), 0);
+            EXPECT_EQ(status.st_mode & 0777, c.mode);
+            EXPECT_EQ(status.st_uid, c.owner);
+        }
     }
 }
 
@@ -1157,7 +1386,10 @@ TEST_F(RegistryTest, AKeyAndItsValuesAreOneChangeWhateverStepAKillComesAt) {
 
 // A register holds one store, and a write's text takes the memory it needs:
 // making a key and its values in a large store touches no more memory than
-// deleting that key, and a write to a small store touches little.
+// deleting that key, and a write to a small store touches little. While the
+// store is written, the registration holds its text and no store: the one
+// read when its key was made is freed before the store is read again under
+// the lock, and that one before its text is read back.
 TEST_F(RegistryTest, AChangeHoldsOneStoreAndAWriteTheTextItNeeds) {
     // The memory a body touches, counted in a child of this process.
     const auto touched = [](auto body) {
@@ -1206,6 +1438,17 @@ TEST_F(RegistryTest, AChangeHoldsOneStoreAndAWriteTheTextItNeeds) {
     std::cout << "in a store of 300,000 keys: a registration " << (made >> 20) << " MiB, an unregistration "
               << (deleted >> 20) << " MiB touched" << std::endl;
     EXPECT_LE(made, deleted + deleted / 4);
+
+    static std::uint64_t s_held = 0;
+    winshim::setRegistryWriteHook([](const char*) { s_held = test_support::bytesAllocated(); });
+    const std::uint64_t before = test_support::bytesAllocated();
+    ASSERT_TRUE(registration());
+    winshim::setRegistryWriteHook(nullptr);
+    const std::uint64_t text = fs::file_size(m_store);
+    ASSERT_GT(s_held, before);
+    std::cout << "held while a store of " << (text >> 10) << " KiB is written: " << ((s_held - before) >> 10) << " KiB"
+              << std::endl;
+    EXPECT_LT(s_held - before, 2 * text);
 }
 
 // A write removes the temporary files that this user's writes left behind
@@ -1298,34 +1541,48 @@ TEST_F(RegistryTest, AFailedWriteRemovesItsOwnTemporaryFileOnly) {
 // A file-size limit fails a write in one answer, as a full disk does, and
 // the write leaves the process's signal dispositions, which are its host's,
 // as they are: a handler for SIGXFSZ stays in place throughout, and is not
-// called for the write's own signal.
+// called for the write's own signal. The writing thread's signal mask is
+// after each write as it was before it, SIGXFSZ blocked there or not.
 TEST_F(RegistryTest, AFileSizeLimitFailsAWriteAndLeavesTheHostsSignalHandling) {
     {
         Key key;
         ASSERT_EQ(createKey(HKEY_LOCAL_MACHINE, "Key", key), ERROR_SUCCESS);
     }
-    const int ended = inChild([] {
-        static int s_handled = 0;
-        static bool s_heldInPlace = false;
-        struct sigaction handler {};
-        handler.sa_handler = [](int) { ++s_handled; };
-        ::sigemptyset(&handler.sa_mask);
-        if (::sigaction(SIGXFSZ, &handler, nullptr) != 0) return 1;
-        // While a write runs, the handler is the process's.
-        winshim::setRegistryWriteHook([](const char*) {
-            struct sigaction now {};
-            ::sigaction(SIGXFSZ, nullptr, &now);
-            s_heldInPlace = now.sa_handler != SIG_IGN && now.sa_handler != SIG_DFL;
+    for (const bool blocked : {false, true}) {
+        SCOPED_TRACE(blocked ? "SIGXFSZ blocked in the thread" : "SIGXFSZ not blocked in the thread");
+        const int ended = inChild([blocked] {
+            static int s_handled = 0;
+            static bool s_heldInPlace = false;
+            struct sigaction handler {};
+            handler.sa_handler = [](int) { ++s_handled; };
+            ::sigemptyset(&handler.sa_mask);
+            if (::sigaction(SIGXFSZ, &handler, nullptr) != 0) return 1;
+            sigset_t fileSize;
+            ::sigemptyset(&fileSize);
+            ::sigaddset(&fileSize, SIGXFSZ);
+            if (::pthread_sigmask(blocked ? SIG_BLOCK : SIG_UNBLOCK, &fileSize, nullptr) != 0) return 1;
+            const auto maskKept = [blocked] {
+                sigset_t mask;
+                return ::pthread_sigmask(SIG_BLOCK, nullptr, &mask) == 0 && ::sigismember(&mask, SIGXFSZ) == blocked;
+            };
+            // While a write runs, the handler is the process's.
+            winshim::setRegistryWriteHook([](const char*) {
+                struct sigaction now {};
+                ::sigaction(SIGXFSZ, nullptr, &now);
+                s_heldInPlace = now.sa_handler != SIG_IGN && now.sa_handler != SIG_DFL;
+            });
+            Key key;
+            if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Key", 0, KEY_WRITE, key.out()) != ERROR_SUCCESS) return 2;
+            if (setValue(key.handle, "small", REG_DWORD, dword(1)) != ERROR_SUCCESS || !s_heldInPlace) return 3;
+            if (!maskKept()) return 7;
+            const rlimit limit{200, 200};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 4;
+            if (setValue(key.handle, "large", REG_BINARY, std::string(1000, 'x')) != ERROR_DISK_FULL) return 5;
+            if (!maskKept()) return 8;
+            return s_handled == 0 ? 0 : 6;
         });
-        Key key;
-        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Key", 0, KEY_WRITE, key.out()) != ERROR_SUCCESS) return 2;
-        if (setValue(key.handle, "small", REG_DWORD, dword(1)) != ERROR_SUCCESS || !s_heldInPlace) return 3;
-        const rlimit limit{200, 200};
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 4;
-        if (setValue(key.handle, "large", REG_BINARY, std::string(1000, 'x')) != ERROR_DISK_FULL) return 5;
-        return s_handled == 0 ? 0 : 6;
-    });
-    EXPECT_EQ(ended, 0);
+        EXPECT_EQ(ended, 0);
+    }
 }
 
 // The writers' lock file is opened without following a link and must be a
@@ -1426,8 +1683,7 @@ TEST_F(RegistryTest, AStoreThatIsALinkIsNotReplacedAndAStoreKeepsItsMode) {
         EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Key", 0, KEY_READ, key.out()),
                   link.keyFound ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND);
         EXPECT_EQ(setValue(HKEY_LOCAL_MACHINE, "v", REG_DWORD, dword(1)), ERROR_ACCESS_DENIED);
-        Key created;
-        EXPECT_EQ(createKey(HKEY_LOCAL_MACHINE, "New", created), ERROR_ACCESS_DENIED);
+        EXPECT_EQ(makeKey(HKEY_LOCAL_MACHINE, "New"), ERROR_ACCESS_DENIED);
         EXPECT_EQ(winshim::registryWriteProblem(), isALink);
         EXPECT_TRUE(fs::is_symlink(m_store));
         EXPECT_EQ(readBytes(target), stored);

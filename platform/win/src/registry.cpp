@@ -9,7 +9,10 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 using winshim::registry::Change;
 using winshim::registry::Key;
@@ -17,18 +20,37 @@ using winshim::registry::LockWait;
 using winshim::registry::Path;
 using winshim::registry::Root;
 using winshim::registry::Store;
-using winshim::registry::StoreChange;
 using winshim::registry::Value;
 
+// An edit that a change keeps until it is written, made again then on the
+// store as it is: one that removes something finds its work done when what
+// it removes is gone already.
+struct Edit {
+    Change apply;
+    bool removes = false;
+};
+
+// The change of the store that a handle made by RegCreateKeyExA begins, when
+// it made its key or may write through it, and holds until it is closed:
+// the store as read then, without a lock, with the edits made to it since,
+// and those edits, made again on the store under the writers' lock in one
+// write when the handle is closed, once one of them changed something. An
+// edit that failed for want of memory fails the change: nothing of it is
+// written.
+struct PendingChange {
+    Store view;
+    std::vector<Edit> edits;
+    bool edited = false;
+    LONG failure = ERROR_SUCCESS;
+};
+
 // What the handles opened from one predefined root share: the wait for the
-// writers' lock, and the change of the store that a handle made by
-// RegCreateKeyExA holds open until it is closed. The calls through the
-// connection's handles read and edit that change meanwhile; it is written
-// in one write when the handle that began it is closed.
+// writers' lock, and the change that one of them holds. The calls through
+// the connection's handles read and edit that change meanwhile.
 struct Connection {
     LockWait wait;
     std::mutex mutex;
-    std::unique_ptr<StoreChange> change;
+    std::unique_ptr<PendingChange> change;
 };
 
 // What a key handle stands for: a key of one root, named by its path, the
@@ -102,9 +124,9 @@ template <typename Read>
 LONG readThrough(const HKEY__& handle, Read&& read) {
     if (handle.connection) {
         const std::lock_guard lock(handle.connection->mutex);
-        if (StoreChange* change = handle.connection->change.get()) {
-            const Key* key = change->store().find(handle.root, handle.path);
-            return key ? read(change->store(), *key) : ERROR_KEY_DELETED;
+        if (const PendingChange* change = handle.connection->change.get()) {
+            const Key* key = change->view.find(handle.root, handle.path);
+            return key ? read(change->view, *key) : ERROR_KEY_DELETED;
         }
     }
     Store store;
@@ -113,26 +135,54 @@ LONG readThrough(const HKEY__& handle, Read&& read) {
     return key ? read(store, *key) : ERROR_KEY_DELETED;
 }
 
-// Applies edit through a handle: to the change its connection holds open
-// (a write that fails there for want of memory drops the change whole),
-// or else as one change of the store. A delete is tried on the store as it
-// is first: one that fails or changes nothing does not touch the store file.
-LONG editThrough(const HKEY__& handle, const Change& edit, bool tryFirst = false) {
+// Makes an edit in a change that a handle holds, and keeps it to be made
+// again when the change is written, when it changed something or always
+// is to be made; an edit that fails for want of memory fails the change
+// whole.
+LONG editPending(PendingChange& change, Edit edit, bool always = false) {
+    try {
+        bool changed = false;
+        const LONG result = edit.apply(change.view, changed);
+        if (result != ERROR_SUCCESS) return result;
+        change.edited = change.edited || changed;
+        if (changed || always) change.edits.push_back(std::move(edit));
+        return result;
+    } catch (...) {
+        if (change.failure == ERROR_SUCCESS) change.failure = ERROR_NOT_ENOUGH_MEMORY;
+        throw;
+    }
+}
+
+// Writes the edits of a change on the store as it is now, in one change of
+// the store: the first edit that cannot be made fails it whole.
+LONG writePending(std::vector<Edit> edits, LockWait& wait) {
+    return winshim::registry::updateStore(
+        [&](Store& store, bool& changed) -> LONG {
+            for (const Edit& edit : edits) {
+                bool edited = false;
+                const LONG result = edit.apply(store, edited);
+                const bool gone = result == ERROR_FILE_NOT_FOUND || result == ERROR_KEY_DELETED;
+                if (result != ERROR_SUCCESS && !(edit.removes && gone)) return result;
+                changed = changed || edited;
+            }
+            return ERROR_SUCCESS;
+        },
+        &wait);
+}
+
+// Applies edit through a handle: to the change its connection holds, or
+// else as one change of the store. An edit that removes something is tried
+// on the store as it is first: one that fails or changes nothing does not
+// touch the store file. The edit holds what it needs by value: a change may
+// keep it.
+LONG editThrough(const HKEY__& handle, Change edit, bool removes = false) {
     if (handle.connection) {
         const std::lock_guard lock(handle.connection->mutex);
-        if (StoreChange* change = handle.connection->change.get()) {
-            bool changed = false;
-            try {
-                const LONG result = edit(change->store(), changed);
-                if (changed) change->edited();
-                return result;
-            } catch (...) {
-                change->failed(ERROR_NOT_ENOUGH_MEMORY);
-                throw;
-            }
+        if (PendingChange* change = handle.connection->change.get()) {
+            return editPending(*change, Edit{std::move(edit), removes});
         }
     }
-    if (tryFirst) {
+    if (removes) {
         Store store;  // freed before the change reads the store again
         if (const LONG result = winshim::registry::readStore(store); result != ERROR_SUCCESS) return result;
         bool changed = false;
@@ -213,31 +263,38 @@ LONG RegCreateKeyExA(HKEY key, const char* subKey, DWORD reserved, char* keyClas
         const std::shared_ptr<Connection> connection = connectionBelow(parent);
         const std::lock_guard lock(connection->mutex);
         // The key is made in the connection's change, or in one that its
-        // handle begins and holds.
-        std::unique_ptr<StoreChange> began;
-        StoreChange* change = connection->change.get();
+        // handle begins and holds, when it makes the key or may write; a
+        // handle that only reads an existing key holds none.
+        std::unique_ptr<PendingChange> began;
+        PendingChange* change = connection->change.get();
         if (!change) {
-            began = std::make_unique<StoreChange>();
-            if (const LONG status = began->open(&connection->wait); status != ERROR_SUCCESS) return status;
+            began = std::make_unique<PendingChange>();
+            if (const LONG status = winshim::registry::readStore(began->view); status != ERROR_SUCCESS) return status;
             change = began.get();
         }
-        DWORD outcome = REG_OPENED_EXISTING_KEY;
-        try {
-            Store& store = change->store();
-            if (!store.find(parent.root, parent.path)) return ERROR_KEY_DELETED;
-            if (!store.find(parent.root, path)) {
-                if (!(parent.access & KEY_CREATE_SUB_KEY)) return ERROR_ACCESS_DENIED;
+        if (!change->view.find(parent.root, parent.path)) return ERROR_KEY_DELETED;
+        const bool exists = change->view.find(parent.root, path) != nullptr;
+        if (!exists && !(parent.access & KEY_CREATE_SUB_KEY)) return ERROR_ACCESS_DENIED;
+        const DWORD outcome = exists ? REG_OPENED_EXISTING_KEY : REG_CREATED_NEW_KEY;
+        const bool holds = began && (!exists || (access & (KEY_SET_VALUE | KEY_CREATE_SUB_KEY)));
+        if (!began || holds) {
+            // Made in the change, or made again when it is written, should
+            // another process have deleted it meanwhile.
+            const Root root = parent.root;
+            editPending(*change, Edit{[root, path](Store& store, bool& changed) -> LONG {
                 std::size_t made = 0;
-                store.create(parent.root, path, made);
-                change->edited();
-                outcome = REG_CREATED_NEW_KEY;
-            }
-            *result = newHandle(parent, std::move(path), access, connection, began != nullptr);
+                store.create(root, path, made);
+                changed = made > 0;
+                return ERROR_SUCCESS;
+            }}, true);
+        }
+        try {
+            *result = newHandle(parent, std::move(path), access, connection, holds);
         } catch (...) {
-            change->failed(ERROR_NOT_ENOUGH_MEMORY);
+            if (!began) change->failure = ERROR_NOT_ENOUGH_MEMORY;
             throw;
         }
-        if (began) connection->change = std::move(began);
+        if (holds) connection->change = std::move(began);
         if (disposition) *disposition = outcome;
         return ERROR_SUCCESS;
     });
@@ -266,11 +323,11 @@ LONG RegSetValueExA(HKEY key, const char* valueName, DWORD reserved, DWORD type,
         if (const LONG status = resolve(key, handle); status != ERROR_SUCCESS) return status;
         if (!(handle.access & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
         if (!data && size != 0) return ERROR_INVALID_PARAMETER;
-        const std::string_view name = valueName ? valueName : "";
-        const std::string bytes(reinterpret_cast<const char*>(data), data ? size : 0);
-
-        return editThrough(handle, [&](Store& store, bool& changed) -> LONG {
-            Key* target = store.find(handle.root, handle.path);
+        std::string name = valueName ? valueName : "";
+        std::string bytes(reinterpret_cast<const char*>(data), data ? size : 0);
+        return editThrough(handle, [root = handle.root, path = handle.path, name = std::move(name), type,
+                                    bytes = std::move(bytes)](Store& store, bool& changed) -> LONG {
+            Key* target = store.find(root, path);
             if (!target) return ERROR_KEY_DELETED;
             target->setValue(name, type, bytes);
             changed = true;
@@ -284,9 +341,10 @@ LONG RegDeleteValueA(HKEY key, const char* valueName) {
         HKEY__ handle;
         if (const LONG status = resolve(key, handle); status != ERROR_SUCCESS) return status;
         if (!(handle.access & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
-        const std::string_view name = valueName ? valueName : "";
-        return editThrough(handle, [&](Store& store, bool& changed) -> LONG {
-            Key* target = store.find(handle.root, handle.path);
+        std::string name = valueName ? valueName : "";
+        return editThrough(handle, [root = handle.root, path = handle.path, name = std::move(name)](
+                                       Store& store, bool& changed) -> LONG {
+            Key* target = store.find(root, path);
             if (!target) return ERROR_KEY_DELETED;
             if (!target->removeValue(name)) return ERROR_FILE_NOT_FOUND;
             changed = true;
@@ -328,10 +386,11 @@ LONG RegDeleteKeyA(HKEY key, const char* subKey) {
         HKEY__ parent;
         Path path;
         if (const LONG status = locateSubKey(key, subKey, parent, path); status != ERROR_SUCCESS) return status;
-        return editThrough(parent, [&](Store& store, bool& changed) -> LONG {
-            if (!store.find(parent.root, parent.path)) return ERROR_KEY_DELETED;
+        return editThrough(parent, [root = parent.root, parentPath = parent.path, path = std::move(path)](
+                                       Store& store, bool& changed) -> LONG {
+            if (!store.find(root, parentPath)) return ERROR_KEY_DELETED;
             const Path abovePath(path.begin(), path.end() - 1);
-            Key* above = store.find(parent.root, abovePath);
+            Key* above = store.find(root, abovePath);
             const Key* target = above ? above->subkey(path.back()) : nullptr;
             if (!target) return ERROR_FILE_NOT_FOUND;
             if (!target->subkeys().empty()) {
@@ -350,12 +409,17 @@ LONG RegCloseKey(HKEY key) {
         const std::unique_ptr<HKEY__> handle = key ? openKeys().remove(key) : nullptr;
         if (!handle) return ERROR_INVALID_HANDLE;
         if (!handle->holdsChange) return ERROR_SUCCESS;
-        std::unique_ptr<StoreChange> change;
+        std::unique_ptr<PendingChange> change;
         {
             const std::lock_guard lock(handle->connection->mutex);
             change = std::move(handle->connection->change);
         }
-        return change ? change->commit() : ERROR_SUCCESS;
+        if (!change) return ERROR_SUCCESS;
+        if (change->failure != ERROR_SUCCESS) return change->failure;
+        if (!change->edited) return ERROR_SUCCESS;
+        std::vector<Edit> edits = std::move(change->edits);
+        change.reset();  // the store it read, before the store is read again
+        return writePending(std::move(edits), handle->connection->wait);
     });
 }
 

@@ -1,0 +1,48 @@
+// Where the store is kept: its path, its folder judged and made, and its file
+// judged, by the rule that a file is trusted only where no other user can
+// change it (posix/trust.h).
+#pragma once
+
+#include "win/windows.h"
+
+#include <string>
+
+namespace winshim::registry {
+
+// The store's path: DTM_REGISTRY_FILE, else tvq-dtm/registry in the user's
+// state folder.
+LONG storePath(std::string& path);
+
+// The folder that a path names its file in: "." for a bare name.
+std::string directoryOf(const std::string& path);
+
+// The last name of a path.
+std::string baseNameOf(const std::string& path);
+
+// Makes the store's folder where it is missing, once it is judged: from the
+// last folder of its path that exists, each missing folder made exclusively
+// and opened through no link, one name at a time; the folders that exist
+// are passed as the judge passed them. A name that another user made since
+// the judge (a folder, or a link where it leads) is not gone into: the
+// making stops there, and the judge that follows names it. A failure names
+// the store and the folder that could not be made.
+LONG makeFolder(const std::string& path, std::string& cause);
+
+// A store is kept only in a folder that no other user can write, by the
+// rule that judges the trial program's places (posix/trust.h): another user
+// could otherwise put a store of theirs, or a link, where this one is read
+// and written. A folder that is not there is judged where it would be made,
+// before a write makes it: a missing folder in a sticky folder passes, and
+// holds an empty store, until it is made; made is the judge after making,
+// which it no longer passes.
+LONG checkFolder(const std::string& path, std::string& cause, bool made = false);
+
+// The store names the module a host loads, so a store file that another
+// user owns or can write is neither believed nor written, by the same rule.
+LONG checkStoreFile(const std::string& path, std::string& cause);
+
+// Where a store is read and written: its path, with its folder and its file
+// judged.
+LONG trustedStorePath(std::string& path, std::string& cause);
+
+}  // namespace winshim::registry
