@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
 # frame-work.sh [BUILD_DIR] [RUNS]: the frame's own work in a start of
-# `dtmframe info`, in instructions (callgrind's count). Runs it RUNS times
-# (default 3) under callgrind with its children traced; the figure is the
-# count of the dtmframe process from its first instruction to its exit (the
-# system's loader, the checks, the checksum, finding the trial program and
-# waiting for it, loading the module, the output) and of any other process
-# it starts on the way, the median of the runs. The trial program and its
-# worker are counted apart: the worker's is mostly the module's own work
-# (it builds every item), and what the trial costs is trial-cost.sh's.
+# `dtmframe info`, in instructions (callgrind's count). Each of RUNS runs
+# (default 3) starts it twice under callgrind. First alone: the count of the
+# dtmframe process from its first instruction to its exit (the system's
+# loader, the checks, the checksum, finding the trial program, loading the
+# module, the output), while the processes it starts run outside callgrind,
+# at their own speed. Under callgrind the kernel's process descriptors are
+# not to be had, so a wait for a process looks at its end every few
+# milliseconds, a few hundred instructions a look: waiting for processes
+# that callgrind slows down many times would count looks by the hundred, as
+# many more as the machine is busier. Then with its children traced, for
+# the count of each process it starts: that of any other but the trial
+# program and its worker (the loader asked where it looks) is the frame's
+# as well; the trial program and its worker are counted apart (the worker's
+# is mostly the module's own work, it builds every item; what the trial
+# costs is trial-cost.sh's). The figure is the median of the runs.
 # BUILD_DIR defaults to build-release, a Release build.
 set -euo pipefail
 build=$(realpath "${1:-build-release}")
@@ -23,13 +30,31 @@ inclusive() {  # file pattern
   callgrind_annotate --inclusive=yes --threshold=100 "$1" 2>/dev/null |
     awk -v pattern="$2" '$0 ~ pattern {gsub(",", "", $1); print $1; exit}'
 }
+# How often a process called poll: once for each look of a wait. Callgrind
+# names a function in full at its first mention, by its number after that.
+polls() {
+  awk '/^c?fn=\(/ {
+         id = $1; sub(/^c?fn=\(/, "", id); sub(/\).*/, "", id)
+         rest = $0; if (sub(/^[^)]*\) /, "", rest)) name[id] = rest
+         if ($0 ~ /^cfn=/) callee = name[id]
+       }
+       /^calls=/ { split($1, number, "="); if (callee == "poll") calls += number[2] }
+       END { print calls + 0 }' "$1"
+}
 
 for run in $(seq "$runs"); do
-  mkdir "$work/$run"
-  valgrind --tool=callgrind --trace-children=yes --callgrind-out-file="$work/$run/%p" \
-    "$build/bin/dtmframe" info >/dev/null 2>"$work/$run/log"
-  cd "$work/$run"
-  main=$(grep -l '^cmd: .*/dtmframe info$' [0-9]*)
+  mkdir -p "$work/$run/children"
+  for traced in alone children; do
+    options=(--callgrind-out-file="$work/$run/alone")
+    [ "$traced" = alone ] || options=(--trace-children=yes --callgrind-out-file="$work/$run/children/%p")
+    valgrind --tool=callgrind "${options[@]}" "$build/bin/dtmframe" info >"$work/$run/output" 2>"$work/$run/log" || {
+      echo "frame-work.sh: dtmframe info failed under callgrind:" >&2
+      cat "$work/$run/output" "$work/$run/log" >&2
+      exit 1
+    }
+  done
+  main="$work/$run/alone"
+  cd "$work/$run/children"
   # The trial program, then its worker, which it starts.
   mapfile -t trial < <(grep -l '^cmd: .*/dtmframe-trial ' [0-9]* | sort -n)
   [ "${#trial[@]}" -eq 2 ] || { echo "frame-work.sh: ${#trial[@]} trial processes, not 2" >&2; exit 1; }
@@ -39,7 +64,8 @@ for run in $(seq "$runs"); do
   done
   echo "$(($(total "$main") + others)) $(total "$main") $others $(inclusive "$main" 'dtmframe::loadProblem\[') \
 $(inclusive "$main" 'dtmframe::loadedChecksum\[') $(inclusive "$main" 'dtmframe::trial::problem\(') \
-$(inclusive "$main" 'load_steps::openWithLoader\(') $(total "${trial[0]}") $(total "${trial[1]}")" >>"$work/counts"
+$(inclusive "$main" 'load_steps::openWithLoader\(') $(total "${trial[0]}") $(total "${trial[1]}") \
+$(polls "$main")" >>"$work/counts"
   cd - >/dev/null
 done
 
@@ -51,7 +77,8 @@ sort -n "$work/counts" | awk -v runs="$runs" '
     printf "the frame start'"'"'s own work: %.2f M instructions (median; runs:", m[1] / 1e6
     for (i = 1; i <= runs; ++i) { split(line[i], r); printf " %.2f", r[1] / 1e6 }
     printf ")\n"
-    printf "  the dtmframe process %.2f M, the other processes it starts %.2f M\n", m[2] / 1e6, m[3] / 1e6
+    printf "  the dtmframe process %.2f M (%d polls while it waits for them), the other processes it starts %.2f M\n",
+           m[2] / 1e6, m[10], m[3] / 1e6
     printf "  of which the checks before loading %.2f M, the checksum %.2f M, the trial (finding the program, waiting for it) %.2f M, the module loaded in the process %.2f M\n",
            m[4] / 1e6, m[5] / 1e6, m[6] / 1e6, m[7] / 1e6
     printf "apart: the trial program %.2f M, its worker %.2f M (the module built in it)\n", m[8] / 1e6, m[9] / 1e6

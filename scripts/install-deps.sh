@@ -7,6 +7,7 @@ packages=(build-essential cmake libgtest-dev libgmock-dev libbenchmark-dev nlohm
   binutils-mingw-w64-x86-64 btrfs-progs)
 # The fuzz target's engine, only when asked for.
 [ "${1:-}" = "--fuzz" ] && packages+=(afl++)
+echo "== checking the packages the build needs: ${packages[*]}"
 missing=()
 for p in "${packages[@]}"; do
   [[ $(dpkg-query -W -f='${Status}' "$p" 2>/dev/null) == *"install ok installed"* ]] || missing+=("$p")
@@ -14,6 +15,7 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
   sudo_cmd=""
   [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
+  echo "== installing what is missing: ${missing[*]} (apt-get: the package lists first, then a line as each package is fetched and set up)"
   $sudo_cmd apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq "${missing[@]}"
+  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -q "${missing[@]}"
 fi

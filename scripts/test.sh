@@ -7,6 +7,9 @@
 # copies of the module.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Each step says what it does as it starts: a compile of a test program, a
+# shard of tests or the damaged copies may run for minutes without a line.
+step() { echo "== $*"; }
 scripts/install-deps.sh
 # Line tables (-g1) are all the sanitizers' reports need, and build a fifth faster
 # than full debug information. -Og runs the instrumented code several times faster
@@ -14,8 +17,10 @@ scripts/install-deps.sh
 # every memory access the optimised code still makes; an access whose value is
 # never used may be folded away unchecked (a dead out-of-bounds load that -O0
 # reports).
+step "building with AddressSanitizer/UBSan (build-test)"
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-Og -g1" -DDTM_SANITIZE=ON -DDTM_BUILD_TESTS=ON >/dev/null
 cmake --build build-test -j"$(nproc)"
+step "running the tests under AddressSanitizer/UBSan (ctest in build-test: a line as each shard starts and as it ends)"
 (
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -24,18 +29,23 @@ cmake --build build-test -j"$(nproc)"
 )
 # Copies of library objects used on several threads: the object library and
 # its thread test, built alone with ThreadSanitizer.
+step "building the object library and its thread test with ThreadSanitizer (build-tsan)"
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DDTM_THREAD_CHECK=ON >/dev/null
 cmake --build build-tsan -j"$(nproc)"
+step "running the thread test under ThreadSanitizer"
 (cd build-tsan && ctest --output-on-failure)
 # The optimiser warns of things the debug build never sees: the release build,
 # tests and benchmarks included, must be as quiet.
+step "building for release, tests and benchmarks too, with warnings as errors (build-release)"
 cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DDTM_BUILD_TESTS=ON -DDTM_BUILD_BENCHMARKS=ON \
   -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build build-release -j"$(nproc)"
+step "checking an install of the release build: the hosts run from a fresh prefix, the project as a subproject, a user's own build"
 tests/install/check.sh build-release
 # A thousand copies of the module with a byte changed at random, each run
 # with items and dump by the release build and driven by its test program
 # (the suite runs a few under the sanitizers, where a copy costs seconds).
 # Seed 1 unless DTM_FLIP_SEED names another, so that a run answers the same;
 # another seed searches further.
+step "running the release build on 1000 randomly damaged copies of the module (seed ${DTM_FLIP_SEED:-1})"
 DTM_FLIP_SEED="${DTM_FLIP_SEED:-1}" DTM_FLIP_COPIES=1000 DTM_FLIP_BUILD=build-release/bin DTM_FLIP_JOBS="$(nproc)" build-release/bin/test_flips

@@ -1,6 +1,7 @@
 // The Analog Input block's alarm hysteresis check, the status-limit reset
 // for Good qualities, and the preset of the widest alarm limits.
 #include <charconv>
+#include <string>
 #include <string_view>
 
 #include "procedures/float_results.h"
@@ -138,25 +139,31 @@ constexpr std::string_view kNotSetBackText =
     "preimpostazione. Immettere di nuovo {value}.  |es|No se ha podido restablecer {parameter} a {value} tras "
     "enviar el preajuste. Introduzca de nuevo {value}.";
 
+// A limit in its shortest exact form, whatever the locale.
+std::string shownLimit(float limit)
+{
+    char number[32] = {};
+    return std::string(number, std::to_chars(number, number + sizeof number, limit).ptr);
+}
+
 // Sends `widest` through the host's limit, then puts the user's limit back
 // whether or not the write went through, so that no later transfer sends the
 // preset; a failed write then ends the run unless the host asked to go on. A
 // refused put-back leaves the preset in the host in place of another limit of
 // the user's: the user is told which value to enter again, and the run ends
 // whatever the host asked; the text says whether the preset was sent. A
-// refused preset is not sent: the device would receive the user's limit.
+// refused preset is not sent: the device would receive the user's limit. A
+// limit the host could not give could not be put back: the preset is neither
+// put nor sent, the user is told, and the run ends whatever the host asked.
 void presetLimit(MethodRun& run, DDLong limit, std::string_view limitName, float widest, DDLong write)
 {
     const float saved = static_cast<float>(run.getFloatValue(limit));
+    if (!run.gotValue()) run.endNotSetBack(procedures::kNotSentNorHeldReadText, limitName, shownLimit(widest));
     if (!run.putFloatValueChecked(limit, widest)) return;
     run.context().writeCommand(run.name(write));
     const bool sent = !run.context().hasFailed();
-    if (!run.putFloatValue(limit, saved) && saved != widest) {
-        // The user's limit in its shortest exact form, whatever the locale.
-        char number[32] = {};
-        const std::string_view shown(number, std::to_chars(number, number + sizeof number, saved).ptr);
-        run.endNotSetBack(sent ? kNotSetBackText : procedures::kNotSentNorSetBackText, limitName, shown);
-    }
+    if (!run.putFloatValue(limit, saved) && saved != widest)
+        run.endNotSetBack(sent ? kNotSetBackText : procedures::kNotSentNorSetBackText, limitName, shownLimit(saved));
     run.check(sent);
 }
 

@@ -156,6 +156,11 @@ void MethodRun::checkpoint()
     m_context->checkpoint();
 }
 
+bool MethodRun::gotValue()
+{
+    return m_transferAction || !m_context->hasFailed();
+}
+
 int MethodRun::acknowledge(const char* prompt, const DDLong* ids)
 {
     handLocals();
@@ -218,10 +223,10 @@ bool MethodRun::putLongValueChecked(DDLong variable, DDLong value)
 
 bool MethodRun::sendIntValue(const SentParameter& parameter, int value)
 {
-    // What the data set holds is what the device last gave or took. In an
-    // action a failed get has ended the run; elsewhere it leaves it unknown.
+    // What the data set holds is what the device last gave or took; unknown
+    // when the host could not give it.
     const int held = getIntValue(parameter.variable);
-    const bool known = m_transferAction || !m_context->hasFailed();
+    const bool known = gotValue();
     if (!putIntValueChecked(parameter.variable, value)) return false;
     m_context->writeCommand(name(parameter.write));
     if (!m_context->hasFailed()) return true;

@@ -107,6 +107,9 @@ public:
     DDLong getLongValue(DDLong variable);
     double getCurrentValue();
     void checkpoint();
+    // After a get: whether the host gave the value (in an action a failed
+    // get has ended the run). A value it could not give is none to put back.
+    bool gotValue();
 
     // Dialogs: the locals collection first, the failure check after.
     int acknowledge(const char* prompt, const DDLong* ids = nullptr);

@@ -52,8 +52,9 @@ inline constexpr const char* kNotSentNorSetBackText =
 
 // Told when a value sent to a parameter did not reach the device and the
 // value the data set held before could not be read, so that the data set
-// keeps the unsent {value} (MethodRun::endNotSetBack fills in {parameter}
-// and {value}).
+// keeps the unsent {value}; and when a preset {value} is not sent, as the
+// limit it was to stand in for could not be read to be put back
+// (MethodRun::endNotSetBack fills in {parameter} and {value}).
 inline constexpr const char* kNotSentNorHeldReadText =
     "The new value {value} of {parameter} could not be sent, and the value {parameter} held before could not be "
     "read. Please read {parameter} from the device again.  |de|Der neue Wert {value} von {parameter} konnte nicht "

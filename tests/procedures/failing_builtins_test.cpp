@@ -630,8 +630,9 @@ TEST(LostLink, AValueThatCannotBePutBackEitherIsToldAndEndsTheRun)
 // an entry, and the link to the device lost from that send on, or, told to
 // go on, from the first: the entry held before is unknown, so nothing can
 // put it back; the user is told which value could not be sent and nothing
-// follows, whatever the host asked. No later send takes the unsent entry as
-// the one held.
+// follows, whatever the host asked, also where the failed get answers the
+// entry that was to be sent (3, the one put back after each lost send). No
+// later send takes the unsent entry as the one held.
 TEST(LostLink, AnUnsentValueWhoseEarlierValueIsUnknownIsToldAndEndsTheRun)
 {
     dtmframe::Frame frame(TVQ_MODULE_PATH);
@@ -643,7 +644,7 @@ TEST(LostLink, AnUnsentValueWhoseEarlierValueIsUnknownIsToldAndEndsTheRun)
         bool goOn;
     };
     const Case cases[] = {
-        {1, 1, false}, {1, 1, true}, {2, 2, false}, {2, 2, true}, {2, 1, true}, {4, 4, false},
+        {1, 1, false}, {1, 1, true}, {2, 2, false}, {2, 2, true}, {2, 1, true}, {3, 1, true}, {4, 4, false},
         {4, 4, true},  {4, 1, true}, {5, 5, false}, {5, 5, true}, {5, 1, true},
     };
     for (const char* method : {"read_linearization_table", "write_linearization_table"}) {
@@ -680,6 +681,87 @@ TEST(LostLink, AnUnsentValueWhoseEarlierValueIsUnknownIsToldAndEndsTheRun)
             ASSERT_EQ(run.calls.size(), static_cast<std::size_t>(after) + 5) << ::testing::PrintToString(texts);
             EXPECT_EQ(run.calls[after + 2].name, "abortOnError");
             EXPECT_TRUE(run.aborted);
+        }
+    }
+}
+
+// The preset of the widest alarm limits with the get of a limit failing: the
+// user's limit is unknown, so nothing could put it back; that limit's preset
+// is neither put nor sent, the user is told, and nothing follows, whatever
+// the host asked, also where the failed get answers the preset itself. The
+// data set keeps the user's limits, and the device holds the preset only of
+// a limit read before.
+TEST(FailedGets, APresetReplacesNoLimitTheHostCouldNotGive)
+{
+    dtmframe::Frame frame(TVQ_MODULE_PATH);
+    StartState state(frame);
+    const char* const limits[] = {"func1_AI_hi_hi_lim", "func1_AI_lo_lo_lim"};
+    const char* const names[] = {"HI_HI_LIM", "LO_LO_LIM"};
+    const char* const presets[] = {"3.4e+38", "-3.4e+38"};
+    struct Case {
+        int get;  // the getFloatValue that fails: 1 HI_HI_LIM's, 2 LO_LO_LIM's
+        float held[2];
+    };
+    const Case cases[] = {{1, {50.0f, -0.125f}}, {1, {3.4e38f, -0.125f}}, {2, {50.0f, -0.125f}}, {2, {50.0f, -3.4e38f}}};
+    for (const Case& c : cases) {
+        for (const bool goOn : {false, true}) {
+            SCOPED_TRACE("failing getFloatValue@" + std::to_string(c.get) + " of " +
+                         dtmframe::formatValue(CDDCommonVariant(c.held[0])) + ", " +
+                         dtmframe::formatValue(CDDCommonVariant(c.held[1])) + (goOn ? ", going on" : ""));
+            state.restore({"", {{limits[0], CDDCommonVariant(c.held[0])}, {limits[1], CDDCommonVariant(c.held[1])}}});
+            const dtmframe::DataSet::Values data = frame.dataSet().values();
+            const CDDCommonVariant device[] = {frame.device().value(limits[0]), frame.device().value(limits[1])};
+            dtmframe::MethodScript script;
+            script.failingCalls["getFloatValue"] = {c.get};
+            const dtmframe::MethodRun run = frame.runMethod("method_preset_alarm", script, {.continueOnError = goOn});
+            const std::vector<std::string> texts = run.callTexts(1);
+
+            const std::size_t failed = callAt(run, "getFloatValue", c.get);
+            ASSERT_LT(failed, run.calls.size());
+            const std::size_t limit = static_cast<std::size_t>(c.get - 1);
+            ASSERT_EQ(run.calls[failed].arguments.at(0), limits[limit]);
+            const std::string told = "\"The new value " + std::string(presets[limit]) + " of " + names[limit] +
+                                     " could not be sent, and the value " + names[limit] +
+                                     " held before could not be read. Please read " + names[limit] +
+                                     " from the device again.  |de|";
+            // Asked whether it failed, the user told, and nothing more.
+            ASSERT_EQ(run.calls.size(), failed + 8) << ::testing::PrintToString(texts);
+            EXPECT_EQ(run.calls[failed + 1].name, "hasFailed");
+            EXPECT_EQ(run.calls[failed + 3].name, "acknowledge");
+            EXPECT_EQ(run.calls[failed + 3].arguments.at(0).substr(0, told.size()), told);
+            EXPECT_EQ(run.calls[failed + 5].name, "abortOnError");
+            EXPECT_TRUE(run.aborted);
+            // The whole text once, its literal in the module's character set.
+            if (&c == &cases[0]) {
+                EXPECT_EQ(run.calls[failed + 3].arguments.at(0),
+                          dtmframe::cp1252ToUtf8("\"The new value 3.4e+38 of HI_HI_LIM could not be sent, and the value HI_HI_LIM held before "
+                          "could not be read. Please read HI_HI_LIM from the device again.  |de|Der neue Wert 3.4e+38 "
+                          "von HI_HI_LIM konnte nicht gesendet werden, und der vorherige Wert von HI_HI_LIM konnte "
+                          "nicht gelesen werden. Bitte lesen Sie HI_HI_LIM erneut aus dem Gerät.  |fr|La nouvelle "
+                          "valeur 3.4e+38 de HI_HI_LIM n'a pas pu être envoyée, et la valeur précédente de HI_HI_LIM "
+                          "n'a pas pu être lue. Veuillez relire HI_HI_LIM depuis l'appareil.  |it|Non è stato "
+                          "possibile inviare il nuovo valore 3.4e+38 di HI_HI_LIM né leggere il valore precedente di "
+                          "HI_HI_LIM. Rileggere HI_HI_LIM dal dispositivo.  |es|No se ha podido enviar el nuevo valor "
+                          "3.4e+38 de HI_HI_LIM ni leer el valor anterior de HI_HI_LIM. Vuelva a leer HI_HI_LIM del "
+                          "aparato.\""));
+            }
+
+            for (const auto& [name, value] : frame.dataSet().values()) {
+                const auto type = frame.dataSet().type(name);
+                EXPECT_EQ(dtmframe::formatValue(value, type), dtmframe::formatValue(data.at(name), type)) << name;
+            }
+            const std::vector<std::string> written = c.get == 2 ? std::vector<std::string>{"write_func1_AI_hi_hi_lim"}
+                                                                : std::vector<std::string>{};
+            std::vector<std::string> commands;
+            for (const dtmframe::DeviceTransfer& transfer : frame.device().transfers())
+                commands.push_back(transfer.command);
+            EXPECT_EQ(commands, written);
+            for (std::size_t i = 0; i < 2; ++i) {
+                const auto type = frame.dataSet().type(limits[i]);
+                EXPECT_EQ(dtmframe::formatValue(frame.device().value(limits[i]), type),
+                          i == 0 && c.get == 2 ? presets[0] : dtmframe::formatValue(device[i], type))
+                    << limits[i];
+            }
         }
     }
 }
