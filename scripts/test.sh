@@ -22,8 +22,10 @@ cmake --build build-test -j"$(nproc)"
   cd build-test
   ctest --output-on-failure -j"$(nproc)"
 )
-# Copies of library objects used on several threads: the object library and
-# its thread test, built alone with ThreadSanitizer.
+# The thread tests, built alone with ThreadSanitizer with what they need:
+# copies of the object library's objects used on several threads, and the
+# frame library's load of the module (with the trial program) on eight
+# threads of a host that forks, reaps every child and switches SIGCHLD.
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DDTM_THREAD_CHECK=ON >/dev/null
 cmake --build build-tsan -j"$(nproc)"
 (cd build-tsan && ctest --output-on-failure)
