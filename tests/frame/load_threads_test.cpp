@@ -105,8 +105,8 @@ std::string useModule(const std::filesystem::path& module)
 
 // Forks a child that ends at once, then reaps whichever child of the
 // process ends first, the trial program and the loader the frame asks
-// among them, until told to stop; counts what it reaped that it did not
-// fork.
+// among them, until told to stop, and then what is left of its own; counts
+// what it reaped that it did not fork.
 class Reaper {
 public:
     Reaper() : m_thread([this] { run(); }) {}
@@ -132,6 +132,8 @@ private:
             while ((reaped = ::waitpid(-1, nullptr, 0)) < 0 && errno == EINTR) {
             }
             if (reaped > 0 && reaped != child) ++m_othersReaped;
+        }
+        while (::waitpid(-1, nullptr, 0) > 0 || errno == EINTR) {
         }
     }
 
