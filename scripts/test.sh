@@ -27,12 +27,14 @@ step "running the tests under AddressSanitizer/UBSan (ctest in build-test: a lin
   cd build-test
   ctest --output-on-failure -j"$(nproc)"
 )
-# Copies of library objects used on several threads: the object library and
-# its thread test, built alone with ThreadSanitizer.
-step "building the object library and its thread test with ThreadSanitizer (build-tsan)"
+# The thread tests, built alone with ThreadSanitizer with what they need:
+# copies of the object library's objects used on several threads, and the
+# frame library's load of the module (with the trial program) on eight
+# threads of a host that forks, reaps every child and switches SIGCHLD.
+step "building the thread tests with ThreadSanitizer: the object library, the frame library's load in a forking host (build-tsan)"
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DDTM_THREAD_CHECK=ON >/dev/null
 cmake --build build-tsan -j"$(nproc)"
-step "running the thread test under ThreadSanitizer"
+step "running the thread tests under ThreadSanitizer"
 (cd build-tsan && ctest --output-on-failure)
 # The optimiser warns of things the debug build never sees: the release build,
 # tests and benchmarks included, must be as quiet.
