@@ -257,7 +257,10 @@ TEST_F(RegistryStoreTest, ARegisterOutOfMemoryIsOneLine)
     ASSERT_LT(start, end);
     std::cout << "limits walked: " << start << " KB to " << end << " KB\n";
     const long step = std::max((end - start) / 64, 16L);
-    const std::regex cause("dtmframe: .*(out of memory|Cannot allocate memory|failed to map segment from shared object).*\n");
+    // The program's own words, or, where the module or the trial program's
+    // loader cannot be mapped at all, the loader's.
+    const std::regex cause("dtmframe: (out of memory|DllRegisterServer failed \\(0x(80040201|8007000E)\\): out of memory|"
+                           "cannot load module .*(failed to map segment from shared object|Cannot allocate memory).*)\n");
     int failed = 0;
     for (long kb = start; kb < end; kb += step) {
         const ProgramRun result = limited(kb, "register");

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -1177,6 +1178,52 @@ TEST_F(RegistryTest, AStoreIsJudgedBeforeAnythingIsMadeAndItsFileToo) {
         ASSERT_EQ(::chown(m_store.c_str(), 0, 0), 0);
     }
     fs::current_path(working);
+}
+
+// A user who is not root, refused for another user's store file, is told
+// what she can do: in a folder of her own, remove or rename it; elsewhere,
+// use a folder of her own.
+TEST_F(RegistryTest, AnotherUsersStoreFileInAFolderOfHerOwnMayBeRemovedOrRenamed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root gives a file to another user";
+    constexpr uid_t kUser = kOtherUser - 1;
+    ASSERT_EQ(::chmod(m_directory.c_str(), 0755), 0);
+    const struct {
+        const char* what;
+        uid_t folderOwner;
+        std::string remedy;
+    } cases[] = {
+        {"in a folder of hers", kUser, "; it is in a folder of yours: remove or rename it"},
+        {"in root's folder", 0, "; only root can change that: use a folder of your own"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::error_code ignored;
+        fs::remove_all(m_store.parent_path(), ignored);
+        fs::create_directory(m_store.parent_path());
+        ASSERT_EQ(::chown(m_store.parent_path().c_str(), c.folderOwner, c.folderOwner), 0);
+        writeBytes(m_store, storeText({"K LM", "K CU"}));
+        ASSERT_EQ(::chown(m_store.c_str(), kOtherUser, kOtherUser), 0);
+        int channel[2];
+        ASSERT_EQ(::pipe(channel), 0);
+        const int status = inChild([&] {
+            ::close(channel[0]);
+            if (::setgroups(0, nullptr) != 0 || ::setgid(kUser) != 0 || ::setuid(kUser) != 0) return 1;
+            const std::string problem = winshim::registryReadProblem();
+            return ::write(channel[1], problem.data(), problem.size()) == ssize_t(problem.size()) ? 0 : 2;
+        });
+        ::close(channel[1]);
+        std::string problem;
+        char buffer[4096];
+        for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;) problem.append(buffer, std::size_t(got));
+        ::close(channel[0]);
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(problem.rfind(m_store.string() + ": another user can change the store: the file " + m_store.string() +
+                                    " belongs to user " + std::to_string(kOtherUser),
+                                0),
+                  0u)
+            << problem;
+        EXPECT_TRUE(problem.ends_with(c.remedy)) << problem;
+    }
 }
 
 // The store is read through the descriptor that was judged: a file that

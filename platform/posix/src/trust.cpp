@@ -122,16 +122,24 @@ std::string writersAndRemedy(const std::string& writers, const std::string& path
            (sticky ? "" : mayChange ? "; chmod go-w " + path + " leaves it to its owner" : kOwnFolder);
 }
 
+// What a user who is not root can do about a file or link of another user
+// in a folder of the user's own.
+const std::string kInOwnFolder = "; it is in a folder of yours: remove or rename it";
+
 // Why what lstat found at path (or fstat on fd, open on it) lets another
-// user replace what is reached through it, or empty.
-std::string untrusted(const std::string& path, const struct stat& status, int fd = -1)
+// user replace what is reached through it, or empty; folder is the status
+// of the folder it is in, where known.
+std::string untrusted(const std::string& path, const struct stat& status, int fd = -1,
+                      const struct stat* folder = nullptr)
 {
     const std::string what = S_ISLNK(status.st_mode) ? "the link " : S_ISDIR(status.st_mode) ? "the folder " : "the file ";
-    if (status.st_uid != 0 && status.st_uid != ::geteuid())
+    if (status.st_uid != 0 && status.st_uid != ::geteuid()) {
+        const bool inOwnFolder = !S_ISDIR(status.st_mode) && folder && folder->st_uid == ::geteuid();
         return what + path + " belongs to " + userShown(status.st_uid) +
-               (::geteuid() != 0 ? kOwnFolder
+               (::geteuid() != 0 ? inOwnFolder ? kInOwnFolder : kOwnFolder
                                  : "; chown " + std::string(S_ISLNK(status.st_mode) ? "-h " : "") + "root " + path +
                                        " leaves it to root");
+    }
     // A link cannot be changed, only replaced in its folder.
     if (S_ISLNK(status.st_mode)) return {};
     // In a sticky folder only an entry's owner replaces it, and that owner is
@@ -201,7 +209,7 @@ PathWalk walkPath(const std::string& path, bool throughMissing)
             continue;
         }
         // The first cause is kept; the walk goes on to see what is there.
-        if (found.cause.empty()) found.cause = untrusted(next, status);
+        if (found.cause.empty()) found.cause = untrusted(next, status, -1, &found.status);
         if (S_ISLNK(status.st_mode)) {
             std::error_code error;
             const std::string target = std::filesystem::read_symlink(next, error).string();

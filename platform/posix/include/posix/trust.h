@@ -10,7 +10,8 @@
 // A refusal names the entry, who else can write it and by what mode (a
 // group by number and name), and what this process can do about it: as
 // root, the chown or chmod that leaves it to its owner; as another user, a
-// chmod of its own entry, else a folder of its own.
+// chmod of its own entry, a remove or rename of another user's file or
+// link in a folder of its own, else a folder of its own.
 #pragma once
 
 #include <sys/stat.h>
