@@ -7,9 +7,11 @@
 #   to whichever bound it meets first:
 #     siblings: keys below one root, a line each;
 #     chains: lines each naming a chain of keys 512 deep;
-#     values8, values9, values17: keys with that many values each, named
-#       by one or two letters or digits (past seven names, a key's values
-#       take an index);
+#     values8, values9, values17, values33: keys with that many values
+#       each, named by one or two letters or digits (past seven names, a
+#       key's values take an index);
+#     chains8values17: lines each naming a chain of keys 8 deep, the last
+#       with 17 values;
 #     long names: keys with 9 values each of 100-byte names and data;
 #   what each comes to for a key or value beyond an empty store's run is
 #   shown beside it. A register on chains fails, as its write, with each key
@@ -67,6 +69,8 @@ shape values8 8 0 0
 shape values9 9 0 0
 shape long 9 100 0
 shape values17 17 0 0
+shape values33 33 0 0
+shape chains8values17 17 0 8
 
 # Peak resident memory (KB), processor time (s) and exit status of a
 # command on a copy of a store.
@@ -85,7 +89,7 @@ seconds() { # the least of three runs
 echo "bounds (this tree's): $((size >> 20)) MiB, $bound keys and values"
 empty=$(peak empty unregister | cut -d' ' -f1)
 echo "an empty store: $((empty / 1024)) MB"
-for store in siblings chains values8 values9 values17 long; do
+for store in siblings chains values8 values9 values17 values33 chains8values17 long; do
   entries=$(cat "$work/$store.entries")
   line="$store ($entries keys and values, $(($(stat -c %s "$work/$store") / 1000000)) MB):"
   for command in unregister register; do

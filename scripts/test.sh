@@ -44,6 +44,9 @@ cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DDTM_BUILD_TESTS=ON -DDT
 cmake --build build-release -j"$(nproc)"
 step "checking an install of the release build: the hosts run from a fresh prefix, the project as a subproject, a user's own build"
 tests/install/check.sh build-release
+# A register under address-space limits (ulimit -v), which a sanitized
+# program cannot start under: its test runs in the release build.
+build-release/bin/test_frame --gtest_filter=RegistryStoreTest.ARegisterOutOfMemoryIsOneLine
 # A thousand copies of the module with a byte changed at random, each run
 # with items and dump by the release build and driven by its test program
 # (the suite runs a few under the sanitizers, where a copy costs seconds).

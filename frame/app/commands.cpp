@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <new>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -105,6 +106,7 @@ void checkRegistryStore(const std::string& key)
     const LONG status = RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &handle);
     if (status == ERROR_SUCCESS) RegCloseKey(handle);
     if (status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND) return;
+    if (status == ERROR_NOT_ENOUGH_MEMORY) throw std::bad_alloc();
     if (const std::string cause = winshim::registryReadProblem(); !cause.empty())
         throw FrameError("the registry store cannot be read: " + cause + registryStoreNamed());
     throw FrameError(registryProblem(status) + registryStoreNamed());
@@ -134,13 +136,16 @@ private:
 // The module answers only that it failed; the cause its registry reported
 // as it failed names it: a store it could not write, in the system's own
 // words, a key that another process deleted meanwhile, or a registration
-// key with subkeys, which unregister does not delete. Without one (a module that
-// reports nothing), a write that stops short names what keeps the store from
-// being written now, if anything does.
+// key with subkeys, which unregister does not delete, or memory that ran out
+// (which the module may answer itself). Without one (a module that reports
+// nothing), a write that stops short names what keeps the store from being
+// written now, if anything does.
 [[noreturn]] void registrationFailed(const char* call, HRESULT result, const std::optional<RegistryFailure>& failure)
 {
     std::string message = std::string(call) + " failed (" + hresultText(result) + ")";
-    if (failure && failure->code == ERROR_KEY_DELETED) {
+    if (result == E_OUTOFMEMORY || (failure && failure->code == ERROR_NOT_ENOUGH_MEMORY)) {
+        message += ": out of memory";
+    } else if (failure && failure->code == ERROR_KEY_DELETED) {
         message += ": another process deleted the registration key meanwhile" + registryStoreNamed();
     } else if (failure && failure->code == ERROR_KEY_HAS_CHILDREN) {
         message += ": the registration key has subkeys, which are not deleted with it" + registryStoreNamed();
@@ -537,6 +542,8 @@ extern "C" void winshim_registry_failure_v1(LONG code, const char* cause)
     try {
         first->emplace(dtmframe::app::RegistryFailure{code, cause ? cause : ""});
     } catch (...) {
-        // Without memory for the cause, the failure is judged afterwards.
+        // Without memory for the cause, its code alone is kept (an empty
+        // text takes none), and the cause judged afterwards.
+        first->emplace(dtmframe::app::RegistryFailure{code, {}});
     }
 }

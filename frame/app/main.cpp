@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <new>
 #include <sstream>
+#include <string_view>
 
 #include <CLI/CLI.hpp>
 
@@ -56,9 +58,20 @@ std::string oneLine(std::string text)
     return escapedText(text);
 }
 
-int fail(int code, const std::string& message)
+// The line that says memory ran out, written without taking any.
+int failOutOfMemory()
 {
-    std::cerr << kProgram << ": " << oneLine(message) << '\n';
+    std::fputs("dtmframe: out of memory\n", stderr);
+    return kExitFailure;
+}
+
+int fail(int code, std::string_view message)
+{
+    try {
+        std::cerr << kProgram << ": " << oneLine(std::string(message)) << '\n';
+    } catch (const std::bad_alloc&) {
+        return failOutOfMemory();
+    }
     return code;
 }
 
@@ -267,6 +280,8 @@ int main(int argc, char** argv)
         return execute(app.get_subcommands().front()->get_name(), request);
     } catch (const UsageError& error) {
         return fail(kExitUsage, error.what());
+    } catch (const std::bad_alloc&) {
+        return failOutOfMemory();
     } catch (const std::exception& error) {
         return fail(kExitFailure, error.what());
     } catch (...) {

@@ -1,6 +1,7 @@
 #include "frame/registry.h"
 
 #include <cstdio>
+#include <new>
 
 #include "frame/error.h"
 #include "win/registry_store_access.h"
@@ -33,6 +34,7 @@ std::optional<std::vector<RegistryValue>> readRegistryKey(HKEY root, const std::
     std::vector<winshim::RegistryKeyValue> read;
     const LONG status = winshim::readRegistryKey(root, subKey.c_str(), read);
     if (status == ERROR_FILE_NOT_FOUND) return std::nullopt;
+    if (status == ERROR_NOT_ENOUGH_MEMORY) throw std::bad_alloc();
     if (status != ERROR_SUCCESS)
         throw FrameError("cannot read registry key '" + subKey + "' (error " + std::to_string(status) + ")");
     std::vector<RegistryValue> values;

@@ -44,6 +44,8 @@ HRESULT DllRegisterServer()
 {
     try {
         return registerModule();
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
     } catch (...) {
         return SELFREG_E_CLASS;
     }
@@ -53,6 +55,8 @@ HRESULT DllUnregisterServer()
 {
     try {
         return unregisterModule();
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
     } catch (...) {
         return SELFREG_E_CLASS;
     }

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -208,6 +209,7 @@ protected:
     void TearDown() override {
         winshim::setRegistryWriteHook(nullptr);
         winshim::setRegistryFolderHook(nullptr);
+        winshim::setRegistryReadHook(nullptr);
         winshim::setRegistryClock(nullptr);
         if (m_previous) {
             setenv("DTM_REGISTRY_FILE", m_previous->c_str(), 1);
@@ -1144,6 +1146,10 @@ TEST_F(RegistryTest, AStoreIsKeptOnlyInAFolderNoOtherUserCanWrite) {
          [&] { ASSERT_EQ(::chmod(m_directory.c_str(), 0777), 0); },
          ": another user can write in its folder " + folder.string() + ": the folder " + m_directory.string() +
              " is writable by others (mode 0777) and not sticky"},
+        {"a folder not there yet, in one others can write but not read",
+         [&] { ASSERT_EQ(::chmod(m_directory.c_str(), 0733), 0); },
+         ": another user can write in its folder " + folder.string() + ": the folder " + m_directory.string() +
+             " is writable by others (mode 0733) and not sticky"},
         {"a folder another user made first, in one others can write as in /tmp",
          [&] {
              ASSERT_EQ(::chmod(m_directory.c_str(), 01777), 0);
@@ -1160,6 +1166,14 @@ TEST_F(RegistryTest, AStoreIsKeptOnlyInAFolderNoOtherUserCanWrite) {
          },
          ": another user can write in its folder " + folder.string() + ": the folder " + folder.string() +
              " is writable by others (mode 0777) and not sticky; chmod go-w " + folder.string() +
+             " leaves it to its owner"},
+        {"a folder others can write but not read",
+         [&] {
+             fs::create_directory(folder);
+             ASSERT_EQ(::chmod(folder.c_str(), 0733), 0);
+         },
+         ": another user can write in its folder " + folder.string() + ": the folder " + folder.string() +
+             " is writable by others (mode 0733) and not sticky; chmod go-w " + folder.string() +
              " leaves it to its owner"},
         {"a sticky folder others can write",
          [&] {
@@ -1228,50 +1242,98 @@ TEST_F(RegistryTest, AStoreIsKeptOnlyInAFolderNoOtherUserCanWrite) {
 }
 
 // A store's folder that is missing in a sticky folder is made exclusively
-// and judged again once made: when another user makes its name there between
-// the judge and the making (here a folder anyone can write), the write goes
-// into it for nothing below it, and is refused in the rule's words.
+// and judged again once made: when another user puts its name there between
+// the judge and the making (a folder anyone can write, or a link to a folder
+// elsewhere), the write goes into it for nothing below it, and is refused in
+// the rule's words.
 TEST_F(RegistryTest, AFolderMadeInAStickyFolderIsJudgedAgainOnceMade) {
     if (::geteuid() != 0) GTEST_SKIP() << "only root gives a folder to another user";
     static fs::path s_taken;
+    static fs::path s_elsewhere;
     s_taken = m_directory / "taken";
+    s_elsewhere = m_directory / "elsewhere";
     ASSERT_EQ(::chmod(m_directory.c_str(), 01777), 0);
     const fs::path store = s_taken / "sub" / "registry";
     setenv("DTM_REGISTRY_FILE", store.c_str(), 1);
-    winshim::setRegistryFolderHook([](const char*) {
-        fs::create_directory(s_taken);
-        ::chmod(s_taken.c_str(), 0777);
-        ::chown(s_taken.c_str(), kOtherUser, kOtherUser);
-    });
-    EXPECT_EQ(makeKey(HKEY_LOCAL_MACHINE, "New"), ERROR_ACCESS_DENIED);
-    winshim::setRegistryFolderHook(nullptr);
-    const std::string problem = winshim::registryWriteProblem();
-    EXPECT_EQ(problem.rfind(store.string() + ": another user can write in its folder " + (s_taken / "sub").string() +
-                                ": the folder " + s_taken.string() + " belongs to user " + std::to_string(kOtherUser),
-                            0),
-              0u)
-        << problem;
-    for (const auto& entry : fs::directory_iterator(s_taken)) ADD_FAILURE() << entry.path() << " was made";
+    const struct {
+        const char* what;
+        winshim::RegistryFolderHook put;
+        std::string entry;  // what the refusal names
+    } cases[] = {
+        {"a folder anyone can write",
+         [](const char*) {
+             fs::create_directory(s_taken);
+             ::chmod(s_taken.c_str(), 0777);
+             ::chown(s_taken.c_str(), kOtherUser, kOtherUser);
+         },
+         "the folder " + s_taken.string()},
+        {"a link to a folder of this user's",
+         [](const char*) {
+             fs::create_directory_symlink(s_elsewhere, s_taken);
+             ::lchown(s_taken.c_str(), kOtherUser, kOtherUser);
+         },
+         "the link " + s_taken.string()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::error_code ignored;
+        fs::remove_all(s_taken, ignored);
+        fs::remove_all(s_elsewhere, ignored);
+        fs::create_directory(s_elsewhere);
+        winshim::setRegistryFolderHook(c.put);
+        EXPECT_EQ(makeKey(HKEY_LOCAL_MACHINE, "New"), ERROR_ACCESS_DENIED);
+        winshim::setRegistryFolderHook(nullptr);
+        const std::string problem = winshim::registryWriteProblem();
+        EXPECT_EQ(problem.rfind(store.string() + ": another user can write in its folder " + (s_taken / "sub").string() +
+                                    ": " + c.entry + " belongs to user " + std::to_string(kOtherUser),
+                                0),
+                  0u)
+            << problem;
+        for (const auto& entry : fs::directory_iterator(s_taken)) ADD_FAILURE() << entry.path() << " was made";
+    }
 }
 
-// A store is judged whole before anything is made: through another user's
-// link in a folder anyone can write, a refused write makes no folder where
-// the link leads. A store file that another user owns or can write is
-// neither read nor written, and is left as it was.
+// A store is judged whole, as the kernel will resolve its path once made,
+// before anything is made: through another user's link in a folder anyone
+// can write, or past a folder to be made in a sticky folder, back out of it
+// and into a folder anyone can write, a refused write makes no folder. A
+// store file that another user owns or can write (named whole, or from the
+// working folder) is neither read nor written, and is left as it was.
 TEST_F(RegistryTest, AStoreIsJudgedBeforeAnythingIsMadeAndItsFileToo) {
     if (::geteuid() != 0) GTEST_SKIP() << "only root gives a link or a file to another user";
     const fs::path shared = m_directory / "shared";
     const fs::path own = m_directory / "own";
+    const fs::path sticky = m_directory / "sticky";
     fs::create_directory(shared);
     fs::create_directory(own);
+    fs::create_directory(sticky);
     ASSERT_EQ(::chmod(shared.c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(sticky.c_str(), 01777), 0);
     fs::create_directory_symlink(own, shared / "dlink");
     ASSERT_EQ(::lchown((shared / "dlink").c_str(), kOtherUser, kOtherUser), 0);
-    setenv("DTM_REGISTRY_FILE", (shared / "dlink" / "newsub" / "store").c_str(), 1);
-    EXPECT_EQ(makeKey(HKEY_LOCAL_MACHINE, "New"), ERROR_ACCESS_DENIED);
-    EXPECT_NE(winshim::registryWriteProblem(), "");
-    EXPECT_FALSE(fs::exists(own / "newsub")) << "a folder was made through the link";
-    EXPECT_TRUE(fs::is_empty(own));
+    const struct {
+        const char* what;
+        std::string store;
+        std::string cause;  // after the store's path
+    } paths[] = {
+        {"through another user's link", (shared / "dlink" / "newsub" / "store").string(),
+         ": another user can write in its folder " + (shared / "dlink" / "newsub").string() + ": the folder " +
+             shared.string() + " is writable by others"},
+        {"into a folder anyone can write, past one to be made in a sticky folder",
+         (sticky / "new" / ".." / ".." / "shared" / "made" / "store").string(),
+         ": another user can write in its folder " + (sticky / "new" / ".." / ".." / "shared" / "made").string() +
+             ": the folder " + shared.string() + " is writable by others"},
+    };
+    for (const auto& c : paths) {
+        SCOPED_TRACE(c.what);
+        setenv("DTM_REGISTRY_FILE", c.store.c_str(), 1);
+        EXPECT_EQ(makeKey(HKEY_LOCAL_MACHINE, "New"), ERROR_ACCESS_DENIED);
+        const std::string problem = winshim::registryWriteProblem();
+        EXPECT_EQ(problem.rfind(c.store + c.cause, 0), 0u) << problem;
+        EXPECT_TRUE(fs::is_empty(own)) << "a folder was made through the link";
+        EXPECT_TRUE(fs::is_empty(sticky)) << "a folder was made in the sticky folder";
+        EXPECT_EQ(std::distance(fs::directory_iterator(shared), fs::directory_iterator()), 1) << "a folder was made";
+    }
 
     setenv("DTM_REGISTRY_FILE", m_store.c_str(), 1);
     {
@@ -1283,11 +1345,14 @@ TEST_F(RegistryTest, AStoreIsJudgedBeforeAnythingIsMadeAndItsFileToo) {
         const char* what;
         mode_t mode;
         uid_t owner;
-        std::string cause;  // after the store's path
+        std::string cause;  // after the store's path, as named
     } cases[] = {
         {"a store others can write", 0666, 0,
          ": another user can change the store: the file " + m_store.string() +
              " is writable by others (mode 0666); chmod go-w " + m_store.string() + " leaves it to its owner"},
+        {"a store others can write but not read", 0662, 0,
+         ": another user can change the store: the file " + m_store.string() +
+             " is writable by others (mode 0662); chmod go-w " + m_store.string() + " leaves it to its owner"},
         {"another user's store", 0600, kOtherUser,
          ": another user can change the store: the file " + m_store.string() + " belongs to user " +
              std::to_string(kOtherUser)},
@@ -1297,41 +1362,159 @@ TEST_F(RegistryTest, AStoreIsJudgedBeforeAnythingIsMadeAndItsFileToo) {
     const std::string lockFile = m_store.string() + ".lock";
     posixio::FileDescriptor lock;
     LockClock::install();
-    for (const auto& c : cases) {
-        for (const bool whileWaiting : {false, true}) {
-            SCOPED_TRACE(std::string(c.what) + (whileWaiting ? ", made so while a write waits for the lock" : ""));
-            const auto makeIt = [&] {
-                ASSERT_EQ(::chmod(m_store.c_str(), c.mode), 0);
-                ASSERT_EQ(::chown(m_store.c_str(), c.owner, c.owner), 0);
-            };
-            if (whileWaiting) {
-                ASSERT_EQ(::chmod(m_store.c_str(), 0600), 0);
-                ASSERT_EQ(::chown(m_store.c_str(), 0, 0), 0);
-                ASSERT_EQ(winshim::registryWriteProblem(), "");
-                lock.reset(open(lockFile.c_str(), O_RDWR | O_CLOEXEC));
-                ASSERT_EQ(flock(lock.get(), LOCK_EX), 0);
-                LockClock::onPause = [&] {
-                    if (!lock.valid()) return;
-                    makeIt();
-                    lock.reset();
+    const fs::path working = fs::current_path();
+    for (const bool relative : {false, true}) {
+        const std::string named = relative ? m_store.filename().string() : m_store.string();
+        setenv("DTM_REGISTRY_FILE", named.c_str(), 1);
+        if (relative) fs::current_path(m_store.parent_path());
+        for (const auto& c : cases) {
+            for (const bool whileWaiting : {false, true}) {
+                SCOPED_TRACE(std::string(c.what) + (relative ? ", named from the working folder" : "") +
+                             (whileWaiting ? ", made so while a write waits for the lock" : ""));
+                const auto makeIt = [&] {
+                    ASSERT_EQ(::chmod(m_store.c_str(), c.mode), 0);
+                    ASSERT_EQ(::chown(m_store.c_str(), c.owner, c.owner), 0);
                 };
+                if (whileWaiting) {
+                    ASSERT_EQ(::chmod(m_store.c_str(), 0600), 0);
+                    ASSERT_EQ(::chown(m_store.c_str(), 0, 0), 0);
+                    ASSERT_EQ(winshim::registryWriteProblem(), "");
+                    lock.reset(open(lockFile.c_str(), O_RDWR | O_CLOEXEC));
+                    ASSERT_EQ(flock(lock.get(), LOCK_EX), 0);
+                    LockClock::onPause = [&] {
+                        if (!lock.valid()) return;
+                        makeIt();
+                        lock.reset();
+                    };
+                    EXPECT_EQ(setValue(HKEY_LOCAL_MACHINE, "v", REG_DWORD, dword(1)), ERROR_ACCESS_DENIED);
+                    EXPECT_FALSE(lock.valid()) << "the write did not wait";
+                } else {
+                    makeIt();
+                }
+                const std::string read = winshim::registryReadProblem();
+                EXPECT_EQ(read.rfind(named + c.cause, 0), 0u) << read;
+                std::vector<winshim::RegistryKeyValue> values;
+                EXPECT_EQ(winshim::readRegistryKey(HKEY_LOCAL_MACHINE, "Kept", values), ERROR_ACCESS_DENIED);
                 EXPECT_EQ(setValue(HKEY_LOCAL_MACHINE, "v", REG_DWORD, dword(1)), ERROR_ACCESS_DENIED);
-                EXPECT_FALSE(lock.valid()) << "the write did not wait";
-            } else {
-                makeIt();
+                EXPECT_EQ(winshim::registryWriteProblem(), read);
+                EXPECT_TRUE(readBytes(m_store) == kept) << "the store changed";
+                struct stat status {};
+                ASSERT_EQ(::stat(m_store.c_str(), &status), 0);
+                EXPECT_EQ(status.st_mode & 0777, c.mode);
+                EXPECT_EQ(status.st_uid, c.owner);
             }
-            const std::string read = winshim::registryReadProblem();
-            EXPECT_EQ(read.rfind(m_store.string() + c.cause, 0), 0u) << read;
-            std::vector<winshim::RegistryKeyValue> values;
-            EXPECT_EQ(winshim::readRegistryKey(HKEY_LOCAL_MACHINE, "Kept", values), ERROR_ACCESS_DENIED);
-            EXPECT_EQ(setValue(HKEY_LOCAL_MACHINE, "v", REG_DWORD, dword(1)), ERROR_ACCESS_DENIED);
-            EXPECT_EQ(winshim::registryWriteProblem(), read);
-            EXPECT_TRUE(readBytes(m_store) == kept) << "the store changed";
-            struct stat status {};
-            ASSERT_EQ(::stat(m_store.c_str(), &status), 0);
-            EXPECT_EQ(status.st_mode & 0777, c.mode);
-            EXPECT_EQ(status.st_uid, c.owner);
         }
+        ASSERT_EQ(::chmod(m_store.c_str(), 0600), 0);
+        ASSERT_EQ(::chown(m_store.c_str(), 0, 0), 0);
+    }
+    fs::current_path(working);
+}
+
+// A user who is not root, refused for another user's store file, is told
+// what she can do: in a folder of her own, remove or rename it; elsewhere,
+// use a folder of her own.
+TEST_F(RegistryTest, AnotherUsersStoreFileInAFolderOfHerOwnMayBeRemovedOrRenamed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root gives a file to another user";
+    constexpr uid_t kUser = kOtherUser - 1;
+    ASSERT_EQ(::chmod(m_directory.c_str(), 0755), 0);
+    const struct {
+        const char* what;
+        uid_t folderOwner;
+        std::string remedy;
+    } cases[] = {
+        {"in a folder of hers", kUser, "; it is in a folder of yours: remove or rename it"},
+        {"in root's folder", 0, "; only root can change that: use a folder of your own"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::error_code ignored;
+        fs::remove_all(m_store.parent_path(), ignored);
+        fs::create_directory(m_store.parent_path());
+        ASSERT_EQ(::chown(m_store.parent_path().c_str(), c.folderOwner, c.folderOwner), 0);
+        writeBytes(m_store, storeText({"K LM", "K CU"}));
+        ASSERT_EQ(::chown(m_store.c_str(), kOtherUser, kOtherUser), 0);
+        int channel[2];
+        ASSERT_EQ(::pipe(channel), 0);
+        const int status = inChild([&] {
+            ::close(channel[0]);
+            if (::setgroups(0, nullptr) != 0 || ::setgid(kUser) != 0 || ::setuid(kUser) != 0) return 1;
+            const std::string problem = winshim::registryReadProblem();
+            return ::write(channel[1], problem.data(), problem.size()) == ssize_t(problem.size()) ? 0 : 2;
+        });
+        ::close(channel[1]);
+        std::string problem;
+        char buffer[4096];
+        for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;) problem.append(buffer, std::size_t(got));
+        ::close(channel[0]);
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(problem.rfind(m_store.string() + ": another user can change the store: the file " + m_store.string() +
+                                    " belongs to user " + std::to_string(kOtherUser),
+                                0),
+                  0u)
+            << problem;
+        EXPECT_TRUE(problem.ends_with(c.remedy)) << problem;
+    }
+}
+
+// The store is read through the descriptor that was judged: a file that
+// another user puts at the store's path between the judge and the open (one
+// of theirs, or one they can write) is not believed, nor written over.
+TEST_F(RegistryTest, AStoreFilePutInPlaceAfterTheJudgeIsNotBelieved) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root gives a file to another user";
+    {
+        Key key;
+        ASSERT_EQ(createKey(HKEY_LOCAL_MACHINE, "Kept", key), ERROR_SUCCESS);
+    }
+    static fs::path s_store;
+    static fs::path s_planted;
+    s_store = m_store;
+    s_planted = m_directory / "planted";
+    const std::string planted = storeText({"K LM", keyLine(1, "Planted"), "K CU"});
+    const struct {
+        const char* what;
+        mode_t mode;
+        uid_t owner;
+        std::string cause;  // after the store's path
+    } cases[] = {
+        {"another user's file", 0600, kOtherUser,
+         ": another user can change the store: the file " + m_store.string() + " belongs to user " +
+             std::to_string(kOtherUser)},
+        {"a file others can write but not read", 0662, 0,
+         ": another user can change the store: the file " + m_store.string() + " is writable by others (mode 0662)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(s_planted, planted);
+        ASSERT_EQ(::chmod(s_planted.c_str(), c.mode), 0);
+        ASSERT_EQ(::chown(s_planted.c_str(), c.owner, c.owner), 0);
+        const std::string kept = readBytes(m_store);
+        // Put in place once, at the first open after a judge.
+        winshim::setRegistryReadHook([](const char*) {
+            fs::rename(s_planted, s_store);
+            winshim::setRegistryReadHook(nullptr);
+        });
+        std::vector<winshim::RegistryKeyValue> values;
+        EXPECT_EQ(winshim::readRegistryKey(HKEY_LOCAL_MACHINE, "Planted", values), ERROR_ACCESS_DENIED);
+        EXPECT_TRUE(values.empty());
+        const std::string read = winshim::registryReadProblem();
+        EXPECT_EQ(read.rfind(m_store.string() + c.cause, 0), 0u) << read;
+        EXPECT_TRUE(readBytes(m_store) == planted);
+
+        writeBytes(s_planted, planted);
+        ASSERT_EQ(::chmod(s_planted.c_str(), c.mode), 0);
+        ASSERT_EQ(::chown(s_planted.c_str(), c.owner, c.owner), 0);
+        ASSERT_EQ(::chmod(m_store.c_str(), 0600), 0);
+        ASSERT_EQ(::chown(m_store.c_str(), 0, 0), 0);
+        writeBytes(m_store, kept);
+        winshim::setRegistryReadHook([](const char*) {
+            fs::rename(s_planted, s_store);
+            winshim::setRegistryReadHook(nullptr);
+        });
+        EXPECT_EQ(setValue(HKEY_LOCAL_MACHINE, "v", REG_DWORD, dword(1)), ERROR_ACCESS_DENIED);
+        EXPECT_TRUE(readBytes(m_store) == planted) << "the planted file was written over";
+        ASSERT_EQ(::chmod(m_store.c_str(), 0600), 0);
+        ASSERT_EQ(::chown(m_store.c_str(), 0, 0), 0);
+        writeBytes(m_store, kept);
     }
 }
 

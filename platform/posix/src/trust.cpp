@@ -93,12 +93,14 @@ std::string groupProblem(const struct stat& status)
 // at path (one of theirs) by its mode, or empty. Its owner's private group
 // lets no one else write, unless the entry has an access control list: its
 // group bits are then the list's mask, and the users and groups it names
-// may write.
-std::string otherWriters(const std::string& path, const struct stat& status)
+// may write. The list is asked of the file open on fd where there is one.
+std::string otherWriters(const std::string& path, const struct stat& status, int fd = -1)
 {
     if (status.st_mode & S_IWOTH) return "others";
     if (!(status.st_mode & S_IWGRP)) return {};
-    if (::lgetxattr(path.c_str(), "system.posix_acl_access", nullptr, 0) >= 0 || (errno != ENODATA && errno != ENOTSUP))
+    constexpr const char* kList = "system.posix_acl_access";
+    const ssize_t list = fd >= 0 ? ::fgetxattr(fd, kList, nullptr, 0) : ::lgetxattr(path.c_str(), kList, nullptr, 0);
+    if (list >= 0 || (errno != ENODATA && errno != ENOTSUP))
         return "the users and groups its access control list names";
     if (const std::string group = groupProblem(status); !group.empty()) return "its group " + group;
     return {};
@@ -120,29 +122,48 @@ std::string writersAndRemedy(const std::string& writers, const std::string& path
            (sticky ? "" : mayChange ? "; chmod go-w " + path + " leaves it to its owner" : kOwnFolder);
 }
 
-// Why what lstat found at path lets another user replace what is reached
-// through it, or empty.
-std::string untrusted(const std::string& path, const struct stat& status)
+// What a user who is not root can do about a file or link of another user
+// in a folder of the user's own.
+const std::string kInOwnFolder = "; it is in a folder of yours: remove or rename it";
+
+// Why what lstat found at path (or fstat on fd, open on it) lets another
+// user replace what is reached through it, or empty; folder is the status
+// of the folder it is in, where known.
+std::string untrusted(const std::string& path, const struct stat& status, int fd = -1,
+                      const struct stat* folder = nullptr)
 {
     const std::string what = S_ISLNK(status.st_mode) ? "the link " : S_ISDIR(status.st_mode) ? "the folder " : "the file ";
-    if (status.st_uid != 0 && status.st_uid != ::geteuid())
+    if (status.st_uid != 0 && status.st_uid != ::geteuid()) {
+        const bool inOwnFolder = !S_ISDIR(status.st_mode) && folder && folder->st_uid == ::geteuid();
         return what + path + " belongs to " + userShown(status.st_uid) +
-               (::geteuid() != 0 ? kOwnFolder
+               (::geteuid() != 0 ? inOwnFolder ? kInOwnFolder : kOwnFolder
                                  : "; chown " + std::string(S_ISLNK(status.st_mode) ? "-h " : "") + "root " + path +
                                        " leaves it to root");
+    }
     // A link cannot be changed, only replaced in its folder.
     if (S_ISLNK(status.st_mode)) return {};
     // In a sticky folder only an entry's owner replaces it, and that owner is
     // checked next.
     if (S_ISDIR(status.st_mode) && (status.st_mode & S_ISVTX)) return {};
-    const std::string writers = otherWriters(path, status);
+    const std::string writers = otherWriters(path, status, fd);
     if (writers.empty()) return {};
     return what + path + " is " + writersAndRemedy(writers, path, status);
 }
 
+// The status of a folder that this process would make: its user's own, and
+// no one else's to write.
+struct stat folderToMake()
+{
+    struct stat status {};
+    status.st_mode = S_IFDIR | 0700;
+    status.st_uid = ::geteuid();
+    status.st_gid = ::getegid();
+    return status;
+}
+
 }  // namespace
 
-PathWalk walkPath(const std::string& path)
+PathWalk walkPath(const std::string& path, bool throughMissing)
 {
     PathWalk found;
     std::deque<std::string> left = componentsOf(path);
@@ -162,20 +183,33 @@ PathWalk walkPath(const std::string& path)
     if (::lstat("/", &found.status) != 0) return found;
     found.cause = untrusted("/", found.status);
     int links = 0;
+    // How many folders deep the walk is in folders that it would make.
+    std::size_t toMake = 0;
     while (!left.empty()) {
         const std::string name = std::move(left.front());
         left.pop_front();
         if (name == ".") continue;
         if (name == "..") {
             found.reached = std::filesystem::path(found.reached).parent_path().string();
-            ::lstat(found.reached.c_str(), &found.status);
+            if (toMake > 0) --toMake;
+            if (toMake > 0)
+                found.status = folderToMake();
+            else
+                ::lstat(found.reached.c_str(), &found.status);
             continue;
         }
         const std::string next = (found.reached == "/" ? found.reached : found.reached + '/') + name;
         struct stat status {};
-        if (::lstat(next.c_str(), &status) != 0) return found;
+        if (toMake > 0 || ::lstat(next.c_str(), &status) != 0) {
+            // A name in a folder that would be made is missing too.
+            if (!throughMissing || (toMake == 0 && errno != ENOENT)) return found;
+            if (toMake++ == 0) found.makeIn.push_back({found.reached, found.status});
+            found.reached = next;
+            found.status = folderToMake();
+            continue;
+        }
         // The first cause is kept; the walk goes on to see what is there.
-        if (found.cause.empty()) found.cause = untrusted(next, status);
+        if (found.cause.empty()) found.cause = untrusted(next, status, -1, &found.status);
         if (S_ISLNK(status.st_mode)) {
             std::error_code error;
             const std::string target = std::filesystem::read_symlink(next, error).string();
@@ -231,6 +265,26 @@ std::string othersCanWriteIn(const std::string& folder)
 std::string othersCanWriteIn(const std::string& folder, const PathWalk& walked)
 {
     return placeProblem(folder, walked, true);
+}
+
+std::string othersCanWriteOnceMade(const std::string& folder, const PathWalk& walked, bool stickyPasses)
+{
+    if (!walked.cause.empty()) return folder + ": " + walked.cause;
+    for (const PathWalk::Place& place : walked.makeIn) {
+        if (stickyPasses && (place.status.st_mode & S_ISVTX)) continue;
+        const std::string writers = otherWriters(place.folder, place.status);
+        if (!writers.empty())
+            return folder + ", which is missing and can be made in " + place.folder + ", " +
+                   writersAndRemedy(writers, place.folder, place.status);
+    }
+    return placeProblem(folder, walked, true);
+}
+
+std::string othersCanChange(int fd, const std::string& path)
+{
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) return "the file " + path + " cannot be looked at: " + std::strerror(errno);
+    return untrusted(path, status, fd);
 }
 
 }  // namespace posixio

@@ -224,12 +224,14 @@ LONG answerValue(const Value& value, DWORD* type, LPBYTE data, DWORD* size) {
     return ERROR_SUCCESS;
 }
 
-// The calls answer error codes, never exceptions.
+// The calls answer error codes, never exceptions; memory that ran out is
+// reported as the cause.
 template <typename Call>
 LONG guarded(Call&& call) noexcept {
     try {
         return call();
     } catch (const std::bad_alloc&) {
+        winshim::registry::report(ERROR_NOT_ENOUGH_MEMORY, winshim::registry::kOutOfMemory);
         return ERROR_NOT_ENOUGH_MEMORY;
     } catch (...) {
         return ERROR_BADDB;
@@ -441,6 +443,8 @@ LONG winshim::readRegistryKey(HKEY root, const char* subKey, std::vector<Registr
 std::string winshim::registryReadProblem() {
     try {
         return winshim::registry::readProblem();
+    } catch (const std::bad_alloc&) {
+        return winshim::registry::kOutOfMemory;
     } catch (const std::exception& error) {
         return error.what();
     }
@@ -449,6 +453,8 @@ std::string winshim::registryReadProblem() {
 std::string winshim::registryWriteProblem() {
     try {
         return winshim::registry::writeProblem();
+    } catch (const std::bad_alloc&) {
+        return winshim::registry::kOutOfMemory;
     } catch (const std::exception& error) {
         return error.what();
     }

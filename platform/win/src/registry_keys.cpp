@@ -117,18 +117,28 @@ template class NamedList<Value>;
 template class NamedList<Key>;
 
 Key::~Key() {
-    // The keys below move into one list, each giving up its own subkeys to
-    // it before it is destroyed, so no destructor goes deeper than this one.
+    // Each key below gives up its subkeys before it is freed, so no
+    // destructor goes deeper than this one. The keys still to free are a
+    // list; a key taken from its end that has subkeys frees them first: the
+    // rest of its list, if any, it carries in place of its subkeys, and it
+    // takes the place of the first of them, so that it is freed after them
+    // and its list is taken up then. Keys only move within the room their
+    // lists have, so nothing is allocated.
     if (m_subkeys.entries().empty()) return;
-    std::vector<Key> below = m_subkeys.take();
-    while (!below.empty()) {
-        if (below.back().subkeys().empty()) {
-            below.pop_back();
-            continue;
+    std::vector<Key> list = m_subkeys.take();
+    Key key;
+    while (!list.empty()) {
+        key = std::move(list.back());
+        list.pop_back();
+        for (std::vector<Key> below = key.m_subkeys.take(); !below.empty(); below = key.m_subkeys.take()) {
+            if (list.empty()) {
+                list = std::move(below);
+                break;
+            }
+            key.m_subkeys.hold(std::move(list));
+            std::swap(key, below.front());
+            list = std::move(below);
         }
-        Key last = std::move(below.back());
-        below.pop_back();
-        for (Key& subkey : last.m_subkeys.take()) below.push_back(std::move(subkey));
     }
 }
 

@@ -48,6 +48,9 @@ public:
     bool remove(std::string_view name);
     // The entries, the list left empty.
     std::vector<Entry> take();
+    // Holds entries, without an index, in an empty list (as a key being
+    // freed carries the keys still to free).
+    void hold(std::vector<Entry>&& entries) noexcept { m_entries = std::move(entries); }
 
 private:
     using Index = std::map<std::string, std::size_t, NameOrder>;  // name -> place
@@ -57,7 +60,7 @@ private:
 };
 
 // A key with its values and subkeys. A key frees the keys below it without
-// recursion.
+// recursion and without taking memory, which may have run out.
 class Key {
 public:
     Key() = default;

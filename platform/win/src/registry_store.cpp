@@ -14,10 +14,10 @@
 
 namespace winshim::registry {
 
-void report(LONG code, const std::string& cause) {
+void report(LONG code, const char* cause) noexcept {
     if (const auto collector = reinterpret_cast<decltype(&winshim_registry_failure_v1)>(
             ::dlsym(RTLD_DEFAULT, "winshim_registry_failure_v1"))) {
-        collector(code, cause.c_str());
+        collector(code, cause);
     }
 }
 

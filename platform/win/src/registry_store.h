@@ -67,8 +67,12 @@ using Change = std::function<LONG(Store& store, bool& changed)>;
 LONG updateStore(const Change& change, LockWait* wait = nullptr);
 
 // Hands a failure to the program's collector (win/registry_store_access.h),
-// when the program has one.
-void report(LONG code, const std::string& cause);
+// when the program has one; the cause given as a text takes no memory.
+void report(LONG code, const char* cause) noexcept;
+inline void report(LONG code, const std::string& cause) { report(code, cause.c_str()); }
+
+// The cause of a failure for want of memory, in the words of every message.
+constexpr const char* kOutOfMemory = "out of memory";
 
 // Goes through a write that changes nothing, stopping before it would
 // replace the store: the system's cause of the first step that fails, with

@@ -7,6 +7,7 @@
 #include "registry_store_path.h"
 
 #include "posix/file_descriptor.h"
+#include "posix/trust.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -65,11 +66,14 @@ bool temporarySuffixCharacter(char c) {
 
 // Reads the store file whole, in one pass, into memory of about its size; a
 // failure's cause, with the file, goes to cause. The open cannot wait (a
-// FIFO, a device); anything but a regular file, and a file larger than a
-// store may be, is refused before it is read.
+// FIFO, a device); anything but a regular file, a file that another user
+// owns or can write (as the open file is: one put at the path since the
+// path was judged is not believed), and a file larger than a store may be,
+// is refused before it is read.
 LONG readFile(const std::string& path, std::string& text, bool& exists, std::string& cause) {
     text.clear();
     exists = false;
+    seams::beforeReadingStore(path.c_str());
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (!file.valid()) {
         const int error = errno;
@@ -85,6 +89,10 @@ LONG readFile(const std::string& path, std::string& text, bool& exists, std::str
     if (const std::string problem = typeProblem(status.st_mode); !problem.empty()) {
         cause = path + ": " + problem;
         return ERROR_BADDB;
+    }
+    if (const std::string problem = posixio::othersCanChange(file.get(), path); !problem.empty()) {
+        cause = path + ": " + kOthersCanChange + problem;
+        return ERROR_ACCESS_DENIED;
     }
     exists = true;
     const auto refuse = [&] {

@@ -13,7 +13,9 @@
 namespace winshim::registry {
 
 // Reads the store in the file at path; a file that does not exist is an
-// empty store. A failure's cause, with the file, goes to cause.
+// empty store. The file is judged as it is open, by the rule that judged
+// its path (checkStoreFile), and refused as that refuses it. A failure's
+// cause, with the file, goes to cause.
 LONG loadStore(const std::string& path, Store& store, std::string& cause);
 
 // Writes the new store beside the old one with the old one's mode, syncs it

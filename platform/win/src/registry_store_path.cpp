@@ -67,17 +67,6 @@ namespace {
 // on a path that passed the judge does.
 bool ownEntry(const struct stat& status) { return status.st_uid == 0 || status.st_uid == ::geteuid(); }
 
-// Whether a folder, as walked, is missing and would be made in a sticky
-// folder that others can write, as in /tmp, the way there passing the rule. The rule
-// refuses such a place, as another user could make the folder first; the
-// store may use it, because the store makes its folder itself, exclusively:
-// what it makes is its user's own, and no one else can rename or remove it
-// there, and a name that another user made first is theirs, refused when
-// what was made is judged again.
-bool missingInStickyFolder(const posixio::PathWalk& walk) {
-    return !walk.whole && walk.cause.empty() && S_ISDIR(walk.status.st_mode) && (walk.status.st_mode & S_ISVTX);
-}
-
 }  // namespace
 
 LONG makeFolder(const std::string& path, std::string& cause) {
@@ -120,9 +109,8 @@ LONG makeFolder(const std::string& path, std::string& cause) {
 
 LONG checkFolder(const std::string& path, std::string& cause, bool made) {
     const std::string folder = directoryOf(path);
-    const posixio::PathWalk walk = posixio::walkPath(folder);
-    const std::string problem = posixio::othersCanWriteIn(folder, walk);
-    if (problem.empty() || (!made && missingInStickyFolder(walk))) return ERROR_SUCCESS;
+    const std::string problem = posixio::othersCanWriteOnceMade(folder, posixio::walkPath(folder, true), !made);
+    if (problem.empty()) return ERROR_SUCCESS;
     cause = path + ": another user can write in its folder " + problem +
             " (DTM_REGISTRY_FILE may name a store in a folder of your own)";
     return ERROR_ACCESS_DENIED;
@@ -133,7 +121,7 @@ LONG checkStoreFile(const std::string& path, std::string& cause) {
     if (::lstat(path.c_str(), &status) != 0) return ERROR_SUCCESS;
     const posixio::PathWalk walk = posixio::walkPath(path);
     if (walk.cause.empty()) return ERROR_SUCCESS;
-    cause = path + ": another user can change the store: " + walk.cause;
+    cause = path + ": " + kOthersCanChange + walk.cause;
     return ERROR_ACCESS_DENIED;
 }
 

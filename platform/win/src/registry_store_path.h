@@ -31,14 +31,20 @@ LONG makeFolder(const std::string& path, std::string& cause);
 // A store is kept only in a folder that no other user can write, by the
 // rule that judges the trial program's places (posix/trust.h): another user
 // could otherwise put a store of theirs, or a link, where this one is read
-// and written. A folder that is not there is judged where it would be made,
-// before a write makes it: a missing folder in a sticky folder passes, and
-// holds an empty store, until it is made; made is the judge after making,
-// which it no longer passes.
+// and written. The folder's path is judged whole, as the kernel will
+// resolve it once its missing folders are made, before a write makes any:
+// each missing folder where it would be made, and what the path reaches
+// past it ("new/../../shared/made" passes through shared). A missing folder
+// in a sticky folder passes, and holds an empty store, until it is made
+// (exclusively, its maker's alone); made is the judge after making, which
+// it no longer passes.
 LONG checkFolder(const std::string& path, std::string& cause, bool made = false);
 
 // The store names the module a host loads, so a store file that another
-// user owns or can write is neither believed nor written, by the same rule.
+// user owns or can write is neither believed nor written, by the same rule:
+// the path here, the file read again as it is open (loadStore), each cause
+// after the store's path and this.
+constexpr const char* kOthersCanChange = "another user can change the store: ";
 LONG checkStoreFile(const std::string& path, std::string& cause);
 
 // Where a store is read and written: its path, with its folder and its file

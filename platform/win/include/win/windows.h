@@ -75,6 +75,7 @@ constexpr REGSAM KEY_ALL_ACCESS = 0xF003F;
 
 constexpr HRESULT S_OK = 0;
 constexpr HRESULT SELFREG_E_CLASS = static_cast<HRESULT>(0x80040201u);
+constexpr HRESULT E_OUTOFMEMORY = static_cast<HRESULT>(0x8007000Eu);
 
 struct SECURITY_ATTRIBUTES;
 
