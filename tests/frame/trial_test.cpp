@@ -480,9 +480,10 @@ TEST(TrialLoad, AfterTheHostReapsTheTrialProgramNothingIsSignalledByNumber)
     dtmframe::trial::g_killed = nullptr;
 }
 
-// A filter on this process (seccomp) that makes kill, tkill and tgkill fail
-// (EPERM) for any process but itself and its own group: a signal sent by a
-// number reaches nothing. Each process it starts inherits it.
+// A filter on this process (seccomp) that ends it (SIGSYS) where it calls
+// kill, tkill or tgkill for any process but itself and its own group: a
+// signal sent by a number reaches nothing. Each process it starts inherits
+// it.
 bool refuseSignalsByNumber()
 {
     const std::uint32_t self = std::uint32_t(getpid());
@@ -496,7 +497,7 @@ bool refuseSignalsByNumber()
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[0])),
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, 0, 2, 0),
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, self, 1, 0),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
     };
     const sock_fprog program{static_cast<unsigned short>(sizeof filter / sizeof *filter), filter};
@@ -504,7 +505,7 @@ bool refuseSignalsByNumber()
 }
 
 // What the load does to the trial program reaches it and its group through
-// its process descriptor: in a host where a signal sent by a number fails,
+// its process descriptor: in a host that a signal sent by a number ends,
 // whether it reaps every child or ignores SIGCHLD or neither, a trial
 // program that leaves a process in its group and passes, and one that
 // answers too much and runs on, are ended with what they started.
@@ -574,7 +575,8 @@ TEST(TrialLoad, TheTrialProgramAndItsGroupAreSignalledThroughItsDescriptor)
             close(said[0]);
             int status = 0;
             ASSERT_EQ(waitpid(child, &status, 0), child);
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << what;
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                << what << ": " << (WIFSIGNALED(status) ? "ended by signal " + std::to_string(WTERMSIG(status)) : "exited");
             EXPECT_EQ(message, cause.empty() ? "loaded" : "cannot load module '" + module.path() + "': " + cause) << what;
             std::ifstream pids(pidFile);
             std::vector<pid_t> left;
