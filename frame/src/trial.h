@@ -33,7 +33,7 @@ std::string problem(const std::filesystem::path& module, const TrialSettings& se
 std::vector<std::string> trialEnvironment();
 
 // Whether the trial program and the loader asked are started with a process
-// descriptor (clone3), waited for and signalled through it; where the
+// descriptor (clone with CLONE_PIDFD), waited for and signalled through it; where the
 // kernel has none, they are started with posix_spawn, their end is looked
 // at every few milliseconds and they are signalled by number, which a test
 // turns this off to try. The tests also see each SIGKILL sent to one of

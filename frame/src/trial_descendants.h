@@ -1,5 +1,6 @@
-// The trial program's descendants: it is their child subreaper, so it ends
-// them all by killing and reaping its children until it has none.
+// The descendants of a child subreaper (the trial program; the reaper that
+// runs the loader asked where it looks): it ends them all by killing and
+// reaping its children until it has none.
 #pragma once
 
 #include <sys/types.h>
