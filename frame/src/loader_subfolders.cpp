@@ -80,9 +80,12 @@ std::string askLoader(const std::string& interpreter, std::string& output)
 {
     const auto deadline = std::chrono::steady_clock::now() + kLoaderAnswerTime;
     int channel[2];
-    if (::pipe2(channel, O_CLOEXEC | O_NONBLOCK) != 0) return "cannot be asked: " + posixio::systemCause(errno);
+    if (::pipe2(channel, O_CLOEXEC) != 0) return "cannot be asked: " + posixio::systemCause(errno);
     const posixio::FileDescriptor reading(channel[0]);
     posixio::FileDescriptor writing(channel[1]);
+    // This end never blocks; the loader's blocks its writes, so that it
+    // loses nothing it says.
+    if (::fcntl(reading.get(), F_SETFL, O_NONBLOCK) != 0) return "cannot be asked: " + posixio::systemCause(errno);
     // It lists itself, which loads nothing, after it looked for a library
     // to preload in the asked folder alone, saying where (LD_DEBUG=libs).
     const std::string folder(kAskedFolder);
