@@ -185,7 +185,9 @@ DTMFRAME_CHILD_CODE bool nullAs(int target, int mode)
         info = {};
         const bool ended = program >= 0 ? waits[0].revents != 0
                                         : ::waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
-        if (ended && ::waitid(P_PID, id_t(pid), &info, WEXITED) == 0) {
+        // Reaped through its descriptor where it has one.
+        const auto [type, id] = program >= 0 ? std::pair(idtype_t(P_PIDFD), id_t(program)) : std::pair(P_PID, id_t(pid));
+        if (ended && ::waitid(type, id, &info, WEXITED) == 0) {
             say(setup.report, {ChildReport::Ended, info.si_code == CLD_EXITED ? 1 : 0, info.si_status});
             reaped = true;
         }
