@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "frame/module.h"
 
@@ -26,12 +27,18 @@ inline constexpr const char* kProgramVariable = "DTMFRAME_TRIAL";
 // trial passed. A negative time limit refuses it.
 std::string problem(const std::filesystem::path& module, const TrialSettings& settings);
 
-// Whether the trial program is waited for and signalled through a process
-// descriptor (pidfd_open); where the kernel has none, its end is looked at
-// every few milliseconds and it is signalled by its number, which a test
-// turns this off to try. The tests also see each SIGKILL sent to it (group:
-// to its process group), through its descriptor or by its number. Seams,
-// see load_steps.h.
+// The environment the trial program is given: this process's, each entry
+// as it is, in its order (the loader asked where the trial program's
+// loader looks is given the same).
+std::vector<std::string> trialEnvironment();
+
+// Whether the trial program and the loader asked are started with a process
+// descriptor (clone with CLONE_PIDFD), waited for and signalled through it; where the
+// kernel has none, they are started with posix_spawn, their end is looked
+// at every few milliseconds and they are signalled by number, which a test
+// turns this off to try. The tests also see each SIGKILL sent to one of
+// them (group: to its process group), through its descriptor or by its
+// number. Seams, see load_steps.h.
 #ifdef DTMFRAME_SEAMS
 extern bool g_processDescriptors;
 extern void (*g_killed)(bool throughDescriptor, bool group);

@@ -1,101 +1,184 @@
 #include "trial_descendants.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
-#include <filesystem>
-#include <sstream>
-#include <string>
+#include <cstddef>
+#include <cstring>
 
-#include "posix/file_descriptor.h"
-
+// Every function here but children() is safe to call in a child of a
+// process of many threads before it runs a program: it allocates nothing
+// and makes only the system's calls.
 namespace dtmframe::trial {
 
 namespace {
 
-// A file of /proc, read at once; nullopt when it cannot be read (its
-// process or thread ended meanwhile, say).
-std::optional<std::string> procFile(const std::filesystem::path& path)
+// A path built in place: no allocation.
+class PathText {
+public:
+    explicit PathText(const char* start) { add(start); }
+    PathText& add(const char* text)
+    {
+        for (; *text && m_length + 1 < sizeof m_text; ++text) m_text[m_length++] = *text;
+        m_text[m_length] = '\0';
+        return *this;
+    }
+    const char* get() const { return m_text; }
+
+private:
+    char m_text[512] = {};
+    std::size_t m_length = 0;
+};
+
+// A number in text from at, digits alone up to the first that is not one;
+// -1 where there is none.
+long long numberAt(const char* text, std::size_t length, std::size_t& at)
 {
-    const posixio::FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!file.valid()) return std::nullopt;
-    std::string text;
-    char buffer[4096];
+    if (at >= length || text[at] < '0' || text[at] > '9') return -1;
+    long long value = 0;
+    for (; at < length && text[at] >= '0' && text[at] <= '9'; ++at) {
+        if (value > (1LL << 40)) return -1;
+        value = value * 10 + (text[at] - '0');
+    }
+    return value;
+}
+
+// A file of /proc read at once into buffer, at most its size; -1 when it
+// cannot be read (its process or thread ended meanwhile, say).
+ssize_t readFile(const char* path, char* buffer, std::size_t size)
+{
+    const int file = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (file < 0) return -1;
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t read = ::read(file, buffer + got, size - got);
+        if (read < 0 && errno == EINTR) continue;
+        if (read < 0) {
+            ::close(file);
+            return -1;
+        }
+        if (read == 0) break;
+        got += std::size_t(read);
+    }
+    ::close(file);
+    return ssize_t(got);
+}
+
+// The entries of the folder at path, each name given to each (false stops);
+// false when it cannot be read.
+template <typename Each>
+bool eachEntry(const char* path, Each each)
+{
+    const int folder = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return false;
+    alignas(8) char entries[4096];
     for (;;) {
-        const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
+        const long got = ::syscall(SYS_getdents64, folder, entries, sizeof entries);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return std::nullopt;
-        if (got == 0) return text;
-        text.append(buffer, std::size_t(got));
+        if (got <= 0) {
+            ::close(folder);
+            return got == 0;
+        }
+        for (long at = 0; at < got;) {
+            dirent64 entry;
+            std::memcpy(&entry, entries + at, offsetof(dirent64, d_name));
+            const char* name = entries + at + offsetof(dirent64, d_name);
+            at += entry.d_reclen;
+            if (name[0] == '.') continue;
+            if (!each(name)) {
+                ::close(folder);
+                return true;
+            }
+        }
     }
 }
 
-// From the kernel's lists of each thread's children.
-std::optional<std::vector<pid_t>> listedChildren()
+// Adds the number to the list while there is room.
+void add(pid_t pid, pid_t* list, std::size_t room, std::size_t& count)
 {
-    std::vector<pid_t> found;
-    std::error_code error;
-    for (std::filesystem::directory_iterator task(taskFolder(), error), end; !error && task != end; task.increment(error)) {
-        const std::optional<std::string> list = procFile(task->path() / "children");
-        if (!list) return std::nullopt;
-        std::istringstream pids(*list);
-        for (pid_t pid = 0; pids >> pid;) found.push_back(pid);
-    }
-    if (error) return std::nullopt;
-    return found;
+    if (count < room) list[count] = pid;
+    ++count;
 }
 
-// The parent in a process's /proc/PID/stat, "PID (NAME) STATE PARENT ...",
-// whose name may hold any character; nullopt when it is gone.
-std::optional<pid_t> parentOf(const std::filesystem::path& process)
+// From the kernel's lists of each thread's children; false when one cannot
+// be read.
+bool listedChildren(pid_t* list, std::size_t room, std::size_t& count)
 {
-    const std::string stat = procFile(process / "stat").value_or("");
-    const std::size_t nameEnd = stat.rfind(')');
-    if (nameEnd == std::string::npos || nameEnd + 4 > stat.size()) return std::nullopt;
-    const char* parent = stat.data() + nameEnd + 4;  // past ") S "
-    pid_t pid = 0;
-    if (std::from_chars(parent, stat.data() + stat.size(), pid).ec != std::errc()) return std::nullopt;
-    return pid;
+    bool whole = true;
+    const bool read = eachEntry(taskFolder(), [&](const char* task) {
+        char text[4096];
+        const ssize_t got = readFile(PathText(taskFolder()).add("/").add(task).add("/children").get(), text, sizeof text);
+        if (got < 0) return whole = false;
+        // A list longer than the buffer: the numbers read whole, the rest
+        // at the next round.
+        for (std::size_t at = 0; at < std::size_t(got); ++at) {
+            const long long pid = numberAt(text, std::size_t(got), at);
+            if (pid > 0 && at < std::size_t(got)) add(pid_t(pid), list, room, count);
+        }
+        return true;
+    });
+    return read && whole;
 }
 
-// From the parent of each process in /proc.
-std::optional<std::vector<pid_t>> childrenByParent()
+// From the parent of each process in /proc: "PID (NAME) STATE PARENT ...",
+// whose name may hold any character, ends at the last parenthesis.
+bool childrenByParent(pid_t* list, std::size_t room, std::size_t& count)
 {
     const pid_t self = ::getpid();
-    std::vector<pid_t> found;
-    std::error_code error;
-    for (std::filesystem::directory_iterator process("/proc", error), last; !error && process != last; process.increment(error)) {
-        const std::string name = process->path().filename().string();
-        pid_t pid = 0;
-        const auto [end, failed] = std::from_chars(name.data(), name.data() + name.size(), pid);
-        if (failed != std::errc() || end != name.data() + name.size()) continue;
-        if (parentOf(process->path()) == self) found.push_back(pid);
-    }
-    if (error) return std::nullopt;
-    return found;
+    return eachEntry("/proc", [&](const char* name) {
+        std::size_t at = 0;
+        const long long pid = numberAt(name, std::strlen(name), at);
+        if (pid <= 0 || name[at] != '\0') return true;
+        char stat[1024];
+        const ssize_t got = readFile(PathText("/proc/").add(name).add("/stat").get(), stat, sizeof stat);
+        std::size_t nameEnd = std::size_t(got > 0 ? got : 0);
+        while (nameEnd > 0 && stat[nameEnd - 1] != ')') --nameEnd;
+        std::size_t parent = nameEnd + 3;  // past ") S "
+        if (nameEnd > 0 && numberAt(stat, std::size_t(got), parent) == self) add(pid_t(pid), list, room, count);
+        return true;
+    });
 }
 
 }  // namespace
 
+long listChildren(pid_t* list, std::size_t room)
+{
+    std::size_t count = 0;
+    if (listedChildren(list, room, count)) return long(count);
+    count = 0;
+    if (childrenByParent(list, room, count)) return long(count);
+    return -1;
+}
+
 std::optional<std::vector<pid_t>> children()
 {
-    if (std::optional<std::vector<pid_t>> listed = listedChildren()) return listed;
-    return childrenByParent();
+    std::vector<pid_t> found(64);
+    for (;;) {
+        const long count = listChildren(found.data(), found.size());
+        if (count < 0) return std::nullopt;
+        if (std::size_t(count) <= found.size()) {
+            found.resize(std::size_t(count));
+            return found;
+        }
+        found.resize(std::size_t(count) * 2);
+    }
 }
 
 int endDescendants()
 {
     for (;;) {
-        const std::optional<std::vector<pid_t>> left = children();
-        if (!left) return ENOENT;
-        for (const pid_t child : *left) ::kill(child, SIGKILL);
+        pid_t left[256];
+        const long count = listChildren(left, sizeof left / sizeof *left);
+        if (count < 0) return ENOENT;
+        for (long i = 0; i < count && std::size_t(i) < sizeof left / sizeof *left; ++i) ::kill(left[i], SIGKILL);
         // Waits only where every child was killed: one that came since is
         // seen at the next round.
-        const pid_t reaped = ::waitpid(-1, nullptr, left->empty() ? WNOHANG : 0);
+        const pid_t reaped = ::waitpid(-1, nullptr, count == 0 ? WNOHANG : 0);
         if (reaped < 0 && errno == ECHILD) return 0;
         if (reaped < 0 && errno != EINTR) return errno;
     }

@@ -1,9 +1,11 @@
-// The trial program's descendants: it is their child subreaper, so it ends
-// them all by killing and reaping its children until it has none.
+// The descendants of a child subreaper (the trial program; the reaper that
+// runs the loader asked where it looks): it ends them all by killing and
+// reaping its children until it has none.
 #pragma once
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -29,6 +31,11 @@ inline const char* taskFolder()
 // else from the parent of each process in /proc; nullopt when neither can
 // be read.
 std::optional<std::vector<pid_t>> children();
+// The same into list, at most room of them: how many there are (more than
+// room where it was too small), or -1. It allocates nothing and makes only
+// the system's calls, as does endDescendants: a child of a process of many
+// threads may call them.
+long listChildren(pid_t* list, std::size_t room);
 
 // Ends every process left below this one, a child subreaper: each process
 // whose parent ends becomes its child, so killing and reaping its children

@@ -1,17 +1,10 @@
 #include "trial_program.h"
 
 #include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/syscall.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -357,145 +350,7 @@ std::string interpreterProblem(const ScriptLine& line, int links, Judging& judgi
     return envProblem(line.interpreter, line.argument, judging);
 }
 
-// The spawn's file actions, destroyed with the object.
-class SpawnActions {
-public:
-    SpawnActions() : m_error(::posix_spawn_file_actions_init(&m_actions)) {}
-    ~SpawnActions()
-    {
-        if (m_error == 0) ::posix_spawn_file_actions_destroy(&m_actions);
-    }
-    SpawnActions(const SpawnActions&) = delete;
-    SpawnActions& operator=(const SpawnActions&) = delete;
-
-    int error() const { return m_error; }
-    posix_spawn_file_actions_t* get() { return &m_actions; }
-
-private:
-    posix_spawn_file_actions_t m_actions;
-    int m_error;
-};
-
-// A folder that the loader is asked to search, which need not be there: it
-// names it with the subfolders it looks in first.
-constexpr std::string_view kAskedFolder = "/nonexistent/dtmframe-asked";
-// No loader says more than this when it names where it looks.
-constexpr std::size_t kMaxLoaderOutput = 1 << 16;
-// How long the loader is given to answer: it lists itself and ends.
-constexpr std::chrono::seconds kLoaderAnswerTime{10};
-
-// Reads what the loader asked (pid) says on reading until it has ended, and
-// reaps it: why its answer is not to be taken ("was killed (signal 9)"), or
-// empty. Its end is waited for on a process descriptor where there is one,
-// so that a child another thread forks meanwhile, holding the pipe open,
-// holds up nothing; the wait is bounded, and a loader still running then is
-// killed through that descriptor. A loader reaped elsewhere (SIGCHLD ignored,
-// another thread waiting) is judged by what it said.
-std::string loaderAnswer(pid_t pid, const posixio::FileDescriptor& reading, std::string& output)
-{
-    const posixio::FileDescriptor end(g_processDescriptors ? int(::syscall(SYS_pidfd_open, pid, 0)) : -1);
-    ::fcntl(reading.get(), F_SETFL, ::fcntl(reading.get(), F_GETFL) | O_NONBLOCK);
-    const auto deadline = std::chrono::steady_clock::now() + kLoaderAnswerTime;
-    bool ended = false;
-    bool timedOut = false;
-    for (;;) {
-        char buffer[4096];
-        ssize_t got = 0;
-        while (output.size() < kMaxLoaderOutput && (got = ::read(reading.get(), buffer, sizeof buffer)) != 0) {
-            if (got > 0) output.append(buffer, std::size_t(got));
-            else if (errno != EINTR) break;
-        }
-        if (got == 0 || ended || output.size() >= kMaxLoaderOutput) break;
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            timedOut = true;
-            break;
-        }
-        // Without a descriptor its end is looked at every few milliseconds.
-        pollfd waits[2] = {{reading.get(), POLLIN, 0}, {end.get(), POLLIN, 0}};
-        const int wait = int(end.valid() ? left.count() : std::min<std::int64_t>(left.count(), 5));
-        if (::poll(waits, end.valid() ? 2 : 1, wait) < 0 && errno != EINTR) {
-            timedOut = true;
-            break;
-        }
-        siginfo_t info{};
-        if (end.valid()) ended = waits[1].revents != 0;
-        else if (::waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0) ended = info.si_pid == pid;
-        else ended = errno == ECHILD;
-    }
-    // Signalled through its descriptor, or, without one, only while it is
-    // still this process's child, unreaped, so that its number is its own.
-    if (timedOut) {
-        siginfo_t info{};
-        if (end.valid()) ::syscall(SYS_pidfd_send_signal, end.get(), SIGKILL, nullptr, 0);
-        else if (::waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0)
-            ::kill(pid, SIGKILL);
-    }
-    int status = 0;
-    pid_t reaped;
-    while ((reaped = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
-    }
-    if (timedOut) return "did not end within " + std::to_string(kLoaderAnswerTime.count()) + " s";
-    if (reaped != pid) return {};
-    if (WIFSIGNALED(status)) return "was killed (signal " + std::to_string(WTERMSIG(status)) + ")";
-    if (WEXITSTATUS(status) != 0) return "ended with exit code " + std::to_string(WEXITSTATUS(status));
-    return {};
-}
-
 }  // namespace
-
-LoaderSubfolders loaderSubfolders(const std::string& interpreter)
-{
-    const std::string asked = "its interpreter " + interpreter + " cannot be asked where it looks for libraries: ";
-    int channel[2];
-    if (::pipe2(channel, O_CLOEXEC) != 0) return {{}, asked + posixio::systemCause(errno)};
-    posixio::FileDescriptor reading(channel[0]);
-    posixio::FileDescriptor writing(channel[1]);
-    SpawnActions actions;
-    int error = actions.error();
-    if (error == 0) error = ::posix_spawn_file_actions_addopen(actions.get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    if (error == 0) error = ::posix_spawn_file_actions_addopen(actions.get(), STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    if (error == 0) error = ::posix_spawn_file_actions_adddup2(actions.get(), writing.get(), STDERR_FILENO);
-    if (error != 0) return {{}, asked + posixio::systemCause(error)};
-    // It lists itself, which loads nothing, after it looked for a library
-    // to preload in the asked folder alone, saying where (LD_DEBUG=libs).
-    // The trial program's loader is given the same tunables, which choose
-    // the subfolders.
-    const std::string folder(kAskedFolder);
-    std::vector<std::string> arguments = {interpreter, "--library-path", folder, "--preload", "dtmframe-asked.so", "--list",
-                                          interpreter};
-    std::vector<std::string> environment = {"LD_DEBUG=libs"};
-    if (const char* tunables = ::getenv("GLIBC_TUNABLES")) environment.push_back(std::string("GLIBC_TUNABLES=") + tunables);
-    std::vector<char*> argv, envp;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    for (std::string& variable : environment) envp.push_back(variable.data());
-    argv.push_back(nullptr);
-    envp.push_back(nullptr);
-    pid_t pid = 0;
-    if (const int failed = ::posix_spawn(&pid, interpreter.c_str(), actions.get(), nullptr, argv.data(), envp.data()))
-        return {{}, asked + posixio::systemCause(failed)};
-    writing.reset();
-    std::string output;
-    if (std::string cause = loaderAnswer(pid, reading, output); !cause.empty())
-        return {{}, "its interpreter " + interpreter + " " + cause + " when asked where it looks for libraries"};
-    const std::string said = " search path=";
-    const std::size_t line = output.find(said);
-    LoaderSubfolders subfolders;
-    const std::size_t end = line == std::string::npos ? line : output.find_first_of("\t\n", line + said.size());
-    if (end == std::string::npos) return {{}, "its interpreter " + interpreter + " does not say where it looks for libraries"};
-    const std::string list = output.substr(line + said.size(), end - line - said.size());
-    for (std::size_t start = 0; start <= list.size();) {
-        const std::size_t stop = std::min(list.find(':', start), list.size());
-        const std::string_view entry = std::string_view(list).substr(start, stop - start);
-        start = stop + 1;
-        if (entry == kAskedFolder && stop == list.size()) return subfolders;
-        if (!entry.starts_with(folder + '/') || entry.size() == folder.size() + 1)
-            break;
-        subfolders.names.emplace_back(entry.substr(folder.size() + 1));
-    }
-    return {{}, "its interpreter " + interpreter + " says it looks for libraries where this check cannot follow: " +
-                    list.substr(0, 300)};
-}
 
 CheckedProgram checkProgram(const std::filesystem::path& path, std::size_t maxLibraries)
 {

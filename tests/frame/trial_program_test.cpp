@@ -6,6 +6,7 @@
 #include <elf.h>
 #include <grp.h>
 #include <pwd.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -23,6 +24,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/program.h"
@@ -32,6 +34,7 @@
 #include "posix/resolved_path.h"
 #include "posix/trust.h"
 #include "support/damaged_module.h"
+#include "support/processes.h"
 #include "trial.h"
 #include "trial_program.h"
 
@@ -1165,11 +1168,68 @@ TEST(TrialProgramPlace, WhatEnvRunsIsFoundAsEnvFindsItAndJudged)
     }
 }
 
+// This process's environment with entries added after its own, for the
+// life of the object (an entry named twice as well, which setenv cannot
+// make).
+class AddedEnvironment {
+public:
+    explicit AddedEnvironment(const std::vector<std::string>& added) : m_before(environ)
+    {
+        for (char** variable = environ; *variable; ++variable) m_entries.emplace_back(*variable);
+        m_entries.insert(m_entries.end(), added.begin(), added.end());
+        for (std::string& entry : m_entries) m_pointers.push_back(entry.data());
+        m_pointers.push_back(nullptr);
+        environ = m_pointers.data();
+    }
+    ~AddedEnvironment() { environ = m_before; }
+    AddedEnvironment(const AddedEnvironment&) = delete;
+    AddedEnvironment& operator=(const AddedEnvironment&) = delete;
+
+private:
+    char** m_before;
+    std::vector<std::string> m_entries;
+    std::vector<char*> m_pointers;
+};
+
+// What the loader says with LD_DEBUG=libs (and its messages on standard
+// error) running program in this process's environment, each line.
+std::vector<std::string> loaderSays(const std::string& program, const std::string& file)
+{
+    std::vector<std::string> environment;
+    for (char** variable = environ; *variable; ++variable)
+        if (std::string_view(*variable).rfind("LD_DEBUG", 0) != 0) environment.emplace_back(*variable);
+    environment.emplace_back("LD_DEBUG=libs");
+    std::vector<char*> envp;
+    for (std::string& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::string name = program;
+    char* argv[] = {name.data(), nullptr};
+    pid_t pid = 0;
+    const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    EXPECT_EQ(failed, 0);
+    int status = 0;
+    if (failed == 0) {
+        EXPECT_EQ(waitpid(pid, &status, 0), pid);
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::vector<std::string> lines;
+    std::ifstream said(file);
+    for (std::string line; std::getline(said, line);) lines.push_back(line);
+    return lines;
+}
+
 // Every place the loader tries for a library, in its order (as it says
 // with LD_DEBUG=libs running the program, here with every subfolder it
 // looks in there), is one the check judges in that order: a file writable
 // by others in any of them is refused, and is passed over where a file the
-// loader takes comes before it.
+// loader takes comes before it. So in each environment the trial program
+// may have, which chooses the places: the loader's own rules read every
+// entry (of two GLIBC_TUNABLES, the last), and a copy the loader would
+// take in a place it looks in only in another environment is passed over.
 TEST(TrialProgramPlace, EveryPlaceTheLoaderTriesIsJudgedInItsOrder)
 {
     const Scratch scratch;
@@ -1178,65 +1238,83 @@ TEST(TrialProgramPlace, EveryPlaceTheLoaderTriesIsJudgedInItsOrder)
     const std::string needing = "libneeding_library.so";
     std::filesystem::copy_file(TVQ_NEEDING_LIBRARY, scratch / ("a/lib/" + needing));
     std::filesystem::copy_file(TVQ_NEEDED_LIBRARY, scratch / "a/lib/libneeded_library.so");
-    // What the loader says running the program: its first search names
-    // every subfolder of a/bin it looks in, then a/bin.
-    const auto said = [&scratch] {
-        const int status = std::system(("LD_DEBUG=libs " + scratch / "a/bin/p" + " 2>" + scratch / "said").c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        std::vector<std::string> lines;
-        std::ifstream file(scratch / "said");
-        for (std::string line; std::getline(file, line);) lines.push_back(line);
-        return lines;
+    struct Environment {
+        const char* what;
+        std::vector<std::string> added;
     };
-    std::vector<std::string> names;
-    for (const std::string& line : said())
-        if (const std::size_t at = line.find("search path="); at != std::string::npos) {
-            const std::string list = line.substr(at + 12, line.find('\t', at) - at - 12);
-            const std::string folder = scratch / "a/bin";
-            for (std::size_t start = 0; list.compare(start, folder.size() + 1, folder + '/') == 0;) {
-                const std::size_t end = list.find(':', start);
-                names.push_back(list.substr(start + folder.size() + 1, end - start - folder.size() - 1));
-                start = end + 1;
+    const Environment environments[] = {
+        {"this process's", {}},
+        {"LD_HWCAP_MASK=0", {"LD_HWCAP_MASK=0"}},
+        {"two tunables, the mask 0 first", {"GLIBC_TUNABLES=glibc.cpu.hwcap_mask=0", "GLIBC_TUNABLES=glibc.cpu.hwcap_mask=0xff"}},
+        {"two tunables, the mask 0 last", {"GLIBC_TUNABLES=glibc.cpu.hwcap_mask=0xff", "GLIBC_TUNABLES=glibc.cpu.hwcap_mask=0"}},
+        {"the loader's messages sent elsewhere", {"LD_DEBUG=files", "LD_DEBUG_OUTPUT=" + scratch / "elsewhere"}},
+    };
+    // Each subfolder a loader named in any environment so far.
+    std::vector<std::string> everyName;
+    for (const Environment& environment : environments) {
+        SCOPED_TRACE(environment.what);
+        const AddedEnvironment added(environment.added);
+        // What the loader says running the program: its first search names
+        // every subfolder of a/bin it looks in, then a/bin.
+        std::vector<std::string> names;
+        for (const std::string& line : loaderSays(scratch / "a/bin/p", scratch / "said"))
+            if (const std::size_t at = line.find("search path="); at != std::string::npos) {
+                const std::string list = line.substr(at + 12, line.find('\t', at) - at - 12);
+                const std::string folder = scratch / "a/bin";
+                for (std::size_t start = 0; list.compare(start, folder.size() + 1, folder + '/') == 0;) {
+                    const std::size_t end = list.find(':', start);
+                    names.push_back(list.substr(start + folder.size() + 1, end - start - folder.size() - 1));
+                    start = end + 1;
+                }
+                break;
             }
-            break;
-        }
-    EXPECT_EQ(loaderSubfolders(kInterpreter).names, names);
-    for (const std::string folder : {"a/bin", "a/lib"})
-        for (const std::string& name : names) std::filesystem::create_directories(scratch / (folder + "/" + name));
-    std::vector<std::string> tried;
-    for (const std::string& line : said())
-        if (const std::size_t at = line.find("trying file="); at != std::string::npos && line.ends_with("/" + needing))
-            tried.push_back(line.substr(at + 12));
-    // Each subfolder and the folder, of both folders of the run path.
-    ASSERT_EQ(tried.size(), 2 * (names.size() + 1));
-    ASSERT_EQ(tried.back(), scratch / "a/bin/../lib/" + needing);
-    // A loader may name a subfolder twice (x86_64 as the platform and as a
-    // capability): it tries that file twice, one place all the same.
-    std::vector<std::string> places;
-    for (const std::string& place : tried)
-        if (std::find(places.begin(), places.end(), place) == places.end()) places.push_back(place);
-    tried = std::move(places);
+        EXPECT_EQ(loaderSubfolders(kInterpreter).names, names);
+        for (const std::string& name : names)
+            if (std::find(everyName.begin(), everyName.end(), name) == everyName.end()) everyName.push_back(name);
+        for (const std::string folder : {"a/bin", "a/lib"})
+            for (const std::string& name : everyName) std::filesystem::create_directories(scratch / (folder + "/" + name));
+        std::vector<std::string> tried;
+        for (const std::string& line : loaderSays(scratch / "a/bin/p", scratch / "said"))
+            if (const std::size_t at = line.find("trying file="); at != std::string::npos && line.ends_with("/" + needing))
+                tried.push_back(line.substr(at + 12));
+        // Each subfolder and the folder, of both folders of the run path.
+        ASSERT_EQ(tried.size(), 2 * (names.size() + 1));
+        ASSERT_EQ(tried.back(), scratch / "a/bin/../lib/" + needing);
+        // A loader may name a subfolder twice (x86_64 as the platform and as a
+        // capability): it tries that file twice, one place all the same.
+        std::vector<std::string> places;
+        for (const std::string& place : tried)
+            if (std::find(places.begin(), places.end(), place) == places.end()) places.push_back(place);
+        tried = std::move(places);
+        // A sound copy in each place this loader passes by.
+        std::vector<std::string> passedBy;
+        for (const std::string folder : {"a/bin/", "a/bin/../lib/"})
+            for (const std::string& name : everyName)
+                if (std::find(names.begin(), names.end(), name) == names.end()) passedBy.push_back(scratch / folder + name + "/" + needing);
+        for (const std::string& place : passedBy) std::filesystem::copy_file(TVQ_NEEDING_LIBRARY, place);
 
-    const auto unsafe = [](const std::string& place) {
-        const std::string shown = posixio::withDotsResolved(place).string();
-        return "it loads " + shown + ": the file " + shown + " is writable by others (mode 0666); chmod go-w " + shown +
-               " leaves it to its owner";
-    };
-    const auto write = [&](const std::string& place, mode_t mode) {
-        std::filesystem::copy_file(TVQ_NEEDING_LIBRARY, place, std::filesystem::copy_options::overwrite_existing);
-        ASSERT_EQ(::chmod(place.c_str(), mode), 0) << place;
-    };
-    for (std::size_t i = 0; i + 1 < tried.size(); ++i) {
-        write(tried[i], 0666);
-        EXPECT_EQ(checkProgram(scratch / "a/bin/p").cause, unsafe(tried[i])) << tried[i];
-        write(tried[i], 0644);
-        write(tried[i + 1], 0666);
-        EXPECT_EQ(checkProgram(scratch / "a/bin/p").cause, "") << tried[i] << " before " << tried[i + 1];
-        std::filesystem::remove(tried[i]);
-        if (i + 2 < tried.size())
-            std::filesystem::remove(tried[i + 1]);
-        else
-            write(tried[i + 1], 0644);
+        const auto unsafe = [](const std::string& place) {
+            const std::string shown = posixio::withDotsResolved(place).string();
+            return "it loads " + shown + ": the file " + shown + " is writable by others (mode 0666); chmod go-w " + shown +
+                   " leaves it to its owner";
+        };
+        const auto write = [&](const std::string& place, mode_t mode) {
+            std::filesystem::copy_file(TVQ_NEEDING_LIBRARY, place, std::filesystem::copy_options::overwrite_existing);
+            ASSERT_EQ(::chmod(place.c_str(), mode), 0) << place;
+        };
+        for (std::size_t i = 0; i + 1 < tried.size(); ++i) {
+            write(tried[i], 0666);
+            EXPECT_EQ(checkProgram(scratch / "a/bin/p").cause, unsafe(tried[i])) << tried[i];
+            write(tried[i], 0644);
+            write(tried[i + 1], 0666);
+            EXPECT_EQ(checkProgram(scratch / "a/bin/p").cause, "") << tried[i] << " before " << tried[i + 1];
+            std::filesystem::remove(tried[i]);
+            if (i + 2 < tried.size())
+                std::filesystem::remove(tried[i + 1]);
+            else
+                write(tried[i + 1], 0644);
+        }
+        for (const std::string& place : passedBy) std::filesystem::remove(place);
     }
 }
 
@@ -1268,23 +1346,45 @@ TEST(TrialProgramPlace, TheLibrariesItLoadsAreReadAtEveryLevelUpToTheBound)
 // The loader asked where it looks is read until it has ended, and judged by
 // how it ended: one that leaves a child holding its answer's pipe holds up
 // nothing, with a process descriptor or without, and one that fails or is
-// killed is not believed, whatever it said.
+// killed is not believed, whatever it said; one that answers and sleeps is
+// ended at the bound, one that says too much promptly, and an answer that
+// names what is not a plain subfolder is not followed. Nothing it started
+// is left (without process descriptors, its group is ended, and a process
+// in a session of its own may be left).
 TEST(TrialProgramPlace, TheLoaderAskedIsJudgedByHowItEnded)
 {
     const Scratch scratch;
-    const std::string line = R"(printf '\t search path=/nonexistent/dtmframe-asked/x86_64:/nonexistent/dtmframe-asked\t\t(x)\n' >&2)";
-    // A child left holding the pipe, its number kept to end it afterwards.
-    const std::string leftBehind = "sleep 1000 & echo $! >" + scratch / "left";
+    const std::string asked = "/nonexistent/dtmframe-asked";
+    const auto saying = [&asked](const std::string& list) {
+        return "printf '\\t search path=" + list + "\\t\\t(x)\\n' >&2";
+    };
+    const std::string line = saying(asked + "/x86_64:" + asked);
+    // A child left holding the pipe, its number kept to see that it ended.
+    const std::string leftBehind = "sleep 1000 & echo $! >>" + scratch / "left";
+    const std::string leftInSession = "setsid sleep 1000 & echo $! >>" + scratch / "left";
+    const std::string notFollowed = "its interpreter BASE/loader says it looks for libraries where this check cannot follow: ";
     struct Case {
         std::string script;
-        std::string cause;  // empty: the answer is taken
+        std::string cause;      // empty: the answer is taken
+        bool session = false;   // it leaves a process in a session of its own
     };
     const std::vector<Case> cases = {
         {line + "; exit 0", ""},
         {line + "; " + leftBehind + "; exit 0", ""},
+        {line + "; " + leftInSession + "; exit 0", "", true},
         {leftBehind + "; exit 0", "its interpreter BASE/loader does not say where it looks for libraries"},
         {line + "; exit 3", "its interpreter BASE/loader ended with exit code 3 when asked where it looks for libraries"},
         {line + "; kill -9 $$", "its interpreter BASE/loader was killed (signal 9) when asked where it looks for libraries"},
+        {line + "; exec 2>&-; echo $$ >>" + scratch / "left" + "; exec sleep 1000",
+         "its interpreter BASE/loader did not end within 10 s when asked where it looks for libraries"},
+        {line + "; " + leftInSession + "; head -c 300000 /dev/zero >&2; exit 0",
+         "its interpreter BASE/loader said more than 65536 bytes when asked where it looks for libraries", true},
+        {saying(asked + "/:" + asked), notFollowed + asked + "/:" + asked},
+        {saying(asked + "/x86_64/..:" + asked), notFollowed + asked + "/x86_64/..:" + asked},
+        {saying(asked + "/../etc:" + asked), notFollowed + asked + "/../etc:" + asked},
+        {saying(asked + "//etc:" + asked), notFollowed + asked + "//etc:" + asked},
+        {saying(asked + "/./x86_64:" + asked), notFollowed + asked + "/./x86_64:" + asked},
+        {saying(asked + "/x\\001y:" + asked), notFollowed + asked + "/x\001y:" + asked},
     };
     for (const bool descriptors : {true, false})
         for (const Case& c : cases) {
@@ -1298,8 +1398,13 @@ TEST(TrialProgramPlace, TheLoaderAskedIsJudgedByHowItEnded)
             if (c.cause.empty()) {
                 EXPECT_EQ(answer.names, std::vector<std::string>{"x86_64"});
             }
-            pid_t left = 0;
-            if (std::ifstream(scratch / "left") >> left) ::kill(left, SIGKILL);
+            std::ifstream left(scratch / "left");
+            for (pid_t pid = 0; left >> pid;) {
+                if (!c.session || descriptors) {
+                    EXPECT_TRUE(test_support::killed(pid)) << "process " << pid << " outlived the check";
+                }
+                ::kill(pid, SIGKILL);
+            }
             std::filesystem::remove(scratch / "left");
         }
 }

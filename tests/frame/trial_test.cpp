@@ -6,8 +6,13 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +20,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -99,36 +106,6 @@ void forkAtTrialStart(dtmframe::load_steps::Step step, const std::filesystem::pa
         }
         _exit(0);
     }
-}
-
-// Whether the process pid was killed: it is gone or a zombie, SIGKILL is
-// pending for it or it is exiting. One that was not sleeps with nothing
-// pending; one that runs (between taking SIGKILL and exiting, say) is
-// looked at again, a thousand times at most.
-bool killed(pid_t pid)
-{
-    const std::string folder = "/proc/" + std::to_string(pid);
-    for (int look = 0; look < 1000; ++look) {
-        std::string stat;
-        if (!std::getline(std::ifstream(folder + "/stat"), stat)) return true;
-        // PID (NAME) STATE PPID PGRP SESSION TTY TPGID FLAGS ...: the name
-        // ends at the last parenthesis.
-        std::istringstream fields(stat.substr(stat.rfind(')') + 1));
-        char state = 0;
-        long skipped = 0;
-        unsigned long flags = 0;
-        fields >> state >> skipped >> skipped >> skipped >> skipped >> skipped >> flags;
-        constexpr unsigned long kExiting = 0x4;  // PF_EXITING
-        if (state == 'Z' || state == 'X' || (flags & kExiting)) return true;
-        std::ifstream status(folder + "/status");
-        for (std::string line; std::getline(status, line);) {
-            const bool pending = line.rfind("SigPnd:", 0) == 0 || line.rfind("ShdPnd:", 0) == 0;
-            if (pending && (std::stoull(line.substr(7), nullptr, 16) >> (SIGKILL - 1) & 1)) return true;
-        }
-        if (state != 'R') return false;
-        sched_yield();
-    }
-    return false;
 }
 
 // While one lives, an exit of this program (a module loaded here that exits)
@@ -443,7 +420,7 @@ TEST(TrialLoad, WhatTheTrialProgramLeavesInItsGroupEndsWithIt)
     std::ifstream(pidFile) >> left;
     std::filesystem::remove(pidFile);
     ASSERT_GT(left, 0);
-    const bool ended = killed(left);
+    const bool ended = test_support::killed(left);
     EXPECT_TRUE(ended) << "process " << left << " outlived the trial program";
     if (!ended) kill(left, SIGKILL);
 }
@@ -503,6 +480,117 @@ TEST(TrialLoad, AfterTheHostReapsTheTrialProgramNothingIsSignalledByNumber)
     dtmframe::trial::g_killed = nullptr;
 }
 
+// A filter on this process (seccomp) that ends it (SIGSYS) where it calls
+// kill, tkill or tgkill for any process but itself and its own group: a
+// signal sent by a number reaches nothing. Each process it starts inherits
+// it.
+bool refuseSignalsByNumber()
+{
+    const std::uint32_t self = std::uint32_t(getpid());
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 0, 8),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_kill, 2, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_tkill, 1, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_tgkill, 0, 4),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[0])),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, 0, 2, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, self, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program{static_cast<unsigned short>(sizeof filter / sizeof *filter), filter};
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// What the load does to the trial program reaches it and its group through
+// its process descriptor: in a host that a signal sent by a number ends,
+// whether it reaps every child or ignores SIGCHLD or neither, a trial
+// program that leaves a process in its group and passes, and one that
+// answers too much and runs on, are ended with what they started.
+TEST(TrialLoad, TheTrialProgramAndItsGroupAreSignalledThroughItsDescriptor)
+{
+    struct Reaper {
+        std::atomic<bool> stop{false};
+        std::thread thread{[this] {
+            while (!stop)
+                if (waitpid(-1, nullptr, 0) < 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }};
+        ~Reaper()
+        {
+            stop = true;
+            thread.join();
+        }
+    };
+    struct Host {
+        const char* what;
+        std::function<std::shared_ptr<void>()> setUp;
+    };
+    const Host hosts[] = {
+        {"as it starts", [] { return nullptr; }},
+        {"with a thread reaping every child", [] { return std::make_shared<Reaper>(); }},
+        {"ignoring SIGCHLD", [] { return std::make_shared<Disposition>(SIGCHLD, SIG_IGN); }},
+    };
+    const std::filesystem::path pidFile =
+        std::filesystem::temp_directory_path() / ("trial-by-number-" + std::to_string(getpid()));
+    const std::string started = " echo $! >>" + pidFile.string() + ";";
+    struct Case {
+        const char* what;
+        std::string script;
+        std::string cause;  // with PROGRAM for the program's path; empty: it loads
+    };
+    const Case cases[] = {
+        {"leaving a process in its group", "sleep 1000 &" + started + " printf 'started\\npassed\\n' >&3", ""},
+        {"answering too much and running on",
+         "echo $$ >>" + pidFile.string() + "; sleep 1000 &" + started + " printf 'started\\n%0100d\\n' 0 >&3; wait",
+         "cannot try it: the trial program PROGRAM answered no single verdict"},
+    };
+    for (const Host& host : hosts)
+        for (const Case& c : cases) {
+            const std::string what = std::string(host.what) + ", a trial program " + c.what;
+            std::filesystem::remove(pidFile);
+            const UntriedCopy module(kFixtureModule, "by-number");
+            const CopyBeside program(kFixtureModule, "by-number-program");
+            program.write("#!/bin/sh\n" + c.script + "\n");
+            std::filesystem::permissions(program.path(), std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
+            std::string cause = c.cause;
+            if (const std::size_t at = cause.find("PROGRAM"); at != std::string::npos) cause.replace(at, 7, program.path());
+            int said[2];
+            ASSERT_EQ(pipe(said), 0);
+            const pid_t child = fork();
+            if (child == 0) {
+                close(said[0]);
+                std::string message = "no filter";
+                if (refuseSignalsByNumber()) {
+                    const std::shared_ptr<void> setUp = host.setUp();
+                    message = loadError(module.path(), {.program = program.path()});
+                }
+                _exit(write(said[1], message.data(), message.size()) == ssize_t(message.size()) ? 0 : 1);
+            }
+            close(said[1]);
+            std::string message;
+            char buffer[512];
+            for (ssize_t got; (got = read(said[0], buffer, sizeof buffer)) > 0;) message.append(buffer, std::size_t(got));
+            close(said[0]);
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                << what << ": " << (WIFSIGNALED(status) ? "ended by signal " + std::to_string(WTERMSIG(status)) : "exited");
+            EXPECT_EQ(message, cause.empty() ? "loaded" : "cannot load module '" + module.path() + "': " + cause) << what;
+            std::ifstream pids(pidFile);
+            std::vector<pid_t> left;
+            for (pid_t pid = 0; pids >> pid;) left.push_back(pid);
+            EXPECT_FALSE(left.empty()) << what;
+            for (const pid_t pid : left) {
+                const bool ended = test_support::killed(pid);
+                EXPECT_TRUE(ended) << what << ": process " << pid << " outlived the load";
+                if (!ended) kill(pid, SIGKILL);
+            }
+        }
+    std::filesystem::remove(pidFile);
+}
+
 // The host's own deadline, the trial's time limit and a grace for the
 // verdict, ends a trial program that never ends by itself: the module is
 // refused as one that blocks, and the program and what it started are
@@ -525,7 +613,7 @@ TEST(TrialLoad, ATrialProgramThatNeverEndsIsEndedAtTheHostsDeadline)
     std::filesystem::remove(pidFile);
     ASSERT_EQ(started.size(), 2u);
     for (const pid_t pid : started) {
-        const bool ended = killed(pid);
+        const bool ended = test_support::killed(pid);
         EXPECT_TRUE(ended) << "process " << pid << " outlived the load";
         if (!ended) kill(pid, SIGKILL);
     }

@@ -2,12 +2,14 @@
 // it started by what their command lines hold.
 #pragma once
 
+#include <sched.h>
 #include <sys/types.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,36 @@ inline std::vector<pid_t> processesWith(const std::string& text)
         if (readProcessFile(entry.path() / "cmdline").find(text) != std::string::npos) found.push_back(std::stoi(pid));
     }
     return found;
+}
+
+// Whether the process pid was killed: it is gone or a zombie, SIGKILL is
+// pending for it or it is exiting. One that was not sleeps with nothing
+// pending; one that runs (between taking SIGKILL and exiting, say) is
+// looked at again, a thousand times at most.
+inline bool killed(pid_t pid)
+{
+    const std::string folder = "/proc/" + std::to_string(pid);
+    for (int look = 0; look < 1000; ++look) {
+        std::string stat;
+        if (!std::getline(std::ifstream(folder + "/stat"), stat)) return true;
+        // PID (NAME) STATE PPID PGRP SESSION TTY TPGID FLAGS ...: the name
+        // ends at the last parenthesis.
+        std::istringstream fields(stat.substr(stat.rfind(')') + 1));
+        char state = 0;
+        long skipped = 0;
+        unsigned long flags = 0;
+        fields >> state >> skipped >> skipped >> skipped >> skipped >> skipped >> flags;
+        constexpr unsigned long kExiting = 0x4;  // PF_EXITING
+        if (state == 'Z' || state == 'X' || (flags & kExiting)) return true;
+        std::ifstream status(folder + "/status");
+        for (std::string line; std::getline(status, line);) {
+            const bool pending = line.rfind("SigPnd:", 0) == 0 || line.rfind("ShdPnd:", 0) == 0;
+            if (pending && (std::stoull(line.substr(7), nullptr, 16) >> (SIGKILL - 1) & 1)) return true;
+        }
+        if (state != 'R') return false;
+        sched_yield();
+    }
+    return false;
 }
 
 }  // namespace test_support
