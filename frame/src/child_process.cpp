@@ -43,6 +43,15 @@ constexpr std::chrono::seconds kKilledEnd{5};
 #define CLONE_PIDFD 0x00001000
 #endif
 
+// ThreadSanitizer's runtime follows no child that shares this process's
+// memory or copies it unseen (its calls in the child would be taken for
+// the parent thread's): a build with it spawns its children instead.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kCloneChildren = false;
+#else
+constexpr bool kCloneChildren = true;
+#endif
+
 // clone3's arguments as the kernel reads them (its first version).
 struct CloneArguments {
     std::uint64_t flags = 0;
@@ -276,7 +285,7 @@ ChildProcess::ChildProcess(const SpawnRequest& request)
     const posixio::FileDescriptor error = above(request.error);
     const posixio::FileDescriptor answer = above(request.answer);
     if (m_error != 0) return;
-    if (!g_processDescriptors || !startCloned(request, argv.data(), envp.data(), error.get(), answer.get()))
+    if (!kCloneChildren || !g_processDescriptors || !startCloned(request, argv.data(), envp.data(), error.get(), answer.get()))
         startSpawned(request, argv.data(), envp.data(), error.get(), answer.get());
 }
 
