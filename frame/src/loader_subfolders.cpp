@@ -142,8 +142,10 @@ LoaderSubfolders loaderSubfolders(const std::string& interpreter)
     std::string output;
     if (std::string cause = askLoader(interpreter, output); !cause.empty())
         return {{}, "its interpreter " + interpreter + " " + cause + " when asked where it looks for libraries"};
+    // Its line for the folder asked: one for another search (the folders
+    // of LD_LIBRARY_PATH, say) may come before it.
     const std::string said = " search path=";
-    const std::size_t line = output.find(said);
+    const std::size_t line = output.find(said + std::string(kAskedFolder) + '/');
     LoaderSubfolders subfolders;
     const std::size_t end = line == std::string::npos ? line : output.find_first_of("\t\n", line + said.size());
     if (end == std::string::npos) return {{}, "its interpreter " + interpreter + " does not say where it looks for libraries"};

@@ -1370,6 +1370,7 @@ TEST(TrialProgramPlace, TheLoaderAskedIsJudgedByHowItEnded)
     };
     const std::vector<Case> cases = {
         {line + "; exit 0", ""},
+        {saying("/usr/lib/debug/x86_64:/usr/lib/debug") + "; " + line + "; exit 0", ""},
         {line + "; " + leftBehind + "; exit 0", ""},
         {line + "; " + leftInSession + "; exit 0", "", true},
         {leftBehind + "; exit 0", "its interpreter BASE/loader does not say where it looks for libraries"},
