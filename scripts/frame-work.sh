@@ -5,16 +5,16 @@
 # dtmframe process from its first instruction to its exit (the system's
 # loader, the checks, the checksum, finding the trial program, loading the
 # module, the output), while the processes it starts run outside callgrind,
-# at their own speed. Under callgrind the kernel's process descriptors are
-# not to be had, so a wait for a process looks at its end every few
-# milliseconds, a few hundred instructions a look: waiting for processes
-# that callgrind slows down many times would count looks by the hundred, as
-# many more as the machine is busier. Then with its children traced, for
-# the count of each process it starts: that of any other but the trial
-# program and its worker (the loader asked where it looks) is the frame's
-# as well; the trial program and its worker are counted apart (the worker's
-# is mostly the module's own work, it builds every item; what the trial
-# costs is trial-cost.sh's). The figure is the median of the runs.
+# at their own speed. It waits for them on their process descriptors;
+# where it has none, a wait looks at a process's end every few
+# milliseconds, a few hundred instructions a look, so the polls are counted
+# and shown: many would mean the count follows the load. Then with its
+# children traced, for the count of each process it starts: that of any
+# other but the trial program and its worker (the loader asked where it
+# looks) is the frame's as well; the trial program and its worker are
+# counted apart (the worker's is mostly the module's own work, it builds
+# every item; what the trial costs is trial-cost.sh's). The figure is the
+# median of the runs.
 # BUILD_DIR defaults to build-release, a Release build.
 set -euo pipefail
 build=$(realpath "${1:-build-release}")
