@@ -132,6 +132,26 @@ private:
     static inline std::atomic<bool> s_active{false};
 };
 
+// A host thread that reaps every child as it ends (waitpid(-1)).
+struct Reaper {
+    std::atomic<bool> stop{false};
+    std::thread thread{[this] {
+        while (!stop)
+            if (waitpid(-1, nullptr, 0) < 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }};
+    ~Reaper()
+    {
+        stop = true;
+        thread.join();
+    }
+};
+
+// A way a host may be set up.
+struct Host {
+    const char* what;
+    std::function<std::shared_ptr<void>()> setUp;  // undone when the answer is dropped
+};
+
 }  // namespace
 
 // What a host may have set up when it loads a module: signals ignored,
@@ -432,22 +452,6 @@ TEST(TrialLoad, WhatTheTrialProgramLeavesInItsGroupEndsWithIt)
 // sound module loads, and one that hangs is refused, its trial gone.
 TEST(TrialLoad, AfterTheHostReapsTheTrialProgramNothingIsSignalledByNumber)
 {
-    struct Reaper {
-        std::atomic<bool> stop{false};
-        std::thread thread{[this] {
-            while (!stop)
-                if (waitpid(-1, nullptr, 0) < 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }};
-        ~Reaper()
-        {
-            stop = true;
-            thread.join();
-        }
-    };
-    struct Host {
-        const char* what;
-        std::function<std::shared_ptr<void>()> setUp;  // undone when the answer is dropped
-    };
     const Host hosts[] = {
         {"with a thread reaping every child", [] { return std::make_shared<Reaper>(); }},
         {"ignoring SIGCHLD", [] { return std::make_shared<Disposition>(SIGCHLD, SIG_IGN); }},
@@ -511,22 +515,6 @@ bool refuseSignalsByNumber()
 // answers too much and runs on, are ended with what they started.
 TEST(TrialLoad, TheTrialProgramAndItsGroupAreSignalledThroughItsDescriptor)
 {
-    struct Reaper {
-        std::atomic<bool> stop{false};
-        std::thread thread{[this] {
-            while (!stop)
-                if (waitpid(-1, nullptr, 0) < 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }};
-        ~Reaper()
-        {
-            stop = true;
-            thread.join();
-        }
-    };
-    struct Host {
-        const char* what;
-        std::function<std::shared_ptr<void>()> setUp;
-    };
     const Host hosts[] = {
         {"as it starts", [] { return nullptr; }},
         {"with a thread reaping every child", [] { return std::make_shared<Reaper>(); }},
