@@ -150,6 +150,7 @@ struct Reaper {
 struct Host {
     const char* what;
     std::function<std::shared_ptr<void>()> setUp;  // undone when the answer is dropped
+    int loads = 1;                                  // how often a test loads in it
 };
 
 }  // namespace
@@ -162,11 +163,6 @@ struct Host {
 // program ends after unloading it, is refused.
 TEST(TrialLoad, WhateverTheHostSetUpASoundModuleLoadsAndACrashIsRefused)
 {
-    struct Host {
-        const char* what;
-        std::function<std::shared_ptr<void>()> setUp;  // undone when the answer is dropped
-        int loads = 1;
-    };
     const Host hosts[] = {
         {"as it starts", [] { return nullptr; }},
         {"ignoring SIGCHLD", [] { return std::make_shared<Disposition>(SIGCHLD, SIG_IGN); }},
