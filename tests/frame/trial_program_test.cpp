@@ -1346,9 +1346,9 @@ TEST(TrialProgramPlace, TheLibrariesItLoadsAreReadAtEveryLevelUpToTheBound)
 // The loader asked where it looks is read until it has ended, and judged by
 // how it ended: one that leaves a child holding its answer's pipe holds up
 // nothing, with a process descriptor or without, and one that fails or is
-// killed is not believed, whatever it said; one that answers and sleeps is
-// ended at the bound, one that says too much promptly, and an answer that
-// names what is not a plain subfolder is not followed. Nothing it started
+// killed is not believed, whatever it said; one that answers and sleeps past
+// the bound is ended at it, one that says too much promptly, and an answer
+// that names what is not a plain subfolder is not followed. Nothing it started
 // is left (without process descriptors, its group is ended, and a process
 // in a session of its own may be left).
 TEST(TrialProgramPlace, TheLoaderAskedIsJudgedByHowItEnded)
@@ -1376,7 +1376,8 @@ TEST(TrialProgramPlace, TheLoaderAskedIsJudgedByHowItEnded)
         {leftBehind + "; exit 0", "its interpreter BASE/loader does not say where it looks for libraries"},
         {line + "; exit 3", "its interpreter BASE/loader ended with exit code 3 when asked where it looks for libraries"},
         {line + "; kill -9 $$", "its interpreter BASE/loader was killed (signal 9) when asked where it looks for libraries"},
-        {line + "; exec 2>&-; echo $$ >>" + scratch / "left" + "; exec sleep 1000",
+        // It would end by itself at 30 s, well before a wait of a minute.
+        {line + "; exec 2>&-; echo $$ >>" + scratch / "left" + "; exec sleep 30",
          "its interpreter BASE/loader did not end within 10 s when asked where it looks for libraries"},
         {line + "; " + leftInSession + "; head -c 300000 /dev/zero >&2; exit 0",
          "its interpreter BASE/loader said more than 65536 bytes when asked where it looks for libraries", true},

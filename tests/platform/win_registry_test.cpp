@@ -1245,7 +1245,8 @@ TEST_F(RegistryTest, AStoreIsKeptOnlyInAFolderNoOtherUserCanWrite) {
 // and judged again once made: when another user puts its name there between
 // the judge and the making (a folder anyone can write, or a link to a folder
 // elsewhere), the write goes into it for nothing below it, and is refused in
-// the rule's words.
+// the rule's words; a link put in place of the folder just made is not
+// followed, and the write makes nothing where it leads.
 TEST_F(RegistryTest, AFolderMadeInAStickyFolderIsJudgedAgainOnceMade) {
     if (::geteuid() != 0) GTEST_SKIP() << "only root gives a folder to another user";
     static fs::path s_taken;
@@ -1255,10 +1256,15 @@ TEST_F(RegistryTest, AFolderMadeInAStickyFolderIsJudgedAgainOnceMade) {
     ASSERT_EQ(::chmod(m_directory.c_str(), 01777), 0);
     const fs::path store = s_taken / "sub" / "registry";
     setenv("DTM_REGISTRY_FILE", store.c_str(), 1);
+    const std::string othersCanWrite =
+        store.string() + ": another user can write in its folder " + (s_taken / "sub").string() + ": ";
+    const std::string other = std::to_string(kOtherUser);
     const struct {
         const char* what;
-        winshim::RegistryFolderHook put;
-        std::string entry;  // what the refusal names
+        winshim::RegistryFolderHook beforeMaking;
+        winshim::RegistryFolderHook made;  // given each folder just made
+        LONG result;
+        std::string problem;  // how a write is refused once it has failed
     } cases[] = {
         {"a folder anyone can write",
          [](const char*) {
@@ -1266,29 +1272,36 @@ TEST_F(RegistryTest, AFolderMadeInAStickyFolderIsJudgedAgainOnceMade) {
              ::chmod(s_taken.c_str(), 0777);
              ::chown(s_taken.c_str(), kOtherUser, kOtherUser);
          },
-         "the folder " + s_taken.string()},
+         nullptr, ERROR_ACCESS_DENIED, othersCanWrite + "the folder " + s_taken.string() + " belongs to user " + other},
         {"a link to a folder of this user's",
          [](const char*) {
              fs::create_directory_symlink(s_elsewhere, s_taken);
              ::lchown(s_taken.c_str(), kOtherUser, kOtherUser);
          },
-         "the link " + s_taken.string()},
+         nullptr, ERROR_ACCESS_DENIED, othersCanWrite + "the link " + s_taken.string() + " belongs to user " + other},
+        {"a link in place of the folder just made", nullptr,
+         [](const char* made) {
+             if (s_taken != made) return;
+             fs::rename(s_taken, s_taken.string() + ".made");
+             fs::create_directory_symlink(s_elsewhere, s_taken);
+             ::lchown(s_taken.c_str(), kOtherUser, kOtherUser);
+         },
+         ERROR_PATH_NOT_FOUND, othersCanWrite + "the link " + s_taken.string() + " belongs to user " + other},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::error_code ignored;
         fs::remove_all(s_taken, ignored);
+        fs::remove_all(s_taken.string() + ".made", ignored);
         fs::remove_all(s_elsewhere, ignored);
         fs::create_directory(s_elsewhere);
-        winshim::setRegistryFolderHook(c.put);
-        EXPECT_EQ(makeKey(HKEY_LOCAL_MACHINE, "New"), ERROR_ACCESS_DENIED);
+        winshim::setRegistryFolderHook(c.beforeMaking);
+        winshim::setRegistryMadeFolderHook(c.made);
+        EXPECT_EQ(makeKey(HKEY_LOCAL_MACHINE, "New"), c.result);
         winshim::setRegistryFolderHook(nullptr);
+        winshim::setRegistryMadeFolderHook(nullptr);
         const std::string problem = winshim::registryWriteProblem();
-        EXPECT_EQ(problem.rfind(store.string() + ": another user can write in its folder " + (s_taken / "sub").string() +
-                                    ": " + c.entry + " belongs to user " + std::to_string(kOtherUser),
-                                0),
-                  0u)
-            << problem;
+        EXPECT_EQ(problem.rfind(c.problem, 0), 0u) << problem;
         for (const auto& entry : fs::directory_iterator(s_taken)) ADD_FAILURE() << entry.path() << " was made";
     }
 }
@@ -1516,6 +1529,46 @@ TEST_F(RegistryTest, AStoreFilePutInPlaceAfterTheJudgeIsNotBelieved) {
         ASSERT_EQ(::chown(m_store.c_str(), 0, 0), 0);
         writeBytes(m_store, kept);
     }
+}
+
+// A write judges the store's path again once it holds the writers' lock: a
+// folder on the path that became a link to a folder anyone can write while
+// the write waited is refused, and the store found there is neither read
+// nor written over, though the file itself is this user's and its own.
+TEST_F(RegistryTest, AStorePathChangedWhileAWriteWaitsForTheLockIsJudgedAgain) {
+    {
+        Key key;
+        ASSERT_EQ(createKey(HKEY_LOCAL_MACHINE, "Kept", key), ERROR_SUCCESS);
+    }
+    static fs::path s_folder;
+    static fs::path s_open;
+    static int s_held = -1;
+    s_folder = m_store.parent_path();
+    s_open = m_directory / "open";
+    fs::create_directory(s_open);
+    ASSERT_EQ(::chmod(s_open.c_str(), 0777), 0);
+    const std::string planted = storeText({"K LM", keyLine(1, "Planted"), "K CU"});
+    writeBytes(s_open / "registry", planted);
+    ASSERT_EQ(::chmod((s_open / "registry").c_str(), 0600), 0);
+    s_held = ::open((m_store.string() + ".lock").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(s_held, 0);
+    ASSERT_EQ(::flock(s_held, LOCK_EX), 0);
+    LockClock::install();
+    LockClock::onPause = [] {
+        fs::rename(s_folder, s_folder.string() + ".old");
+        fs::create_directory_symlink(s_open, s_folder);
+        ::close(s_held);
+        LockClock::onPause = nullptr;
+    };
+    EXPECT_EQ(setValue(HKEY_LOCAL_MACHINE, "v", REG_DWORD, dword(1)), ERROR_ACCESS_DENIED);
+    EXPECT_GT(LockClock::paused, 0ms) << "the write did not wait for the lock";
+    const std::string problem = winshim::registryWriteProblem();
+    EXPECT_EQ(problem.rfind(m_store.string() + ": another user can write in its folder " + s_folder.string() +
+                                ": the folder " + s_open.string() + " is writable by others (mode 0777)",
+                            0),
+              0u)
+        << problem;
+    EXPECT_TRUE(readBytes(s_open / "registry") == planted) << "the store found through the link was written over";
 }
 
 // A key made holds one change of the store until its handle is closed: its

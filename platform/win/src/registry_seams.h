@@ -1,6 +1,7 @@
 // Where the tests reach into the registry store: a hook that stops a write
 // half-way (a crash between writing the new store and renaming it), one
-// between judging the store's folder and making it, one between judging
+// between judging the store's folder and making it, one between making a
+// folder of its path and opening it, one between judging
 // the store's file and opening it to be read, the clock
 // of the wait for the writers' lock, and the count of the name comparisons
 // that the store's lookups make.
@@ -33,6 +34,10 @@ void setRegistryWriteHook(RegistryWriteHook hook);
 using RegistryFolderHook = void (*)(const char* folder);
 void setRegistryFolderHook(RegistryFolderHook hook);
 
+// Called with each folder of the store's path that a write has just made,
+// before it is opened. Null (the default) means no hook.
+void setRegistryMadeFolderHook(RegistryFolderHook hook);
+
 // Called with the store's path once it is judged, just before the file is
 // opened to be read. Null (the default) means no hook.
 using RegistryReadHook = void (*)(const char* path);
@@ -55,6 +60,7 @@ std::uint64_t registryNameComparisons();
 namespace registry::seams {
 void beforeRename(const char* temporaryPath);
 void beforeMakingFolder(const char* folder);
+void afterMakingFolder(const char* folder);
 void beforeReadingStore(const char* path);
 std::chrono::steady_clock::time_point now();
 void pause(std::chrono::milliseconds duration);
@@ -66,6 +72,7 @@ void countNameComparison();
 namespace registry::seams {
 inline void beforeRename(const char*) {}
 inline void beforeMakingFolder(const char*) {}
+inline void afterMakingFolder(const char*) {}
 inline void beforeReadingStore(const char*) {}
 inline std::chrono::steady_clock::time_point now() { return std::chrono::steady_clock::now(); }
 inline void pause(std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); }

@@ -93,6 +93,7 @@ LONG makeFolder(const std::string& path, std::string& cause) {
         if (!next.valid() && errno == ENOENT) {
             made = ::mkdirat(at.get(), name.c_str(), 0700) == 0;
             if (!made && errno != EEXIST) return fail(errno);
+            if (made) seams::afterMakingFolder(reached.c_str());
             next.reset(::openat(at.get(), name.c_str(), made ? kFlags | O_NOFOLLOW : kFlags));
         }
         if (!next.valid()) return fail(errno);
