@@ -497,14 +497,21 @@ void ChildProcess::kill() const
 
 void ChildProcess::killGroup() const
 {
-    if (m_descriptor.valid()) {
+    if (m_descriptor.valid() || m_gone) {
         killed(true, true);
-        if (::syscall(SYS_pidfd_send_signal, m_descriptor.get(), SIGKILL, nullptr, PIDFD_SIGNAL_PROCESS_GROUP) == 0 ||
-            errno != EINVAL)
+        if (m_descriptor.valid() && g_groupsThroughDescriptor &&
+            (::syscall(SYS_pidfd_send_signal, m_descriptor.get(), SIGKILL, nullptr, PIDFD_SIGNAL_PROCESS_GROUP) == 0 ||
+             errno != EINVAL))
             return;
-        // A kernel that kills no group through a descriptor: by the
-        // group's number, its own while it has not been reaped.
-        if (look().state == ProcessEnd::Unseen) return;
+        // A kernel that kills no group through a descriptor, or a program
+        // reaped before its descriptor was opened: each process of the
+        // group through a descriptor of its own.
+        if (killGroupThroughDescriptors(m_pid)) return;
+        // Without /proc, by the group's number: that of a program reaped
+        // before its descriptor was opened, which no other process is
+        // given while one of the group lives, else only while it is this
+        // one's own.
+        if (!m_gone && look().state == ProcessEnd::Unseen) return;
     }
     killed(false, true);
     ::kill(-m_pid, SIGKILL);

@@ -38,12 +38,16 @@ std::vector<std::string> trialEnvironment();
 // at every few milliseconds and they are signalled by number, which a test
 // turns this off to try. The tests also see each SIGKILL sent to one of
 // them (group: to its process group), through its descriptor or by its
-// number. Seams, see load_steps.h.
+// number. Whether a process group is signalled through its leader's
+// descriptor where the kernel can (Linux 6.9), which a test turns off to
+// try what an older kernel gets. Seams, see load_steps.h.
 #ifdef DTMFRAME_SEAMS
 extern bool g_processDescriptors;
+extern bool g_groupsThroughDescriptor;
 extern void (*g_killed)(bool throughDescriptor, bool group);
 #else
 inline constexpr bool g_processDescriptors = true;
+inline constexpr bool g_groupsThroughDescriptor = true;
 #endif
 
 // The trial program: dtmframe-trial MODULE PARENT_PID CPU_SECONDS

@@ -144,7 +144,65 @@ bool childrenByParent(pid_t* list, std::size_t room, std::size_t& count)
     });
 }
 
+// The state, group and flags of the process in /proc/NAME/stat ("PID (NAME)
+// STATE PARENT GROUP SESSION TTY TTY_GROUP FLAGS ..."); false when it
+// cannot be read.
+bool processGroup(const char* name, char& state, long long& group, long long& flags)
+{
+    char stat[1024];
+    const ssize_t got = readFile(PathText("/proc/").add(name).add("/stat").get(), stat, sizeof stat);
+    if (got <= 0) return false;
+    const std::size_t length = std::size_t(got);
+    std::size_t at = length;
+    while (at > 0 && stat[at - 1] != ')') --at;
+    if (at == 0 || at + 3 > length) return false;
+    state = stat[at + 1];
+    at += 3;  // past ") S "
+    long long fields[6] = {};  // PARENT GROUP SESSION TTY TTY_GROUP FLAGS
+    for (long long& field : fields) {
+        const bool negative = at < length && stat[at] == '-';
+        if (negative) ++at;
+        field = numberAt(stat, length, at);
+        if (field < 0) return false;
+        if (negative) field = -field;
+        ++at;
+    }
+    group = fields[1];
+    flags = fields[5];
+    return group > 0;
+}
+
 }  // namespace
+
+bool killGroupThroughDescriptors(pid_t group)
+{
+    constexpr long long kExiting = 0x4;  // PF_EXITING: killed already
+    constexpr int kRounds = 64;
+    for (int round = 0; round < kRounds; ++round) {
+        bool killed = false;
+        const bool read = eachEntry("/proc", [&](const char* name) {
+            std::size_t at = 0;
+            const long long pid = numberAt(name, std::strlen(name), at);
+            if (pid <= 0 || name[at] != '\0') return true;
+            const int member = int(::syscall(SYS_pidfd_open, pid_t(pid), 0));
+            if (member < 0) return true;
+            // Its descriptor taken first, what /proc says is its own while
+            // it is not reaped after.
+            char state = 0;
+            long long memberGroup = 0;
+            long long flags = 0;
+            if (processGroup(name, state, memberGroup, flags) && memberGroup == group && state != 'Z' && state != 'X' &&
+                (flags & kExiting) == 0 && ::syscall(SYS_pidfd_send_signal, member, 0, nullptr, 0) == 0) {
+                killed = ::syscall(SYS_pidfd_send_signal, member, SIGKILL, nullptr, 0) == 0 || killed;
+            }
+            ::close(member);
+            return true;
+        });
+        if (!read) return false;
+        if (!killed) return true;
+    }
+    return true;
+}
 
 long listChildren(pid_t* list, std::size_t room)
 {

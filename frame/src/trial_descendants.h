@@ -1,6 +1,7 @@
 // The descendants of a child subreaper (the trial program; the reaper that
 // runs the loader asked where it looks): it ends them all by killing and
-// reaping its children until it has none.
+// reaping its children until it has none. And the processes of a group,
+// found in /proc, where the kernel signals no group through a descriptor.
 #pragma once
 
 #include <sys/types.h>
@@ -36,6 +37,13 @@ std::optional<std::vector<pid_t>> children();
 // the system's calls, as does endDescendants: a child of a process of many
 // threads may call them.
 long listChildren(pid_t* list, std::size_t room);
+
+// Kills each process of the process group through a descriptor of its own,
+// where the kernel signals no group through a descriptor (before Linux
+// 6.9): a number handed on meanwhile is never signalled. Rounds until one
+// finds none left to kill, as a process may fork before its kill takes;
+// false where /proc cannot be read.
+bool killGroupThroughDescriptors(pid_t group);
 
 // Ends every process left below this one, a child subreaper: each process
 // whose parent ends becomes its child, so killing and reaping its children

@@ -460,8 +460,10 @@ TEST(TrialLoad, AfterTheHostReapsTheTrialProgramNothingIsSignalledByNumber)
                                                   .timeLimit = std::chrono::seconds(2)};
     for (const Host& host : hosts) {
         const std::shared_ptr<void> setUp = host.setUp();
-        for (const bool hanging : {false, true}) {
-            const std::string what = std::string(host.what) + (hanging ? ", a module that hangs" : ", a sound module");
+        for (const auto& [hanging, groupsThroughDescriptor] : {std::pair(false, true), std::pair(true, true), std::pair(false, false)}) {
+            const std::string what = std::string(host.what) + (hanging ? ", a module that hangs" : ", a sound module") +
+                                     (groupsThroughDescriptor ? "" : ", its group signalled a process at a time");
+            dtmframe::trial::g_groupsThroughDescriptor = groupsThroughDescriptor;
             killings.clear();
             const UntriedCopy module(hanging ? kHangingModule : kFixtureModule, "reaped");
             EXPECT_EQ(loadError(module.path(), hanging ? hangingSettings : dtmframe::TrialSettings{}),
@@ -477,6 +479,7 @@ TEST(TrialLoad, AfterTheHostReapsTheTrialProgramNothingIsSignalledByNumber)
                 << what << ": its trial still runs";
         }
     }
+    dtmframe::trial::g_groupsThroughDescriptor = true;
     dtmframe::trial::g_killed = nullptr;
 }
 
@@ -508,7 +511,9 @@ bool refuseSignalsByNumber()
 // its process descriptor: in a host that a signal sent by a number ends,
 // whether it reaps every child or ignores SIGCHLD or neither, a trial
 // program that leaves a process in its group and passes, and one that
-// answers too much and runs on, are ended with what they started.
+// answers too much and runs on, are ended with what they started; also
+// where the kernel signals no group through a descriptor (before Linux 6.9),
+// each process of the group is signalled through a descriptor of its own.
 TEST(TrialLoad, TheTrialProgramAndItsGroupAreSignalledThroughItsDescriptor)
 {
     const Host hosts[] = {
@@ -530,48 +535,52 @@ TEST(TrialLoad, TheTrialProgramAndItsGroupAreSignalledThroughItsDescriptor)
          "echo $$ >>" + pidFile.string() + "; sleep 1000 &" + started + " printf 'started\\n%0100d\\n' 0 >&3; wait",
          "cannot try it: the trial program PROGRAM answered no single verdict"},
     };
-    for (const Host& host : hosts)
-        for (const Case& c : cases) {
-            const std::string what = std::string(host.what) + ", a trial program " + c.what;
-            std::filesystem::remove(pidFile);
-            const UntriedCopy module(kFixtureModule, "by-number");
-            const CopyBeside program(kFixtureModule, "by-number-program");
-            program.write("#!/bin/sh\n" + c.script + "\n");
-            std::filesystem::permissions(program.path(), std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
-            std::string cause = c.cause;
-            if (const std::size_t at = cause.find("PROGRAM"); at != std::string::npos) cause.replace(at, 7, program.path());
-            int said[2];
-            ASSERT_EQ(pipe(said), 0);
-            const pid_t child = fork();
-            if (child == 0) {
-                close(said[0]);
-                std::string message = "no filter";
-                if (refuseSignalsByNumber()) {
-                    const std::shared_ptr<void> setUp = host.setUp();
-                    message = loadError(module.path(), {.program = program.path()});
+    for (const bool groupsThroughDescriptor : {true, false})
+        for (const Host& host : hosts)
+            for (const Case& c : cases) {
+                const std::string what = std::string(host.what) + ", a trial program " + c.what +
+                                         (groupsThroughDescriptor ? "" : ", each of its group through a descriptor of its own");
+                dtmframe::trial::g_groupsThroughDescriptor = groupsThroughDescriptor;
+                std::filesystem::remove(pidFile);
+                const UntriedCopy module(kFixtureModule, "by-number");
+                const CopyBeside program(kFixtureModule, "by-number-program");
+                program.write("#!/bin/sh\n" + c.script + "\n");
+                std::filesystem::permissions(program.path(), std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
+                std::string cause = c.cause;
+                if (const std::size_t at = cause.find("PROGRAM"); at != std::string::npos) cause.replace(at, 7, program.path());
+                int said[2];
+                ASSERT_EQ(pipe(said), 0);
+                const pid_t child = fork();
+                if (child == 0) {
+                    close(said[0]);
+                    std::string message = "no filter";
+                    if (refuseSignalsByNumber()) {
+                        const std::shared_ptr<void> setUp = host.setUp();
+                        message = loadError(module.path(), {.program = program.path()});
+                    }
+                    _exit(write(said[1], message.data(), message.size()) == ssize_t(message.size()) ? 0 : 1);
                 }
-                _exit(write(said[1], message.data(), message.size()) == ssize_t(message.size()) ? 0 : 1);
+                close(said[1]);
+                std::string message;
+                char buffer[512];
+                for (ssize_t got; (got = read(said[0], buffer, sizeof buffer)) > 0;) message.append(buffer, std::size_t(got));
+                close(said[0]);
+                int status = 0;
+                ASSERT_EQ(waitpid(child, &status, 0), child);
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                    << what << ": " << (WIFSIGNALED(status) ? "ended by signal " + std::to_string(WTERMSIG(status)) : "exited");
+                EXPECT_EQ(message, cause.empty() ? "loaded" : "cannot load module '" + module.path() + "': " + cause) << what;
+                std::ifstream pids(pidFile);
+                std::vector<pid_t> left;
+                for (pid_t pid = 0; pids >> pid;) left.push_back(pid);
+                EXPECT_FALSE(left.empty()) << what;
+                for (const pid_t pid : left) {
+                    const bool ended = test_support::killed(pid);
+                    EXPECT_TRUE(ended) << what << ": process " << pid << " outlived the load";
+                    if (!ended) kill(pid, SIGKILL);
+                }
             }
-            close(said[1]);
-            std::string message;
-            char buffer[512];
-            for (ssize_t got; (got = read(said[0], buffer, sizeof buffer)) > 0;) message.append(buffer, std::size_t(got));
-            close(said[0]);
-            int status = 0;
-            ASSERT_EQ(waitpid(child, &status, 0), child);
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-                << what << ": " << (WIFSIGNALED(status) ? "ended by signal " + std::to_string(WTERMSIG(status)) : "exited");
-            EXPECT_EQ(message, cause.empty() ? "loaded" : "cannot load module '" + module.path() + "': " + cause) << what;
-            std::ifstream pids(pidFile);
-            std::vector<pid_t> left;
-            for (pid_t pid = 0; pids >> pid;) left.push_back(pid);
-            EXPECT_FALSE(left.empty()) << what;
-            for (const pid_t pid : left) {
-                const bool ended = test_support::killed(pid);
-                EXPECT_TRUE(ended) << what << ": process " << pid << " outlived the load";
-                if (!ended) kill(pid, SIGKILL);
-            }
-        }
+    dtmframe::trial::g_groupsThroughDescriptor = true;
     std::filesystem::remove(pidFile);
 }
 
