@@ -1302,7 +1302,13 @@ TEST_F(RegistryTest, AFolderMadeInAStickyFolderIsJudgedAgainOnceMade) {
         winshim::setRegistryMadeFolderHook(nullptr);
         const std::string problem = winshim::registryWriteProblem();
         EXPECT_EQ(problem.rfind(c.problem, 0), 0u) << problem;
-        for (const auto& entry : fs::directory_iterator(s_taken)) ADD_FAILURE() << entry.path() << " was made";
+        // Each folder looked at where it is, not through the link: a system
+        // that protects links in sticky folders (fs.protected_symlinks)
+        // lets no other user's be followed there, root included.
+        for (const fs::path& folder : {s_taken, s_elsewhere}) {
+            if (!fs::is_directory(fs::symlink_status(folder))) continue;
+            for (const auto& entry : fs::directory_iterator(folder)) ADD_FAILURE() << entry.path() << " was made";
+        }
     }
 }
 
