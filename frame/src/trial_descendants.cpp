@@ -125,29 +125,26 @@ bool listedChildren(pid_t* list, std::size_t room, std::size_t& count)
     return read && whole;
 }
 
-// From the parent of each process in /proc: "PID (NAME) STATE PARENT ...",
-// whose name may hold any character, ends at the last parenthesis.
-bool childrenByParent(pid_t* list, std::size_t room, std::size_t& count)
+// What /proc/NAME/stat says of a process: "PID (NAME) STATE PARENT GROUP
+// SESSION TTY TTY_GROUP FLAGS ...", whose name may hold any character,
+// ends at the last parenthesis.
+struct ProcessStat {
+    char state = 0;
+    long long parent = 0;
+    long long group = 0;
+    long long flags = 0;
+};
+
+// The process number a /proc entry names, or -1 for another entry.
+long long processNumber(const char* name)
 {
-    const pid_t self = ::getpid();
-    return eachEntry("/proc", [&](const char* name) {
-        std::size_t at = 0;
-        const long long pid = numberAt(name, std::strlen(name), at);
-        if (pid <= 0 || name[at] != '\0') return true;
-        char stat[1024];
-        const ssize_t got = readFile(PathText("/proc/").add(name).add("/stat").get(), stat, sizeof stat);
-        std::size_t nameEnd = std::size_t(got > 0 ? got : 0);
-        while (nameEnd > 0 && stat[nameEnd - 1] != ')') --nameEnd;
-        std::size_t parent = nameEnd + 3;  // past ") S "
-        if (nameEnd > 0 && numberAt(stat, std::size_t(got), parent) == self) add(pid_t(pid), list, room, count);
-        return true;
-    });
+    std::size_t at = 0;
+    const long long pid = numberAt(name, std::strlen(name), at);
+    return pid > 0 && name[at] == '\0' ? pid : -1;
 }
 
-// The state, group and flags of the process in /proc/NAME/stat ("PID (NAME)
-// STATE PARENT GROUP SESSION TTY TTY_GROUP FLAGS ..."); false when it
-// cannot be read.
-bool processGroup(const char* name, char& state, long long& group, long long& flags)
+// False when it cannot be read.
+bool readProcessStat(const char* name, ProcessStat& process)
 {
     char stat[1024];
     const ssize_t got = readFile(PathText("/proc/").add(name).add("/stat").get(), stat, sizeof stat);
@@ -156,7 +153,7 @@ bool processGroup(const char* name, char& state, long long& group, long long& fl
     std::size_t at = length;
     while (at > 0 && stat[at - 1] != ')') --at;
     if (at == 0 || at + 3 > length) return false;
-    state = stat[at + 1];
+    process.state = stat[at + 1];
     at += 3;  // past ") S "
     long long fields[6] = {};  // PARENT GROUP SESSION TTY TTY_GROUP FLAGS
     for (long long& field : fields) {
@@ -167,9 +164,23 @@ bool processGroup(const char* name, char& state, long long& group, long long& fl
         if (negative) field = -field;
         ++at;
     }
-    group = fields[1];
-    flags = fields[5];
-    return group > 0;
+    process.parent = fields[0];
+    process.group = fields[1];
+    process.flags = fields[5];
+    return true;
+}
+
+// From the parent of each process in /proc.
+bool childrenByParent(pid_t* list, std::size_t room, std::size_t& count)
+{
+    const pid_t self = ::getpid();
+    return eachEntry("/proc", [&](const char* name) {
+        const long long pid = processNumber(name);
+        if (pid < 0) return true;
+        ProcessStat process;
+        if (readProcessStat(name, process) && process.parent == self) add(pid_t(pid), list, room, count);
+        return true;
+    });
 }
 
 }  // namespace
@@ -181,18 +192,16 @@ bool killGroupThroughDescriptors(pid_t group)
     for (int round = 0; round < kRounds; ++round) {
         bool killed = false;
         const bool read = eachEntry("/proc", [&](const char* name) {
-            std::size_t at = 0;
-            const long long pid = numberAt(name, std::strlen(name), at);
-            if (pid <= 0 || name[at] != '\0') return true;
+            const long long pid = processNumber(name);
+            if (pid < 0) return true;
             const int member = int(::syscall(SYS_pidfd_open, pid_t(pid), 0));
             if (member < 0) return true;
             // Its descriptor taken first, what /proc says is its own while
             // it is not reaped after.
-            char state = 0;
-            long long memberGroup = 0;
-            long long flags = 0;
-            if (processGroup(name, state, memberGroup, flags) && memberGroup == group && state != 'Z' && state != 'X' &&
-                (flags & kExiting) == 0 && ::syscall(SYS_pidfd_send_signal, member, 0, nullptr, 0) == 0) {
+            ProcessStat process;
+            if (readProcessStat(name, process) && process.group == group && process.state != 'Z' &&
+                process.state != 'X' && (process.flags & kExiting) == 0 &&
+                ::syscall(SYS_pidfd_send_signal, member, 0, nullptr, 0) == 0) {
                 killed = ::syscall(SYS_pidfd_send_signal, member, SIGKILL, nullptr, 0) == 0 || killed;
             }
             ::close(member);

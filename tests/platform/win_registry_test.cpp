@@ -1548,7 +1548,7 @@ TEST_F(RegistryTest, AStorePathChangedWhileAWriteWaitsForTheLockIsJudgedAgain) {
     }
     static fs::path s_folder;
     static fs::path s_open;
-    static int s_held = -1;
+    static posixio::FileDescriptor s_held;
     s_folder = m_store.parent_path();
     s_open = m_directory / "open";
     fs::create_directory(s_open);
@@ -1556,14 +1556,14 @@ TEST_F(RegistryTest, AStorePathChangedWhileAWriteWaitsForTheLockIsJudgedAgain) {
     const std::string planted = storeText({"K LM", keyLine(1, "Planted"), "K CU"});
     writeBytes(s_open / "registry", planted);
     ASSERT_EQ(::chmod((s_open / "registry").c_str(), 0600), 0);
-    s_held = ::open((m_store.string() + ".lock").c_str(), O_RDWR | O_CLOEXEC);
-    ASSERT_GE(s_held, 0);
-    ASSERT_EQ(::flock(s_held, LOCK_EX), 0);
+    s_held.reset(::open((m_store.string() + ".lock").c_str(), O_RDWR | O_CLOEXEC));
+    ASSERT_TRUE(s_held.valid());
+    ASSERT_EQ(::flock(s_held.get(), LOCK_EX), 0);
     LockClock::install();
     LockClock::onPause = [] {
         fs::rename(s_folder, s_folder.string() + ".old");
         fs::create_directory_symlink(s_open, s_folder);
-        ::close(s_held);
+        s_held.reset();
         LockClock::onPause = nullptr;
     };
     EXPECT_EQ(setValue(HKEY_LOCAL_MACHINE, "v", REG_DWORD, dword(1)), ERROR_ACCESS_DENIED);
@@ -1575,6 +1575,7 @@ TEST_F(RegistryTest, AStorePathChangedWhileAWriteWaitsForTheLockIsJudgedAgain) {
               0u)
         << problem;
     EXPECT_TRUE(readBytes(s_open / "registry") == planted) << "the store found through the link was written over";
+    s_held.reset();
 }
 
 // A key made holds one change of the store until its handle is closed: its
