@@ -6,7 +6,7 @@
 # subfolders too; Debian 12's own kernel (6.1) signals no process group
 # through a process descriptor.
 #
-#   scripts/guest-tests.sh BUILD_DIR [GTEST_FILTER]
+#   scripts/guest-tests.sh BUILD_DIR [GTEST_FILTER]   (an empty filter: ctest alone)
 #
 # Environment: CPU (default Haswell), SMP (default 4, at most 4), MEM (MiB,
 # default 4096), USER_RUN (uid for a second, non-root run; default 1000,
@@ -32,13 +32,14 @@ exec 9>"$WORK/lock"
 flock 9
 
 BUILD=$(realpath "${1:?usage: $0 BUILD_DIR [GTEST_FILTER]}")
-FILTER=${2:-'TrialProgramPlace.*:TrustRule.*:TrialLoad.*:TrialSteps.*:FileChecks.*'}
+FILTER=${2-'TrialProgramPlace.*:TrustRule.*:TrialLoad.*:TrialSteps.*:FileChecks.*'}
 CPU=${CPU:-Haswell}
 SMP=${SMP:-4}
 MEM=${MEM:-4096}
 USER_RUN=${USER_RUN-1000}
 ((SMP <= 4)) || { echo "SMP is at most 4" >&2; exit 2; }
-[ -x "$BUILD/bin/test_frame" ] || { echo "$BUILD/bin/test_frame is not there" >&2; exit 2; }
+[ -z "$FILTER" ] || [ -x "$BUILD/bin/test_frame" ] || { echo "$BUILD/bin/test_frame is not there" >&2; exit 2; }
+[ -n "$FILTER${CTEST_REGEX:-}" ] || { echo "nothing to run: an empty filter and no CTEST_REGEX" >&2; exit 2; }
 SOURCE=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$BUILD/CMakeCache.txt")
 
 need=()
@@ -138,14 +139,16 @@ hostpath() { case "$1" in /tmp/*) echo "/run/host-tmp/${1#/tmp/}" ;; *) echo "$1
 
 # /etc writable (a copy in tmpfs): the tests add users and groups (useradd).
 cp -a /etc /run/etc && mount --bind /run/etc /etc
-# The build at its own path, writable, without object files; the source at its own, read-only.
-orig=$(hostpath "$BUILD")
-if [ "$orig" = "$BUILD" ]; then mkdir -p /run/orig-build; mount --bind "$BUILD" /run/orig-build; orig=/run/orig-build; mount -t tmpfs -o mode=0755 build "$BUILD"; fi
-mkdir -p "$BUILD"
-tar -C "$orig" --exclude='*.o' --exclude='*.gch' --exclude='*.pch' -cf - . | tar -C "$BUILD" -xpf -
+# The source at its own path, read-only; the build at its own, writable (a
+# tmpfs, over the source's when it lies in it), without object files.
 if [ -n "$SOURCE" ] && [ "$(hostpath "$SOURCE")" != "$SOURCE" ]; then
   mkdir -p "$SOURCE"; mount --bind "$(hostpath "$SOURCE")" "$SOURCE"; mount -o remount,bind,ro "$SOURCE"
 fi
+orig=$(hostpath "$BUILD")
+if [ "$orig" = "$BUILD" ]; then mkdir -p /run/orig-build; mount --bind "$BUILD" /run/orig-build; orig=/run/orig-build; fi
+mkdir -p "$BUILD"
+mount -t tmpfs -o mode=0755 build "$BUILD"
+tar -C "$orig" --exclude='*.o' --exclude='*.gch' --exclude='*.pch' -cf - . | tar -C "$BUILD" -xpf -
 echo "== build copied in $(($(date +%s) - start)) s ($(du -sh "$BUILD" | cut -f1))"
 
 run() {  # label, then the command's prefix
@@ -159,8 +162,8 @@ run() {  # label, then the command's prefix
   echo "== $label: exit code $rc in $(($(date +%s) - t0)) s; $(grep -c '^\[       OK' "$J/$label.log") ok, $(grep -c '^\[  FAILED  \] [A-Za-z]*\.[A-Za-z]* (' "$J/$label.log") failed, $(grep -c '^\[  SKIPPED \] [A-Za-z]*\.[A-Za-z]* (' "$J/$label.log") skipped"
   grep -E '^\[  FAILED  \] .*\(' "$J/$label.log"
 }
-run root
-if [ -n "$USER_RUN" ]; then
+[ -z "$FILTER" ] || run root
+if [ -n "$FILTER" ] && [ -n "$USER_RUN" ]; then
   mkdir -p /tmp/home-user && chown "$USER_RUN:$USER_RUN" /tmp/home-user
   # The tests write copies beside the module: the user owns its build, as a developer does.
   chown -R "$USER_RUN:$USER_RUN" "$BUILD"
