@@ -1,0 +1,249 @@
+// A change of the registry store: a key made and its values are one
+// change, written when the key is closed, beside other writes of the
+// process; what a change holds in memory.
+#include "registry_fixture.h"
+#include "support/work_counts.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <iostream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace registry_tests {
+namespace {
+
+// A key made holds one change of the store until its handle is closed: its
+// values are read through it, the store is written once, and a process
+// killed at any step before that write leaves the store as it was; one
+// killed after it leaves the whole key.
+TEST_F(RegistryTest, AKeyAndItsValuesAreOneChangeWhateverStepAKillComesAt) {
+    {
+        Key key;
+        ASSERT_EQ(createKey(HKEY_LOCAL_MACHINE, "Other", key), ERROR_SUCCESS);
+    }
+    const std::string before = readBytes(m_store);
+    const char* const names[] = {"DLLPATH", "Description", "TechnicalDescription", "BottomBarStyle", "Other"};
+    // Steps: 0 connect, 1 create, 2..6 the values, 7 close.
+    constexpr int kSteps = 8;
+    for (int killedAfter = 0; killedAfter <= kSteps; ++killedAfter) {
+        SCOPED_TRACE("killed after step " + std::to_string(killedAfter));
+        const int child = inChild([&] {
+            Key machine;
+            Key device;
+            int step = 0;
+            const auto done = [&] {
+                if (step++ == killedAfter) ::_exit(0);
+            };
+            if (RegConnectRegistryA(nullptr, HKEY_LOCAL_MACHINE, machine.out()) != ERROR_SUCCESS) return 1;
+            done();
+            if (createKey(machine.handle, kDeviceKey, device) != ERROR_SUCCESS) return 2;
+            done();
+            for (const char* name : names) {
+                if (setValue(device.handle, name, REG_DWORD, dword(1)) != ERROR_SUCCESS) return 3;
+                // Read through the handle that holds the change.
+                if (queryValue(device.handle, name).status != ERROR_SUCCESS) return 4;
+                done();
+            }
+            if (RegCloseKey(std::exchange(device.handle, nullptr)) != ERROR_SUCCESS) return 5;
+            done();
+            return 0;
+        });
+        ASSERT_EQ(child, 0);
+        std::vector<winshim::RegistryKeyValue> values;
+        const LONG read = winshim::readRegistryKey(HKEY_LOCAL_MACHINE, kDeviceKey, values);
+        if (killedAfter < kSteps - 1) {
+            EXPECT_TRUE(readBytes(m_store) == before) << "the store changed";
+        } else {
+            ASSERT_EQ(read, ERROR_SUCCESS);
+            EXPECT_EQ(values.size(), std::size(names));
+        }
+        writeBytes(m_store, before);
+    }
+}
+
+// While keys of this process are held open, one of them with a value written
+// and another deleted through it and not yet closed, and another only read,
+// every other write of the process is made at once, without waiting on a
+// lock that the process holds; the held key's change is written when it is
+// closed, on the store as it is then, and each write is kept (a value that
+// both delete is gone).
+TEST_F(RegistryTest, WritesBesideKeysHeldOpenAreMadeAtOnceAndEachIsKept) {
+    {
+        Key key;
+        ASSERT_EQ(createKey(HKEY_LOCAL_MACHINE, "Opened", key), ERROR_SUCCESS);
+        Key held;
+        ASSERT_EQ(createKey(HKEY_LOCAL_MACHINE, "Held", held), ERROR_SUCCESS);
+        ASSERT_EQ(setValue(held.handle, "stale", REG_DWORD, dword(0)), ERROR_SUCCESS);
+    }
+    LockClock::install();
+    Key machine;
+    ASSERT_EQ(RegConnectRegistryA(nullptr, HKEY_LOCAL_MACHINE, machine.out()), ERROR_SUCCESS);
+    Key held;
+    ASSERT_EQ(createKey(machine.handle, "Held", held), ERROR_SUCCESS);
+    ASSERT_EQ(setValue(held.handle, "held", REG_DWORD, dword(1)), ERROR_SUCCESS);
+    ASSERT_EQ(RegDeleteValueA(held.handle, "stale"), ERROR_SUCCESS);
+    Key reading;
+    ASSERT_EQ(RegConnectRegistryA(nullptr, HKEY_LOCAL_MACHINE, reading.out()), ERROR_SUCCESS);
+    Key read;
+    ASSERT_EQ(RegCreateKeyExA(reading.handle, "Opened", 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ, nullptr,
+                              read.out(), nullptr),
+              ERROR_SUCCESS);
+
+    const struct {
+        const char* what;
+        const char* key;  // where it writes its value
+        std::function<LONG()> write;
+    } writes[] = {
+        {"a second RegCreateKeyExA", "Second",
+         [] {
+             Key key;
+             if (const LONG created = createKey(HKEY_LOCAL_MACHINE, "Second", key); created != ERROR_SUCCESS) {
+                 return created;
+             }
+             if (const LONG set = setValue(key.handle, "w", REG_DWORD, dword(2)); set != ERROR_SUCCESS) return set;
+             return RegCloseKey(std::exchange(key.handle, nullptr));
+         }},
+        {"a RegSetValueExA on a root", "", [] { return setValue(HKEY_LOCAL_MACHINE, "w", REG_DWORD, dword(2)); }},
+        {"a key made through a second connection", "Other",
+         [] {
+             Key connection;
+             Key key;
+             if (const LONG connected = RegConnectRegistryA(nullptr, HKEY_LOCAL_MACHINE, connection.out());
+                 connected != ERROR_SUCCESS) {
+                 return connected;
+             }
+             if (const LONG created = createKey(connection.handle, "Other", key); created != ERROR_SUCCESS) {
+                 return created;
+             }
+             if (const LONG set = setValue(key.handle, "w", REG_DWORD, dword(2)); set != ERROR_SUCCESS) return set;
+             return RegCloseKey(std::exchange(key.handle, nullptr));
+         }},
+        {"a value through the connection of the key only read", "Opened",
+         [&] {
+             Key key;
+             if (const LONG opened = RegOpenKeyExA(reading.handle, "Opened", 0, KEY_WRITE, key.out());
+                 opened != ERROR_SUCCESS) {
+                 return opened;
+             }
+             return setValue(key.handle, "w", REG_DWORD, dword(2));
+         }},
+        {"a value of the held key, and a delete of the one it deletes", "Held",
+         [] {
+             Key key;
+             if (const LONG opened = RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Held", 0, KEY_WRITE, key.out());
+                 opened != ERROR_SUCCESS) {
+                 return opened;
+             }
+             if (const LONG deleted = RegDeleteValueA(key.handle, "stale"); deleted != ERROR_SUCCESS) return deleted;
+             return setValue(key.handle, "w", REG_DWORD, dword(2));
+         }},
+    };
+    for (const auto& write : writes) {
+        SCOPED_TRACE(write.what);
+        EXPECT_EQ(write.write(), ERROR_SUCCESS);
+        std::vector<winshim::RegistryKeyValue> values;
+        ASSERT_EQ(winshim::readRegistryKey(HKEY_LOCAL_MACHINE, write.key, values), ERROR_SUCCESS);
+        EXPECT_TRUE(std::any_of(values.begin(), values.end(), [](const auto& value) { return value.name == "w"; }))
+            << "not written at once";
+    }
+    EXPECT_EQ(LockClock::paused, 0ms);
+    EXPECT_EQ(queryValue(held.handle, "held").data, dword(1));
+    const auto names = [](const char* key) {
+        std::vector<winshim::RegistryKeyValue> values;
+        EXPECT_EQ(winshim::readRegistryKey(HKEY_LOCAL_MACHINE, key, values), ERROR_SUCCESS);
+        std::set<std::string> found;
+        for (const winshim::RegistryKeyValue& value : values) found.insert(value.name);
+        return found;
+    };
+    EXPECT_EQ(names("Held"), std::set<std::string>{"w"});
+
+    EXPECT_EQ(RegCloseKey(std::exchange(held.handle, nullptr)), ERROR_SUCCESS);
+    EXPECT_EQ(names("Held"), (std::set<std::string>{"w", "held"}));
+    std::vector<winshim::RegistryKeyValue> values;
+    for (const auto& write : writes) {
+        SCOPED_TRACE(write.what);
+        ASSERT_EQ(winshim::readRegistryKey(HKEY_LOCAL_MACHINE, write.key, values), ERROR_SUCCESS);
+        EXPECT_TRUE(std::any_of(values.begin(), values.end(), [](const auto& value) { return value.name == "w"; }))
+            << "lost when the held key was written";
+    }
+}
+
+// A register holds one store, and a write's text takes the memory it needs:
+// making a key and its values in a large store touches no more memory than
+// deleting that key, and a write to a small store touches little. While the
+// store is written, the registration holds its text and no store: the one
+// read when its key was made is freed before the store is read again under
+// the lock, and that one before its text is read back.
+TEST_F(RegistryTest, AChangeHoldsOneStoreAndAWriteTheTextItNeeds) {
+    // The memory a body touches, counted in a child of this process.
+    const auto touched = [](auto body) {
+        int out[2];
+        EXPECT_EQ(pipe(out), 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            const std::uint64_t start = test_support::bytesTouched();
+            const bool ok = body();
+            const std::uint64_t bytes = ok ? test_support::bytesTouched() - start : 0;
+            ::_exit(::write(out[1], &bytes, sizeof bytes) == sizeof bytes ? 0 : 1);
+        }
+        std::uint64_t bytes = 0;
+        EXPECT_EQ(::read(out[0], &bytes, sizeof bytes), static_cast<ssize_t>(sizeof bytes));
+        ::close(out[0]);
+        ::close(out[1]);
+        waitpid(child, nullptr, 0);
+        return bytes;
+    };
+    const auto registration = [] {
+        Key machine;
+        Key device;
+        if (RegConnectRegistryA(nullptr, HKEY_LOCAL_MACHINE, machine.out()) != ERROR_SUCCESS) return false;
+        if (createKey(machine.handle, kDeviceKey, device) != ERROR_SUCCESS) return false;
+        for (const char* name : {"DLLPATH", "Description", "TechnicalDescription", "BottomBarStyle", "Other"}) {
+            if (setValue(device.handle, name, REG_DWORD, dword(1)) != ERROR_SUCCESS) return false;
+        }
+        return RegCloseKey(std::exchange(device.handle, nullptr)) == ERROR_SUCCESS;
+    };
+    const auto unregistration = [] {
+        Key parent;
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kParentKey, 0, KEY_WRITE, parent.out()) != ERROR_SUCCESS) return false;
+        return RegDeleteKeyA(parent.handle, kDeviceName) == ERROR_SUCCESS;
+    };
+    ASSERT_TRUE(registration());
+    const std::uint64_t small = touched(registration);
+    std::cout << "a registration in a small store: " << (small >> 10) << " KiB touched" << std::endl;
+    EXPECT_LT(small, std::uint64_t{4} << 20);
+
+    std::string large;
+    ASSERT_EQ(winshim::registry::fileText(twoLevels(300'000), large), ERROR_SUCCESS);
+    writeBytes(m_store, large);
+    ASSERT_TRUE(registration());
+    const std::uint64_t made = touched(registration);
+    const std::uint64_t deleted = touched(unregistration);
+    std::cout << "in a store of 300,000 keys: a registration " << (made >> 20) << " MiB, an unregistration "
+              << (deleted >> 20) << " MiB touched" << std::endl;
+    EXPECT_LE(made, deleted + deleted / 4);
+
+    static std::uint64_t s_held = 0;
+    winshim::setRegistryWriteHook([](const char*) { s_held = test_support::bytesAllocated(); });
+    const std::uint64_t before = test_support::bytesAllocated();
+    ASSERT_TRUE(registration());
+    winshim::setRegistryWriteHook(nullptr);
+    const std::uint64_t text = fs::file_size(m_store);
+    ASSERT_GT(s_held, before);
+    std::cout << "held while a store of " << (text >> 10) << " KiB is written: " << ((s_held - before) >> 10) << " KiB"
+              << std::endl;
+    EXPECT_LT(s_held - before, 2 * text);
+}
+
+}  // namespace
+}  // namespace registry_tests

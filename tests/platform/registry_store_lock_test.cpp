@@ -1,0 +1,317 @@
+// The registry store's writers' lock: writers of several processes and
+// threads, the wait for a lock another process holds, keys opened to
+// read, and the lock file opened through no link.
+#include "registry_fixture.h"
+#include "posix/file_descriptor.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace registry_tests {
+namespace {
+
+// Writers in four processes, each waiting for the writers' lock as long as
+// it takes (on a clock that stands still), lose none of each other's values.
+TEST_F(RegistryTest, ConcurrentWritersLoseNoUpdate) {
+    {
+        Key key;
+        ASSERT_EQ(createKey(HKEY_LOCAL_MACHINE, "Shared", key), ERROR_SUCCESS);
+    }
+    constexpr int kWriters = 4;
+    constexpr int kValuesEach = 20;
+    std::vector<pid_t> children;
+    for (int writer = 0; writer < kWriters; ++writer) {
+        const pid_t child = fork();
+        if (child == 0) {
+            static const winshim::RegistryClock standingStill{
+                [] { return std::chrono::steady_clock::time_point{}; },
+                [](std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); }};
+            winshim::setRegistryClock(&standingStill);
+            Key key;
+            if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Shared", 0, KEY_WRITE, key.out()) != ERROR_SUCCESS) _exit(1);
+            for (int i = 0; i < kValuesEach; ++i) {
+                const std::string name = std::to_string(writer) + "-" + std::to_string(i);
+                if (setValue(key.handle, name.c_str(), REG_DWORD, dword(static_cast<DWORD>(i))) != ERROR_SUCCESS) {
+                    _exit(2);
+                }
+            }
+            _exit(0);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+
+    std::vector<winshim::RegistryKeyValue> values;
+    ASSERT_EQ(winshim::readRegistryKey(HKEY_LOCAL_MACHINE, "Shared", values), ERROR_SUCCESS);
+    std::map<std::string, std::string> found;
+    for (const winshim::RegistryKeyValue& value : values) found[value.name] = value.data;
+    std::map<std::string, std::string> expected;
+    for (int writer = 0; writer < kWriters; ++writer) {
+        for (int i = 0; i < kValuesEach; ++i) {
+            expected[std::to_string(writer) + "-" + std::to_string(i)] = dword(static_cast<DWORD>(i));
+        }
+    }
+    EXPECT_EQ(found, expected);
+    EXPECT_EQ(values.size(), expected.size());
+}
+
+// Another process's writers' lock is named at once, without the wait a
+// write would go through.
+TEST_F(RegistryTest, AHeldWritersLockIsNamedAtOnce) {
+    {
+        Key key;
+        ASSERT_EQ(createKey(HKEY_LOCAL_MACHINE, kDeviceKey, key), ERROR_SUCCESS);
+    }
+    const std::string lockFile = m_store.string() + ".lock";
+    posixio::FileDescriptor lock(open(lockFile.c_str(), O_RDWR | O_CLOEXEC));
+    ASSERT_EQ(flock(lock.get(), LOCK_EX), 0);
+    LockClock::install();
+    EXPECT_EQ(winshim::registryWriteProblem(),
+              lockFile + ": another process holds the writers' lock (a write waits 10 s for it at most)");
+    EXPECT_EQ(LockClock::paused, 0ms);
+    lock.reset();
+    EXPECT_EQ(winshim::registryWriteProblem(), "");
+}
+
+// Once a write's wait for another process's writers' lock has run out, the
+// next writes through the keys of the same connection (values written
+// through a key opened, each one change) try the lock without waiting, until one of them gets it: a
+// lock held throughout costs them one wait, not one each. Another
+// connection, and each write through a predefined root, waits on its own.
+TEST_F(RegistryTest, TheWritesOfOneConnectionShareOneWaitForTheLock) {
+    {
+        Key key;
+        ASSERT_EQ(createKey(HKEY_LOCAL_MACHINE, kDeviceKey, key), ERROR_SUCCESS);
+    }
+    const std::string before = readBytes(m_store);
+    const std::string lockFile = m_store.string() + ".lock";
+    posixio::FileDescriptor lock(open(lockFile.c_str(), O_RDWR | O_CLOEXEC));
+    const auto holdTheLock = [&] {
+        lock.reset(open(lockFile.c_str(), O_RDWR | O_CLOEXEC));
+        return flock(lock.get(), LOCK_EX) == 0;
+    };
+    ASSERT_TRUE(holdTheLock());
+    // The other process lets the lock go 12 s into the waits.
+    LockClock::install();
+    LockClock::onPause = [&] {
+        if (LockClock::paused >= 12s) lock.reset();
+    };
+
+    Key machine;
+    ASSERT_EQ(RegConnectRegistryA(nullptr, HKEY_LOCAL_MACHINE, machine.out()), ERROR_SUCCESS);
+    Key device;
+    ASSERT_EQ(RegOpenKeyExA(machine.handle, kDeviceKey, 0, KEY_WRITE, device.out()), ERROR_SUCCESS);
+    for (const char* name : {"DLLPATH", "Description", "TechnicalDescription", "BottomBarStyle", "Other"}) {
+        EXPECT_EQ(setValue(device.handle, name, REG_DWORD, dword(1)), ERROR_LOCK_VIOLATION) << name;
+    }
+    EXPECT_EQ(LockClock::paused, 10s);
+    EXPECT_EQ(readBytes(m_store), before);
+
+    Key other;
+    ASSERT_EQ(RegConnectRegistryA(nullptr, HKEY_LOCAL_MACHINE, other.out()), ERROR_SUCCESS);
+    EXPECT_EQ(setValue(other.handle, "v", REG_DWORD, dword(1)), ERROR_SUCCESS);
+    std::chrono::milliseconds waited = LockClock::paused;
+    EXPECT_GE(waited, 12s);
+
+    // The first connection gets the lock again, and waits in full again.
+    LockClock::onPause = nullptr;
+    EXPECT_EQ(setValue(device.handle, "DLLPATH", REG_DWORD, dword(1)), ERROR_SUCCESS);
+    ASSERT_TRUE(holdTheLock());
+    EXPECT_EQ(setValue(device.handle, "DLLPATH", REG_DWORD, dword(2)), ERROR_LOCK_VIOLATION);
+    EXPECT_EQ(LockClock::paused - waited, 10s);
+
+    waited = LockClock::paused;
+    EXPECT_EQ(setValue(HKEY_LOCAL_MACHINE, "v", REG_DWORD, dword(2)), ERROR_LOCK_VIOLATION);
+    EXPECT_EQ(setValue(HKEY_LOCAL_MACHINE, "v", REG_DWORD, dword(2)), ERROR_LOCK_VIOLATION);
+    EXPECT_EQ(LockClock::paused - waited, 20s);
+}
+
+// A key opened to read takes no writers' lock, whether RegCreateKeyExA or
+// RegOpenKeyExA opened it: while another process holds the lock, it opens
+// and reads at once; and while this process holds it open, another
+// process's write does not wait for it.
+TEST_F(RegistryTest, AKeyOpenedToReadTakesNoWritersLock) {
+    {
+        Key key;
+        ASSERT_EQ(createKey(HKEY_LOCAL_MACHINE, kDeviceKey, key), ERROR_SUCCESS);
+        ASSERT_EQ(setValue(key.handle, "v", REG_DWORD, dword(1)), ERROR_SUCCESS);
+    }
+    const std::string lockFile = m_store.string() + ".lock";
+    posixio::FileDescriptor lock(open(lockFile.c_str(), O_RDWR | O_CLOEXEC));
+    ASSERT_EQ(flock(lock.get(), LOCK_EX), 0);
+    LockClock::install();
+    const struct {
+        const char* what;
+        std::function<LONG(Key& key)> open;
+    } opens[] = {
+        {"made by RegCreateKeyExA to read",
+         [](Key& key) {
+             DWORD disposition = 0;
+             const LONG created = RegCreateKeyExA(HKEY_LOCAL_MACHINE, kDeviceKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                                  KEY_READ, nullptr, key.out(), &disposition);
+             return created == ERROR_SUCCESS && disposition != REG_OPENED_EXISTING_KEY ? -1 : created;
+         }},
+        {"opened by RegOpenKeyExA to read",
+         [](Key& key) { return RegOpenKeyExA(HKEY_LOCAL_MACHINE, kDeviceKey, 0, KEY_READ, key.out()); }},
+        {"made by RegCreateKeyExA to write, nothing written",
+         [](Key& key) { return createKey(HKEY_LOCAL_MACHINE, kDeviceKey, key); }},
+    };
+    for (const auto& way : opens) {
+        SCOPED_TRACE(way.what);
+        Key key;
+        ASSERT_EQ(way.open(key), ERROR_SUCCESS);
+        EXPECT_EQ(queryValue(key.handle, "v").data, dword(1));
+        EXPECT_EQ(RegCloseKey(std::exchange(key.handle, nullptr)), ERROR_SUCCESS);
+        EXPECT_EQ(LockClock::paused, 0ms);
+    }
+    lock.reset();
+
+    Key held;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kDeviceKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ, nullptr,
+                              held.out(), nullptr),
+              ERROR_SUCCESS);
+    const int wrote = inChild([] {
+        LockClock::install();
+        if (setValue(HKEY_LOCAL_MACHINE, "w", REG_DWORD, dword(2)) != ERROR_SUCCESS) return 1;
+        return LockClock::paused == 0ms ? 0 : 2;
+    });
+    EXPECT_EQ(wrote, 0);
+    EXPECT_EQ(queryValue(held.handle, "v").data, dword(1));
+}
+
+// Threads of one process that write at the same time each through keys of
+// their own, made and closed again and again, take the writers' lock one
+// after another: none waits on the lock that another one holds, and each
+// write is kept.
+TEST_F(RegistryTest, ThreadsOfOneProcessWriteOneAfterAnother) {
+    static std::atomic<int> s_pauses{0};
+    s_pauses = 0;
+    static const winshim::RegistryClock counting{
+        [] { return std::chrono::steady_clock::now(); },
+        [](std::chrono::milliseconds duration) {
+            ++s_pauses;
+            std::this_thread::sleep_for(duration);
+        }};
+    winshim::setRegistryClock(&counting);
+    constexpr int kThreads = 4;
+    constexpr int kWritesEach = 10;
+    std::vector<std::thread> threads;
+    std::atomic<int> failures{0};
+    for (int thread = 0; thread < kThreads; ++thread) {
+        threads.emplace_back([thread, &failures] {
+            for (int write = 0; write < kWritesEach; ++write) {
+                Key key;
+                const std::string path = "T" + std::to_string(thread) + "\\" + std::to_string(write);
+                if (createKey(HKEY_LOCAL_MACHINE, path.c_str(), key) != ERROR_SUCCESS ||
+                    setValue(key.handle, "v", REG_DWORD, dword(static_cast<DWORD>(write))) != ERROR_SUCCESS ||
+                    RegCloseKey(std::exchange(key.handle, nullptr)) != ERROR_SUCCESS) {
+                    ++failures;
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(s_pauses, 0) << "a write waited on the lock of another thread of this process";
+    for (int thread = 0; thread < kThreads; ++thread) {
+        for (int write = 0; write < kWritesEach; ++write) {
+            const std::string path = "T" + std::to_string(thread) + "\\" + std::to_string(write);
+            std::vector<winshim::RegistryKeyValue> values;
+            ASSERT_EQ(winshim::readRegistryKey(HKEY_LOCAL_MACHINE, path.c_str(), values), ERROR_SUCCESS) << path;
+            ASSERT_EQ(values.size(), 1u) << path;
+            EXPECT_EQ(values[0].data, dword(static_cast<DWORD>(write))) << path;
+        }
+    }
+}
+
+// The writers' lock file is opened without following a link and must be a
+// regular file of this user or root: anything else there refuses the write
+// in one line, and nothing is made or changed where a link leads (in a
+// folder that anyone may write, another user's link would otherwise make
+// root's write create a file of root's wherever the link leads).
+TEST_F(RegistryTest, TheWritersLockIsOpenedThroughNoLinkAndOnlyAsThisUsersFile) {
+    {
+        Key key;
+        ASSERT_EQ(createKey(HKEY_LOCAL_MACHINE, "Key", key), ERROR_SUCCESS);
+    }
+    const std::string before = readBytes(m_store);
+    const fs::path lock = m_store.string() + ".lock";
+    const fs::path missing = m_directory / "made-through-the-link";
+    const fs::path existing = m_directory / "a-file";
+    const std::string isALink = lock.string() + ": is a symbolic link, which the writers' lock is never opened through";
+    const struct {
+        const char* what;
+        std::function<void()> plant;
+        std::string problem;
+        bool needsRoot = false;
+    } cases[] = {
+        {"a link to a missing file", [&] { fs::create_symlink(missing, lock); }, isALink},
+        {"a link to a file", [&] { fs::create_symlink(existing, lock); }, isALink},
+        {"another user's link to a missing file, in a folder anyone may write",
+         [&] {
+             fs::permissions(lock.parent_path(), fs::perms::all);
+             fs::create_symlink(missing, lock);
+             ASSERT_EQ(lchown(lock.c_str(), kOtherUser, kOtherUser), 0);
+         },
+         // Refused for its folder before the lock is looked at.
+         m_store.string() + ": another user can write in its folder " + m_directory.string() + "/state: the folder " +
+             m_directory.string() + "/state is writable by others (mode 0777) and not sticky; chmod go-w " +
+             m_directory.string() + "/state leaves it to its owner (DTM_REGISTRY_FILE may name a store in a folder of "
+             "your own)",
+         true},
+        {"a FIFO", [&] { ASSERT_EQ(mkfifo(lock.c_str(), 0600), 0); },
+         lock.string() + ": is a FIFO, not a regular file"},
+        {"another user's file",
+         [&] {
+             writeBytes(lock, "");
+             ASSERT_EQ(chown(lock.c_str(), kOtherUser, kOtherUser), 0);
+         },
+         lock.string() + ": owned by user ID 65534, neither this user nor root", true},
+    };
+    std::vector<std::string> skipped;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsRoot && geteuid() != 0) {
+            skipped.push_back(c.what);
+            continue;
+        }
+        writeBytes(existing, "x");
+        fs::remove(lock);
+        Key key;
+        ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Key", 0, KEY_WRITE, key.out()), ERROR_SUCCESS);
+        c.plant();
+        EXPECT_EQ(setValue(key.handle, "v", REG_DWORD, dword(1)), ERROR_ACCESS_DENIED);
+        EXPECT_EQ(winshim::registryWriteProblem(), c.problem);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(missing)));
+        EXPECT_EQ(readBytes(existing), "x");
+        EXPECT_EQ(readBytes(m_store), before);
+        fs::permissions(lock.parent_path(), fs::perms::owner_all);
+    }
+    fs::remove(lock);
+    EXPECT_EQ(winshim::registryWriteProblem(), "");
+    for (const std::string& what : skipped) {
+        std::cout << "[  SKIPPED ] " << what << ": only root makes another user's files\n";
+    }
+}
+
+}  // namespace
+}  // namespace registry_tests
