@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "child_process.h"
+#include "checks/trial_program.h"
 #include "posix/file_descriptor.h"
 #include "posix/trust.h"
-#include "trial.h"
-#include "trial_program.h"
+#include "processes/child_process.h"
+#include "processes/trial.h"
 
 namespace dtmframe::trial {
 namespace {
