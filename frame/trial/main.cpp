@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "posix/file_descriptor.h"
-#include "trial.h"
-#include "trial_descendants.h"
+#include "processes/trial.h"
+#include "processes/trial_descendants.h"
 #include "worker.h"
 
 namespace dtmframe::trial {

@@ -1,6 +1,6 @@
 // The trial program's load of a module: the file as it is, neither checked
 // nor tried (load_steps.h). Linked into the trial program alone.
-#include "load_steps.h"
+#include "checks/load_steps.h"
 
 namespace dtmframe {
 

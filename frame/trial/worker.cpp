@@ -14,7 +14,7 @@
 #include "frame/frame.h"
 #include "frame/information.h"
 #include "posix/file_descriptor.h"
-#include "trial.h"
+#include "processes/trial.h"
 
 namespace dtmframe::trial {
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "crc32_path.h"
+#include "checks/crc32_path.h"
 #include "frame/checksum.h"
 #include "frame/elf_file.h"
 #include "frame_test_support.h"

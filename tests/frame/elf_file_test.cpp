@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "checks/elf_steps.h"
 #include "frame/elf_file.h"
-#include "elf_steps.h"
 #include "frame_test_support.h"
 #include "posix/file_descriptor.h"
 #include "support/damaged_module.h"

@@ -17,8 +17,8 @@
 #include <string>
 #include <thread>
 
+#include "checks/load_steps.h"
 #include "frame_test_support.h"
-#include "load_steps.h"
 #include "load_support.h"
 #include "mounted_file_system.h"
 #include "support/damaged_module.h"

@@ -28,15 +28,15 @@
 #include <vector>
 
 #include "app/program.h"
+#include "checks/trial_program.h"
 #include "frame/elf_file.h"
 #include "frame_test_support.h"
 #include "load_support.h"
 #include "posix/resolved_path.h"
 #include "posix/trust.h"
+#include "processes/trial.h"
 #include "support/damaged_module.h"
 #include "support/processes.h"
-#include "trial.h"
-#include "trial_program.h"
 
 using dtmframe::trial::checkProgram;
 using dtmframe::trial::findProgram;

@@ -26,9 +26,9 @@
 
 #include "frame_test_support.h"
 #include "load_support.h"
+#include "processes/trial.h"
+#include "processes/trial_descendants.h"
 #include "support/damaged_module.h"
-#include "trial.h"
-#include "trial_descendants.h"
 
 using frame_test::CopyBeside;
 using frame_test::loadError;

@@ -32,11 +32,11 @@
 #include <tuple>
 #include <vector>
 
+#include "checks/load_steps.h"
 #include "frame_test_support.h"
 #include "load_support.h"
-#include "load_steps.h"
+#include "processes/trial.h"
 #include "support/processes.h"
-#include "trial.h"
 
 using frame_test::CopyBeside;
 using frame_test::UntriedCopy;

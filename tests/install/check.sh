@@ -76,8 +76,9 @@ load_symbols=$(grep -F ":$load_members:" <<<"$symbols")
 for step in 'dtmframe::loadProblem' 'dtmframe::checksumProblem' 'dtmframe::trial::problem('; do
   grep -qF " U $step" <<<"$load_symbols" || fail "the load of a module in $archive does not call $step"
 done
-# The frame library's test seams (frame/src/load_steps.h: the variables
-# named g_...) are the tests' own build's: the installed library has none.
+# The frame library's test seams (frame/src/checks/load_steps.h: the
+# variables named g_...) are the tests' own build's: the installed library
+# has none.
 hooks=$(grep -E ' dtmframe::[a-z_:]*::g_[A-Za-z]' <<<"$symbols" || true)
 [ -z "$hooks" ] || fail "$archive carries test seams: $hooks"
 # No program or library built or installed searches the working folder for

@@ -73,7 +73,7 @@ public:
 
 private:
     // The library's load maps a page of the file it checked from this
-    // object's descriptor (frame/src/checked_load.cpp).
+    // object's descriptor (frame/src/checks/checked_load.cpp).
     friend class MappedPage;
 
     ElfFile() = default;

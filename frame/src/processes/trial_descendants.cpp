@@ -1,4 +1,4 @@
-#include "trial_descendants.h"
+#include "processes/trial_descendants.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -4,8 +4,8 @@
 
 #include <system_error>
 
+#include "checks/load_steps.h"
 #include "frame/error.h"
-#include "load_steps.h"
 
 namespace dtmframe {
 

@@ -1,4 +1,4 @@
-#include "method_context.h"
+#include "api/method_context.h"
 
 #include <cstdlib>
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "frame_impl.h"
+#include "api/frame_impl.h"
 
 namespace dtmframe {
 

@@ -1,4 +1,4 @@
-#include "child_process.h"
+#include "processes/child_process.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -15,8 +15,8 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "trial.h"
-#include "trial_descendants.h"
+#include "processes/trial.h"
+#include "processes/trial_descendants.h"
 
 extern char** environ;
 

@@ -1,6 +1,6 @@
 // The library's load of a module: checked, tried in the trial program, and
 // compared with what the loader mapped (load_steps.h).
-#include "load_steps.h"
+#include "checks/load_steps.h"
 
 #include <dlfcn.h>
 #include <link.h>
@@ -23,7 +23,7 @@
 #include "frame/elf_file.h"
 #include "frame/error.h"
 #include "posix/file_descriptor.h"
-#include "trial.h"
+#include "processes/trial.h"
 
 namespace dtmframe {
 

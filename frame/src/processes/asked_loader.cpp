@@ -1,26 +1,22 @@
-// The loader asked where it looks for libraries (loaderSubfolders,
-// trial_program.h): with the environment the trial program will have, for
-// ten seconds at most, nothing it started left behind.
+#include "processes/asked_loader.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "child_process.h"
 #include "posix/file_descriptor.h"
 #include "posix/trust.h"
-#include "trial.h"
-#include "trial_program.h"
+#include "processes/child_process.h"
+#include "processes/trial.h"
 
 namespace dtmframe::trial {
 namespace {
 
-// A folder that the loader is asked to search, which need not be there: it
-// names it with the subfolders it looks in first.
-constexpr std::string_view kAskedFolder = "/nonexistent/dtmframe-asked";
 // No loader says more than this when it names where it looks.
 constexpr std::size_t kMaxLoaderOutput = 1 << 16;
 // How long the asking takes at most, the end of what the loader started
@@ -42,21 +38,6 @@ std::vector<std::string> askingEnvironment()
     return environment;
 }
 
-// Whether name is a subfolder the check can follow: names of folders below
-// the folder, none empty, "." or "..", no control byte.
-bool plainSubfolder(std::string_view name)
-{
-    for (std::size_t start = 0; start <= name.size();) {
-        const std::size_t end = std::min(name.find('/', start), name.size());
-        const std::string_view part = name.substr(start, end - start);
-        if (part.empty() || part == "." || part == "..") return false;
-        start = end + 1;
-    }
-    for (const char c : name)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
-    return true;
-}
-
 // What the pipe holds now, at most room bytes more; its descriptor in
 // pipe set to -1 at its end (every writing end closed).
 void readSaid(pollfd& pipe, std::string& output, std::size_t room)
@@ -72,10 +53,8 @@ void readSaid(pollfd& pipe, std::string& output, std::size_t room)
     }
 }
 
-// Asks the loader at interpreter, reading what it says into output until
-// it has ended, more than kMaxLoaderOutput or the bound: why its answer is
-// not to be taken ("was killed (signal 9)"), or empty. It is ended, with
-// all it started, on every way out.
+}  // namespace
+
 std::string askLoader(const std::string& interpreter, std::string& output)
 {
     const auto deadline = std::chrono::steady_clock::now() + kLoaderAnswerTime;
@@ -133,34 +112,6 @@ std::string askLoader(const std::string& interpreter, std::string& output)
     if (!end.exited) return "was killed (signal " + std::to_string(end.number) + ")";
     if (end.number != 0) return "ended with exit code " + std::to_string(end.number);
     return {};
-}
-
-}  // namespace
-
-LoaderSubfolders loaderSubfolders(const std::string& interpreter)
-{
-    std::string output;
-    if (std::string cause = askLoader(interpreter, output); !cause.empty())
-        return {{}, "its interpreter " + interpreter + " " + cause + " when asked where it looks for libraries"};
-    // Its line for the folder asked: one for another search (the folders
-    // of LD_LIBRARY_PATH, say) may come before it.
-    const std::string said = " search path=";
-    const std::size_t line = output.find(said + std::string(kAskedFolder) + '/');
-    LoaderSubfolders subfolders;
-    const std::size_t end = line == std::string::npos ? line : output.find_first_of("\t\n", line + said.size());
-    if (end == std::string::npos) return {{}, "its interpreter " + interpreter + " does not say where it looks for libraries"};
-    const std::string list = output.substr(line + said.size(), end - line - said.size());
-    const std::string folder(kAskedFolder);
-    for (std::size_t start = 0; start <= list.size();) {
-        const std::size_t stop = std::min(list.find(':', start), list.size());
-        const std::string_view entry = std::string_view(list).substr(start, stop - start);
-        start = stop + 1;
-        if (entry == kAskedFolder && stop == list.size()) return subfolders;
-        if (!entry.starts_with(folder + '/') || !plainSubfolder(entry.substr(folder.size() + 1))) break;
-        subfolders.names.emplace_back(entry.substr(folder.size() + 1));
-    }
-    return {{}, "its interpreter " + interpreter + " says it looks for libraries where this check cannot follow: " +
-                    list.substr(0, 300)};
 }
 
 }  // namespace dtmframe::trial

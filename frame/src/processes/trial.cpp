@@ -1,4 +1,4 @@
-#include "trial.h"
+#include "processes/trial.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -17,10 +17,10 @@
 #include <utility>
 #include <vector>
 
-#include "child_process.h"
-#include "load_steps.h"
-#include "trial_program.h"
+#include "checks/load_steps.h"
+#include "checks/trial_program.h"
 #include "posix/file_descriptor.h"
+#include "processes/child_process.h"
 
 extern char** environ;
 

@@ -12,7 +12,7 @@
 #include <limits>
 #include <utility>
 
-#include "trial.h"
+#include "processes/trial.h"
 
 namespace dtmframe::trial {
 namespace {

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "crc32_path.h"
+#include "checks/crc32_path.h"
 
 namespace dtmframe {
 namespace {

@@ -1,4 +1,4 @@
-#include "trial_program.h"
+#include "checks/trial_program.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,7 +19,7 @@
 #include "posix/file_descriptor.h"
 #include "posix/resolved_path.h"
 #include "posix/trust.h"
-#include "trial.h"
+#include "processes/trial.h"
 
 namespace dtmframe::trial {
 namespace {

@@ -12,7 +12,7 @@
 #include <limits>
 #include <optional>
 
-#include "elf_steps.h"
+#include "checks/elf_steps.h"
 #include "posix/file_descriptor.h"
 
 namespace dtmframe {

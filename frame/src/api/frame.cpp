@@ -1,7 +1,7 @@
 #include "frame/frame.h"
 
-#include "frame_impl.h"
-#include "method_context.h"
+#include "api/frame_impl.h"
+#include "api/method_context.h"
 
 namespace dtmframe {
 namespace {
