@@ -32,7 +32,7 @@ exec 9>"$WORK/lock"
 flock 9
 
 BUILD=$(realpath "${1:?usage: $0 BUILD_DIR [GTEST_FILTER]}")
-FILTER=${2-'TrialProgramPlace.*:TrustRule.*:TrialLoad.*:TrialSteps.*:FileChecks.*'}
+FILTER=${2-'TrialProgramPlace.*:AskedLoader.*:TrustRule.*:TrialLoad.*:TrialSteps.*:FileChecks.*'}
 CPU=${CPU:-Haswell}
 SMP=${SMP:-4}
 MEM=${MEM:-4096}
