@@ -3,6 +3,7 @@
 // module itself: a worker it forks does, and it judges by how the worker
 // ended, once every process the worker left is gone.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -123,8 +124,8 @@ Verdict tryInWorker(const char* module, std::chrono::seconds cpuAsked, std::chro
 }  // namespace dtmframe::trial
 
 // dtmframe-trial MODULE PARENT_PID CPU_SECONDS TIME_LIMIT_MS, started by the
-// frame library with its answer on descriptor 3; exit code 2 when it was
-// not.
+// frame library with its answer on descriptor 3, on which it says it started
+// and then its verdict; exit code 2 when it was not.
 int main(int argc, char** argv)
 {
     using namespace dtmframe::trial;
@@ -141,5 +142,12 @@ int main(int argc, char** argv)
     if (std::to_string(::getppid()) != argv[2]) return 2;
     if (!tell(kStarted)) return 2;
     const Verdict verdict = tryInWorker(argv[1], std::chrono::seconds(*cpu), std::chrono::milliseconds(*time));
-    return tell(verdictLine(verdict) + "\n") ? 0 : 2;
+    if (!tell(verdictLine(verdict) + "\n")) return 2;
+    // It waits to be ended: the frame ends its group while it lives, and
+    // their number is still theirs then. It ends by itself once no one
+    // reads its answer.
+    pollfd answerRead{kAnswerDescriptor, 0, 0};
+    while (::poll(&answerRead, 1, -1) < 0 && errno == EINTR) {
+    }
+    return 0;
 }

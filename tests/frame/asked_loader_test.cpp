@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -50,12 +51,18 @@ std::string placed(std::string text, const Folder& folder)
 
 // The loader asked where it looks is read until it has ended, and judged by
 // how it ended: one that leaves a child holding its answer's pipe holds up
-// nothing, with a process descriptor or without, and one that fails or is
-// killed is not believed, whatever it said; one that answers and sleeps past
-// the bound is ended at it, one that says too much promptly, and an answer
-// that names what is not a plain subfolder is not followed. Nothing it started
-// is left (without process descriptors, its group is ended, and a process
-// in a session of its own may be left).
+// nothing, and one that fails or is killed is not believed, whatever it
+// said; one that answers and sleeps past the bound is ended at it, it and
+// its children ignoring every signal that asks them to end, one that says
+// too much promptly, and an answer that names what is not a plain subfolder
+// is not followed. Nothing it started is left, a process that has left for a
+// session of its own before the loader ended too (its reaper is its child
+// subreaper). Started by posix_spawn (where the kernel refuses CLONE_PIDFD),
+// its group is ended and a process in a session of its own may be left; a
+// loader that ends at once may end before it is known as the process
+// started, and is judged by what it said then: the cases whose answer would
+// differ are tried with clone alone. What is left to this process as a host
+// is reaped after.
 TEST(AskedLoader, TheLoaderAskedIsJudgedByHowItEnded)
 {
     const Folder scratch;
@@ -64,26 +71,33 @@ TEST(AskedLoader, TheLoaderAskedIsJudgedByHowItEnded)
         return "printf '\\t search path=" + list + "\\t\\t(x)\\n' >&2";
     };
     const std::string line = saying(asked + "/x86_64:" + asked);
-    // A child left holding the pipe, its number kept to see that it ended.
-    const std::string leftBehind = "sleep 1000 & echo $! >>" + scratch / "left";
-    const std::string leftInSession = "setsid sleep 1000 & echo $! >>" + scratch / "left";
+    // A child left holding the pipe, its number kept to see that it ended;
+    // one in a session of its own, once it has left the loader's group.
+    const std::string left = scratch / "left";
+    const std::string leftBehind = "sleep 1000 & echo $! >>" + left;
+    const std::string leftInSession =
+        "setsid sh -c 'echo $$ >>" + left + "; exec sleep 1000' & until [ -s " + left + " ]; do sleep 0.01; done";
+    const std::string ignoringEnds = "trap '' TERM INT HUP; ";
     const std::string notFollowed = "its interpreter BASE/loader says it looks for libraries where this check cannot follow: ";
     struct Case {
         std::string script;
         std::string cause;      // empty: the answer is taken
         bool session = false;   // it leaves a process in a session of its own
+        bool spawned = true;    // tried started by posix_spawn too
     };
     const std::vector<Case> cases = {
         {line + "; exit 0", ""},
         {saying("/usr/lib/debug/x86_64:/usr/lib/debug") + "; " + line + "; exit 0", ""},
-        {line + "; " + leftBehind + "; exit 0", ""},
-        {line + "; " + leftInSession + "; exit 0", "", true},
-        {leftBehind + "; exit 0", "its interpreter BASE/loader does not say where it looks for libraries"},
-        {line + "; exit 3", "its interpreter BASE/loader ended with exit code 3 when asked where it looks for libraries"},
-        {line + "; kill -9 $$", "its interpreter BASE/loader was killed (signal 9) when asked where it looks for libraries"},
-        // It would end by itself at 30 s, well before a wait of a minute.
-        {line + "; exec 2>&-; echo $$ >>" + scratch / "left" + "; exec sleep 30",
-         "its interpreter BASE/loader did not end within 10 s when asked where it looks for libraries"},
+        {line + "; " + leftBehind + "; exit 0", "", false, false},
+        {line + "; " + leftInSession + "; exit 0", "", true, false},
+        {leftBehind + "; exit 0", "its interpreter BASE/loader does not say where it looks for libraries", false, false},
+        {line + "; exit 3", "its interpreter BASE/loader ended with exit code 3 when asked where it looks for libraries", false,
+         false},
+        {line + "; kill -9 $$", "its interpreter BASE/loader was killed (signal 9) when asked where it looks for libraries",
+         false, false},
+        // It would end by itself at 30 s, well after the bound.
+        {ignoringEnds + line + "; " + leftBehind + "; " + leftInSession + "; exec 2>&-; echo $$ >>" + left + "; exec sleep 30",
+         "its interpreter BASE/loader did not end within 10 s when asked where it looks for libraries", true},
         {line + "; " + leftInSession + "; head -c 300000 /dev/zero >&2; exit 0",
          "its interpreter BASE/loader said more than 65536 bytes when asked where it looks for libraries", true},
         {saying(asked + "/:" + asked), notFollowed + asked + "/:" + asked},
@@ -95,7 +109,8 @@ TEST(AskedLoader, TheLoaderAskedIsJudgedByHowItEnded)
     };
     for (const bool descriptors : {true, false})
         for (const Case& c : cases) {
-            SCOPED_TRACE(c.script + (descriptors ? "" : ", without process descriptors"));
+            if (!descriptors && !c.spawned) continue;
+            SCOPED_TRACE(c.script + (descriptors ? "" : ", started by posix_spawn"));
             std::ofstream(scratch / "loader") << "#!/bin/sh\n" << c.script << "\n";
             ASSERT_EQ(::chmod((scratch / "loader").c_str(), 0755), 0);
             dtmframe::trial::g_processDescriptors = descriptors;
@@ -105,14 +120,16 @@ TEST(AskedLoader, TheLoaderAskedIsJudgedByHowItEnded)
             if (c.cause.empty()) {
                 EXPECT_EQ(answer.names, std::vector<std::string>{"x86_64"});
             }
-            std::ifstream left(scratch / "left");
-            for (pid_t pid = 0; left >> pid;) {
+            std::ifstream pids(left);
+            for (pid_t pid = 0; pids >> pid;) {
                 if (!c.session || descriptors) {
                     EXPECT_TRUE(test_support::killed(pid)) << "process " << pid << " outlived the check";
                 }
                 ::kill(pid, SIGKILL);
             }
-            std::filesystem::remove(scratch / "left");
+            std::filesystem::remove(left);
+            while (::waitpid(-1, nullptr, WNOHANG | __WALL) > 0) {
+            }
         }
 }
 
