@@ -195,6 +195,31 @@ std::vector<std::string> path(const dtmframe::MethodRun& run)
 
 bool isCommand(const std::string& builtin) { return builtin == "readCommand" || builtin == "writeCommand"; }
 
+// The methods' paths under the sweep: every method under every start value
+// and answer, each path once; `body(method, start, normal, run)` gets the
+// script of the answers and the run. Answers the paths by method.
+template <class Body>
+std::map<std::string, std::set<std::vector<std::string>>> sweepPaths(dtmframe::Frame& frame, StartState& state,
+                                                                     Body body)
+{
+    std::map<std::string, std::set<std::vector<std::string>>> swept;
+    for (const auto& item : frame.items()) {
+        if (item->getcDefinition()->getKind() != DDKindMethod) continue;
+        const std::string method = item->getcDefinition()->name().bytes();
+        for (const StartValues& start : kStartValues) {
+            for (const std::vector<DDLong>& answers : kAnswers) {
+                dtmframe::MethodScript normal;
+                for (const DDLong answer : answers) normal.answers.push_back({answer, {}, false});
+                normal.currentValues = {1.5, 1.5};
+                state.restore(start);
+                const dtmframe::MethodRun run = frame.runMethod(method, normal, {.runAbortMethods = false});
+                if (swept[method].insert(path(run)).second) body(method, start, normal, run);
+            }
+        }
+    }
+    return swept;
+}
+
 // The position of the number-th call of builtin, or the calls' count.
 std::size_t callAt(const dtmframe::MethodRun& run, const std::string& builtin, int number)
 {
@@ -244,84 +269,73 @@ TEST(FailingBuiltins, ARefusedValueIsNeverSent)
     const std::set<std::string> actions = transferActions(frame);
     std::set<std::string> sendingMethods;
     std::set<std::string> shownResults;
-    std::map<std::string, std::set<std::vector<std::string>>> swept;
     int runs = 0;
     std::map<std::string, int> failures;  // puts and commands failed, by builtin
-    for (const auto& item : frame.items()) {
-        if (item->getcDefinition()->getKind() != DDKindMethod) continue;
-        const std::string method = item->getcDefinition()->name().bytes();
-        for (const StartValues& start : kStartValues) {
-            for (const std::vector<DDLong>& answers : kAnswers) {
-                dtmframe::MethodScript normal;
-                for (const DDLong answer : answers) normal.answers.push_back({answer, {}, false});
-                normal.currentValues = {1.5, 1.5};
+    const auto swept = sweepPaths(frame, state, [&](const std::string& method, const StartValues& start,
+                                                    const dtmframe::MethodScript& normal,
+                                                    const dtmframe::MethodRun& run) {
+        for (const dtmframe::MethodCall& call : run.calls)
+            if (const ResultMessage* message = resultMessage(call)) shownResults.insert(message->start);
+
+        // Every put and command of the run, by builtin and number.
+        std::vector<std::pair<std::string, int>> failing;
+        std::map<std::string, int> numbers;
+        for (const dtmframe::MethodCall& call : run.calls)
+            if (isPut(call.name) || isCommand(call.name)) failing.emplace_back(call.name, ++numbers[call.name]);
+        const std::vector<SentPut> sent = sentPuts(frame, run);
+        for (const auto& [builtin, number] : failing) {
+            ++failures[builtin];
+            const auto sentPut = std::find_if(sent.begin(), sent.end(), [&](const SentPut& put) {
+                return put.builtin == builtin && put.number == number;
+            });
+            if (sentPut != sent.end()) sendingMethods.insert(method);
+            for (const bool goOn : {false, true}) {
+                dtmframe::MethodScript script = normal;
+                script.failingCalls[builtin] = {number};
                 state.restore(start);
-                const dtmframe::MethodRun run = frame.runMethod(method, normal, {.runAbortMethods = false});
-                if (!swept[method].insert(path(run)).second) continue;
-                for (const dtmframe::MethodCall& call : run.calls)
-                    if (const ResultMessage* message = resultMessage(call)) shownResults.insert(message->start);
+                const dtmframe::MethodRun failed =
+                    frame.runMethod(method, script, {.continueOnError = goOn, .runAbortMethods = false});
+                ++runs;
+                const std::size_t at = callAt(failed, builtin, number);
+                ASSERT_LT(at, failed.calls.size());
+                const dtmframe::MethodCall& failure = failed.calls[at];
+                SCOPED_TRACE(method + " under " + start.name + ", failing " + failure.text() +
+                             (goOn ? ", going on" : ""));
+                EXPECT_EQ(failed.contextsCreated, failed.contextsDeleted);
 
-                // Every put and command of the run, by builtin and number.
-                std::vector<std::pair<std::string, int>> failing;
-                std::map<std::string, int> numbers;
-                for (const dtmframe::MethodCall& call : run.calls)
-                    if (isPut(call.name) || isCommand(call.name)) failing.emplace_back(call.name, ++numbers[call.name]);
-                const std::vector<SentPut> sent = sentPuts(frame, run);
-                for (const auto& [builtin, number] : failing) {
-                    ++failures[builtin];
-                    const auto sentPut = std::find_if(sent.begin(), sent.end(), [&](const SentPut& put) {
-                        return put.builtin == builtin && put.number == number;
-                    });
-                    if (sentPut != sent.end()) sendingMethods.insert(method);
-                    for (const bool goOn : {false, true}) {
-                        dtmframe::MethodScript script = normal;
-                        script.failingCalls[builtin] = {number};
-                        state.restore(start);
-                        const dtmframe::MethodRun failed =
-                            frame.runMethod(method, script, {.continueOnError = goOn, .runAbortMethods = false});
-                        ++runs;
-                        const std::size_t at = callAt(failed, builtin, number);
-                        ASSERT_LT(at, failed.calls.size());
-                        const dtmframe::MethodCall& failure = failed.calls[at];
-                        SCOPED_TRACE(method + " under " + start.name + ", failing " + failure.text() +
-                                     (goOn ? ", going on" : ""));
-                        EXPECT_EQ(failed.contextsCreated, failed.contextsDeleted);
-
-                        for (std::size_t j = at + 1; j < failed.calls.size(); ++j) {
-                            const dtmframe::MethodCall& later = failed.calls[j];
-                            if (const ResultMessage* message = resultMessage(later)) {
-                                const bool madeFalse =
-                                    message->falseAfter == nullptr ||
-                                    (isCommand(builtin) && failure.arguments.at(0) == message->falseAfter);
-                                EXPECT_FALSE(madeFalse) << later.text();
-                            }
-                        }
-                        if (!isPut(builtin)) continue;
-                        EXPECT_EQ(failure.answer, "false");
-                        // The refused value is not sent before the variable is put again.
-                        const std::string& variable = failure.arguments.at(0);
-                        for (std::size_t j = at + 1; j < failed.calls.size(); ++j) {
-                            const dtmframe::MethodCall& later = failed.calls[j];
-                            if (isPut(later.name) && later.arguments.at(0) == variable) break;
-                            if (later.name != "writeCommand") continue;
-                            const dtmframe::CommandRelation* relation =
-                                frame.findCommandRelation(later.arguments.at(0));
-                            ASSERT_NE(relation, nullptr) << later.text();
-                            const auto& values = relation->requestVariables;
-                            EXPECT_EQ(std::find(values.begin(), values.end(), variable), values.end()) << later.text();
-                        }
-                        if (sentPut == sent.end()) continue;
-                        if (goOn && !actions.count(method)) {
-                            EXPECT_EQ(failed.aborted, run.aborted);
-                        } else {
-                            EXPECT_EQ(failed.calls[at + 1].name, "abortOnError");
-                            EXPECT_TRUE(failed.aborted);
-                        }
+                for (std::size_t j = at + 1; j < failed.calls.size(); ++j) {
+                    const dtmframe::MethodCall& later = failed.calls[j];
+                    if (const ResultMessage* message = resultMessage(later)) {
+                        const bool madeFalse =
+                            message->falseAfter == nullptr ||
+                            (isCommand(builtin) && failure.arguments.at(0) == message->falseAfter);
+                        EXPECT_FALSE(madeFalse) << later.text();
                     }
+                }
+                if (!isPut(builtin)) continue;
+                EXPECT_EQ(failure.answer, "false");
+                // The refused value is not sent before the variable is put again.
+                const std::string& variable = failure.arguments.at(0);
+                for (std::size_t j = at + 1; j < failed.calls.size(); ++j) {
+                    const dtmframe::MethodCall& later = failed.calls[j];
+                    if (isPut(later.name) && later.arguments.at(0) == variable) break;
+                    if (later.name != "writeCommand") continue;
+                    const dtmframe::CommandRelation* relation =
+                        frame.findCommandRelation(later.arguments.at(0));
+                    ASSERT_NE(relation, nullptr) << later.text();
+                    const auto& values = relation->requestVariables;
+                    EXPECT_EQ(std::find(values.begin(), values.end(), variable), values.end()) << later.text();
+                }
+                if (sentPut == sent.end()) continue;
+                if (goOn && !actions.count(method)) {
+                    EXPECT_EQ(failed.aborted, run.aborted);
+                } else {
+                    EXPECT_EQ(failed.calls[at + 1].name, "abortOnError");
+                    EXPECT_TRUE(failed.aborted);
                 }
             }
         }
-    }
+    });
     // The methods of every kind that send a value they put.
     for (const char* method :
          {"method_phys_factory_reset_params", "method_phys_factory_reset_warm", "method_phys_factory_reset_address",
@@ -830,102 +844,91 @@ TEST(FailedGets, NoAnswerOfAFailedGetIsPutSentOrCopied)
     dtmframe::Frame frame(TVQ_MODULE_PATH);
     StartState state(frame);
     const std::set<std::string> actions = transferActions(frame);
-    std::map<std::string, std::set<std::vector<std::string>>> swept;
+    for (const StartValues& start : kStartValues) {
+        state.restore(start);
+        for (const dtmframe::DataSet* data : {&frame.dataSet(), &frame.device().parameters()})
+            for (const std::string& shown : shownValues(*data))
+                for (const DDLong answer : kForeignAnswers) ASSERT_FALSE(shows(shown, answer)) << shown;
+    }
     int runs = 0;
     std::map<std::string, int> failed;  // gets failed, by builtin
     std::map<std::string, int> ended;   // of those, runs that ended at the get: told, or in an action
     std::set<std::string> methodsWithGets;
-    for (const auto& item : frame.items()) {
-        if (item->getcDefinition()->getKind() != DDKindMethod) continue;
-        const std::string method = item->getcDefinition()->name().bytes();
-        for (const StartValues& start : kStartValues) {
-            state.restore(start);
-            for (const dtmframe::DataSet* data : {&frame.dataSet(), &frame.device().parameters()})
-                for (const std::string& shown : shownValues(*data))
-                    for (const DDLong answer : kForeignAnswers) ASSERT_FALSE(shows(shown, answer)) << shown;
-            for (const std::vector<DDLong>& answers : kAnswers) {
-                dtmframe::MethodScript normal;
-                for (const DDLong answer : answers) normal.answers.push_back({answer, {}, false});
-                normal.currentValues = {1.5, 1.5};
+    sweepPaths(frame, state, [&](const std::string& method, const StartValues& start,
+                                 const dtmframe::MethodScript& normal, const dtmframe::MethodRun& run) {
+        std::vector<std::pair<std::string, int>> gets;
+        std::map<std::string, int> numbers;
+        for (const dtmframe::MethodCall& call : run.calls)
+            if (isGet(call.name)) gets.emplace_back(call.name, ++numbers[call.name]);
+        if (!gets.empty()) methodsWithGets.insert(method);
+        for (const auto& [builtin, number] : gets) {
+            for (const bool goOn : {false, true}) {
+                const dtmframe::RunOptions options{.continueOnError = goOn, .runAbortMethods = false};
+                dtmframe::MethodScript script = normal;
+                script.failingCalls[builtin] = {number};
                 state.restore(start);
-                const dtmframe::MethodRun run = frame.runMethod(method, normal, {.runAbortMethods = false});
-                if (!swept[method].insert(path(run)).second) continue;
+                const dtmframe::MethodRun heldRun = frame.runMethod(method, script, options);
+                const std::size_t at = callAt(heldRun, builtin, number);
+                ASSERT_LT(at + 2, heldRun.calls.size());
+                const dtmframe::MethodCall& get = heldRun.calls[at];
+                SCOPED_TRACE(method + " under " + start.name + ", failing " + builtin + "@" +
+                             std::to_string(number) + " " + get.text() + (goOn ? ", going on" : ""));
+                const RunTrace held = traceOf(frame, heldRun, at);
+                ++runs;
+                ++failed[builtin];
 
-                std::vector<std::pair<std::string, int>> gets;
-                std::map<std::string, int> numbers;
-                for (const dtmframe::MethodCall& call : run.calls)
-                    if (isGet(call.name)) gets.emplace_back(call.name, ++numbers[call.name]);
-                if (!gets.empty()) methodsWithGets.insert(method);
-                for (const auto& [builtin, number] : gets) {
-                    for (const bool goOn : {false, true}) {
-                        const dtmframe::RunOptions options{.continueOnError = goOn, .runAbortMethods = false};
-                        dtmframe::MethodScript script = normal;
-                        script.failingCalls[builtin] = {number};
-                        state.restore(start);
-                        const dtmframe::MethodRun heldRun = frame.runMethod(method, script, options);
-                        const std::size_t at = callAt(heldRun, builtin, number);
-                        ASSERT_LT(at + 2, heldRun.calls.size());
-                        const dtmframe::MethodCall& get = heldRun.calls[at];
-                        SCOPED_TRACE(method + " under " + start.name + ", failing " + builtin + "@" +
-                                     std::to_string(number) + " " + get.text() + (goOn ? ", going on" : ""));
-                        const RunTrace held = traceOf(frame, heldRun, at);
-                        ++runs;
-                        ++failed[builtin];
-
-                        for (const DDLong answer : kForeignAnswers) {
-                            script.failedGetAnswer = answer;
-                            state.restore(start);
-                            const dtmframe::MethodRun foreign = frame.runMethod(method, script, options);
-                            ++runs;
-                            ASSERT_EQ(callAt(foreign, builtin, number), at);
-                            ASSERT_TRUE(shows(foreign.calls[at].answer, answer)) << foreign.calls[at].text();
-                            const RunTrace trace = traceOf(frame, foreign, at);
-                            EXPECT_EQ(trace.calls, held.calls);
-                            EXPECT_EQ(trace.data, held.data);
-                            EXPECT_EQ(trace.device, held.device);
-                            EXPECT_EQ(trace.received, held.received);
-                            for (const std::vector<std::string>* shown : {&trace.data, &trace.device, &trace.received})
-                                for (const std::string& value : *shown) EXPECT_FALSE(shows(value, answer)) << value;
-                            for (const dtmframe::MethodCall& call : foreign.calls)
-                                EXPECT_FALSE(isPut(call.name) && shows(call.arguments.at(1), answer)) << call.text();
-                        }
-
-                        // The host is asked; a run that needed the value ends there.
-                        EXPECT_EQ(heldRun.calls[at + 1].text(), "hasFailed -> true");
-                        const std::vector<std::string> texts = heldRun.callTexts(1);
-                        std::size_t end = at + 2;
-                        if (actions.count(method)) {
-                            EXPECT_EQ(heldRun.calls[end].name, "abortOnError") << ::testing::PrintToString(texts);
-                        } else if (heldRun.calls[end].name == "setLocalVariables") {
-                            const std::string told =
-                                builtin == "getCurrentValue"
-                                    ? "\"The measured value could not be read. The procedure was stopped without "
-                                      "using it; settings are possibly not completed.  |de|"
-                                    : "\"The value of " + get.arguments.at(0) +
-                                          " could not be read. The procedure was stopped without using it; settings "
-                                          "are possibly not completed.  |de|";
-                            ASSERT_LT(end + 3, heldRun.calls.size());
-                            const dtmframe::MethodCall& message = heldRun.calls[end + 1];
-                            EXPECT_EQ(message.name, "acknowledge");
-                            // The preset's limit is told by its own text (APresetReplacesNoLimitTheHostCouldNotGive).
-                            if (message.arguments.at(0).find("held before could not be read") == std::string::npos) {
-                                EXPECT_EQ(message.arguments.at(0).substr(0, told.size()), told);
-                            }
-                            EXPECT_EQ(heldRun.calls[end + 3].name, "abortOnError");
-                            end += 3;
-                        } else {
-                            continue;  // went on without the value
-                        }
-                        EXPECT_TRUE(heldRun.aborted);
-                        ++ended[builtin];
-                        for (std::size_t j = end; j < heldRun.calls.size(); ++j)
-                            EXPECT_FALSE(isPut(heldRun.calls[j].name) || isCommand(heldRun.calls[j].name))
-                                << heldRun.calls[j].text();
-                    }
+                for (const DDLong answer : kForeignAnswers) {
+                    script.failedGetAnswer = answer;
+                    state.restore(start);
+                    const dtmframe::MethodRun foreign = frame.runMethod(method, script, options);
+                    ++runs;
+                    ASSERT_EQ(callAt(foreign, builtin, number), at);
+                    ASSERT_TRUE(shows(foreign.calls[at].answer, answer)) << foreign.calls[at].text();
+                    const RunTrace trace = traceOf(frame, foreign, at);
+                    EXPECT_EQ(trace.calls, held.calls);
+                    EXPECT_EQ(trace.data, held.data);
+                    EXPECT_EQ(trace.device, held.device);
+                    EXPECT_EQ(trace.received, held.received);
+                    for (const std::vector<std::string>* shown : {&trace.data, &trace.device, &trace.received})
+                        for (const std::string& value : *shown) EXPECT_FALSE(shows(value, answer)) << value;
+                    for (const dtmframe::MethodCall& call : foreign.calls)
+                        EXPECT_FALSE(isPut(call.name) && shows(call.arguments.at(1), answer)) << call.text();
                 }
+
+                // The host is asked; a run that needed the value ends there.
+                EXPECT_EQ(heldRun.calls[at + 1].text(), "hasFailed -> true");
+                const std::vector<std::string> texts = heldRun.callTexts(1);
+                std::size_t end = at + 2;
+                if (actions.count(method)) {
+                    EXPECT_EQ(heldRun.calls[end].name, "abortOnError") << ::testing::PrintToString(texts);
+                } else if (heldRun.calls[end].name == "setLocalVariables") {
+                    const std::string told =
+                        builtin == "getCurrentValue"
+                            ? "\"The measured value could not be read. The procedure was stopped without "
+                              "using it; settings are possibly not completed.  |de|"
+                            : "\"The value of " + get.arguments.at(0) +
+                                  " could not be read. The procedure was stopped without using it; settings "
+                                  "are possibly not completed.  |de|";
+                    ASSERT_LT(end + 3, heldRun.calls.size());
+                    const dtmframe::MethodCall& message = heldRun.calls[end + 1];
+                    EXPECT_EQ(message.name, "acknowledge");
+                    // The preset's limit is told by its own text (APresetReplacesNoLimitTheHostCouldNotGive).
+                    if (message.arguments.at(0).find("held before could not be read") == std::string::npos) {
+                        EXPECT_EQ(message.arguments.at(0).substr(0, told.size()), told);
+                    }
+                    EXPECT_EQ(heldRun.calls[end + 3].name, "abortOnError");
+                    end += 3;
+                } else {
+                    continue;  // went on without the value
+                }
+                EXPECT_TRUE(heldRun.aborted);
+                ++ended[builtin];
+                for (std::size_t j = end; j < heldRun.calls.size(); ++j)
+                    EXPECT_FALSE(isPut(heldRun.calls[j].name) || isCommand(heldRun.calls[j].name))
+                        << heldRun.calls[j].text();
             }
         }
-    }
+    });
     // The methods the failed gets were found harmful in are among those swept.
     for (const char* method :
          {"meth_post_trans1_lin_type", "meth_save_values_offline", "meth_calc_new_trans1_meas_begin_trans1_meas_end",
