@@ -81,7 +81,8 @@ LONG StoreChange::write(bool trial, std::string& cause) {
 LONG StoreChange::commit() {
     std::string cause;
     LONG result = ERROR_SUCCESS;
-    if (m_edited && m_lock.held()) result = reported(write(false, cause), cause);
+    // A child forked while its parent made this change holds no lock to write it.
+    if (m_edited) result = m_lock.held() ? reported(write(false, cause), cause) : ERROR_LOCK_VIOLATION;
     m_store = Store{};
     m_lock.release();
     m_edited = false;
