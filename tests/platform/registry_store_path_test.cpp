@@ -11,6 +11,7 @@
 #include <iostream>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,45 @@ TEST_F(RegistryTest, StoreUnderARegularFileFailsWithCodes) {
     EXPECT_EQ(winshim::registryWriteProblem(), (file / "registry").string() + ": its folder cannot be made (" +
                                                    file.string() + ": no such file (a part of its path is not a directory))");
     EXPECT_EQ(readBytes(file), "x");
+}
+
+// A store path that names a folder, by its form or by what is there, or a
+// FIFO, is refused for reading and for writing before anything is made: no
+// missing folder, no lock file.
+TEST_F(RegistryTest, AStorePathThatNamesNoFileIsRefusedWithNothingMade) {
+    const fs::path folder = m_directory / "folder";
+    fs::create_directory(folder);
+    ASSERT_EQ(::mkfifo((m_directory / "fifo").c_str(), 0600), 0);
+    const std::string names = ": names a folder, not a store file";
+    const struct {
+        std::string store;
+        std::string cause;  // after the store's path
+    } cases[] = {
+        {(m_directory / "dir").string() + "/", names},
+        {(m_directory / "dir" / "new").string() + "/", names},
+        {(m_directory / "dir" / ".").string(), names},
+        {(m_directory / "dir" / "..").string(), names},
+        {folder.string() + "/", names},
+        {folder.string(), ": is a directory"},
+        {(m_directory / "fifo").string(), ": is a FIFO, not a regular file"},
+    };
+    const auto entries = [&] {
+        std::set<std::string> found;
+        for (const auto& entry : fs::recursive_directory_iterator(m_directory)) found.insert(entry.path().string());
+        return found;
+    };
+    const std::set<std::string> before = entries();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.store);
+        setenv("DTM_REGISTRY_FILE", c.store.c_str(), 1);
+        Key key;
+        EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "", 0, KEY_READ, key.out()), ERROR_BADDB);
+        EXPECT_EQ(makeKey(HKEY_LOCAL_MACHINE, "New"), ERROR_BADDB);
+        EXPECT_EQ(setValue(HKEY_LOCAL_MACHINE, "v", REG_DWORD, dword(1)), ERROR_BADDB);
+        EXPECT_EQ(winshim::registryReadProblem(), c.store + c.cause);
+        EXPECT_EQ(winshim::registryWriteProblem(), c.store + c.cause);
+        EXPECT_EQ(entries(), before);
+    }
 }
 
 TEST_F(RegistryTest, DefaultStoreLocationFollowsTheStateDirectories) {
