@@ -263,6 +263,9 @@ TEST_F(RegistryTest, AChildForkedDuringAWriteKeepsNoLock) {
     };
     // The children's children are reaped here once the host has ended.
     ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    struct Reaping {
+        ~Reaping() { ::prctl(PR_SET_CHILD_SUBREAPER, 0); }
+    } const reaping;
     static int s_writing[2];  // the host's write is under way
     static int s_goOn[2];     // the host's write may go on
     for (const auto& c : cases) {
@@ -335,7 +338,6 @@ TEST_F(RegistryTest, AChildForkedDuringAWriteKeepsNoLock) {
         }
         EXPECT_EQ(names, expected);
     }
-    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
 
 // The writers' lock file is opened without following a link and must be a
