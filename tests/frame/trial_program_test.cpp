@@ -12,7 +12,6 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,6 +34,7 @@
 #include "posix/resolved_path.h"
 #include "posix/trust.h"
 #include "processes/trial.h"
+#include "support/access_list.h"
 #include "support/damaged_module.h"
 #include "support/processes.h"
 
@@ -335,21 +335,6 @@ std::string withInterpreter(const std::string& program, const std::string& path)
     }
     ADD_FAILURE() << program << " names no interpreter";
     return image;
-}
-
-// An access control list that lets user write the entry at path as its
-// owner does; false where the file system keeps none.
-bool letWrite(const std::string& path, uid_t user)
-{
-    struct Entry {
-        std::uint16_t tag, permissions;
-        std::uint32_t id;
-    };
-    struct List {
-        std::uint32_t version = 2;
-        Entry entries[5];
-    } const list{2, {{0x01, 7, ~0u}, {0x02, 7, user}, {0x04, 5, ~0u}, {0x10, 7, ~0u}, {0x20, 5, ~0u}}};
-    return ::setxattr(path.c_str(), "system.posix_acl_access", &list, sizeof list, 0) == 0;
 }
 
 // The process's working folder, set for the object's life.
@@ -744,7 +729,7 @@ TEST(TrialProgramPlace, AProgramRunsOnlyWhereNoOtherUserCanChangeIt)
             entry.target = placed(entry.target, scratch);
             scratch.make(entry);
         }
-        if (!c.writableByOtherUser.empty() && !letWrite(scratch / c.writableByOtherUser, kOtherUser)) {
+        if (!c.writableByOtherUser.empty() && !test_support::letWrite(scratch / c.writableByOtherUser, kOtherUser)) {
             skipped.push_back(std::string(c.what) + " (the file system keeps no access control lists)");
             continue;
         }
