@@ -34,6 +34,7 @@
 #include "load_support.h"
 #include "posix/resolved_path.h"
 #include "posix/trust.h"
+#include "processes/asked_loader.h"
 #include "processes/trial.h"
 #include "support/damaged_module.h"
 #include "support/processes.h"
@@ -213,27 +214,37 @@ std::string shownOtherUser()
 }
 
 // The interpreter the fixture programs name, and the first subfolder of
-// glibc-hwcaps/ that it looks in.
+// glibc-hwcaps/ that it looks in; none where it looks in none (an older
+// loader, or a newer one on a processor of the baseline level).
 const std::string kInterpreter = dtmframe::librarySearch(dtmframe::ElfFile(kRunPathProgram)).interpreter;
-std::string firstHwcapsFolder()
+const std::optional<std::string>& firstHwcapsFolder()
 {
-    const auto subfolders = loaderSubfolders(kInterpreter);
-    EXPECT_EQ(subfolders.cause, "");
-    for (const std::string& name : subfolders.names)
-        if (name.starts_with("glibc-hwcaps/")) return name;
-    ADD_FAILURE() << "the loader looks in no glibc-hwcaps folder";
-    return "glibc-hwcaps";
+    static const std::optional<std::string> first = []() -> std::optional<std::string> {
+        const auto subfolders = loaderSubfolders(kInterpreter);
+        EXPECT_EQ(subfolders.cause, "");
+        for (const std::string& name : subfolders.names)
+            if (name.starts_with("glibc-hwcaps/")) return name;
+        return std::nullopt;
+    }();
+    return first;
+}
+
+// Where a case names a glibc-hwcaps folder (HWCAPS) that the loader does
+// not look in, why it is skipped; else empty.
+std::string hwcapsSkipped(const std::string& text)
+{
+    if (firstHwcapsFolder() || (text.find("HWCAPS") == std::string::npos && text.find("glibc-hwcaps") == std::string::npos))
+        return {};
+    return "the loader looks in no glibc-hwcaps folder";
 }
 
 // In the text, BASE stands for the scratch folder, OTHER for the other
 // user, HWCAPS for the first subfolder of glibc-hwcaps/ the loader looks in.
 std::string placed(std::string text, const Scratch& scratch)
 {
-    if (text.find("HWCAPS") != std::string::npos) {
-        static const std::string hwcaps = firstHwcapsFolder();
+    if (firstHwcapsFolder())
         for (std::size_t at = text.find("HWCAPS"); at != std::string::npos; at = text.find("HWCAPS", at))
-            text.replace(at, 6, hwcaps);
-    }
+            text.replace(at, 6, *firstHwcapsFolder());
     const std::string other = shownOtherUser();
     for (std::size_t at = text.find("OTHER"); at != std::string::npos; at = text.find("OTHER", at))
         text.replace(at, 5, other);
@@ -736,6 +747,12 @@ TEST(TrialProgramPlace, AProgramRunsOnlyWhereNoOtherUserCanChangeIt)
                                });
         if (needsRoot && ::geteuid() != 0) {
             skipped.push_back(c.what);
+            continue;
+        }
+        std::string named = c.cause;
+        for (const Scratch::Entry& entry : c.entries) named += entry.name;
+        if (const std::string why = hwcapsSkipped(named); !why.empty()) {
+            std::cout << "[  SKIPPED ] " << c.what << ": " << why << "\n";
             continue;
         }
         const Scratch scratch;
@@ -1341,6 +1358,71 @@ TEST(TrialProgramPlace, TheLibrariesItLoadsAreReadAtEveryLevelUpToTheBound)
               placed("it loads BASE/a/lib/l3.so: the file BASE/a/lib/l3.so is writable by others (mode 0666); chmod go-w "
                      "BASE/a/lib/l3.so leaves it to its owner",
                      scratch));
+}
+
+// The loader's answer is its line for the folder asked, in every shape a
+// loader has given it (the legacy subfolders alone, with glibc-hwcaps and
+// places named twice, glibc-hwcaps alone, the folder alone), after a line
+// for another search; a name the check cannot follow is refused, with the
+// list the loader gave.
+TEST(TrialProgramPlace, TheLoadersAnswerIsReadInEachShape)
+{
+    const std::string folder(dtmframe::trial::kAskedFolder);
+    const auto line = [&folder](const std::vector<std::string>& names, const std::string& source = "--library-path") {
+        std::string list;
+        for (const std::string& name : names) list += (name.empty() ? folder : folder + "/" + name) + ":";
+        list.pop_back();
+        return "     1234:\t search path=" + list + "\t\t(" + source + ")\n";
+    };
+    const std::string notFollowed = "its interpreter /ld.so says it looks for libraries where this check cannot follow: ";
+    struct Case {
+        const char* what;
+        std::string said;
+        std::vector<std::string> names;
+        std::string cause = {};
+    };
+    const std::vector<std::string> legacy = {"tls/haswell/x86_64", "tls/haswell", "tls/x86_64", "tls",
+                                             "haswell/x86_64",     "haswell",     "x86_64"};
+    std::vector<std::string> named = {"glibc-hwcaps/x86-64-v3", "glibc-hwcaps/x86-64-v2", "tls/x86_64/x86_64", "tls/x86_64",
+                                      "tls/x86_64",             "tls",                    "x86_64/x86_64",     "x86_64",
+                                      "x86_64"};
+    const auto with = [](std::vector<std::string> names, const std::vector<std::string>& more) {
+        names.insert(names.end(), more.begin(), more.end());
+        return names;
+    };
+    const std::vector<Case> cases = {
+        {"the legacy subfolders, an Intel processor", line(with(legacy, {""}), "LD_LIBRARY_PATH"), legacy},
+        {"glibc-hwcaps and the legacy subfolders, places named twice", line(with(named, {""})), named},
+        {"glibc-hwcaps alone", line({"glibc-hwcaps/x86-64-v3", "glibc-hwcaps/x86-64-v2", ""}),
+         {"glibc-hwcaps/x86-64-v3", "glibc-hwcaps/x86-64-v2"}},
+        {"the folder alone", line({""}), {}},
+        {"after a line for another search",
+         "     1234:\t search path=/usr/lib/debug/x86_64:/usr/lib/debug\t\t(LD_LIBRARY_PATH)\n" + line({"x86_64", ""}), {"x86_64"}},
+        {"after a line for a folder of a longer name", "     1234:\t search path=" + folder + "x/y:" + folder + "x\t\t(x)\n" + line({""}),
+         {}},
+        {"no line for the folder", "     1234:\t search cache=/etc/ld.so.cache\n", {},
+         "its interpreter /ld.so does not say where it looks for libraries"},
+        {"a line cut short", "     1234:\t search path=" + folder, {}, "its interpreter /ld.so does not say where it looks for libraries"},
+    };
+    for (const Case& c : cases) {
+        const auto answer = dtmframe::trial::readLoaderSubfolders(c.said, "/ld.so");
+        EXPECT_EQ(answer.cause, c.cause) << c.what;
+        EXPECT_EQ(answer.names, c.names) << c.what;
+    }
+    const std::string unfollowed[] = {"",    "x86_64/..", "../etc", "/etc", "./x86_64", "x86_64/", "x\001y",
+                                      "x\177y", "x\ty"};
+    for (const std::string& name : unfollowed) {
+        const std::string list = folder + "/" + name + ":" + folder;
+        const auto answer = dtmframe::trial::readLoaderSubfolders("\t search path=" + list + "\t\t(x)\n", "/ld.so");
+        EXPECT_EQ(answer.cause, notFollowed + list.substr(0, list.find('\t'))) << name;
+        EXPECT_EQ(answer.names, std::vector<std::string>()) << name;
+    }
+    for (const std::string& list : {folder + "/x86_64", folder + ":" + folder + "/x86_64", "/etc:" + folder}) {
+        const auto answer = dtmframe::trial::readLoaderSubfolders("\t search path=" + list + "\t\t(x)\n", "/ld.so");
+        EXPECT_EQ(answer.cause, list.starts_with("/etc") ? "its interpreter /ld.so does not say where it looks for libraries"
+                                                         : notFollowed + list)
+            << list;
+    }
 }
 
 // The loader asked where it looks is read until it has ended, and judged by

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frame/module.h"
@@ -64,6 +65,10 @@ struct LoaderSubfolders {
     std::string cause;
 };
 LoaderSubfolders loaderSubfolders(const std::string& interpreter);
+// The same read from what the loader at interpreter said (LD_DEBUG=libs)
+// when asked to search kAskedFolder (processes/asked_loader.h): its line
+// for that folder, the subfolders it names before the folder itself.
+LoaderSubfolders readLoaderSubfolders(std::string_view said, const std::string& interpreter);
 
 // The trial program for the module (absolute), resolved, or why there is
 // none. Looks at what settings.program names, else what DTMFRAME_TRIAL names,
