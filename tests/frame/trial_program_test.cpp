@@ -50,6 +50,8 @@ namespace {
 const uid_t kOtherUser = ::geteuid() == 65534 ? 65533 : 65534;
 constexpr gid_t kUnnamedGroup = 3999999;
 
+// A program of the system's that loads nothing outside its folders.
+const std::string kPlainProgram = "/usr/bin/true";
 const std::string kRunPathProgram = std::string(TVQ_BINARY_DIR) + "/run_path_program";
 const std::string kOldRunPathProgram = std::string(TVQ_BINARY_DIR) + "/old_run_path_program";
 const std::string kBuiltTrialProgram = std::string(TVQ_BINARY_DIR) + "/dtmframe-trial";
@@ -173,10 +175,9 @@ public:
     const std::string& base() const { return m_base; }
     std::string operator/(const std::string& name) const { return m_base + '/' + name; }
 
-    // 'd' a folder, 'f' a program (a script that says nothing, run by
-    // /bin/sh or by the #! line target), 'e' a copy of the built file target
-    // (by default a program whose run path is $ORIGIN/../lib), 'l' a link to
-    // target.
+    // 'd' a folder, 'f' a program that loads nothing outside the system's
+    // folders, 'e' a copy of the built file target (by default a program
+    // whose run path is $ORIGIN/../lib), 'l' a link to target.
     struct Entry {
         char kind;
         std::string name;
@@ -191,7 +192,7 @@ public:
     void make(const Entry& entry) const
     {
         const std::string path = *this / entry.name;
-        if (entry.kind == 'f') std::ofstream(path) << "#!" << (entry.target.empty() ? "/bin/sh" : entry.target) << "\n";
+        if (entry.kind == 'f') std::filesystem::copy_file(kPlainProgram, path);
         if (entry.kind == 'e') std::filesystem::copy_file(entry.target.empty() ? kRunPathProgram : entry.target, path);
         const int made = entry.kind == 'd'   ? ::mkdir(path.c_str(), 0700)
                          : entry.kind == 'l' ? ::symlink(entry.target.c_str(), path.c_str())
@@ -327,24 +328,28 @@ std::string of32BitClass(const std::string& file)
     return image;
 }
 
-// The program's bytes with its interpreter (PT_INTERP) made path, the name
-// added at the end of the file.
-std::string withInterpreter(const std::string& program, const std::string& path)
+// The program's bytes with its interpreter (PT_INTERP) made the first of
+// paths, and each further one named by another PT_INTERP in place of a
+// note after it, the names added at the end of the file (where the kernel
+// reads them; the loader reads the name at the first one's address).
+std::string withInterpreters(const std::string& program, const std::vector<std::string>& paths)
 {
     std::string image = damaged_module::readImage(program);
     Elf64_Ehdr header;
     std::memcpy(&header, image.data(), sizeof header);
-    for (std::size_t i = 0; i < header.e_phnum; ++i) {
+    std::size_t named = 0;
+    Elf64_Addr address = 0;
+    for (std::size_t i = 0; i < header.e_phnum && named < paths.size(); ++i) {
         Elf64_Phdr segment;
         const std::size_t at = header.e_phoff + i * sizeof segment;
         std::memcpy(&segment, image.data() + at, sizeof segment);
-        if (segment.p_type != PT_INTERP) continue;
-        segment.p_offset = image.size();
-        segment.p_filesz = path.size() + 1;
+        if (segment.p_type == PT_INTERP) address = segment.p_vaddr;
+        if (segment.p_type != (named == 0 ? PT_INTERP : PT_NOTE)) continue;
+        segment = {PT_INTERP, PF_R, image.size(), address, address, paths[named].size() + 1, paths[named].size() + 1, 1};
         std::memcpy(image.data() + at, &segment, sizeof segment);
-        return image + path + '\0';
+        image += paths[named++] + '\0';
     }
-    ADD_FAILURE() << program << " names no interpreter";
+    EXPECT_EQ(named, paths.size()) << program << " has too few interpreters and notes";
     return image;
 }
 
@@ -993,67 +998,41 @@ TEST(TrialProgramPlace, TheSoundModuleLoadsInEachLayoutInAFolderStraightInTmp)
     }
 }
 
-// The interpreter that runs the program, a script's #! line or a program's
-// PT_INTERP, is as much its code: judged by the path rule, a missing one
-// where it would be made, a relative one from the working folder, as the
-// kernel takes it. A script's interpreter is judged as the program is: its
-// own interpreter, run path and libraries, and, a script too, its own #!
-// line. The system's own passes (every case above).
-TEST(TrialProgramPlace, ItsInterpreterIsJudgedAsTheProgramIs)
+// The interpreter that the kernel runs for the program, its first
+// PT_INTERP (the kernel says which, running a program that names two), is
+// as much its code: judged by the path rule, a missing one where it would
+// be made, a relative one from the working folder, as the kernel takes it.
+// The system's own passes (every case above).
+TEST(TrialProgramPlace, ItsInterpreterIsJudgedByThePathRule)
 {
     struct Case {
         const char* what;
-        std::string script;       // the #! line's text; empty: a program
-        std::string interpreter;  // the program's PT_INTERP
-        std::string cause;        // empty: run
-        std::string working = {};  // the working folder, under the scratch folder; empty: as it is
+        std::vector<std::string> interpreters;  // its PT_INTERP segments, in their order
+        std::string cause;                      // empty: run
+        std::string working = {};               // the working folder, under the scratch folder; empty: as it is
     };
     const std::string writable = "the folder BASE/w is writable by others (mode 0777) and not sticky; chmod go-w BASE/w leaves "
                                  "it to its owner";
-    const std::string missing = "which is missing and can be made in BASE/t, writable by others (mode 1777)";
-    // BASE/r/bin/i, a program of this user's whose run path names BASE/r/lib.
-    const std::string runPath = "its run path names BASE/r/bin/../lib: the folder BASE/r/lib is writable by others (mode 0777) "
-                                "and not sticky; chmod go-w BASE/r/lib leaves it to its owner";
     const Case cases[] = {
-        {"a program whose interpreter lies in a folder that others write", "", "BASE/w/ld.so",
+        {"an interpreter in a folder that others write", {"BASE/w/ld.so"}, "its interpreter BASE/w/ld.so: " + writable},
+        {"a missing interpreter that others may make", {"BASE/t/none"},
+         "its interpreter BASE/t/none, which is missing and can be made in BASE/t, writable by others (mode 1777)"},
+        {"an interpreter of this user's", {"BASE/a/ld.so"}, ""},
+        {"a relative interpreter in the working folder, which others write", {"ld.so"}, "its interpreter ld.so: " + writable,
+         "w"},
+        {"a relative interpreter in the working folder, this user's", {"ld.so"}, "", "a"},
+        {"the first of two in a folder that others write", {"BASE/w/ld.so", "BASE/a/ld.so"},
          "its interpreter BASE/w/ld.so: " + writable},
-        {"a program whose missing interpreter others may make", "", "BASE/t/none", "its interpreter BASE/t/none, " + missing},
-        {"a program whose interpreter is this user's", "", "BASE/a/ld.so", ""},
-        {"a program whose relative interpreter lies in the working folder, which others write", "", "ld.so",
-         "its interpreter ld.so: " + writable, "w"},
-        {"a program whose relative interpreter lies in the working folder, this user's", "", "ld.so", "", "a"},
-        {"a script whose interpreter lies in a folder that others write", "BASE/w/sh -e", "",
-         "its interpreter BASE/w/sh: " + writable},
-        {"a script whose missing interpreter others may make", " BASE/t/none", "", "its interpreter BASE/t/none, " + missing},
-        {"a script whose interpreter is this user's, with an argument", "\tBASE/a/sh -e", "", ""},
-        {"a script whose relative interpreter lies in the working folder, which others write", "sh", "",
-         "its interpreter sh: " + writable, "w"},
-        {"a script whose interpreter's run path names a folder that others write", "BASE/r/bin/i", "",
-         "its interpreter BASE/r/bin/i: " + runPath},
-        {"a script whose interpreter's interpreter lies in a folder that others write", "BASE/a/i", "",
-         "its interpreter BASE/a/i: its interpreter BASE/w/ld.so: " + writable},
-        {"a script whose interpreter is a script whose interpreter lies in a folder that others write", "BASE/a/to-w", "",
-         "its interpreter BASE/a/to-w: its interpreter BASE/w/sh: " + writable},
-        {"a script whose interpreter is a script whose interpreter is this user's", "BASE/a/to-a -e", "", ""},
+        {"the second of two in a folder that others write", {"BASE/a/ld.so", "BASE/w/ld.so"}, ""},
     };
     for (const Case& c : cases) {
         const Scratch scratch;
-        for (const Scratch::Entry& entry : std::vector<Scratch::Entry>{
-                 {'d', "a"}, {'d', "w", 0777}, {'d', "t", 01777}, {'d', "r"}, {'d', "r/bin"}, {'d', "r/lib", 0777}})
+        for (const Scratch::Entry& entry : std::vector<Scratch::Entry>{{'d', "a"}, {'d', "w", 0777}, {'d', "t", 01777}})
             scratch.make(entry);
-        for (const std::string folder : {"a", "w"}) {
-            std::filesystem::copy_file(kInterpreter, scratch / (folder + "/ld.so"));
-            std::filesystem::create_symlink("/bin/sh", scratch / (folder + "/sh"));
-        }
-        std::filesystem::copy_file(kRunPathProgram, scratch / "r/bin/i");
-        std::ofstream(scratch / "a/i", std::ios::binary) << withInterpreter(kRunPathProgram, scratch / "w/ld.so");
-        std::ofstream(scratch / "a/to-w") << "#!" << scratch / "w/sh" << "\n";
-        std::ofstream(scratch / "a/to-a") << "#!" << scratch / "a/sh" << "\n";
-        for (const std::string script : {"a/i", "a/to-w", "a/to-a"}) ASSERT_EQ(::chmod((scratch / script).c_str(), 0755), 0);
-        if (c.script.empty())
-            std::ofstream(scratch / "a/p", std::ios::binary) << withInterpreter(kRunPathProgram, placed(c.interpreter, scratch));
-        else
-            std::ofstream(scratch / "a/p") << "#!" << placed(c.script, scratch) << "\n";
+        for (const std::string folder : {"a", "w"}) std::filesystem::copy_file(kInterpreter, scratch / (folder + "/ld.so"));
+        std::vector<std::string> interpreters;
+        for (const std::string& interpreter : c.interpreters) interpreters.push_back(placed(interpreter, scratch));
+        std::ofstream(scratch / "a/p", std::ios::binary) << withInterpreters(kRunPathProgram, interpreters);
         ASSERT_EQ(::chmod((scratch / "a/p").c_str(), 0755), 0);
         std::optional<WorkingFolder> working;
         if (!c.working.empty()) working.emplace(scratch / c.working);
@@ -1061,128 +1040,86 @@ TEST(TrialProgramPlace, ItsInterpreterIsJudgedAsTheProgramIs)
         EXPECT_EQ(checked.cause, placed(c.cause, scratch)) << c.what;
         EXPECT_EQ(checked.resolved.string(), c.cause.empty() ? scratch / "a/p" : "") << c.what;
     }
-    // The interpreter of the script above named as the trial program says
-    // the same.
-    const Scratch scratch;
-    for (const Scratch::Entry& entry : std::vector<Scratch::Entry>{{'d', "r"}, {'d', "r/bin"}, {'d', "r/lib", 0777}})
-        scratch.make(entry);
-    std::filesystem::copy_file(kRunPathProgram, scratch / "r/bin/i");
-    EXPECT_EQ(checkProgram(scratch / "r/bin/i").cause, placed(runPath, scratch));
-}
 
-// A script's interpreter may be a script in turn, as deep as the kernel
-// runs such a chain (it says how deep by running each here, or not): each
-// link is judged to that depth, and a longer chain, which the kernel does
-// not run, is refused. sN is run by sN-1 and s0 by /bin/sh; uN the same
-// down to u0, run by a shell in a folder that others write.
-TEST(TrialProgramPlace, AChainOfInterpreterScriptsIsJudgedToTheKernelsDepth)
-{
+    // The kernel runs the program with the first: a missing one first
+    // fails it, the system's first runs it.
     const Scratch scratch;
-    for (const Scratch::Entry& entry : std::vector<Scratch::Entry>{{'d', "a"}, {'d', "w", 0777}}) scratch.make(entry);
-    std::filesystem::create_symlink("/bin/sh", scratch / "w/sh");
-    constexpr int kLongest = 7;
-    const auto script = [&scratch](char kind, int n) { return scratch / ("a/" + std::string(1, kind) + std::to_string(n)); };
-    for (const char kind : {'s', 'u'})
-        for (int n = 0; n <= kLongest; ++n) {
-            const std::string first = kind == 's' ? "/bin/sh" : scratch / "w/sh";
-            std::ofstream(script(kind, n)) << "#!" << (n == 0 ? first : script(kind, n - 1)) << "\nexit 0\n";
-            ASSERT_EQ(::chmod(script(kind, n).c_str(), 0755), 0);
-        }
-    // The shortest chain the kernel does not run.
-    int deepest = -1;
-    for (int n = 0; n <= kLongest; ++n) {
-        const std::string program = script('s', n);
+    const auto runs = [&scratch](const std::vector<std::string>& interpreters) {
+        std::ofstream(scratch / "p", std::ios::binary) << withInterpreters(kRunPathProgram, interpreters);
+        EXPECT_EQ(::chmod((scratch / "p").c_str(), 0755), 0);
+        const std::string program = scratch / "p";
         char* arguments[] = {const_cast<char*>(program.c_str()), nullptr};
         pid_t pid = 0;
         int status = -1;
-        const bool runs = ::posix_spawn(&pid, program.c_str(), nullptr, nullptr, arguments, environ) == 0 &&
-                          ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        if (runs) {
-            EXPECT_EQ(deepest, -1) << "the kernel runs " << program << " after a shorter chain failed";
-        }
-        if (!runs && deepest == -1) deepest = n;
-        EXPECT_EQ(checkProgram(program).cause.empty(), runs) << program;
-    }
-    ASSERT_NE(deepest, -1) << "the kernel runs a chain of " << kLongest << " scripts";
-    const std::string writable = "the folder BASE/w is writable by others (mode 0777) and not sticky; chmod go-w BASE/w leaves "
-                                 "it to its owner";
-    for (int n = 0; n <= kLongest; ++n) {
-        std::string cause;
-        for (int link = 1; link <= std::min(n, deepest); ++link) cause += "its interpreter " + script('u', n - link) + ": ";
-        cause += n < deepest ? "its interpreter BASE/w/sh: " + writable
-                             : "it is a script too, past the " + std::to_string(deepest - 1) +
-                                   " scripts as interpreters that the kernel runs";
-        EXPECT_EQ(checkProgram(script('u', n)).cause, placed(cause, scratch)) << n;
-    }
+        return ::posix_spawn(&pid, program.c_str(), nullptr, nullptr, arguments, environ) == 0 &&
+               ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
+    EXPECT_TRUE(runs({kInterpreter, scratch / "none"}));
+    EXPECT_FALSE(runs({scratch / "none", kInterpreter}));
 }
 
-// A script run by env (#!/usr/bin/env NAME): env is its interpreter, judged
-// as any is, and the command it runs is found as env finds it, on PATH in
-// the environment the trial program is given (this process's), each place
-// it looks at judged in its order, one where no program is passed over;
-// the command is judged as a program. A word env takes for an option or a
-// variable is refused, and with no word env runs the script itself.
-TEST(TrialProgramPlace, WhatEnvRunsIsFoundAsEnvFindsItAndJudged)
+// Only an ELF program of this machine that the check reads whole is run:
+// a script, whatever runs it, a file of another format and one that this
+// user cannot read (which the kernel would run all the same) are refused
+// in one line that says to name the program itself, and what they would
+// run is never run.
+TEST(TrialProgramPlace, OnlyAnElfProgramTheCheckCanReadIsRun)
 {
+    const Accounts accounts;
+    const std::string program = damaged_module::readImage(kPlainProgram);
+    const auto withHeader = [&program](const std::function<void(Elf64_Ehdr&)>& change) {
+        std::string image = program;
+        Elf64_Ehdr header;
+        std::memcpy(&header, image.data(), sizeof header);
+        change(header);
+        std::memcpy(image.data(), &header, sizeof header);
+        return image;
+    };
     struct Case {
         const char* what;
-        std::string line;                 // after #!/usr/bin/env
-        std::optional<std::string> path;  // PATH; none: not set
-        std::string cause;                // empty: run
-        std::string working = {};         // the working folder, under the scratch folder
+        std::string bytes;
+        std::string why;  // in the refusal
+        mode_t mode = 0755;
+        uid_t checkedBy = ::geteuid();
     };
-    const std::string env = "its interpreter /usr/bin/env ";
-    const std::string writable = "the folder BASE/w is writable by others (mode 0777) and not sticky; chmod go-w BASE/w leaves "
-                                 "it to its owner";
-    const Case cases[] = {
-        {"sh in a folder of this user's", " sh", "BASE/a:/usr/bin:/bin", ""},
-        {"sh in a folder of this user's before one that others write", " sh", "BASE/a:BASE/w", ""},
-        {"sh in a folder that others write", " sh", "BASE/w:/usr/bin:/bin", env + "looks for BASE/w/sh: " + writable},
-        {"sh looked for first where others may make it", " sh", "BASE/t:/usr/bin:/bin",
-         env + "looks for BASE/t/sh, which is missing and can be made in BASE/t, writable by others (mode 1777)"},
-        {"sh looked for first in the working folder, which others write", "\tsh ", ":/usr/bin:/bin",
-         env + "looks for sh: " + writable, "w"},
-        {"sh passed over where it is no program, then in a folder that others write", " sh", "BASE/n:BASE/w",
-         env + "looks for BASE/w/sh: " + writable},
-        {"sh without PATH", " sh", std::nullopt, ""},
-        {"a program whose run path names a folder that others write", " i", "BASE/r/bin",
-         env + "runs BASE/r/bin/i: its run path names BASE/r/bin/../lib: the folder BASE/r/lib is writable by others (mode "
-               "0777) and not sticky; chmod go-w BASE/r/lib leaves it to its owner"},
-        {"a script by its path whose interpreter lies in a folder that others write", " BASE/a/to-w", "/usr/bin:/bin",
-         env + "runs BASE/a/to-w: its interpreter BASE/w/sh: " + writable},
-        {"a script by its path that env runs again", " BASE/a/again", "BASE/w", ""},
-        {"no command", "", "BASE/w", ""},
-        {"an option", " -S sh -e", "/usr/bin:/bin", env + "is given -S sh -e, which this check cannot read as env does"},
-        {"a variable", " A=1", "/usr/bin:/bin", env + "is given A=1, which this check cannot read as env does"},
+    std::vector<Case> cases = {
+        {"a shell script", "#!/bin/sh\nexit 0\n", "too short for an ELF header"},
+        {"a script that env runs", "#!/usr/bin/env sh\n" + std::string(80, '#') + "\n", "not an ELF file (no ELF header)"},
+        {"a script whose line has no end", "#!" + std::string(300, 'X'), "not an ELF file (no ELF header)"},
+        {"an empty file", "", "too short for an ELF header"},
+        {"an ELF program of 32-bit class", of32BitClass(kPlainProgram), "built for another machine"},
+        {"an ELF program of another machine", withHeader([](Elf64_Ehdr& h) { h.e_machine = EM_S390; }), "built for another machine"},
+        {"an ELF object file", withHeader([](Elf64_Ehdr& h) { h.e_type = ET_REL; }), "ELF type 1, not a program"},
     };
-    const char* const before = ::getenv("PATH");
-    const std::optional<std::string> path = before ? std::optional<std::string>(before) : std::nullopt;
+    // Root reads every file: root's that another user checks, else one of
+    // this user's that it may only run.
+    if (::geteuid() == 0)
+        cases.push_back({"a program this user cannot read", program, "cannot open the file: Permission denied", 0711, accounts.own.uid});
+    else
+        cases.push_back({"a program this user cannot read", program, "cannot open the file: Permission denied", 0111});
     for (const Case& c : cases) {
         const Scratch scratch;
-        for (const Scratch::Entry& entry :
-             std::vector<Scratch::Entry>{{'d', "a"}, {'d', "n"}, {'d', "w", 0777}, {'d', "t", 01777}, {'d', "r"}, {'d', "r/bin"},
-                                         {'d', "r/lib", 0777}, {'f', "n/sh", 0644}})
-            scratch.make(entry);
-        for (const std::string folder : {"a", "w"}) std::filesystem::create_symlink("/bin/sh", scratch / (folder + "/sh"));
-        std::filesystem::copy_file(kRunPathProgram, scratch / "r/bin/i");
-        std::ofstream(scratch / "a/to-w") << "#!" << scratch / "w/sh" << "\n";
-        std::ofstream(scratch / "a/again") << "#!/usr/bin/env " << scratch / "a/again" << "\n";
-        std::ofstream(scratch / "a/p") << "#!/usr/bin/env" << placed(c.line, scratch) << "\n";
-        for (const std::string script : {"a/to-w", "a/again", "a/p"}) ASSERT_EQ(::chmod((scratch / script).c_str(), 0755), 0);
-        std::optional<WorkingFolder> working;
-        if (!c.working.empty()) working.emplace(scratch / c.working);
-        if (c.path)
-            ::setenv("PATH", placed(*c.path, scratch).c_str(), 1);
-        else
-            ::unsetenv("PATH");
-        const auto checked = checkProgram(scratch / "a/p");
-        if (path)
-            ::setenv("PATH", path->c_str(), 1);
-        else
-            ::unsetenv("PATH");
-        EXPECT_EQ(checked.cause, placed(c.cause, scratch)) << c.what;
-        EXPECT_EQ(checked.resolved.string(), c.cause.empty() ? scratch / "a/p" : "") << c.what;
+        std::ofstream(scratch / "p", std::ios::binary) << c.bytes;
+        ASSERT_EQ(::chmod((scratch / "p").c_str(), c.mode), 0);
+        const auto checked = checkedBy(c.checkedBy, scratch / "p");
+        EXPECT_EQ(checked.cause, "it is not an ELF program of this machine that this check can read (" + c.why +
+                                     "); name the program itself, not a script or another file that runs it")
+            << c.what;
+        EXPECT_EQ(checked.resolved.string(), "") << c.what;
     }
+
+    // A script named as the trial program, which would answer that the
+    // trial passed and leave a file, is not run: the module is refused.
+    const Scratch scratch;
+    std::ofstream(scratch / "trial") << "#!/bin/sh\ntouch " << scratch / "ran" << "\nprintf 'started\\npassed\\n' >&3\n";
+    ASSERT_EQ(::chmod((scratch / "trial").c_str(), 0755), 0);
+    const frame_test::UntriedCopy module(frame_test::kFixtureModule, "scripted");
+    EXPECT_EQ(frame_test::loadError(module.path(), {.program = scratch / "trial"}),
+              placed("cannot load module '" + module.path() + "': no trial program to try it in (looked for BASE/trial; "
+                     "BASE/trial not run: it is not an ELF program of this machine that this check can read (not an ELF "
+                     "file (no ELF header)); name the program itself, not a script or another file that runs it)",
+                     scratch));
+    EXPECT_FALSE(std::filesystem::exists(scratch / "ran"));
 }
 
 // This process's environment with entries added after its own, for the
@@ -1352,7 +1289,7 @@ TEST(TrialProgramPlace, TheLibrariesItLoadsAreReadAtEveryLevelUpToTheBound)
     for (const auto& [name, bytes] : files) std::ofstream(scratch / name, std::ios::binary) << bytes;
     ASSERT_EQ(::chmod((scratch / "a/bin/p").c_str(), 0755), 0);
     EXPECT_EQ(checkProgram(scratch / "a/bin/p", 3).cause, "");
-    EXPECT_EQ(checkProgram(scratch / "a/bin/p", 2).cause, "it loads more than 2 libraries from the folders its run paths name");
+    EXPECT_EQ(checkProgram(scratch / "a/bin/p", 2).cause, "it loads more than 2 libraries outside the system's folders");
     ASSERT_EQ(::chmod((scratch / "a/lib/l3.so").c_str(), 0666), 0);
     EXPECT_EQ(checkProgram(scratch / "a/bin/p", 3).cause,
               placed("it loads BASE/a/lib/l3.so: the file BASE/a/lib/l3.so is writable by others (mode 0666); chmod go-w "
