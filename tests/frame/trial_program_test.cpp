@@ -23,6 +23,7 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -1295,6 +1296,164 @@ TEST(TrialProgramPlace, TheLibrariesItLoadsAreReadAtEveryLevelUpToTheBound)
               placed("it loads BASE/a/lib/l3.so: the file BASE/a/lib/l3.so is writable by others (mode 0666); chmod go-w "
                      "BASE/a/lib/l3.so leaves it to its owner",
                      scratch));
+}
+
+// The loader's own variables in the environment the trial program is given
+// have it load more: the folders LD_LIBRARY_PATH names, searched for each
+// object's needs after its DT_RPATH folders and before its DT_RUNPATH
+// folders, are judged as a run path's, and each library LD_PRELOAD names as
+// a library the program needs, with what it needs in turn; each read as the
+// loader reads it, its last entry. LD_AUDIT, whose libraries choose where
+// the loader looks, refuses the program.
+TEST(TrialProgramPlace, TheLoadersVariablesAreJudgedAsItReadsThem)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> environment;  // entries added
+        std::string cause;                     // empty: run
+        std::string program = "a/bin/p";       // under the scratch folder
+        std::string working = {};              // the working folder, under the scratch folder; empty: the scratch folder
+    };
+    const std::string writable = "the folder BASE/w is writable by others (mode 0777) and not sticky; chmod go-w BASE/w leaves "
+                                 "it to its owner";
+    const auto unsafe = [](const std::string& verb, const std::string& file) {
+        return "it " + verb + " BASE/" + file + ": the file BASE/" + file + " is writable by others (mode 0666); chmod go-w BASE/" +
+               file + " leaves it to its owner";
+    };
+    const Case cases[] = {
+        {"a folder that others write", {"LD_LIBRARY_PATH=BASE/w"}, "LD_LIBRARY_PATH names BASE/w: " + writable},
+        {"a folder that others write after a ';'", {"LD_LIBRARY_PATH=BASE/a/lib;BASE/w"}, "LD_LIBRARY_PATH names BASE/w: " + writable},
+        {"an empty entry, the working folder, which others write", {"LD_LIBRARY_PATH=BASE/a/lib:"},
+         "LD_LIBRARY_PATH names BASE/w: " + writable, "a/bin/p", "w"},
+        {"$ORIGIN, the program's folder", {"LD_LIBRARY_PATH=$ORIGIN/../../w"}, "LD_LIBRARY_PATH names BASE/a/bin/../../w: " + writable},
+        {"a token the check cannot read", {"LD_LIBRARY_PATH=$LIB"},
+         "LD_LIBRARY_PATH names $LIB, which this check cannot read as the loader does"},
+        {"a missing folder that others may make", {"LD_LIBRARY_PATH=BASE/t/lib"},
+         "LD_LIBRARY_PATH names BASE/t/lib, which is missing and can be made in BASE/t, writable by others (mode 1777)"},
+        {"a subfolder the loader looks in that others write", {"LD_LIBRARY_PATH=BASE/h"},
+         "LD_LIBRARY_PATH names BASE/h, in which the loader looks in BASE/h/HWCAPS: the folder BASE/h/glibc-hwcaps is writable "
+         "by others (mode 0777) and not sticky; chmod go-w BASE/h/glibc-hwcaps leaves it to its owner"},
+        {"a library found there before the program's DT_RUNPATH", {"LD_LIBRARY_PATH=BASE/l"},
+         unsafe("loads", "l/libneeding_library.so")},
+        {"a library found first in the program's DT_RPATH", {"LD_LIBRARY_PATH=BASE/l"}, "", "a/bin/q"},
+        {"a library's need found there before the library's DT_RUNPATH", {"LD_LIBRARY_PATH=BASE/s"},
+         unsafe("loads", "s/libneeded_library.so")},
+        {"the last of two, which the loader takes", {"LD_LIBRARY_PATH=BASE/w", "LD_LIBRARY_PATH=BASE/a/lib"}, ""},
+        {"the last of two, that others write", {"LD_LIBRARY_PATH=BASE/a/lib", "LD_LIBRARY_PATH=BASE/w"},
+         "LD_LIBRARY_PATH names BASE/w: " + writable},
+        {"sound folders and libraries", {"LD_LIBRARY_PATH=BASE/a/lib", "LD_PRELOAD=BASE/a/lib/libneeded_library.so"}, ""},
+
+        {"a path where others may put a library", {"LD_PRELOAD=BASE/w/libpre.so"}, "it looks for BASE/w/libpre.so: " + writable},
+        {"a library that others write, after a blank", {"LD_PRELOAD=libnone.so BASE/l/libpre.so"}, unsafe("preloads", "l/libpre.so")},
+        {"a library that others write, after a ':'", {"LD_PRELOAD=libnone.so:BASE/l/libpre.so"}, unsafe("preloads", "l/libpre.so")},
+        {"a name found where the program's run path names", {"LD_PRELOAD=libpre.so"}, unsafe("preloads", "a/bin/libpre.so")},
+        {"a name found where LD_LIBRARY_PATH names", {"LD_LIBRARY_PATH=BASE/a/lib:BASE/l", "LD_PRELOAD=libpre.so"},
+         unsafe("preloads", "l/libpre.so")},
+        {"a relative path from the working folder", {"LD_PRELOAD=l/libpre.so"}, unsafe("preloads", "l/libpre.so")},
+        {"$ORIGIN, the program's folder", {"LD_PRELOAD=$ORIGIN/libpre.so"}, unsafe("preloads", "a/bin/libpre.so")},
+        {"a token the check cannot read", {"LD_PRELOAD=$LIB/libpre.so"},
+         "LD_PRELOAD names $LIB/libpre.so, which this check cannot read as the loader does"},
+        {"a name found nowhere", {"LD_PRELOAD=libnone.so"}, ""},
+        {"a library whose need others write", {"LD_PRELOAD=BASE/s/libneeding_library.so"}, unsafe("loads", "s/libneeded_library.so")},
+        {"the last of two, which the loader takes", {"LD_PRELOAD=BASE/l/libpre.so", "LD_PRELOAD=libnone.so"}, ""},
+
+        {"an audit library", {"LD_AUDIT=libnone.so"},
+         "LD_AUDIT names libnone.so, libraries that its loader runs and that choose where it looks, which this check cannot "
+         "follow; unset LD_AUDIT"},
+        {"an empty LD_AUDIT", {"LD_AUDIT="}, ""},
+    };
+    const Scratch scratch;
+    for (const Scratch::Entry& entry : std::vector<Scratch::Entry>{
+             {'d', "a"}, {'d', "a/bin"}, {'d', "a/lib"}, {'d', "w", 0777}, {'d', "t", 01777}, {'d', "h"}, {'d', "l"}, {'d', "s"}})
+        scratch.make(entry);
+    const std::pair<std::string, std::string> files[] = {
+        {"a/bin/p", damaged_module::readImage(TVQ_LIBRARY_PROGRAM)},
+        {"a/bin/q", retagged(TVQ_LIBRARY_PROGRAM, DT_RPATH)},
+        {"a/lib/libneeding_library.so", damaged_module::readImage(TVQ_NEEDING_LIBRARY)},
+        {"a/lib/libneeded_library.so", damaged_module::readImage(TVQ_NEEDED_LIBRARY)},
+        {"a/bin/libpre.so", damaged_module::readImage(TVQ_NEEDED_LIBRARY)},
+        {"l/libpre.so", damaged_module::readImage(TVQ_NEEDED_LIBRARY)},
+        {"l/libneeding_library.so", damaged_module::readImage(TVQ_NEEDING_LIBRARY)},
+        {"s/libneeding_library.so", damaged_module::readImage(TVQ_NEEDING_LIBRARY)},
+        {"s/libneeded_library.so", damaged_module::readImage(TVQ_NEEDED_LIBRARY)},
+    };
+    for (const auto& [name, bytes] : files) std::ofstream(scratch / name, std::ios::binary) << bytes;
+    for (const std::string program : {"a/bin/p", "a/bin/q"}) ASSERT_EQ(::chmod((scratch / program).c_str(), 0755), 0);
+    for (const std::string file : {"a/bin/libpre.so", "l/libpre.so", "l/libneeding_library.so", "s/libneeded_library.so"})
+        ASSERT_EQ(::chmod((scratch / file).c_str(), 0666), 0);
+    if (firstHwcapsFolder()) scratch.make({'d', "h/glibc-hwcaps", 0777});
+    for (const Case& c : cases) {
+        if (const std::string why = hwcapsSkipped(c.cause); !why.empty()) {
+            std::cout << "[  SKIPPED ] " << c.what << ": " << why << "\n";
+            continue;
+        }
+        std::vector<std::string> environment;
+        for (const std::string& entry : c.environment) environment.push_back(placed(entry, scratch));
+        const WorkingFolder working(scratch / c.working);
+        const AddedEnvironment added(environment);
+        const auto checked = checkProgram(scratch / c.program);
+        EXPECT_EQ(checked.cause, placed(c.cause, scratch)) << c.what;
+        EXPECT_EQ(checked.resolved.string(), c.cause.empty() ? scratch / c.program : "") << c.what;
+    }
+}
+
+// What the loader's variables would have the trial program load runs only
+// where the check passes it: a library that another user could plant, which
+// writes a file when it is loaded or audits a loader, named by
+// LD_LIBRARY_PATH or LD_PRELOAD or given to LD_AUDIT, never runs, in the
+// loader asked where it looks nor in the trial program; one in a folder of
+// this user's runs in the trial program, as the loader takes it (of two
+// LD_LIBRARY_PATH, the last).
+TEST(TrialProgramPlace, ALibraryTheLoadersVariablesNameRunsOnlyWhereItPasses)
+{
+    struct Case {
+        const char* what;
+        std::string program;  // under the scratch folder
+        std::vector<std::string> environment;
+        bool runs;          // the check passes the program
+        std::string marked;  // what the planted library wrote
+    };
+    const Case cases[] = {
+        {"LD_LIBRARY_PATH naming a folder that others write", "a/bin/p", {"LD_LIBRARY_PATH=BASE/w"}, false, ""},
+        {"LD_LIBRARY_PATH naming a folder of this user's", "a/bin/p", {"LD_LIBRARY_PATH=BASE/s"}, true, "loaded\n"},
+        {"the last LD_LIBRARY_PATH naming the program's own library", "a/bin/p",
+         {"LD_LIBRARY_PATH=BASE/w", "LD_LIBRARY_PATH=BASE/a/lib"}, true, ""},
+        {"the last LD_LIBRARY_PATH naming a folder that others write", "a/bin/p",
+         {"LD_LIBRARY_PATH=BASE/s", "LD_LIBRARY_PATH=BASE/w"}, false, ""},
+        {"LD_PRELOAD naming a library in a folder that others write", "a/bin/t", {"LD_PRELOAD=BASE/w/planted.so"}, false, ""},
+        {"LD_PRELOAD naming a library of this user's", "a/bin/t", {"LD_PRELOAD=BASE/s/planted.so"}, true, "loaded\n"},
+        {"LD_AUDIT naming a library of this user's", "a/bin/p", {"LD_AUDIT=BASE/s/planted.so"}, false, ""},
+    };
+    const Scratch scratch("/tmp");
+    for (const Scratch::Entry& entry :
+         std::vector<Scratch::Entry>{{'d', "a"}, {'d', "a/bin"}, {'d', "a/lib"}, {'d', "w", 0777}, {'d', "s"}, {'f', "a/bin/t"}})
+        scratch.make(entry);
+    std::filesystem::copy_file(TVQ_LIBRARY_PROGRAM, scratch / "a/bin/p");
+    std::filesystem::copy_file(TVQ_NEEDING_LIBRARY, scratch / "a/lib/libneeding_library.so");
+    std::filesystem::copy_file(TVQ_NEEDED_LIBRARY, scratch / "a/lib/libneeded_library.so");
+    for (const std::string folder : {"w", "s"})
+        for (const std::string name : {"planted.so", "libneeding_library.so"})
+            std::filesystem::copy_file(TVQ_PLANTED_LIBRARY, scratch / (folder + "/" + name));
+    const std::string mark = scratch / "mark";
+    const frame_test::UntriedCopy module(frame_test::kFixtureModule, "planted-variables");
+    for (const Case& c : cases) {
+        std::vector<std::string> environment{"DTM_PLANTED_MARK=" + mark};
+        for (const std::string& entry : c.environment) environment.push_back(placed(entry, scratch));
+        std::string message;
+        {
+            const AddedEnvironment added(environment);
+            message = frame_test::loadError(module.path(), {.program = scratch / c.program});
+        }
+        const std::string program = scratch / c.program;
+        EXPECT_NE(message.find(c.runs ? "cannot try it: the trial program " + program + " ended with exit code 0 before it started"
+                                      : program + " not run: "),
+                  std::string::npos)
+            << c.what << ": " << message;
+        std::ostringstream marked;
+        marked << std::ifstream(mark).rdbuf();
+        EXPECT_EQ(marked.str(), c.marked) << c.what;
+        std::filesystem::remove(mark);
+    }
 }
 
 // The loader's answer is its line for the folder asked, in every shape a

@@ -63,8 +63,8 @@ std::string loaderPath(const std::string& entry, const std::string& origin, cons
     return path.empty() ? working.string() : (working / path).string();
 }
 
-// The folders a list names (a run path), split at any of separators, each
-// read by loaderPath; or why they cannot be known.
+// The folders a list names (a run path, LD_LIBRARY_PATH), split at any of
+// separators, each read by loaderPath; or why they cannot be known.
 std::vector<std::string> listedFolders(std::string_view list, std::string_view separators, const std::string& origin,
                                        const std::string& what, std::string& cause)
 {
@@ -79,6 +79,34 @@ std::vector<std::string> listedFolders(std::string_view list, std::string_view s
     return folders;
 }
 
+// The variables of the trial program's environment by which its loader
+// loads more: of LD_LIBRARY_PATH and LD_PRELOAD the last entry, which the
+// loader takes, and of LD_AUDIT the first that names anything, as the
+// loader takes every one.
+struct LoaderVariables {
+    std::string libraryPath;
+    std::string preload;
+    std::string audit;
+};
+
+LoaderVariables loaderVariables()
+{
+    LoaderVariables variables;
+    for (const std::string& entry : trialEnvironment()) {
+        const std::size_t equals = entry.find('=');
+        if (equals == std::string::npos) continue;
+        const std::string_view name = std::string_view(entry).substr(0, equals);
+        std::string value = entry.substr(equals + 1);
+        if (name == "LD_LIBRARY_PATH")
+            variables.libraryPath = std::move(value);
+        else if (name == "LD_PRELOAD")
+            variables.preload = std::move(value);
+        else if (name == "LD_AUDIT" && variables.audit.empty())
+            variables.audit = std::move(value);
+    }
+    return variables;
+}
+
 // An object the loader maps for the program: the program itself or a
 // library it loads.
 struct Loaded {
@@ -88,6 +116,13 @@ struct Loaded {
     // which its own needs are searched in after its own DT_RPATH folders
     // (where it has no DT_RUNPATH).
     std::vector<std::string> inherited;
+};
+
+// A library the loader looks for: one an object needs (DT_NEEDED), or one
+// LD_PRELOAD names for the program.
+struct Need {
+    std::string name;  // as written
+    bool preload = false;
 };
 
 // Why the loader that the kernel maps for a program (its PT_INTERP) could
@@ -139,10 +174,10 @@ public:
         return {};
     }
 
-    // Why the library the loader takes for the need of object could be
-    // another user's, or empty. A name with a '/' is a path, which the
-    // loader opens as it is (a relative one from the working folder), as is
-    // one with a '$' once its $ORIGIN is expanded; any other is looked for in
+    // Why the library the loader takes for need of object could be another
+    // user's, or empty. A name with a '/' is a path, which the loader opens
+    // as it is (a relative one from the working folder), as is a needed one
+    // with a '$' once its $ORIGIN is expanded; any other is looked for in
     // the places of the folders searched (which folderProblem has judged),
     // in their order. In each place where a file has that name, the file,
     // each link followed and the folders on the way pass the program's own
@@ -151,16 +186,16 @@ public:
     // place where no file has that name passes othersCanPlace. A name found
     // in none comes from the system's folders, which this check does not
     // read. it names the object in a cause ("its library L").
-    std::string needProblem(const std::string& need, const Loaded& object, const std::vector<std::string>& searched,
+    std::string needProblem(const Need& need, const Loaded& object, const std::vector<std::string>& searched,
                             const std::vector<std::string>& chain, const std::string& it, std::deque<Loaded>& next)
     {
         std::vector<std::string> places;
         std::string cause;
-        if (need.find_first_of("/$") != std::string::npos)
-            places.push_back(loaderPath(need, object.origin, it + " needs", cause));
+        if (need.name.find('/') != std::string::npos || (!need.preload && need.name.find('$') != std::string::npos))
+            places.push_back(loaderPath(need.name, object.origin, need.preload ? "LD_PRELOAD names" : it + " needs", cause));
         else
             for (const std::string& folder : searched)
-                for (const std::string& place : m_lookedIn.at(folder)) places.push_back(place + '/' + need);
+                for (const std::string& place : m_lookedIn.at(folder)) places.push_back(place + '/' + need.name);
         if (!cause.empty()) return cause;
         for (const std::string& place : places) {
             const posixio::PathWalk found = posixio::walkPath(place);
@@ -174,7 +209,9 @@ public:
                 }
                 continue;
             }
-            if (!found.cause.empty()) return "it loads " + posixio::withDotsResolved(place).string() + ": " + found.cause;
+            if (!found.cause.empty())
+                return (need.preload ? "it preloads " : "it loads ") + posixio::withDotsResolved(place).string() + ": " +
+                       found.cause;
             if (!S_ISREG(found.status.st_mode)) return {};
             try {
                 if (loaderPassesOver(ElfFile(found.reached))) continue;
@@ -208,25 +245,42 @@ private:
 };
 
 // Why a library the loader of the program (read as search) would load
-// could be another user's, or empty: from the program on, the folders each
-// object's run path names are judged (Libraries::folderProblem), and each
-// library it needs, looked for as the loader looks for it
-// (Libraries::needProblem): in its DT_RUNPATH folders, else in its
-// DT_RPATH folders and those of the objects that loaded it, nearest first.
+// could be another user's, or empty: LD_AUDIT refuses it, before the
+// loader is asked (which would run its libraries); the folders that
+// LD_LIBRARY_PATH names are judged (Libraries::folderProblem), then, from
+// the program on, the folders each object's run path names, and each
+// library it needs (first, for the program, those that LD_PRELOAD names),
+// looked for as the loader looks for it (Libraries::needProblem): in its
+// DT_RUNPATH folders after those of LD_LIBRARY_PATH, else in its DT_RPATH
+// folders and those of the objects that loaded it, nearest first, then in
+// those of LD_LIBRARY_PATH.
 std::string librariesProblem(const std::string& program, const LibrarySearch& programSearch, std::size_t maxLibraries)
 {
     // Without an interpreter, no loader runs and nothing is loaded.
     if (programSearch.interpreter.empty()) return {};
     if (std::string problem = loaderProblem(programSearch.interpreter); !problem.empty()) return problem;
+    const LoaderVariables variables = loaderVariables();
+    if (!variables.audit.empty())
+        return "LD_AUDIT names " + variables.audit.substr(0, 200) +
+               ", libraries that its loader runs and that choose where it looks, which this check cannot follow; "
+               "unset LD_AUDIT";
     // A relative interpreter the kernel takes from the working folder; the
     // loader, run, would take its name for a library's.
     std::error_code error;
     const std::string interpreter = programSearch.interpreter.starts_with('/')
                                         ? programSearch.interpreter
                                         : (std::filesystem::current_path(error) / programSearch.interpreter).string();
+    const std::string origin = std::filesystem::path(program).parent_path().string();
     Libraries libraries(interpreter, maxLibraries, program);
     std::string cause;
-    std::deque<Loaded> waiting{{program, std::filesystem::path(program).parent_path().string(), {}}};
+    const std::vector<std::string> environmentFolders =
+        variables.libraryPath.empty() ? std::vector<std::string>()
+                                      : listedFolders(variables.libraryPath, ":;", origin, "LD_LIBRARY_PATH names", cause);
+    if (!cause.empty()) return cause;
+    for (const std::string& folder : environmentFolders)
+        if (std::string problem = libraries.folderProblem(folder, "LD_LIBRARY_PATH names"); !problem.empty()) return problem;
+
+    std::deque<Loaded> waiting{{program, origin, {}}};
     for (bool first = true; !waiting.empty(); first = false) {
         const Loaded object = std::move(waiting.front());
         waiting.pop_front();
@@ -247,16 +301,27 @@ std::string librariesProblem(const std::string& program, const LibrarySearch& pr
         }
         for (const std::string& folder : folders)
             if (std::string problem = libraries.folderProblem(folder, itsRunPath + " names"); !problem.empty()) return problem;
-        // What its needs are looked in: its DT_RUNPATH folders, else the
-        // DT_RPATH chain, which the libraries it loads inherit.
+        // What its needs are looked in: LD_LIBRARY_PATH's folders, then its
+        // DT_RUNPATH folders; else the DT_RPATH chain, which the libraries
+        // it loads inherit, then LD_LIBRARY_PATH's.
         const bool ownRunPath = !search.inherited && !search.runPaths.empty();
         std::vector<std::string> chain = ownRunPath ? std::vector<std::string>() : folders;
         chain.insert(chain.end(), object.inherited.begin(), object.inherited.end());
-        const std::vector<std::string>& searched = ownRunPath ? folders : chain;
-        for (const std::string& need : search.needed)
-            if (!need.empty())
-                if (std::string problem = libraries.needProblem(need, object, searched, chain, it, waiting); !problem.empty())
-                    return problem;
+        std::vector<std::string> searched = ownRunPath ? environmentFolders : chain;
+        const std::vector<std::string>& after = ownRunPath ? folders : environmentFolders;
+        searched.insert(searched.end(), after.begin(), after.end());
+        std::vector<Need> needs;
+        // The loader maps what LD_PRELOAD names first, as the program's.
+        for (std::size_t start = 0; first && start < variables.preload.size();) {
+            const std::size_t end = std::min(variables.preload.find_first_of(" :", start), variables.preload.size());
+            if (end > start) needs.push_back({variables.preload.substr(start, end - start), true});
+            start = end + 1;
+        }
+        for (const std::string& name : search.needed)
+            if (!name.empty()) needs.push_back({name});
+        for (const Need& need : needs)
+            if (std::string problem = libraries.needProblem(need, object, searched, chain, it, waiting); !problem.empty())
+                return problem;
     }
     return {};
 }

@@ -37,20 +37,25 @@ constexpr std::size_t kMaxLibraries = 1024;
 // interpreter (PT_INTERP, the first, as the kernel reads it) passes
 // walkPath, or where it is missing cannot be made by another user
 // (othersCanPlace), a relative path from the working folder. The libraries
-// it loads are its code too, found as the loader finds them, read from the
+// it loads are its code too, found as the loader finds them in the
+// environment the trial program is given (trialEnvironment), read from the
 // dynamic segments (librarySearch): the folders each run path names
 // ($ORIGIN the folder of the object that names it, an empty or relative
-// entry from the working folder; any other token refuses it) pass walkPath
-// and no other user can write them, sticky or not, or make one that is
-// missing (othersCanWriteIn), and so do the subfolders of each that the
-// loader looks in first (loaderSubfolders), a missing one judged where it
-// would be made; each library it or a library it loads needs, looked for
-// in those folders in the loader's order (a name with a '/' by its path),
-// passes the program's own check, the links to it followed, and each place
-// looked at before it that is missing cannot be made by another user; a
-// library found in none of them comes from the system's folders, which are
-// not read; at most maxLibraries of them. A refusal names the entry, who
-// else can write it and what to do.
+// entry from the working folder; any other token refuses it), and those of
+// LD_LIBRARY_PATH (its last entry, split at ':' and ';', $ORIGIN the
+// program's folder), pass walkPath and no other user can write them, sticky
+// or not, or make one that is missing (othersCanWriteIn), and so do the
+// subfolders of each that the loader looks in first (loaderSubfolders), a
+// missing one judged where it would be made; each library that LD_PRELOAD
+// names (its last entry, split at ' ' and ':') and each that it or a
+// library it loads needs, looked for in those folders in the loader's
+// order (a name with a '/' by its path), passes the program's own check,
+// the links to it followed, and each place looked at before it that is
+// missing cannot be made by another user; a library found in none of them
+// comes from the system's folders, which are not read; at most
+// maxLibraries of them. LD_AUDIT, whose libraries choose where the loader
+// looks, refuses it. A refusal names the entry, who else can write it and
+// what to do.
 CheckedProgram checkProgram(const std::filesystem::path& path, std::size_t maxLibraries = kMaxLibraries);
 
 // The subfolders that the loader at interpreter looks in, in its order,
