@@ -328,7 +328,7 @@ std::string librariesProblem(const std::string& program, const LibrarySearch& pr
 
 // What a refusal of a file that this check cannot read as a program adds:
 // what to name instead.
-const std::string kNameTheProgram = "; name the program itself, not a script or another file that runs it";
+constexpr const char* kNameTheProgram = "; name the program itself, not a script or another file that runs it";
 
 // Why the code of the file that the kernel would run (resolved, a regular
 // executable file that passed the path rule) could be another user's, or
