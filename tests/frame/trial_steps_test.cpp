@@ -30,7 +30,7 @@
 #include "processes/trial_descendants.h"
 #include "support/damaged_module.h"
 
-using frame_test::CopyBeside;
+using frame_test::ScriptedProgram;
 using frame_test::loadError;
 using frame_test::UntriedCopy;
 
@@ -356,9 +356,8 @@ TEST(TrialSteps, TheAnswerHoldsOneVerdict)
     };
     for (const Case& c : cases) {
         const UntriedCopy module(frame_test::kFixtureModule, "answered");
-        const CopyBeside program(frame_test::kFixtureModule, "answering");
-        program.write("#!/bin/sh\n" + c.script + "\nexit 0\n");
-        std::filesystem::permissions(program.path(), std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
+        const ScriptedProgram program(frame_test::kFixtureModule, "answering");
+        program.write(c.script + "\nexit 0\n");
         const std::string cause = c.cause == noVerdict ? "cannot try it: the trial program " + program.path() + " " + noVerdict : c.cause;
         EXPECT_EQ(loadError(module.path(), {.program = program.path(), .cpuLimit = std::chrono::seconds(3)}),
                   c.cause.empty() ? "loaded" : "cannot load module '" + module.path() + "': " + cause)

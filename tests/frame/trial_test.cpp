@@ -38,7 +38,7 @@
 #include "processes/trial.h"
 #include "support/processes.h"
 
-using frame_test::CopyBeside;
+using frame_test::ScriptedProgram;
 using frame_test::UntriedCopy;
 using frame_test::kFixtureModule;
 using frame_test::kThrowingModule;
@@ -329,9 +329,8 @@ TEST(TrialLoad, WhatTheModuleStartsEndsWithItsTrial)
 TEST(TrialLoad, WithoutAWorkingTrialProgramTheModuleIsRefused)
 {
     const UntriedCopy module(kFixtureModule, "untried");
-    const CopyBeside passesAndFails(kFixtureModule, "passes-and-fails");
-    passesAndFails.write("#!/bin/sh\nprintf 'started\\npassed\\n' >&3\nexit 1\n");
-    std::filesystem::permissions(passesAndFails.path(), std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
+    const ScriptedProgram passesAndFails(kFixtureModule, "passes-and-fails");
+    passesAndFails.write("printf 'started\\npassed\\n' >&3\nexit 1\n");
     const std::string unstartable = TVQ_BINARY_DIR "/unstartable_program";
     struct Case {
         const char* what;
@@ -426,11 +425,10 @@ TEST(TrialLoad, AChildTheHostForksDuringTheTrialHoldsNothingUp)
 TEST(TrialLoad, WhatTheTrialProgramLeavesInItsGroupEndsWithIt)
 {
     const UntriedCopy module(kFixtureModule, "left-behind");
-    const CopyBeside program(kFixtureModule, "leaving");
+    const ScriptedProgram program(kFixtureModule, "leaving");
     const std::filesystem::path pidFile =
         std::filesystem::temp_directory_path() / ("trial-left-" + std::to_string(getpid()));
-    program.write("#!/bin/sh\nsleep 1000000 &\necho $! >" + pidFile.string() + "\nprintf 'started\\npassed\\n' >&3\n");
-    std::filesystem::permissions(program.path(), std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
+    program.write("sleep 1000000 &\necho $! >" + pidFile.string() + "\nprintf 'started\\npassed\\n' >&3\n");
     EXPECT_EQ(loadError(module.path(), {.program = program.path()}), "loaded");
     pid_t left = 0;
     std::ifstream(pidFile) >> left;
@@ -543,9 +541,8 @@ TEST(TrialLoad, TheTrialProgramAndItsGroupAreSignalledThroughItsDescriptor)
                 dtmframe::trial::g_groupsThroughDescriptor = groupsThroughDescriptor;
                 std::filesystem::remove(pidFile);
                 const UntriedCopy module(kFixtureModule, "by-number");
-                const CopyBeside program(kFixtureModule, "by-number-program");
-                program.write("#!/bin/sh\n" + c.script + "\n");
-                std::filesystem::permissions(program.path(), std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
+                const ScriptedProgram program(kFixtureModule, "by-number-program");
+                program.write(c.script + "\n");
                 std::string cause = c.cause;
                 if (const std::size_t at = cause.find("PROGRAM"); at != std::string::npos) cause.replace(at, 7, program.path());
                 int said[2];
@@ -592,12 +589,11 @@ TEST(TrialLoad, TheTrialProgramAndItsGroupAreSignalledThroughItsDescriptor)
 TEST(TrialLoad, ATrialProgramThatNeverEndsIsEndedAtTheHostsDeadline)
 {
     const UntriedCopy module(kFixtureModule, "host-deadline");
-    const CopyBeside program(kFixtureModule, "never-ending");
+    const ScriptedProgram program(kFixtureModule, "never-ending");
     const std::filesystem::path pidFile =
         std::filesystem::temp_directory_path() / ("trial-never-ending-" + std::to_string(getpid()));
-    program.write("#!/bin/sh\necho $$ >" + pidFile.string() + "\nsleep 300 &\necho $! >>" + pidFile.string() +
+    program.write("echo $$ >" + pidFile.string() + "\nsleep 300 &\necho $! >>" + pidFile.string() +
                   "\nprintf 'started\\n' >&3\nwait\nprintf 'passed\\n' >&3\n");
-    std::filesystem::permissions(program.path(), std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
     EXPECT_EQ(loadError(module.path(), {.program = program.path(), .timeLimit = std::chrono::seconds(1)}),
               "cannot load module '" + module.path() + "': trying it in a separate process did not end within 1 s");
     std::ifstream pids(pidFile);
