@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -16,8 +18,70 @@
 #include "posix/file_descriptor.h"
 #include "processes/trial.h"
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define DTMFRAME_SANITIZER_HEAP 1
+// The sanitizer runtime's allocator interface (GCC ships no header for it).
+extern "C" {
+std::size_t __sanitizer_get_heap_size();
+int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, std::size_t),
+                                              void (*free_hook)(const volatile void*));
+}
+#endif
+
 namespace dtmframe::trial {
 namespace {
+
+// The worker's pipe and memory limit, for what ends it past the limit.
+int g_pipe = -1;
+rlim_t g_memoryLimit = RLIM_INFINITY;
+
+[[noreturn]] void endOverMemory()
+{
+    posixio::writeAll(g_pipe, kOverMemory);
+    ::_exit(1);
+}
+
+#ifdef DTMFRAME_SANITIZER_HEAP
+// A sanitizer maps terabytes for its shadow up front, which no limit of
+// address space or data leaves room for: its allocator's heap is counted
+// after each allocation instead.
+std::uint64_t memoryUsed() { return __sanitizer_get_heap_size(); }
+
+void afterAllocation(const volatile void*, std::size_t)
+{
+    if (memoryUsed() > g_memoryLimit) endOverMemory();
+}
+// The runtime takes a pair of hooks or none.
+void afterFree(const volatile void*) {}
+#else
+// The address space, as RLIMIT_AS counts it; 0 where /proc/self/statm
+// cannot be read.
+std::uint64_t memoryUsed()
+{
+    const posixio::FileDescriptor statm(::open("/proc/self/statm", O_RDONLY | O_CLOEXEC));
+    char text[32] = {};
+    if (!statm.valid() || ::read(statm.get(), text, sizeof text - 1) <= 0) return 0;
+    return std::strtoull(text, nullptr, 10) * std::uint64_t(::sysconf(_SC_PAGESIZE));
+}
+#endif
+
+// Past the memory limit the worker says so and ends: the kernel refuses an
+// allocation and operator new calls its handler, or, with a sanitizer, the
+// heap is seen past it after an allocation. 0, or the system error.
+int limitMemory(const WorkerSetup& setup)
+{
+    g_pipe = setup.pipe;
+    g_memoryLimit = setup.memoryLimit;
+    if (setup.memoryLimit == RLIM_INFINITY) return 0;
+#ifdef DTMFRAME_SANITIZER_HEAP
+    if (__sanitizer_install_malloc_and_free_hooks(afterAllocation, afterFree) == 0) return EBUSY;
+#else
+    const rlimit memory{setup.memoryLimit, setup.memoryLimit};
+    if (::setrlimit(RLIMIT_AS, &memory) != 0 || ::setrlimit(RLIMIT_DATA, &memory) != 0) return errno;
+    std::set_new_handler(endOverMemory);
+#endif
+    return 0;
+}
 
 // The setup before the module is loaded; 0, or the system error.
 int setUp(const WorkerSetup& setup)
@@ -41,7 +105,7 @@ int setUp(const WorkerSetup& setup)
     const rlimit noCore{0, 0};
     if (::setrlimit(RLIMIT_CORE, &noCore) != 0) return errno;
     if (::prctl(PR_SET_DUMPABLE, 0) != 0) return errno;
-    return 0;
+    return limitMemory(setup);
 }
 
 // Every answer of the information object that takes no argument, and the
@@ -98,6 +162,9 @@ void runWorker(const WorkerSetup& setup)
         posixio::writeAll(setup.pipe, std::string(kWorkerError) + std::to_string(error) + "\n");
         ::_exit(1);
     }
+    // One that has more than its limit already says so before the module
+    // is loaded, where the loader would meet the limit first.
+    if (memoryUsed() > setup.memoryLimit) endOverMemory();
     tryModule(setup.module);
     // Said after the last step: an end the module causes before it never says it.
     if (posixio::writeAll(setup.pipe, kDone) != 0) ::_exit(1);

@@ -8,6 +8,7 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -51,7 +52,7 @@ inline constexpr bool g_groupsThroughDescriptor = true;
 #endif
 
 // The trial program: dtmframe-trial MODULE PARENT_PID CPU_SECONDS
-// TIME_LIMIT_MS, its answer on descriptor kAnswerDescriptor: kStarted once
+// MEMORY_MIB TIME_LIMIT_MS, its answer on descriptor kAnswerDescriptor: kStarted once
 // it runs, then its verdict's line once the process that tried the module
 // has ended and every process that one left is gone.
 inline constexpr int kAnswerDescriptor = 3;
@@ -60,13 +61,14 @@ inline constexpr std::string_view kStarted = "started\n";
 // How the trial of a module ended.
 struct Verdict {
     enum Kind {
-        Passed,     // it did everything and ended with status 0
-        Exited,     // it ended with an exit code: number; done: after saying it did everything
-        Signalled,  // it was killed by signal number
-        OverCpu,    // it used up its CPU time
-        Killed,     // killed by SIGKILL after cpuUsed, more than half its CPU time: maybe its CPU limit, maybe another
-        Blocked,    // it did not end within the time limit
-        Failed,     // the trial program could not try it: number is the system error
+        Passed,      // it did everything and ended with status 0
+        Exited,      // it ended with an exit code: number; done: after saying it did everything
+        Signalled,   // it was killed by signal number
+        OverCpu,     // it used up its CPU time
+        OverMemory,  // it said that it needed more memory than its limit
+        Killed,      // killed by SIGKILL after cpuUsed, more than half its CPU time: maybe its CPU limit, maybe another
+        Blocked,     // it did not end within the time limit
+        Failed,      // the trial program could not try it: number is the system error
     };
     Kind kind = Failed;
     int number = 0;
@@ -90,6 +92,11 @@ rlimit workerCpuLimits(std::chrono::seconds asked);
 // after it used the CPU time used, under the soft limit cpuLimit; done: it
 // said it was done. SIGKILL is its CPU limit's once it used cpuLimit or
 // more, another's before half of it, and either between the two (Killed).
+// The memory limit of the process that tries the module, in bytes, for the
+// limit asked in MiB (TrialSettings::memoryLimitMiB), within the hard limits
+// of address space and data this process has (RLIM_INFINITY: none).
+rlim_t workerMemoryLimit(std::uint64_t askedMiB);
+
 Verdict endVerdict(int status, std::chrono::microseconds used, std::chrono::seconds cpuLimit, bool done);
 
 // now + limit (a negative limit as none), saturated at the clock's end: a
