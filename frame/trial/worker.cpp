@@ -9,10 +9,12 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "frame/elf_file.h"
 #include "frame/frame.h"
 #include "frame/information.h"
 #include "posix/file_descriptor.h"
@@ -44,8 +46,9 @@ rlim_t g_memoryLimit = RLIM_INFINITY;
 #ifdef DTMFRAME_SANITIZER_HEAP
 // A sanitizer maps terabytes for its shadow up front, which no limit of
 // address space or data leaves room for: its allocator's heap is counted
-// after each allocation instead.
+// after each allocation instead, which the module's mapping is not.
 std::uint64_t memoryUsed() { return __sanitizer_get_heap_size(); }
+std::uint64_t neededToLoad(const char*) { return memoryUsed(); }
 
 void afterAllocation(const volatile void*, std::size_t)
 {
@@ -62,6 +65,26 @@ std::uint64_t memoryUsed()
     char text[32] = {};
     if (!statm.valid() || ::read(statm.get(), text, sizeof text - 1) <= 0) return 0;
     return std::strtoull(text, nullptr, 10) * std::uint64_t(::sysconf(_SC_PAGESIZE));
+}
+
+// The address space with the module mapped: what the loader reserves for
+// its loadable segments added (none where the file cannot be read).
+std::uint64_t neededToLoad(const char* module)
+{
+    std::uint64_t low = std::numeric_limits<std::uint64_t>::max();
+    std::uint64_t high = 0;
+    try {
+        for (const Elf64_Phdr& segment : ElfFile(module).programHeaders()) {
+            if (segment.p_type != PT_LOAD) continue;
+            if (segment.p_memsz > std::numeric_limits<std::uint64_t>::max() - segment.p_vaddr)
+                return std::numeric_limits<std::uint64_t>::max();
+            low = std::min(low, segment.p_vaddr);
+            high = std::max(high, segment.p_vaddr + segment.p_memsz);
+        }
+    } catch (const ElfError&) {
+        high = 0;
+    }
+    return memoryUsed() + (high > low ? high - low : 0);
 }
 #endif
 
@@ -162,9 +185,10 @@ void runWorker(const WorkerSetup& setup)
         posixio::writeAll(setup.pipe, std::string(kWorkerError) + std::to_string(error) + "\n");
         ::_exit(1);
     }
-    // One that has more than its limit already says so before the module
-    // is loaded, where the loader would meet the limit first.
-    if (memoryUsed() > setup.memoryLimit) endOverMemory();
+    // One that the module's mapping would take past its limit says so
+    // before it is loaded, where the loader would meet the limit and fail
+    // as for a damaged file.
+    if (neededToLoad(setup.module) > setup.memoryLimit) endOverMemory();
     tryModule(setup.module);
     // Said after the last step: an end the module causes before it never says it.
     if (posixio::writeAll(setup.pipe, kDone) != 0) ::_exit(1);

@@ -244,13 +244,38 @@ TEST(TrialSteps, TheWorkersEndIsJudgedByHowItEnded)
             << c.what;
 }
 
-// A memory limit lower than what the worker has before it loads the module
-// refuses even the sound module, naming the limit.
-TEST(TrialSteps, ALowMemoryLimitRefusesTheSoundModule)
+// A memory limit lower than what the worker has before it loads the module,
+// or than what the module's segments add to it (a .bss of 256 MiB), refuses
+// the module, naming the limit, where the loader would fail; the module's
+// trial runs within a limit that leaves room for both. A sanitized worker
+// counts its heap, which the module's segments are not.
+TEST(TrialSteps, AModuleWhoseTrialNeedsMoreMemoryThanItsLimitIsRefused)
 {
-    const UntriedCopy sound(kSoundModule, "low-memory-sound");
-    EXPECT_EQ(loadError(sound.path(), {.program = {}, .memoryLimitMiB = 1}),
-              "cannot load module '" + sound.path() + "': trying it in a separate process needed more than 1 MiB of memory");
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    constexpr bool kSegmentsCount = false;
+#else
+    constexpr bool kSegmentsCount = true;
+#endif
+    const std::string kLargeBssModule = std::string(TVQ_BINARY_DIR) + "/frame_large_bss_module.so";
+    struct Case {
+        const std::string& module;
+        std::uint64_t limitMiB;
+        bool refused;
+    };
+    const Case cases[] = {
+        {kSoundModule, 1, true},
+        {kLargeBssModule, 128, kSegmentsCount},
+        {kLargeBssModule, 1024, false},
+    };
+    for (const Case& c : cases) {
+        const UntriedCopy module(c.module, "low-memory");
+        const std::string limit = std::to_string(c.limitMiB) + " MiB";
+        EXPECT_EQ(loadError(module.path(), {.program = {}, .memoryLimitMiB = c.limitMiB}),
+                  c.refused ? "cannot load module '" + module.path() + "': trying it in a separate process needed more than " +
+                                  limit + " of memory"
+                            : "loaded")
+            << c.module << " within " << limit;
+    }
 }
 
 // Each verdict line reads back as the trial program wrote it.
