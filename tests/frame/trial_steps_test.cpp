@@ -91,10 +91,10 @@ std::map<std::string, std::string> reportLines(const std::string& path)
 // The worker runs with the standard three descriptors on /dev/null and its
 // own pipe, nothing of the frame's; its CPU limits within the hard limit the
 // host has (ulimit -t), a second apart, at least 1 s; its memory limit as
-// its limits of address space and of data, in whole MiB within the hard
-// limits the host has (ulimit -v, ulimit -d), none for the largest (a
-// sanitized worker has its heap counted instead, and no host runs it under
-// such limits); no core file and not dumpable (a core handler the kernel
+// its limits of address space and of data, none for the largest or where
+// the host's hard limit of either is lower (ulimit -v, ulimit -d), which it
+// keeps then (a sanitized worker has its heap counted instead, and no host
+// runs it under such limits); no core file and not dumpable (a core handler the kernel
 // pipes to ignores the core limit); a process group of its own, ended with
 // the trial program, no signal blocked. The sound module loads with the
 // host's limits, under lower hard limits and with the longest limits a host
@@ -119,9 +119,9 @@ TEST(TrialSteps, TheWorkerIsGivenItsLimitsAndNothingOfTheHost)
         const char* what;
         std::optional<rlim_t> hardLimit;  // of CPU time; none: as this process has it
         dtmframe::TrialSettings settings;
-        std::string cpu;                              // the worker's soft and hard limit
+        std::string cpu;  // the worker's soft and hard limit
         std::optional<std::pair<int, rlimit>> memory = std::nullopt;  // a limit of memory the host has
-        std::int64_t memoryMiB = 1024;                                 // the worker's limit; -1: none
+        rlim_t memoryLimit = 1024 * kMiB;                              // the worker's; RLIM_INFINITY: the host's
     };
     const Case cases[] = {
         {"the host's limits", std::nullopt, {}, "30 31"},
@@ -132,15 +132,16 @@ TEST(TrialSteps, TheWorkerIsGivenItsLimitsAndNothingOfTheHost)
         {"a CPU limit of 3 s, ulimit -t 20", 20, {.program = {}, .cpuLimit = std::chrono::seconds(3)}, "3 4"},
         {"a negative CPU limit", 20, {.program = {}, .cpuLimit = std::chrono::seconds(-5)}, "1 2"},
         {"the shortest CPU limit", 20, {.program = {}, .cpuLimit = std::chrono::seconds::min()}, "1 2"},
-        {"ulimit -v of 600.5 MiB", 20, {}, "19 20", std::pair{RLIMIT_AS, rlimit{600 * kMiB + kMiB / 2, 600 * kMiB + kMiB / 2}},
-         600},
-        {"ulimit -d of 700 MiB", 20, {}, "19 20", std::pair{RLIMIT_DATA, rlimit{700 * kMiB, 700 * kMiB}}, 700},
-        {"ulimit -Sd of 500 MiB", 20, {}, "19 20", std::pair{RLIMIT_DATA, rlimit{500 * kMiB, RLIM_INFINITY}}, 1024},
+        {"ulimit -v of 600 MiB", 20, {}, "19 20", std::pair{RLIMIT_AS, rlimit{600 * kMiB, 600 * kMiB}}, RLIM_INFINITY},
+        {"ulimit -d of 1 GiB less a byte", 20, {}, "19 20", std::pair{RLIMIT_DATA, rlimit{1024 * kMiB - 1, 1024 * kMiB - 1}},
+         RLIM_INFINITY},
+        {"ulimit -d of 1 GiB", 20, {}, "19 20", std::pair{RLIMIT_DATA, rlimit{1024 * kMiB, 1024 * kMiB}}, 1024 * kMiB},
+        {"ulimit -Sd of 500 MiB", 20, {}, "19 20", std::pair{RLIMIT_DATA, rlimit{500 * kMiB, RLIM_INFINITY}}, 1024 * kMiB},
         {"a memory limit of 300 MiB, ulimit -v of 600 MiB", 20, {.program = {}, .memoryLimitMiB = 300}, "19 20",
-         std::pair{RLIMIT_AS, rlimit{600 * kMiB, 600 * kMiB}}, 300},
-        {"the largest memory limit", 20, {.program = {}, .memoryLimitMiB = kLargest}, "19 20", std::nullopt, -1},
+         std::pair{RLIMIT_AS, rlimit{600 * kMiB, 600 * kMiB}}, 300 * kMiB},
+        {"the largest memory limit", 20, {.program = {}, .memoryLimitMiB = kLargest}, "19 20", std::nullopt, RLIM_INFINITY},
         {"the largest memory limit, ulimit -d of 700 MiB", 20, {.program = {}, .memoryLimitMiB = kLargest}, "19 20",
-         std::pair{RLIMIT_DATA, rlimit{700 * kMiB, 700 * kMiB}}, 700},
+         std::pair{RLIMIT_DATA, rlimit{700 * kMiB, 700 * kMiB}}, RLIM_INFINITY},
     };
     const std::string reportFile = (std::filesystem::temp_directory_path() / ("trial-report-" + std::to_string(getpid()))).string();
     for (const Case& c : cases) {
@@ -180,11 +181,12 @@ TEST(TrialSteps, TheWorkerIsGivenItsLimitsAndNothingOfTheHost)
         std::map<std::string, std::string> lines = reportLines(reportFile);
         EXPECT_EQ(lines["cpu"], c.cpu) << c.what;
         for (const auto& [name, resource] : {std::pair{"as", RLIMIT_AS}, std::pair{"data", RLIMIT_DATA}}) {
+            const std::string hosts = c.memory && c.memory->first == resource ? shown(c.memory->second) : ownMemory[resource];
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-            EXPECT_EQ(lines[name], ownMemory[resource]) << c.what << ": " << name;
+            EXPECT_EQ(lines[name], hosts) << c.what << ": " << name;
 #else
-            const rlim_t limit = rlim_t(c.memoryMiB) * kMiB;
-            EXPECT_EQ(lines[name], c.memoryMiB < 0 ? ownMemory[resource] : shown({limit, limit})) << c.what << ": " << name;
+            EXPECT_EQ(lines[name], c.memoryLimit == RLIM_INFINITY ? hosts : shown({c.memoryLimit, c.memoryLimit}))
+                << c.what << ": " << name;
 #endif
         }
         EXPECT_EQ(lines["core"], "0 0") << c.what;

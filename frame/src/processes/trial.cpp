@@ -56,14 +56,6 @@ std::chrono::seconds cpuLimitOf(const TrialSettings& settings)
     return std::chrono::seconds(workerCpuLimits(settings.cpuLimit).rlim_cur);
 }
 
-// The memory the module's trial may use in MiB, within the hard limits
-// that the trial program inherits from this process (RLIM_INFINITY >> 20:
-// none).
-std::uint64_t memoryLimitOf(const TrialSettings& settings)
-{
-    return workerMemoryLimit(settings.memoryLimitMiB) >> 20;
-}
-
 // A pipe's reading end here, which never blocks, and its writing end for
 // the trial program, above its descriptor there, so that the descriptors
 // set up before do not overwrite it. Empty on success, else why not.
@@ -148,7 +140,7 @@ std::string refusal(const Verdict& verdict, const TrialSettings& settings)
     case Verdict::OverCpu:
         return "trying it in a separate process used more than " + shownLimit(cpuLimitOf(settings)) + " of CPU time";
     case Verdict::OverMemory:
-        return "trying it in a separate process needed more than " + std::to_string(memoryLimitOf(settings)) +
+        return "trying it in a separate process needed more than " + std::to_string(settings.memoryLimitMiB) +
                " MiB of memory";
     case Verdict::Killed:
         return "trying it in a separate process was killed (signal " + std::to_string(SIGKILL) + ") after it used " +
@@ -170,7 +162,8 @@ std::string runTrial(const std::string& program, const std::string& module, cons
 
     const std::string parent = std::to_string(::getpid());
     const std::string cpu = std::to_string(cpuLimitOf(settings).count());
-    const std::string memory = std::to_string(memoryLimitOf(settings));
+    // As asked, the largest that the trial program reads as none.
+    const std::string memory = std::to_string(std::min<std::uint64_t>(settings.memoryLimitMiB, RLIM_INFINITY >> 20));
     const std::string time = std::to_string(settings.timeLimit.count());
     ChildProcess trial({program, {program, module, parent, cpu, memory, time}, trialEnvironment(), errorsWriting.get(), answerWriting.get()});
     if (trial.error() != 0) return cannot + program + ": " + posixio::systemCause(trial.error());

@@ -93,8 +93,10 @@ rlimit workerCpuLimits(std::chrono::seconds asked);
 // said it was done. SIGKILL is its CPU limit's once it used cpuLimit or
 // more, another's before half of it, and either between the two (Killed).
 // The memory limit of the process that tries the module, in bytes, for the
-// limit asked in MiB (TrialSettings::memoryLimitMiB), within the hard limits
-// of address space and data this process has (RLIM_INFINITY: none).
+// limit asked in MiB (TrialSettings::memoryLimitMiB); none (RLIM_INFINITY)
+// for the largest, or where this process's hard limit of address space or
+// of data is lower, which that process then keeps as it inherits it, as a
+// host meets it.
 rlim_t workerMemoryLimit(std::uint64_t askedMiB);
 
 Verdict endVerdict(int status, std::chrono::microseconds used, std::chrono::seconds cpuLimit, bool done);

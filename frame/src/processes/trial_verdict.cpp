@@ -89,13 +89,13 @@ rlimit workerCpuLimits(std::chrono::seconds asked)
 
 rlim_t workerMemoryLimit(std::uint64_t askedMiB)
 {
-    rlim_t hard = RLIM_INFINITY;
+    if (askedMiB >= (RLIM_INFINITY >> 20)) return RLIM_INFINITY;
+    const rlim_t asked = rlim_t(askedMiB) << 20;
     for (const int resource : {RLIMIT_AS, RLIMIT_DATA}) {
         rlimit inherited{};
-        if (::getrlimit(resource, &inherited) == 0) hard = std::min(hard, inherited.rlim_max);
+        if (::getrlimit(resource, &inherited) != 0 || inherited.rlim_max < asked) return RLIM_INFINITY;
     }
-    const rlim_t asked = askedMiB >= (RLIM_INFINITY >> 20) ? RLIM_INFINITY : rlim_t(askedMiB) << 20;
-    return std::min(asked, hard);
+    return asked;
 }
 
 Verdict endVerdict(int status, std::chrono::microseconds used, std::chrono::seconds cpuLimit, bool done)
