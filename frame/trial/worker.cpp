@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <exception>
 #include <limits>
 #include <new>
 #include <string>
@@ -81,7 +82,7 @@ std::uint64_t neededToLoad(const char* module)
             low = std::min(low, segment.p_vaddr);
             high = std::max(high, segment.p_vaddr + segment.p_memsz);
         }
-    } catch (const ElfError&) {
+    } catch (const std::exception&) {
         high = 0;
     }
     return memoryUsed() + (high > low ? high - low : 0);
@@ -188,7 +189,7 @@ void runWorker(const WorkerSetup& setup)
     // One that the module's mapping would take past its limit says so
     // before it is loaded, where the loader would meet the limit and fail
     // as for a damaged file.
-    if (neededToLoad(setup.module) > setup.memoryLimit) endOverMemory();
+    if (setup.memoryLimit != RLIM_INFINITY && neededToLoad(setup.module) > setup.memoryLimit) endOverMemory();
     tryModule(setup.module);
     // Said after the last step: an end the module causes before it never says it.
     if (posixio::writeAll(setup.pipe, kDone) != 0) ::_exit(1);

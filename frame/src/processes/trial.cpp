@@ -165,7 +165,8 @@ std::string runTrial(const std::string& program, const std::string& module, cons
     // As asked, the largest that the trial program reads as none.
     const std::string memory = std::to_string(std::min<std::uint64_t>(settings.memoryLimitMiB, RLIM_INFINITY >> 20));
     const std::string time = std::to_string(settings.timeLimit.count());
-    ChildProcess trial({program, {program, module, parent, cpu, memory, time}, trialEnvironment(), errorsWriting.get(), answerWriting.get()});
+    ChildProcess trial(
+        {program, {program, module, parent, cpu, memory, time}, trialEnvironment(), errorsWriting.get(), answerWriting.get()});
     if (trial.error() != 0) return cannot + program + ": " + posixio::systemCause(trial.error());
     load_steps::between(load_steps::Step::Started, module);
     answerWriting.reset();

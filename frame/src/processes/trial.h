@@ -52,9 +52,9 @@ inline constexpr bool g_groupsThroughDescriptor = true;
 #endif
 
 // The trial program: dtmframe-trial MODULE PARENT_PID CPU_SECONDS
-// MEMORY_MIB TIME_LIMIT_MS, its answer on descriptor kAnswerDescriptor: kStarted once
-// it runs, then its verdict's line once the process that tried the module
-// has ended and every process that one left is gone.
+// MEMORY_MIB TIME_LIMIT_MS, its answer on descriptor kAnswerDescriptor:
+// kStarted once it runs, then its verdict's line once the process that
+// tried the module has ended and every process that one left is gone.
 inline constexpr int kAnswerDescriptor = 3;
 inline constexpr std::string_view kStarted = "started\n";
 
@@ -88,10 +88,6 @@ std::optional<Verdict> readVerdict(std::string_view line);
 // second later (at the hard limit at most).
 rlimit workerCpuLimits(std::chrono::seconds asked);
 
-// The verdict on a worker that ended with status (as waitpid gives it)
-// after it used the CPU time used, under the soft limit cpuLimit; done: it
-// said it was done. SIGKILL is its CPU limit's once it used cpuLimit or
-// more, another's before half of it, and either between the two (Killed).
 // The memory limit of the process that tries the module, in bytes, for the
 // limit asked in MiB (TrialSettings::memoryLimitMiB); none (RLIM_INFINITY)
 // for the largest, or where this process's hard limit of address space or
@@ -99,6 +95,10 @@ rlimit workerCpuLimits(std::chrono::seconds asked);
 // host meets it.
 rlim_t workerMemoryLimit(std::uint64_t askedMiB);
 
+// The verdict on a worker that ended with status (as waitpid gives it)
+// after it used the CPU time used, under the soft limit cpuLimit; done: it
+// said it was done. SIGKILL is its CPU limit's once it used cpuLimit or
+// more, another's before half of it, and either between the two (Killed).
 Verdict endVerdict(int status, std::chrono::microseconds used, std::chrono::seconds cpuLimit, bool done);
 
 // now + limit (a negative limit as none), saturated at the clock's end: a
