@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <map>
@@ -115,6 +116,18 @@ TEST(TrialSteps, TheWorkerIsGivenItsLimitsAndNothingOfTheHost)
     }
     constexpr rlim_t kMiB = 1 << 20;
     constexpr std::uint64_t kLargest = std::numeric_limits<std::uint64_t>::max();
+    // A host's limit of address space or of data, in MiB, that leaves this
+    // process (as large as the tests before made it) 512 MiB more than it
+    // has.
+    const auto room = [](const std::string& field) {
+        std::ifstream status("/proc/self/status");
+        std::uint64_t kilobytes = 0;
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind(field + ":", 0) == 0) kilobytes = std::stoull(line.substr(field.size() + 1));
+        return kilobytes / 1024 + 512;
+    };
+    const std::uint64_t space = room("VmSize");
+    const std::uint64_t data = room("VmData");
     struct Case {
         const char* what;
         std::optional<rlim_t> hardLimit;  // of CPU time; none: as this process has it
@@ -132,16 +145,19 @@ TEST(TrialSteps, TheWorkerIsGivenItsLimitsAndNothingOfTheHost)
         {"a CPU limit of 3 s, ulimit -t 20", 20, {.program = {}, .cpuLimit = std::chrono::seconds(3)}, "3 4"},
         {"a negative CPU limit", 20, {.program = {}, .cpuLimit = std::chrono::seconds(-5)}, "1 2"},
         {"the shortest CPU limit", 20, {.program = {}, .cpuLimit = std::chrono::seconds::min()}, "1 2"},
-        {"ulimit -v of 600 MiB", 20, {}, "19 20", std::pair{RLIMIT_AS, rlimit{600 * kMiB, 600 * kMiB}}, RLIM_INFINITY},
-        {"ulimit -d of 1 GiB less a byte", 20, {}, "19 20", std::pair{RLIMIT_DATA, rlimit{1024 * kMiB - 1, 1024 * kMiB - 1}},
-         RLIM_INFINITY},
-        {"ulimit -d of 1 GiB", 20, {}, "19 20", std::pair{RLIMIT_DATA, rlimit{1024 * kMiB, 1024 * kMiB}}, 1024 * kMiB},
-        {"ulimit -Sd of 500 MiB", 20, {}, "19 20", std::pair{RLIMIT_DATA, rlimit{500 * kMiB, RLIM_INFINITY}}, 1024 * kMiB},
-        {"a memory limit of 300 MiB, ulimit -v of 600 MiB", 20, {.program = {}, .memoryLimitMiB = 300}, "19 20",
-         std::pair{RLIMIT_AS, rlimit{600 * kMiB, 600 * kMiB}}, 300 * kMiB},
+        {"ulimit -v under the memory limit", 20, {.program = {}, .memoryLimitMiB = space + 1}, "19 20",
+         std::pair{RLIMIT_AS, rlimit{space * kMiB, space * kMiB}}, RLIM_INFINITY},
+        {"ulimit -d a byte under the memory limit", 20, {.program = {}, .memoryLimitMiB = data}, "19 20",
+         std::pair{RLIMIT_DATA, rlimit{data * kMiB - 1, data * kMiB - 1}}, RLIM_INFINITY},
+        {"ulimit -d at the memory limit", 20, {.program = {}, .memoryLimitMiB = data}, "19 20",
+         std::pair{RLIMIT_DATA, rlimit{data * kMiB, data * kMiB}}, data * kMiB},
+        {"ulimit -Sd under the memory limit", 20, {.program = {}, .memoryLimitMiB = data + 1}, "19 20",
+         std::pair{RLIMIT_DATA, rlimit{data * kMiB, RLIM_INFINITY}}, (data + 1) * kMiB},
+        {"a memory limit of 300 MiB, ulimit -v above it", 20, {.program = {}, .memoryLimitMiB = 300}, "19 20",
+         std::pair{RLIMIT_AS, rlimit{space * kMiB, space * kMiB}}, 300 * kMiB},
         {"the largest memory limit", 20, {.program = {}, .memoryLimitMiB = kLargest}, "19 20", std::nullopt, RLIM_INFINITY},
-        {"the largest memory limit, ulimit -d of 700 MiB", 20, {.program = {}, .memoryLimitMiB = kLargest}, "19 20",
-         std::pair{RLIMIT_DATA, rlimit{700 * kMiB, 700 * kMiB}}, RLIM_INFINITY},
+        {"the largest memory limit, ulimit -d", 20, {.program = {}, .memoryLimitMiB = kLargest}, "19 20",
+         std::pair{RLIMIT_DATA, rlimit{data * kMiB, data * kMiB}}, RLIM_INFINITY},
     };
     const std::string reportFile = (std::filesystem::temp_directory_path() / ("trial-report-" + std::to_string(getpid()))).string();
     for (const Case& c : cases) {
