@@ -46,6 +46,7 @@ using frame_test::loadError;
 
 namespace {
 
+const std::string kAllocatingModule = std::string(TVQ_BINARY_DIR) + "/allocating_module.so";
 const std::string kAbortingModule = std::string(TVQ_BINARY_DIR) + "/aborting_module.so";
 const std::string kCrashingModule = std::string(TVQ_BINARY_DIR) + "/crashing_module.so";
 const std::string kExitingModule = std::string(TVQ_BINARY_DIR) + "/exiting_module.so";
@@ -227,8 +228,10 @@ TEST(TrialLoad, AnExceptionOfTheModuleIsNoDamage)
 // A module whose loading never ends is refused by the limit it meets: one
 // that spins by the CPU time it used (also one that ignores the warning at
 // its soft limit and is killed at the hard one), with no time limit that a
-// busy machine could reach first, one that blocks by the time limit; its
-// trial gone with everything it started.
+// busy machine could reach first, one that allocates without end by its
+// memory limit (a missing limit lets it reach its own cap and end with exit
+// code 9), one that blocks by the time limit; its trial gone with
+// everything it started.
 TEST(TrialLoad, AModuleThatNeverLoadsIsRefusedByItsLimitAndLeavesNoProcess)
 {
     struct Case {
@@ -244,6 +247,9 @@ TEST(TrialLoad, AModuleThatNeverLoadsIsRefusedByItsLimitAndLeavesNoProcess)
         {kIgnoringSpinningModule,
          {.program = {}, .cpuLimit = std::chrono::seconds(1), .timeLimit = std::chrono::milliseconds::max()},
          "trying it in a separate process used more than 1 s of CPU time"},
+        {kAllocatingModule,
+         {.program = {}, .cpuLimit = std::chrono::seconds(30), .memoryLimitMiB = 64, .timeLimit = std::chrono::milliseconds::max()},
+         "trying it in a separate process needed more than 64 MiB of memory"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(loadError(c.module, c.settings), "cannot load module '" + c.module + "': " + c.cause);
