@@ -10,8 +10,10 @@
 #     values8, values9, values17, values33: keys with that many values
 #       each, named by one or two letters or digits (past seven names, a
 #       key's values take an index);
-#     chains8values17: lines each naming a chain of keys 8 deep, the last
-#       with 17 values;
+#     chains8values17, chains5values9: lines each naming a chain of keys 8
+#       (5) deep, the last with 17 (9) values: the most that unregister
+#       takes, of chains of 1 to 24 keys whose last has up to 65 values and
+#       of keys of 2 to 33 subkeys tried;
 #     long names: keys with 9 values each of 100-byte names and data;
 #   what each comes to for a key or value beyond an empty store's run is
 #   shown beside it. A register on chains fails, as its write, with each key
@@ -71,6 +73,7 @@ shape long 9 100 0
 shape values17 17 0 0
 shape values33 33 0 0
 shape chains8values17 17 0 8
+shape chains5values9 9 0 5
 
 # Peak resident memory (KB), processor time (s) and exit status of a
 # command on a copy of a store.
@@ -89,7 +92,7 @@ seconds() { # the least of three runs
 echo "bounds (this tree's): $((size >> 20)) MiB, $bound keys and values"
 empty=$(peak empty unregister | cut -d' ' -f1)
 echo "an empty store: $((empty / 1024)) MB"
-for store in siblings chains values8 values9 values17 values33 chains8values17 long; do
+for store in siblings chains values8 values9 values17 values33 chains8values17 chains5values9 long; do
   entries=$(cat "$work/$store.entries")
   line="$store ($entries keys and values, $(($(stat -c %s "$work/$store") / 1000000)) MB):"
   for command in unregister register; do

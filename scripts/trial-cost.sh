@@ -9,8 +9,9 @@ build=$(realpath "${1:-build-release}")
 runs=${2:-20}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-printf '#!/bin/sh\nprintf "started\\npassed\\n" >&3\n' >"$work/answers-at-once"
-chmod +x "$work/answers-at-once"
+# A program, as the frame library runs no script as its trial program.
+printf '#include <unistd.h>\nint main(void) { return write(3, "started\\npassed\\n", 15) == 15 ? 0 : 1; }\n' |
+  cc -x c -o "$work/answers-at-once" -
 
 # The CPU seconds of one run of the command, children included.
 cpu() {

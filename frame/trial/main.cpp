@@ -55,9 +55,11 @@ std::string saidBy(int pipe)
 }
 
 // Has the module tried by a worker and judges how it ended.
-Verdict tryInWorker(const char* module, std::chrono::seconds cpuAsked, std::chrono::milliseconds timeLimit)
+Verdict tryInWorker(const char* module, std::chrono::seconds cpuAsked, std::uint64_t memoryAskedMiB,
+                    std::chrono::milliseconds timeLimit)
 {
     const rlimit cpuLimits = workerCpuLimits(cpuAsked);
+    const rlim_t memoryLimit = workerMemoryLimit(memoryAskedMiB);
     const auto failed = [](int error) { return Verdict{Verdict::Failed, error}; };
     if (::prctl(PR_SET_CHILD_SUBREAPER, 1) != 0) return failed(errno);
     // SIGCHLD blocked, to wait for it with a time limit.
@@ -78,7 +80,7 @@ Verdict tryInWorker(const char* module, std::chrono::seconds cpuAsked, std::chro
     if (worker < 0) return failed(errno);
     if (worker == 0) {
         reading.reset();
-        runWorker({module, writing.get(), cpuLimits, self, startMask});
+        runWorker({module, writing.get(), cpuLimits, memoryLimit, self, startMask});
     }
     writing.reset();
 
@@ -114,6 +116,7 @@ Verdict tryInWorker(const char* module, std::chrono::seconds cpuAsked, std::chro
     if (said.rfind(kWorkerError, 0) == 0)
         if (const auto error = number(std::string_view(said).substr(kWorkerError.size(), said.size() - kWorkerError.size() - 1)))
             return failed(int(*error));
+    if (said == kOverMemory) return {Verdict::OverMemory};
     if (blocked) return {Verdict::Blocked};
     const auto used = std::chrono::seconds(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                       std::chrono::microseconds(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
@@ -123,16 +126,17 @@ Verdict tryInWorker(const char* module, std::chrono::seconds cpuAsked, std::chro
 }  // namespace
 }  // namespace dtmframe::trial
 
-// dtmframe-trial MODULE PARENT_PID CPU_SECONDS TIME_LIMIT_MS, started by the
-// frame library with its answer on descriptor 3, on which it says it started
-// and then its verdict; exit code 2 when it was not.
+// dtmframe-trial MODULE PARENT_PID CPU_SECONDS MEMORY_MIB TIME_LIMIT_MS,
+// started by the frame library with its answer on descriptor 3, on which it
+// says it started and then its verdict; exit code 2 when it was not.
 int main(int argc, char** argv)
 {
     using namespace dtmframe::trial;
     struct stat answer {};
-    const std::optional<std::int64_t> cpu = argc == 5 ? number(argv[3]) : std::nullopt;
-    const std::optional<std::int64_t> time = argc == 5 ? number(argv[4]) : std::nullopt;
-    if (!cpu || !time || ::fstat(kAnswerDescriptor, &answer) != 0 || !S_ISFIFO(answer.st_mode)) {
+    const std::optional<std::int64_t> cpu = argc == 6 ? number(argv[3]) : std::nullopt;
+    const std::optional<std::int64_t> memory = argc == 6 ? number(argv[4]) : std::nullopt;
+    const std::optional<std::int64_t> time = argc == 6 ? number(argv[5]) : std::nullopt;
+    if (!cpu || !memory || !time || ::fstat(kAnswerDescriptor, &answer) != 0 || !S_ISFIFO(answer.st_mode)) {
         const char usage[] = "dtmframe-trial is started by the frame library to try a module; it is no command\n";
         std::ignore = ::write(STDERR_FILENO, usage, sizeof usage - 1);
         return 2;
@@ -141,7 +145,8 @@ int main(int argc, char** argv)
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (std::to_string(::getppid()) != argv[2]) return 2;
     if (!tell(kStarted)) return 2;
-    const Verdict verdict = tryInWorker(argv[1], std::chrono::seconds(*cpu), std::chrono::milliseconds(*time));
+    const Verdict verdict =
+        tryInWorker(argv[1], std::chrono::seconds(*cpu), std::uint64_t(*memory), std::chrono::milliseconds(*time));
     if (!tell(verdictLine(verdict) + "\n")) return 2;
     // It waits to be ended: the frame ends its group while it lives, and
     // their number is still theirs then. It ends by itself once no one

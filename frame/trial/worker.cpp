@@ -7,17 +7,105 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
+#include <exception>
+#include <limits>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "frame/elf_file.h"
 #include "frame/frame.h"
 #include "frame/information.h"
 #include "posix/file_descriptor.h"
 #include "processes/trial.h"
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define DTMFRAME_SANITIZER_HEAP 1
+// The sanitizer runtime's allocator interface (GCC ships no header for it).
+extern "C" {
+std::size_t __sanitizer_get_heap_size();
+int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, std::size_t),
+                                              void (*free_hook)(const volatile void*));
+}
+#endif
+
 namespace dtmframe::trial {
 namespace {
+
+// The worker's pipe and memory limit, for what ends it past the limit.
+int g_pipe = -1;
+rlim_t g_memoryLimit = RLIM_INFINITY;
+
+[[noreturn]] void endOverMemory()
+{
+    posixio::writeAll(g_pipe, kOverMemory);
+    ::_exit(1);
+}
+
+#ifdef DTMFRAME_SANITIZER_HEAP
+// A sanitizer maps terabytes for its shadow up front, which no limit of
+// address space or data leaves room for: its allocator's heap is counted
+// after each allocation instead, which the module's mapping is not.
+std::uint64_t memoryUsed() { return __sanitizer_get_heap_size(); }
+std::uint64_t neededToLoad(const char*) { return memoryUsed(); }
+
+void afterAllocation(const volatile void*, std::size_t)
+{
+    if (memoryUsed() > g_memoryLimit) endOverMemory();
+}
+// The runtime takes a pair of hooks or none.
+void afterFree(const volatile void*) {}
+#else
+// The address space, as RLIMIT_AS counts it; 0 where /proc/self/statm
+// cannot be read.
+std::uint64_t memoryUsed()
+{
+    const posixio::FileDescriptor statm(::open("/proc/self/statm", O_RDONLY | O_CLOEXEC));
+    char text[32] = {};
+    if (!statm.valid() || ::read(statm.get(), text, sizeof text - 1) <= 0) return 0;
+    return std::strtoull(text, nullptr, 10) * std::uint64_t(::sysconf(_SC_PAGESIZE));
+}
+
+// The address space with the module mapped: what the loader reserves for
+// its loadable segments added (none where the file cannot be read).
+std::uint64_t neededToLoad(const char* module)
+{
+    std::uint64_t low = std::numeric_limits<std::uint64_t>::max();
+    std::uint64_t high = 0;
+    try {
+        for (const Elf64_Phdr& segment : ElfFile(module).programHeaders()) {
+            if (segment.p_type != PT_LOAD) continue;
+            if (segment.p_memsz > std::numeric_limits<std::uint64_t>::max() - segment.p_vaddr)
+                return std::numeric_limits<std::uint64_t>::max();
+            low = std::min(low, segment.p_vaddr);
+            high = std::max(high, segment.p_vaddr + segment.p_memsz);
+        }
+    } catch (const std::exception&) {
+        high = 0;
+    }
+    return memoryUsed() + (high > low ? high - low : 0);
+}
+#endif
+
+// Past the memory limit the worker says so and ends: the kernel refuses an
+// allocation and operator new calls its handler, or, with a sanitizer, the
+// heap is seen past it after an allocation. 0, or the system error.
+int limitMemory(const WorkerSetup& setup)
+{
+    g_pipe = setup.pipe;
+    g_memoryLimit = setup.memoryLimit;
+    if (setup.memoryLimit == RLIM_INFINITY) return 0;
+#ifdef DTMFRAME_SANITIZER_HEAP
+    if (__sanitizer_install_malloc_and_free_hooks(afterAllocation, afterFree) == 0) return EBUSY;
+#else
+    const rlimit memory{setup.memoryLimit, setup.memoryLimit};
+    if (::setrlimit(RLIMIT_AS, &memory) != 0 || ::setrlimit(RLIMIT_DATA, &memory) != 0) return errno;
+    std::set_new_handler(endOverMemory);
+#endif
+    return 0;
+}
 
 // The setup before the module is loaded; 0, or the system error.
 int setUp(const WorkerSetup& setup)
@@ -41,7 +129,7 @@ int setUp(const WorkerSetup& setup)
     const rlimit noCore{0, 0};
     if (::setrlimit(RLIMIT_CORE, &noCore) != 0) return errno;
     if (::prctl(PR_SET_DUMPABLE, 0) != 0) return errno;
-    return 0;
+    return limitMemory(setup);
 }
 
 // Every answer of the information object that takes no argument, and the
@@ -98,6 +186,10 @@ void runWorker(const WorkerSetup& setup)
         posixio::writeAll(setup.pipe, std::string(kWorkerError) + std::to_string(error) + "\n");
         ::_exit(1);
     }
+    // One that the module's mapping would take past its limit says so
+    // before it is loaded, where the loader would meet the limit and fail
+    // as for a damaged file.
+    if (setup.memoryLimit != RLIM_INFINITY && neededToLoad(setup.module) > setup.memoryLimit) endOverMemory();
     tryModule(setup.module);
     // Said after the last step: an end the module causes before it never says it.
     if (posixio::writeAll(setup.pipe, kDone) != 0) ::_exit(1);

@@ -1,6 +1,7 @@
 // The Analog Input block's alarm hysteresis check, the status-limit reset
 // for Good qualities, and the preset of the widest alarm limits.
 #include <charconv>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -157,13 +158,14 @@ std::string shownLimit(float limit)
 // put nor sent, the user is told, and the run ends whatever the host asked.
 void presetLimit(MethodRun& run, DDLong limit, std::string_view limitName, float widest, DDLong write)
 {
-    const float saved = static_cast<float>(run.getFloatValue(limit));
-    if (!run.gotValue()) run.endNotSetBack(procedures::kNotSentNorHeldReadText, limitName, shownLimit(widest));
+    const std::optional<double> given = run.getFloatValueIfGiven(limit);
+    if (!given) run.endTold(procedures::kNotSentNorHeldReadText, limitName, shownLimit(widest));
+    const float saved = static_cast<float>(*given);
     if (!run.putFloatValueChecked(limit, widest)) return;
     run.context().writeCommand(run.name(write));
     const bool sent = !run.context().hasFailed();
     if (!run.putFloatValue(limit, saved) && saved != widest)
-        run.endNotSetBack(sent ? kNotSetBackText : procedures::kNotSentNorSetBackText, limitName, shownLimit(saved));
+        run.endTold(sent ? kNotSetBackText : procedures::kNotSentNorSetBackText, limitName, shownLimit(saved));
     run.check(sent);
 }
 

@@ -123,42 +123,68 @@ bool MethodRun::putLongValue(DDLong variable, DDLong value)
     return m_context->putLongValue(name(variable), value);
 }
 
+void MethodRun::checkpoint()
+{
+    m_context->checkpoint();
+}
+
+bool MethodRun::given()
+{
+    if (!m_transferAction) return !m_context->hasFailed();
+    failureCheck();
+    return true;
+}
+
+void MethodRun::endUnlessGiven(const char* text, std::string_view parameter)
+{
+    if (!m_context->hasFailed()) return;
+    if (!m_transferAction) endTold(text, parameter, {});
+    abortOnError();
+}
+
 double MethodRun::getFloatValue(DDLong variable)
 {
-    m_result = CDDCommonVariant(m_context->getFloatValue(name(variable)));
-    checkInAnAction();
+    const CStrPP item = name(variable);
+    m_result = CDDCommonVariant(m_context->getFloatValue(item));
+    endUnlessGiven(kValueNotReadText, item.bytes());
     return m_result.getDouble();
 }
 
 int MethodRun::getIntValue(DDLong variable)
 {
-    m_result = CDDCommonVariant::fromLong(m_context->getIntValue(name(variable)));
-    checkInAnAction();
+    const CStrPP item = name(variable);
+    m_result = CDDCommonVariant::fromLong(m_context->getIntValue(item));
+    endUnlessGiven(kValueNotReadText, item.bytes());
     return m_result.getInt();
 }
 
 DDLong MethodRun::getLongValue(DDLong variable)
 {
-    m_result = CDDCommonVariant::fromLong(m_context->getLongValue(name(variable)));
-    checkInAnAction();
+    const CStrPP item = name(variable);
+    m_result = CDDCommonVariant::fromLong(m_context->getLongValue(item));
+    endUnlessGiven(kValueNotReadText, item.bytes());
     return m_result.getLong();
 }
 
 double MethodRun::getCurrentValue()
 {
     m_result = CDDCommonVariant(m_context->getCurrentValue());
-    checkInAnAction();
+    endUnlessGiven(kMeasuredValueNotReadText, {});
     return m_result.getDouble();
 }
 
-void MethodRun::checkpoint()
+std::optional<double> MethodRun::getFloatValueIfGiven(DDLong variable)
 {
-    m_context->checkpoint();
+    m_result = CDDCommonVariant(m_context->getFloatValue(name(variable)));
+    if (!given()) return std::nullopt;
+    return m_result.getDouble();
 }
 
-bool MethodRun::gotValue()
+std::optional<int> MethodRun::getIntValueIfGiven(DDLong variable)
 {
-    return m_transferAction || !m_context->hasFailed();
+    m_result = CDDCommonVariant::fromLong(m_context->getIntValue(name(variable)));
+    if (!given()) return std::nullopt;
+    return m_result.getInt();
 }
 
 int MethodRun::acknowledge(const char* prompt, const DDLong* ids)
@@ -225,8 +251,7 @@ bool MethodRun::sendIntValue(const SentParameter& parameter, int value)
 {
     // What the data set holds is what the device last gave or took; unknown
     // when the host could not give it.
-    const int held = getIntValue(parameter.variable);
-    const bool known = gotValue();
+    const std::optional<int> held = getIntValueIfGiven(parameter.variable);
     if (!putIntValueChecked(parameter.variable, value)) return false;
     m_context->writeCommand(name(parameter.write));
     if (!m_context->hasFailed()) return true;
@@ -235,14 +260,14 @@ bool MethodRun::sendIntValue(const SentParameter& parameter, int value)
     // still holds what the data set held, which the data set gets back when
     // it is known.
     if (m_context->hasFailed()) {
-        if (!known) endNotSetBack(kNotSentNorHeldReadText, parameter.name, std::to_string(value));
-        if (!putIntValue(parameter.variable, held) && held != value)
-            endNotSetBack(kNotSentNorSetBackText, parameter.name, std::to_string(held));
+        if (!held) endTold(kNotSentNorHeldReadText, parameter.name, std::to_string(value));
+        if (!putIntValue(parameter.variable, *held) && *held != value)
+            endTold(kNotSentNorSetBackText, parameter.name, std::to_string(*held));
     }
     return check(false);
 }
 
-void MethodRun::endNotSetBack(std::string_view text, std::string_view parameter, std::string_view value)
+void MethodRun::endTold(std::string_view text, std::string_view parameter, std::string_view value)
 {
     std::string shown(text);
     const std::pair<std::string_view, std::string_view> fillings[] = {{"{parameter}", parameter}, {"{value}", value}};

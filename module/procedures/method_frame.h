@@ -14,15 +14,22 @@
 // into reportAbort(-2), and returns the context's result. Any other exception
 // passes out; the context, the pool and the locals are released on the way.
 //
+// A value the host could not give (a failed get) is never put, sent or
+// copied, nor does it decide what is: the get ends the run, whatever the host
+// asked, and tells the user which value could not be read (an action, below,
+// ends at once). Only the bodies that cope with a missing value themselves
+// get it as an optional.
+//
 // A method that an item names as an action around reading or writing it
 // (isTransferAction) goes on past no failure, whatever the host asked: the
 // host's transfer relies on what it prepares or restores, and an action that
 // could not must end aborted. There a failed get or abort method is a failed
-// step as well: a value the host could not give must not be sent.
+// step as any other, which ends the run at once.
 #pragma once
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -95,21 +102,27 @@ public:
     // collection.
     void setLocals(std::vector<Local> locals) { m_locals = std::move(locals); }
 
-    // Builtins without a failure check, but in a transfer action, where the
-    // gets and addAbortMethod end the run when they fail. A put answers
-    // whether the host took the value.
+    // Builtins without a failure check, but in a transfer action, where
+    // addAbortMethod ends the run when it fails. A put answers whether the
+    // host took the value.
     bool addAbortMethod(DDLong method);
     bool putFloatValue(DDLong variable, float value);
     bool putIntValue(DDLong variable, int value);
     bool putLongValue(DDLong variable, DDLong value);
+    void checkpoint();
+
+    // Gets: a value the host could not give ends the run whatever the host
+    // asked, the user told which value could not be read (in an action, at
+    // once as any failed step; see above).
     double getFloatValue(DDLong variable);
     int getIntValue(DDLong variable);
     DDLong getLongValue(DDLong variable);
+    // The value the device measures now.
     double getCurrentValue();
-    void checkpoint();
-    // After a get: whether the host gave the value (in an action a failed
-    // get has ended the run). A value it could not give is none to put back.
-    bool gotValue();
+    // Gets for a body that copes with a missing value: none when the host
+    // could not give it (in an action a failed get ends the run).
+    std::optional<double> getFloatValueIfGiven(DDLong variable);
+    std::optional<int> getIntValueIfGiven(DDLong variable);
 
     // Dialogs: the locals collection first, the failure check after.
     int acknowledge(const char* prompt, const DDLong* ids = nullptr);
@@ -137,13 +150,14 @@ public:
     // back. Either failure is a failed builtin; true when the value reached
     // the device. A refused put-back, or none for want of the value held
     // before (its get failed), leaves the unsent value in the data set: the
-    // user is told (endNotSetBack) and the run ends whatever the host asked.
+    // user is told (endTold) and the run ends whatever the host asked.
     bool sendIntValue(const SentParameter& parameter, int value);
 
     // Shows `text` with each {parameter} and {value} filled in, then ends the
-    // run aborted whatever the host asked: the data set holds a value that is
-    // not the device's, and `text` tells the user how to put it right.
-    [[noreturn]] void endNotSetBack(std::string_view text, std::string_view parameter, std::string_view value);
+    // run aborted whatever the host asked: `text` tells the user what the run
+    // could not rightly go on from (a value the data set holds that is not
+    // the device's, or one the host could not give) and how to put it right.
+    [[noreturn]] void endTold(std::string_view text, std::string_view parameter, std::string_view value);
 
     // The method's own abort, and giving up without asking hasFailed; both
     // end the statements.
@@ -181,8 +195,14 @@ private:
     // Named by an item as a read or write action; see above.
     bool m_transferAction = false;
 
-    // After a get or addAbortMethod: the failure check, in an action only.
+    // After addAbortMethod: the failure check, in an action only.
     void checkInAnAction();
+    // After a get: whether the host gave the value (in an action a failed
+    // get ends the run).
+    bool given();
+    // After a get the body relies on: when it failed, `text` (naming the
+    // value as `parameter`) is told outside an action, and the run ends.
+    void endUnlessGiven(const char* text, std::string_view parameter);
 };
 
 // How a run ended: the context's result, and whether its statements ended

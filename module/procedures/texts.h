@@ -40,7 +40,7 @@ inline constexpr const char* kValueOutOfRangeText =
 
 // Told when a value sent to a parameter did not reach the device and the
 // data set could not be given back the value it held before
-// (MethodRun::endNotSetBack fills in {parameter} and {value}).
+// (MethodRun::endTold fills in {parameter} and {value}).
 inline constexpr const char* kNotSentNorSetBackText =
     "The new value of {parameter} could not be sent, and {parameter} could not be set back to {value}. Please enter "
     "{value} again.  |de|Der neue Wert von {parameter} konnte nicht gesendet werden, und {parameter} konnte nicht auf "
@@ -54,7 +54,7 @@ inline constexpr const char* kNotSentNorSetBackText =
 // value the data set held before could not be read, so that the data set
 // keeps the unsent {value}; and when a preset {value} is not sent, as the
 // limit it was to stand in for could not be read to be put back
-// (MethodRun::endNotSetBack fills in {parameter} and {value}).
+// (MethodRun::endTold fills in {parameter} and {value}).
 inline constexpr const char* kNotSentNorHeldReadText =
     "The new value {value} of {parameter} could not be sent, and the value {parameter} held before could not be "
     "read. Please read {parameter} from the device again.  |de|Der neue Wert {value} von {parameter} konnte nicht "
@@ -64,6 +64,26 @@ inline constexpr const char* kNotSentNorHeldReadText =
     "|it|Non è stato possibile inviare il nuovo valore {value} di {parameter} né leggere il valore precedente di "
     "{parameter}. Rileggere {parameter} dal dispositivo.  |es|No se ha podido enviar el nuevo valor {value} de "
     "{parameter} ni leer el valor anterior de {parameter}. Vuelva a leer {parameter} del aparato.";
+
+// Told when the host could not give a value the run needs, whereupon the run
+// ends without it (MethodRun::endTold fills in {parameter}, the variable's
+// name); the same for the value the device measures.
+inline constexpr const char* kValueNotReadText =
+    "The value of {parameter} could not be read. The procedure was stopped without using it; settings are possibly "
+    "not completed.  |de|Der Wert von {parameter} konnte nicht gelesen werden. Der Vorgang wurde abgebrochen, ohne "
+    "ihn zu verwenden; Einstellungen sind möglicherweise nicht vollständig.  |fr|La valeur de {parameter} n'a pas pu "
+    "être lue. Le procédé a été arrêté sans l'utiliser ; les réglages sont probablement incomplets.  |it|Non è stato "
+    "possibile leggere il valore di {parameter}. L'operazione è stata interrotta senza utilizzarlo; le impostazioni "
+    "sono probabilmente incomplete.  |es|No se ha podido leer el valor de {parameter}. El procedimiento se ha "
+    "interrumpido sin utilizarlo. Es posible que los ajustes no estén completos.";
+inline constexpr const char* kMeasuredValueNotReadText =
+    "The measured value could not be read. The procedure was stopped without using it; settings are possibly not "
+    "completed.  |de|Der Messwert konnte nicht gelesen werden. Der Vorgang wurde abgebrochen, ohne ihn zu verwenden; "
+    "Einstellungen sind möglicherweise nicht vollständig.  |fr|La valeur mesurée n'a pas pu être lue. Le procédé a "
+    "été arrêté sans l'utiliser ; les réglages sont probablement incomplets.  |it|Non è stato possibile leggere il "
+    "valore misurato. L'operazione è stata interrotta senza utilizzarlo; le impostazioni sono probabilmente "
+    "incomplete.  |es|No se ha podido leer el valor medido. El procedimiento se ha interrumpido sin utilizarlo. Es "
+    "posible que los ajustes no estén completos.";
 
 // Options of a confirmation: index 0 No, 1 Yes.
 inline constexpr const char* kNoYesChoice = "No;Yes  |de|Nein;Ja  |fr|Non;Oui  |it|No;Sì  |es|No;Sí";

@@ -370,6 +370,9 @@ std::vector<Edge> edgesOf(const std::string& image)
     const Elf64_Sxword function = module.entry(DT_INIT) ? DT_INIT : DT_FINI;
     add("a function at the code's last byte", module.withEntryValue(function, code.p_vaddr + code.p_memsz - 1),
         module.withEntryValue(function, code.p_vaddr + code.p_memsz), "outside the code)");
+    if (rodataSegment.p_flags & PF_X) throw std::runtime_error("the module's read-only data is executable");
+    add("a function at the code's last byte, and in the read-only data", module.withEntryValue(function, code.p_vaddr + code.p_memsz - 1),
+        module.withEntryValue(function, rodataSegment.p_vaddr), "outside the code)");
     add("relocations as large as the file", module.withEntryValue(DT_RELASZ, size), module.withEntryValue(DT_RELASZ, size + 1),
         "damaged (the dynamic section's relocations' size is larger than the file)", false);
     const std::size_t stringsOffset = module.fileOffset(module.value(DT_STRTAB));

@@ -49,6 +49,33 @@ private:
     std::string m_path;
 };
 
+// A trial program beside a module, under a name of its own, that runs the
+// commands of a shell script: an ELF program (the fixture shell_program,
+// as the frame library runs only an ELF program) that runs the script
+// beside it, its path with ".sh" added, as the same process.
+class ScriptedProgram {
+public:
+    ScriptedProgram(const std::string& module, const std::string& name) : m_program(module, name), m_script(m_program.path() + ".sh")
+    {
+    }
+    ~ScriptedProgram() { std::filesystem::remove(m_script); }
+    ScriptedProgram(const ScriptedProgram&) = delete;
+    ScriptedProgram& operator=(const ScriptedProgram&) = delete;
+
+    // Makes it run the commands; answers its path.
+    const std::string& write(const std::string& commands) const
+    {
+        std::filesystem::copy_file(TVQ_SHELL_PROGRAM, m_program.path(), std::filesystem::copy_options::overwrite_existing);
+        std::ofstream(m_script, std::ios::trunc) << commands;
+        return m_program.path();
+    }
+    const std::string& path() const { return m_program.path(); }
+
+private:
+    CopyBeside m_program;
+    std::string m_script;
+};
+
 // A copy of a module beside it, under a name of its own: a file not tried
 // before in this process.
 class UntriedCopy {

@@ -12,7 +12,6 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,6 +22,7 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,7 +34,9 @@
 #include "load_support.h"
 #include "posix/resolved_path.h"
 #include "posix/trust.h"
+#include "processes/asked_loader.h"
 #include "processes/trial.h"
+#include "support/access_list.h"
 #include "support/damaged_module.h"
 #include "support/processes.h"
 
@@ -49,6 +51,8 @@ namespace {
 const uid_t kOtherUser = ::geteuid() == 65534 ? 65533 : 65534;
 constexpr gid_t kUnnamedGroup = 3999999;
 
+// A program of the system's that loads nothing outside its folders.
+const std::string kPlainProgram = "/usr/bin/true";
 const std::string kRunPathProgram = std::string(TVQ_BINARY_DIR) + "/run_path_program";
 const std::string kOldRunPathProgram = std::string(TVQ_BINARY_DIR) + "/old_run_path_program";
 const std::string kBuiltTrialProgram = std::string(TVQ_BINARY_DIR) + "/dtmframe-trial";
@@ -172,10 +176,9 @@ public:
     const std::string& base() const { return m_base; }
     std::string operator/(const std::string& name) const { return m_base + '/' + name; }
 
-    // 'd' a folder, 'f' a program (a script that says nothing, run by
-    // /bin/sh or by the #! line target), 'e' a copy of the built file target
-    // (by default a program whose run path is $ORIGIN/../lib), 'l' a link to
-    // target.
+    // 'd' a folder, 'f' a program that loads nothing outside the system's
+    // folders, 'e' a copy of the built file target (by default a program
+    // whose run path is $ORIGIN/../lib), 'l' a link to target.
     struct Entry {
         char kind;
         std::string name;
@@ -190,7 +193,7 @@ public:
     void make(const Entry& entry) const
     {
         const std::string path = *this / entry.name;
-        if (entry.kind == 'f') std::ofstream(path) << "#!" << (entry.target.empty() ? "/bin/sh" : entry.target) << "\n";
+        if (entry.kind == 'f') std::filesystem::copy_file(kPlainProgram, path);
         if (entry.kind == 'e') std::filesystem::copy_file(entry.target.empty() ? kRunPathProgram : entry.target, path);
         const int made = entry.kind == 'd'   ? ::mkdir(path.c_str(), 0700)
                          : entry.kind == 'l' ? ::symlink(entry.target.c_str(), path.c_str())
@@ -213,27 +216,37 @@ std::string shownOtherUser()
 }
 
 // The interpreter the fixture programs name, and the first subfolder of
-// glibc-hwcaps/ that it looks in.
+// glibc-hwcaps/ that it looks in; none where it looks in none (an older
+// loader, or a newer one on a processor of the baseline level).
 const std::string kInterpreter = dtmframe::librarySearch(dtmframe::ElfFile(kRunPathProgram)).interpreter;
-std::string firstHwcapsFolder()
+const std::optional<std::string>& firstHwcapsFolder()
 {
-    const auto subfolders = loaderSubfolders(kInterpreter);
-    EXPECT_EQ(subfolders.cause, "");
-    for (const std::string& name : subfolders.names)
-        if (name.starts_with("glibc-hwcaps/")) return name;
-    ADD_FAILURE() << "the loader looks in no glibc-hwcaps folder";
-    return "glibc-hwcaps";
+    static const std::optional<std::string> first = []() -> std::optional<std::string> {
+        const auto subfolders = loaderSubfolders(kInterpreter);
+        EXPECT_EQ(subfolders.cause, "");
+        for (const std::string& name : subfolders.names)
+            if (name.starts_with("glibc-hwcaps/")) return name;
+        return std::nullopt;
+    }();
+    return first;
+}
+
+// Where a case names a glibc-hwcaps folder (HWCAPS) that the loader does
+// not look in, why it is skipped; else empty.
+std::string hwcapsSkipped(const std::string& text)
+{
+    if (firstHwcapsFolder() || (text.find("HWCAPS") == std::string::npos && text.find("glibc-hwcaps") == std::string::npos))
+        return {};
+    return "the loader looks in no glibc-hwcaps folder";
 }
 
 // In the text, BASE stands for the scratch folder, OTHER for the other
 // user, HWCAPS for the first subfolder of glibc-hwcaps/ the loader looks in.
 std::string placed(std::string text, const Scratch& scratch)
 {
-    if (text.find("HWCAPS") != std::string::npos) {
-        static const std::string hwcaps = firstHwcapsFolder();
+    if (firstHwcapsFolder())
         for (std::size_t at = text.find("HWCAPS"); at != std::string::npos; at = text.find("HWCAPS", at))
-            text.replace(at, 6, hwcaps);
-    }
+            text.replace(at, 6, *firstHwcapsFolder());
     const std::string other = shownOtherUser();
     for (std::size_t at = text.find("OTHER"); at != std::string::npos; at = text.find("OTHER", at))
         text.replace(at, 5, other);
@@ -316,40 +329,29 @@ std::string of32BitClass(const std::string& file)
     return image;
 }
 
-// The program's bytes with its interpreter (PT_INTERP) made path, the name
-// added at the end of the file.
-std::string withInterpreter(const std::string& program, const std::string& path)
+// The program's bytes with its interpreter (PT_INTERP) made the first of
+// paths, and each further one named by another PT_INTERP in place of a
+// note after it, the names added at the end of the file (where the kernel
+// reads them; the loader reads the name at the first one's address).
+std::string withInterpreters(const std::string& program, const std::vector<std::string>& paths)
 {
     std::string image = damaged_module::readImage(program);
     Elf64_Ehdr header;
     std::memcpy(&header, image.data(), sizeof header);
-    for (std::size_t i = 0; i < header.e_phnum; ++i) {
+    std::size_t named = 0;
+    Elf64_Addr address = 0;
+    for (std::size_t i = 0; i < header.e_phnum && named < paths.size(); ++i) {
         Elf64_Phdr segment;
         const std::size_t at = header.e_phoff + i * sizeof segment;
         std::memcpy(&segment, image.data() + at, sizeof segment);
-        if (segment.p_type != PT_INTERP) continue;
-        segment.p_offset = image.size();
-        segment.p_filesz = path.size() + 1;
+        if (segment.p_type == PT_INTERP) address = segment.p_vaddr;
+        if (segment.p_type != (named == 0 ? PT_INTERP : PT_NOTE)) continue;
+        segment = {PT_INTERP, PF_R, image.size(), address, address, paths[named].size() + 1, paths[named].size() + 1, 1};
         std::memcpy(image.data() + at, &segment, sizeof segment);
-        return image + path + '\0';
+        image += paths[named++] + '\0';
     }
-    ADD_FAILURE() << program << " names no interpreter";
+    EXPECT_EQ(named, paths.size()) << program << " has too few interpreters and notes";
     return image;
-}
-
-// An access control list that lets user write the entry at path as its
-// owner does; false where the file system keeps none.
-bool letWrite(const std::string& path, uid_t user)
-{
-    struct Entry {
-        std::uint16_t tag, permissions;
-        std::uint32_t id;
-    };
-    struct List {
-        std::uint32_t version = 2;
-        Entry entries[5];
-    } const list{2, {{0x01, 7, ~0u}, {0x02, 7, user}, {0x04, 5, ~0u}, {0x10, 7, ~0u}, {0x20, 5, ~0u}}};
-    return ::setxattr(path.c_str(), "system.posix_acl_access", &list, sizeof list, 0) == 0;
 }
 
 // The process's working folder, set for the object's life.
@@ -738,13 +740,19 @@ TEST(TrialProgramPlace, AProgramRunsOnlyWhereNoOtherUserCanChangeIt)
             skipped.push_back(c.what);
             continue;
         }
+        std::string named = c.cause;
+        for (const Scratch::Entry& entry : c.entries) named += entry.name;
+        if (const std::string why = hwcapsSkipped(named); !why.empty()) {
+            std::cout << "[  SKIPPED ] " << c.what << ": " << why << "\n";
+            continue;
+        }
         const Scratch scratch;
         for (Scratch::Entry entry : c.entries) {
             entry.name = placed(entry.name, scratch);
             entry.target = placed(entry.target, scratch);
             scratch.make(entry);
         }
-        if (!c.writableByOtherUser.empty() && !letWrite(scratch / c.writableByOtherUser, kOtherUser)) {
+        if (!c.writableByOtherUser.empty() && !test_support::letWrite(scratch / c.writableByOtherUser, kOtherUser)) {
             skipped.push_back(std::string(c.what) + " (the file system keeps no access control lists)");
             continue;
         }
@@ -976,67 +984,41 @@ TEST(TrialProgramPlace, TheSoundModuleLoadsInEachLayoutInAFolderStraightInTmp)
     }
 }
 
-// The interpreter that runs the program, a script's #! line or a program's
-// PT_INTERP, is as much its code: judged by the path rule, a missing one
-// where it would be made, a relative one from the working folder, as the
-// kernel takes it. A script's interpreter is judged as the program is: its
-// own interpreter, run path and libraries, and, a script too, its own #!
-// line. The system's own passes (every case above).
-TEST(TrialProgramPlace, ItsInterpreterIsJudgedAsTheProgramIs)
+// The interpreter that the kernel runs for the program, its first
+// PT_INTERP (the kernel says which, running a program that names two), is
+// as much its code: judged by the path rule, a missing one where it would
+// be made, a relative one from the working folder, as the kernel takes it.
+// The system's own passes (every case above).
+TEST(TrialProgramPlace, ItsInterpreterIsJudgedByThePathRule)
 {
     struct Case {
         const char* what;
-        std::string script;       // the #! line's text; empty: a program
-        std::string interpreter;  // the program's PT_INTERP
-        std::string cause;        // empty: run
-        std::string working = {};  // the working folder, under the scratch folder; empty: as it is
+        std::vector<std::string> interpreters;  // its PT_INTERP segments, in their order
+        std::string cause;                      // empty: run
+        std::string working = {};               // the working folder, under the scratch folder; empty: as it is
     };
     const std::string writable = "the folder BASE/w is writable by others (mode 0777) and not sticky; chmod go-w BASE/w leaves "
                                  "it to its owner";
-    const std::string missing = "which is missing and can be made in BASE/t, writable by others (mode 1777)";
-    // BASE/r/bin/i, a program of this user's whose run path names BASE/r/lib.
-    const std::string runPath = "its run path names BASE/r/bin/../lib: the folder BASE/r/lib is writable by others (mode 0777) "
-                                "and not sticky; chmod go-w BASE/r/lib leaves it to its owner";
     const Case cases[] = {
-        {"a program whose interpreter lies in a folder that others write", "", "BASE/w/ld.so",
+        {"an interpreter in a folder that others write", {"BASE/w/ld.so"}, "its interpreter BASE/w/ld.so: " + writable},
+        {"a missing interpreter that others may make", {"BASE/t/none"},
+         "its interpreter BASE/t/none, which is missing and can be made in BASE/t, writable by others (mode 1777)"},
+        {"an interpreter of this user's", {"BASE/a/ld.so"}, ""},
+        {"a relative interpreter in the working folder, which others write", {"ld.so"}, "its interpreter ld.so: " + writable,
+         "w"},
+        {"a relative interpreter in the working folder, this user's", {"ld.so"}, "", "a"},
+        {"the first of two in a folder that others write", {"BASE/w/ld.so", "BASE/a/ld.so"},
          "its interpreter BASE/w/ld.so: " + writable},
-        {"a program whose missing interpreter others may make", "", "BASE/t/none", "its interpreter BASE/t/none, " + missing},
-        {"a program whose interpreter is this user's", "", "BASE/a/ld.so", ""},
-        {"a program whose relative interpreter lies in the working folder, which others write", "", "ld.so",
-         "its interpreter ld.so: " + writable, "w"},
-        {"a program whose relative interpreter lies in the working folder, this user's", "", "ld.so", "", "a"},
-        {"a script whose interpreter lies in a folder that others write", "BASE/w/sh -e", "",
-         "its interpreter BASE/w/sh: " + writable},
-        {"a script whose missing interpreter others may make", " BASE/t/none", "", "its interpreter BASE/t/none, " + missing},
-        {"a script whose interpreter is this user's, with an argument", "\tBASE/a/sh -e", "", ""},
-        {"a script whose relative interpreter lies in the working folder, which others write", "sh", "",
-         "its interpreter sh: " + writable, "w"},
-        {"a script whose interpreter's run path names a folder that others write", "BASE/r/bin/i", "",
-         "its interpreter BASE/r/bin/i: " + runPath},
-        {"a script whose interpreter's interpreter lies in a folder that others write", "BASE/a/i", "",
-         "its interpreter BASE/a/i: its interpreter BASE/w/ld.so: " + writable},
-        {"a script whose interpreter is a script whose interpreter lies in a folder that others write", "BASE/a/to-w", "",
-         "its interpreter BASE/a/to-w: its interpreter BASE/w/sh: " + writable},
-        {"a script whose interpreter is a script whose interpreter is this user's", "BASE/a/to-a -e", "", ""},
+        {"the second of two in a folder that others write", {"BASE/a/ld.so", "BASE/w/ld.so"}, ""},
     };
     for (const Case& c : cases) {
         const Scratch scratch;
-        for (const Scratch::Entry& entry : std::vector<Scratch::Entry>{
-                 {'d', "a"}, {'d', "w", 0777}, {'d', "t", 01777}, {'d', "r"}, {'d', "r/bin"}, {'d', "r/lib", 0777}})
+        for (const Scratch::Entry& entry : std::vector<Scratch::Entry>{{'d', "a"}, {'d', "w", 0777}, {'d', "t", 01777}})
             scratch.make(entry);
-        for (const std::string folder : {"a", "w"}) {
-            std::filesystem::copy_file(kInterpreter, scratch / (folder + "/ld.so"));
-            std::filesystem::create_symlink("/bin/sh", scratch / (folder + "/sh"));
-        }
-        std::filesystem::copy_file(kRunPathProgram, scratch / "r/bin/i");
-        std::ofstream(scratch / "a/i", std::ios::binary) << withInterpreter(kRunPathProgram, scratch / "w/ld.so");
-        std::ofstream(scratch / "a/to-w") << "#!" << scratch / "w/sh" << "\n";
-        std::ofstream(scratch / "a/to-a") << "#!" << scratch / "a/sh" << "\n";
-        for (const std::string script : {"a/i", "a/to-w", "a/to-a"}) ASSERT_EQ(::chmod((scratch / script).c_str(), 0755), 0);
-        if (c.script.empty())
-            std::ofstream(scratch / "a/p", std::ios::binary) << withInterpreter(kRunPathProgram, placed(c.interpreter, scratch));
-        else
-            std::ofstream(scratch / "a/p") << "#!" << placed(c.script, scratch) << "\n";
+        for (const std::string folder : {"a", "w"}) std::filesystem::copy_file(kInterpreter, scratch / (folder + "/ld.so"));
+        std::vector<std::string> interpreters;
+        for (const std::string& interpreter : c.interpreters) interpreters.push_back(placed(interpreter, scratch));
+        std::ofstream(scratch / "a/p", std::ios::binary) << withInterpreters(kRunPathProgram, interpreters);
         ASSERT_EQ(::chmod((scratch / "a/p").c_str(), 0755), 0);
         std::optional<WorkingFolder> working;
         if (!c.working.empty()) working.emplace(scratch / c.working);
@@ -1044,128 +1026,86 @@ TEST(TrialProgramPlace, ItsInterpreterIsJudgedAsTheProgramIs)
         EXPECT_EQ(checked.cause, placed(c.cause, scratch)) << c.what;
         EXPECT_EQ(checked.resolved.string(), c.cause.empty() ? scratch / "a/p" : "") << c.what;
     }
-    // The interpreter of the script above named as the trial program says
-    // the same.
-    const Scratch scratch;
-    for (const Scratch::Entry& entry : std::vector<Scratch::Entry>{{'d', "r"}, {'d', "r/bin"}, {'d', "r/lib", 0777}})
-        scratch.make(entry);
-    std::filesystem::copy_file(kRunPathProgram, scratch / "r/bin/i");
-    EXPECT_EQ(checkProgram(scratch / "r/bin/i").cause, placed(runPath, scratch));
-}
 
-// A script's interpreter may be a script in turn, as deep as the kernel
-// runs such a chain (it says how deep by running each here, or not): each
-// link is judged to that depth, and a longer chain, which the kernel does
-// not run, is refused. sN is run by sN-1 and s0 by /bin/sh; uN the same
-// down to u0, run by a shell in a folder that others write.
-TEST(TrialProgramPlace, AChainOfInterpreterScriptsIsJudgedToTheKernelsDepth)
-{
+    // The kernel runs the program with the first: a missing one first
+    // fails it, the system's first runs it.
     const Scratch scratch;
-    for (const Scratch::Entry& entry : std::vector<Scratch::Entry>{{'d', "a"}, {'d', "w", 0777}}) scratch.make(entry);
-    std::filesystem::create_symlink("/bin/sh", scratch / "w/sh");
-    constexpr int kLongest = 7;
-    const auto script = [&scratch](char kind, int n) { return scratch / ("a/" + std::string(1, kind) + std::to_string(n)); };
-    for (const char kind : {'s', 'u'})
-        for (int n = 0; n <= kLongest; ++n) {
-            const std::string first = kind == 's' ? "/bin/sh" : scratch / "w/sh";
-            std::ofstream(script(kind, n)) << "#!" << (n == 0 ? first : script(kind, n - 1)) << "\nexit 0\n";
-            ASSERT_EQ(::chmod(script(kind, n).c_str(), 0755), 0);
-        }
-    // The shortest chain the kernel does not run.
-    int deepest = -1;
-    for (int n = 0; n <= kLongest; ++n) {
-        const std::string program = script('s', n);
+    const auto runs = [&scratch](const std::vector<std::string>& interpreters) {
+        std::ofstream(scratch / "p", std::ios::binary) << withInterpreters(kRunPathProgram, interpreters);
+        EXPECT_EQ(::chmod((scratch / "p").c_str(), 0755), 0);
+        const std::string program = scratch / "p";
         char* arguments[] = {const_cast<char*>(program.c_str()), nullptr};
         pid_t pid = 0;
         int status = -1;
-        const bool runs = ::posix_spawn(&pid, program.c_str(), nullptr, nullptr, arguments, environ) == 0 &&
-                          ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        if (runs) {
-            EXPECT_EQ(deepest, -1) << "the kernel runs " << program << " after a shorter chain failed";
-        }
-        if (!runs && deepest == -1) deepest = n;
-        EXPECT_EQ(checkProgram(program).cause.empty(), runs) << program;
-    }
-    ASSERT_NE(deepest, -1) << "the kernel runs a chain of " << kLongest << " scripts";
-    const std::string writable = "the folder BASE/w is writable by others (mode 0777) and not sticky; chmod go-w BASE/w leaves "
-                                 "it to its owner";
-    for (int n = 0; n <= kLongest; ++n) {
-        std::string cause;
-        for (int link = 1; link <= std::min(n, deepest); ++link) cause += "its interpreter " + script('u', n - link) + ": ";
-        cause += n < deepest ? "its interpreter BASE/w/sh: " + writable
-                             : "it is a script too, past the " + std::to_string(deepest - 1) +
-                                   " scripts as interpreters that the kernel runs";
-        EXPECT_EQ(checkProgram(script('u', n)).cause, placed(cause, scratch)) << n;
-    }
+        return ::posix_spawn(&pid, program.c_str(), nullptr, nullptr, arguments, environ) == 0 &&
+               ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
+    EXPECT_TRUE(runs({kInterpreter, scratch / "none"}));
+    EXPECT_FALSE(runs({scratch / "none", kInterpreter}));
 }
 
-// A script run by env (#!/usr/bin/env NAME): env is its interpreter, judged
-// as any is, and the command it runs is found as env finds it, on PATH in
-// the environment the trial program is given (this process's), each place
-// it looks at judged in its order, one where no program is passed over;
-// the command is judged as a program. A word env takes for an option or a
-// variable is refused, and with no word env runs the script itself.
-TEST(TrialProgramPlace, WhatEnvRunsIsFoundAsEnvFindsItAndJudged)
+// Only an ELF program of this machine that the check reads whole is run:
+// a script, whatever runs it, a file of another format and one that this
+// user cannot read (which the kernel would run all the same) are refused
+// in one line that says to name the program itself, and what they would
+// run is never run.
+TEST(TrialProgramPlace, OnlyAnElfProgramTheCheckCanReadIsRun)
 {
+    const Accounts accounts;
+    const std::string program = damaged_module::readImage(kPlainProgram);
+    const auto withHeader = [&program](const std::function<void(Elf64_Ehdr&)>& change) {
+        std::string image = program;
+        Elf64_Ehdr header;
+        std::memcpy(&header, image.data(), sizeof header);
+        change(header);
+        std::memcpy(image.data(), &header, sizeof header);
+        return image;
+    };
     struct Case {
         const char* what;
-        std::string line;                 // after #!/usr/bin/env
-        std::optional<std::string> path;  // PATH; none: not set
-        std::string cause;                // empty: run
-        std::string working = {};         // the working folder, under the scratch folder
+        std::string bytes;
+        std::string why;  // in the refusal
+        mode_t mode = 0755;
+        uid_t checkedBy = ::geteuid();
     };
-    const std::string env = "its interpreter /usr/bin/env ";
-    const std::string writable = "the folder BASE/w is writable by others (mode 0777) and not sticky; chmod go-w BASE/w leaves "
-                                 "it to its owner";
-    const Case cases[] = {
-        {"sh in a folder of this user's", " sh", "BASE/a:/usr/bin:/bin", ""},
-        {"sh in a folder of this user's before one that others write", " sh", "BASE/a:BASE/w", ""},
-        {"sh in a folder that others write", " sh", "BASE/w:/usr/bin:/bin", env + "looks for BASE/w/sh: " + writable},
-        {"sh looked for first where others may make it", " sh", "BASE/t:/usr/bin:/bin",
-         env + "looks for BASE/t/sh, which is missing and can be made in BASE/t, writable by others (mode 1777)"},
-        {"sh looked for first in the working folder, which others write", "\tsh ", ":/usr/bin:/bin",
-         env + "looks for sh: " + writable, "w"},
-        {"sh passed over where it is no program, then in a folder that others write", " sh", "BASE/n:BASE/w",
-         env + "looks for BASE/w/sh: " + writable},
-        {"sh without PATH", " sh", std::nullopt, ""},
-        {"a program whose run path names a folder that others write", " i", "BASE/r/bin",
-         env + "runs BASE/r/bin/i: its run path names BASE/r/bin/../lib: the folder BASE/r/lib is writable by others (mode "
-               "0777) and not sticky; chmod go-w BASE/r/lib leaves it to its owner"},
-        {"a script by its path whose interpreter lies in a folder that others write", " BASE/a/to-w", "/usr/bin:/bin",
-         env + "runs BASE/a/to-w: its interpreter BASE/w/sh: " + writable},
-        {"a script by its path that env runs again", " BASE/a/again", "BASE/w", ""},
-        {"no command", "", "BASE/w", ""},
-        {"an option", " -S sh -e", "/usr/bin:/bin", env + "is given -S sh -e, which this check cannot read as env does"},
-        {"a variable", " A=1", "/usr/bin:/bin", env + "is given A=1, which this check cannot read as env does"},
+    std::vector<Case> cases = {
+        {"a shell script", "#!/bin/sh\nexit 0\n", "too short for an ELF header"},
+        {"a script that env runs", "#!/usr/bin/env sh\n" + std::string(80, '#') + "\n", "not an ELF file (no ELF header)"},
+        {"a script whose line has no end", "#!" + std::string(300, 'X'), "not an ELF file (no ELF header)"},
+        {"an empty file", "", "too short for an ELF header"},
+        {"an ELF program of 32-bit class", of32BitClass(kPlainProgram), "built for another machine"},
+        {"an ELF program of another machine", withHeader([](Elf64_Ehdr& h) { h.e_machine = EM_S390; }), "built for another machine"},
+        {"an ELF object file", withHeader([](Elf64_Ehdr& h) { h.e_type = ET_REL; }), "ELF type 1, not a program"},
     };
-    const char* const before = ::getenv("PATH");
-    const std::optional<std::string> path = before ? std::optional<std::string>(before) : std::nullopt;
+    // Root reads every file: root's that another user checks, else one of
+    // this user's that it may only run.
+    if (::geteuid() == 0)
+        cases.push_back({"a program this user cannot read", program, "cannot open the file: Permission denied", 0711, accounts.own.uid});
+    else
+        cases.push_back({"a program this user cannot read", program, "cannot open the file: Permission denied", 0111});
     for (const Case& c : cases) {
         const Scratch scratch;
-        for (const Scratch::Entry& entry :
-             std::vector<Scratch::Entry>{{'d', "a"}, {'d', "n"}, {'d', "w", 0777}, {'d', "t", 01777}, {'d', "r"}, {'d', "r/bin"},
-                                         {'d', "r/lib", 0777}, {'f', "n/sh", 0644}})
-            scratch.make(entry);
-        for (const std::string folder : {"a", "w"}) std::filesystem::create_symlink("/bin/sh", scratch / (folder + "/sh"));
-        std::filesystem::copy_file(kRunPathProgram, scratch / "r/bin/i");
-        std::ofstream(scratch / "a/to-w") << "#!" << scratch / "w/sh" << "\n";
-        std::ofstream(scratch / "a/again") << "#!/usr/bin/env " << scratch / "a/again" << "\n";
-        std::ofstream(scratch / "a/p") << "#!/usr/bin/env" << placed(c.line, scratch) << "\n";
-        for (const std::string script : {"a/to-w", "a/again", "a/p"}) ASSERT_EQ(::chmod((scratch / script).c_str(), 0755), 0);
-        std::optional<WorkingFolder> working;
-        if (!c.working.empty()) working.emplace(scratch / c.working);
-        if (c.path)
-            ::setenv("PATH", placed(*c.path, scratch).c_str(), 1);
-        else
-            ::unsetenv("PATH");
-        const auto checked = checkProgram(scratch / "a/p");
-        if (path)
-            ::setenv("PATH", path->c_str(), 1);
-        else
-            ::unsetenv("PATH");
-        EXPECT_EQ(checked.cause, placed(c.cause, scratch)) << c.what;
-        EXPECT_EQ(checked.resolved.string(), c.cause.empty() ? scratch / "a/p" : "") << c.what;
+        std::ofstream(scratch / "p", std::ios::binary) << c.bytes;
+        ASSERT_EQ(::chmod((scratch / "p").c_str(), c.mode), 0);
+        const auto checked = checkedBy(c.checkedBy, scratch / "p");
+        EXPECT_EQ(checked.cause, "it is not an ELF program of this machine that this check can read (" + c.why +
+                                     "); name the program itself, not a script or another file that runs it")
+            << c.what;
+        EXPECT_EQ(checked.resolved.string(), "") << c.what;
     }
+
+    // A script named as the trial program, which would answer that the
+    // trial passed and leave a file, is not run: the module is refused.
+    const Scratch scratch;
+    std::ofstream(scratch / "trial") << "#!/bin/sh\ntouch " << scratch / "ran" << "\nprintf 'started\\npassed\\n' >&3\n";
+    ASSERT_EQ(::chmod((scratch / "trial").c_str(), 0755), 0);
+    const frame_test::UntriedCopy module(frame_test::kFixtureModule, "scripted");
+    EXPECT_EQ(frame_test::loadError(module.path(), {.program = scratch / "trial"}),
+              placed("cannot load module '" + module.path() + "': no trial program to try it in (looked for BASE/trial; "
+                     "BASE/trial not run: it is not an ELF program of this machine that this check can read (not an ELF "
+                     "file (no ELF header)); name the program itself, not a script or another file that runs it)",
+                     scratch));
+    EXPECT_FALSE(std::filesystem::exists(scratch / "ran"));
 }
 
 // This process's environment with entries added after its own, for the
@@ -1335,12 +1275,235 @@ TEST(TrialProgramPlace, TheLibrariesItLoadsAreReadAtEveryLevelUpToTheBound)
     for (const auto& [name, bytes] : files) std::ofstream(scratch / name, std::ios::binary) << bytes;
     ASSERT_EQ(::chmod((scratch / "a/bin/p").c_str(), 0755), 0);
     EXPECT_EQ(checkProgram(scratch / "a/bin/p", 3).cause, "");
-    EXPECT_EQ(checkProgram(scratch / "a/bin/p", 2).cause, "it loads more than 2 libraries from the folders its run paths name");
+    EXPECT_EQ(checkProgram(scratch / "a/bin/p", 2).cause, "it loads more than 2 libraries outside the system's folders");
     ASSERT_EQ(::chmod((scratch / "a/lib/l3.so").c_str(), 0666), 0);
     EXPECT_EQ(checkProgram(scratch / "a/bin/p", 3).cause,
               placed("it loads BASE/a/lib/l3.so: the file BASE/a/lib/l3.so is writable by others (mode 0666); chmod go-w "
                      "BASE/a/lib/l3.so leaves it to its owner",
                      scratch));
+}
+
+// The loader's own variables in the environment the trial program is given
+// have it load more: the folders LD_LIBRARY_PATH names, searched for each
+// object's needs after its DT_RPATH folders and before its DT_RUNPATH
+// folders, are judged as a run path's, and each library LD_PRELOAD names as
+// a library the program needs, with what it needs in turn; each read as the
+// loader reads it, its last entry. LD_AUDIT, whose libraries choose where
+// the loader looks, refuses the program.
+TEST(TrialProgramPlace, TheLoadersVariablesAreJudgedAsItReadsThem)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> environment;  // entries added
+        std::string cause;                     // empty: run
+        std::string program = "a/bin/p";       // under the scratch folder
+        std::string working = {};              // the working folder, under the scratch folder; empty: the scratch folder
+    };
+    const std::string writable = "the folder BASE/w is writable by others (mode 0777) and not sticky; chmod go-w BASE/w leaves "
+                                 "it to its owner";
+    const auto unsafe = [](const std::string& verb, const std::string& file) {
+        return "it " + verb + " BASE/" + file + ": the file BASE/" + file + " is writable by others (mode 0666); chmod go-w BASE/" +
+               file + " leaves it to its owner";
+    };
+    const Case cases[] = {
+        {"a folder that others write", {"LD_LIBRARY_PATH=BASE/w"}, "LD_LIBRARY_PATH names BASE/w: " + writable},
+        {"a folder that others write after a ';'", {"LD_LIBRARY_PATH=BASE/a/lib;BASE/w"}, "LD_LIBRARY_PATH names BASE/w: " + writable},
+        {"an empty entry, the working folder, which others write", {"LD_LIBRARY_PATH=BASE/a/lib:"},
+         "LD_LIBRARY_PATH names BASE/w: " + writable, "a/bin/p", "w"},
+        {"$ORIGIN, the program's folder", {"LD_LIBRARY_PATH=$ORIGIN/../../w"}, "LD_LIBRARY_PATH names BASE/a/bin/../../w: " + writable},
+        {"a token the check cannot read", {"LD_LIBRARY_PATH=$LIB"},
+         "LD_LIBRARY_PATH names $LIB, which this check cannot read as the loader does"},
+        {"a missing folder that others may make", {"LD_LIBRARY_PATH=BASE/t/lib"},
+         "LD_LIBRARY_PATH names BASE/t/lib, which is missing and can be made in BASE/t, writable by others (mode 1777)"},
+        {"a subfolder the loader looks in that others write", {"LD_LIBRARY_PATH=BASE/h"},
+         "LD_LIBRARY_PATH names BASE/h, in which the loader looks in BASE/h/HWCAPS: the folder BASE/h/glibc-hwcaps is writable "
+         "by others (mode 0777) and not sticky; chmod go-w BASE/h/glibc-hwcaps leaves it to its owner"},
+        {"a library found there before the program's DT_RUNPATH", {"LD_LIBRARY_PATH=BASE/l"},
+         unsafe("loads", "l/libneeding_library.so")},
+        {"a library found first in the program's DT_RPATH", {"LD_LIBRARY_PATH=BASE/l"}, "", "a/bin/q"},
+        {"a library's need found there before the library's DT_RUNPATH", {"LD_LIBRARY_PATH=BASE/s"},
+         unsafe("loads", "s/libneeded_library.so")},
+        {"the last of two, which the loader takes", {"LD_LIBRARY_PATH=BASE/w", "LD_LIBRARY_PATH=BASE/a/lib"}, ""},
+        {"the last of two, that others write", {"LD_LIBRARY_PATH=BASE/a/lib", "LD_LIBRARY_PATH=BASE/w"},
+         "LD_LIBRARY_PATH names BASE/w: " + writable},
+        {"sound folders and libraries", {"LD_LIBRARY_PATH=BASE/a/lib", "LD_PRELOAD=BASE/a/lib/libneeded_library.so"}, ""},
+
+        {"a path where others may put a library", {"LD_PRELOAD=BASE/w/libpre.so"}, "it looks for BASE/w/libpre.so: " + writable},
+        {"a library that others write, after a blank", {"LD_PRELOAD=libnone.so BASE/l/libpre.so"}, unsafe("preloads", "l/libpre.so")},
+        {"a library that others write, after a ':'", {"LD_PRELOAD=libnone.so:BASE/l/libpre.so"}, unsafe("preloads", "l/libpre.so")},
+        {"a name found where the program's run path names", {"LD_PRELOAD=libpre.so"}, unsafe("preloads", "a/bin/libpre.so")},
+        {"a name found where LD_LIBRARY_PATH names", {"LD_LIBRARY_PATH=BASE/a/lib:BASE/l", "LD_PRELOAD=libpre.so"},
+         unsafe("preloads", "l/libpre.so")},
+        {"a relative path from the working folder", {"LD_PRELOAD=l/libpre.so"}, unsafe("preloads", "l/libpre.so")},
+        {"$ORIGIN, the program's folder", {"LD_PRELOAD=$ORIGIN/libpre.so"}, unsafe("preloads", "a/bin/libpre.so")},
+        {"a token the check cannot read", {"LD_PRELOAD=$LIB/libpre.so"},
+         "LD_PRELOAD names $LIB/libpre.so, which this check cannot read as the loader does"},
+        {"a name found nowhere", {"LD_PRELOAD=libnone.so"}, ""},
+        {"a library whose need others write", {"LD_PRELOAD=BASE/s/libneeding_library.so"}, unsafe("loads", "s/libneeded_library.so")},
+        {"the last of two, which the loader takes", {"LD_PRELOAD=BASE/l/libpre.so", "LD_PRELOAD=libnone.so"}, ""},
+
+        {"an audit library", {"LD_AUDIT=libnone.so"},
+         "LD_AUDIT names libnone.so, libraries that its loader runs and that choose where it looks, which this check cannot "
+         "follow; unset LD_AUDIT"},
+        {"an empty LD_AUDIT", {"LD_AUDIT="}, ""},
+    };
+    const Scratch scratch;
+    for (const Scratch::Entry& entry : std::vector<Scratch::Entry>{
+             {'d', "a"}, {'d', "a/bin"}, {'d', "a/lib"}, {'d', "w", 0777}, {'d', "t", 01777}, {'d', "h"}, {'d', "l"}, {'d', "s"}})
+        scratch.make(entry);
+    const std::pair<std::string, std::string> files[] = {
+        {"a/bin/p", damaged_module::readImage(TVQ_LIBRARY_PROGRAM)},
+        {"a/bin/q", retagged(TVQ_LIBRARY_PROGRAM, DT_RPATH)},
+        {"a/lib/libneeding_library.so", damaged_module::readImage(TVQ_NEEDING_LIBRARY)},
+        {"a/lib/libneeded_library.so", damaged_module::readImage(TVQ_NEEDED_LIBRARY)},
+        {"a/bin/libpre.so", damaged_module::readImage(TVQ_NEEDED_LIBRARY)},
+        {"l/libpre.so", damaged_module::readImage(TVQ_NEEDED_LIBRARY)},
+        {"l/libneeding_library.so", damaged_module::readImage(TVQ_NEEDING_LIBRARY)},
+        {"s/libneeding_library.so", damaged_module::readImage(TVQ_NEEDING_LIBRARY)},
+        {"s/libneeded_library.so", damaged_module::readImage(TVQ_NEEDED_LIBRARY)},
+    };
+    for (const auto& [name, bytes] : files) std::ofstream(scratch / name, std::ios::binary) << bytes;
+    for (const std::string program : {"a/bin/p", "a/bin/q"}) ASSERT_EQ(::chmod((scratch / program).c_str(), 0755), 0);
+    for (const std::string file : {"a/bin/libpre.so", "l/libpre.so", "l/libneeding_library.so", "s/libneeded_library.so"})
+        ASSERT_EQ(::chmod((scratch / file).c_str(), 0666), 0);
+    if (firstHwcapsFolder()) scratch.make({'d', "h/glibc-hwcaps", 0777});
+    for (const Case& c : cases) {
+        if (const std::string why = hwcapsSkipped(c.cause); !why.empty()) {
+            std::cout << "[  SKIPPED ] " << c.what << ": " << why << "\n";
+            continue;
+        }
+        std::vector<std::string> environment;
+        for (const std::string& entry : c.environment) environment.push_back(placed(entry, scratch));
+        const WorkingFolder working(scratch / c.working);
+        const AddedEnvironment added(environment);
+        const auto checked = checkProgram(scratch / c.program);
+        EXPECT_EQ(checked.cause, placed(c.cause, scratch)) << c.what;
+        EXPECT_EQ(checked.resolved.string(), c.cause.empty() ? scratch / c.program : "") << c.what;
+    }
+}
+
+// What the loader's variables would have the trial program load runs only
+// where the check passes it: a library that another user could plant, which
+// writes a file when it is loaded or audits a loader, named by
+// LD_LIBRARY_PATH or LD_PRELOAD or given to LD_AUDIT, never runs, in the
+// loader asked where it looks nor in the trial program; one in a folder of
+// this user's runs in the trial program, as the loader takes it (of two
+// LD_LIBRARY_PATH, the last).
+TEST(TrialProgramPlace, ALibraryTheLoadersVariablesNameRunsOnlyWhereItPasses)
+{
+    struct Case {
+        const char* what;
+        std::string program;  // under the scratch folder
+        std::vector<std::string> environment;
+        bool runs;          // the check passes the program
+        std::string marked;  // what the planted library wrote
+    };
+    const Case cases[] = {
+        {"LD_LIBRARY_PATH naming a folder that others write", "a/bin/p", {"LD_LIBRARY_PATH=BASE/w"}, false, ""},
+        {"LD_LIBRARY_PATH naming a folder of this user's", "a/bin/p", {"LD_LIBRARY_PATH=BASE/s"}, true, "loaded\n"},
+        {"the last LD_LIBRARY_PATH naming the program's own library", "a/bin/p",
+         {"LD_LIBRARY_PATH=BASE/w", "LD_LIBRARY_PATH=BASE/a/lib"}, true, ""},
+        {"the last LD_LIBRARY_PATH naming a folder that others write", "a/bin/p",
+         {"LD_LIBRARY_PATH=BASE/s", "LD_LIBRARY_PATH=BASE/w"}, false, ""},
+        {"LD_PRELOAD naming a library in a folder that others write", "a/bin/t", {"LD_PRELOAD=BASE/w/planted.so"}, false, ""},
+        {"LD_PRELOAD naming a library of this user's", "a/bin/t", {"LD_PRELOAD=BASE/s/planted.so"}, true, "loaded\n"},
+        {"LD_AUDIT naming a library of this user's", "a/bin/p", {"LD_AUDIT=BASE/s/planted.so"}, false, ""},
+    };
+    const Scratch scratch("/tmp");
+    for (const Scratch::Entry& entry :
+         std::vector<Scratch::Entry>{{'d', "a"}, {'d', "a/bin"}, {'d', "a/lib"}, {'d', "w", 0777}, {'d', "s"}, {'f', "a/bin/t"}})
+        scratch.make(entry);
+    std::filesystem::copy_file(TVQ_LIBRARY_PROGRAM, scratch / "a/bin/p");
+    std::filesystem::copy_file(TVQ_NEEDING_LIBRARY, scratch / "a/lib/libneeding_library.so");
+    std::filesystem::copy_file(TVQ_NEEDED_LIBRARY, scratch / "a/lib/libneeded_library.so");
+    for (const std::string folder : {"w", "s"})
+        for (const std::string name : {"planted.so", "libneeding_library.so"})
+            std::filesystem::copy_file(TVQ_PLANTED_LIBRARY, scratch / (folder + "/" + name));
+    const std::string mark = scratch / "mark";
+    const frame_test::UntriedCopy module(frame_test::kFixtureModule, "planted-variables");
+    for (const Case& c : cases) {
+        std::vector<std::string> environment{"DTM_PLANTED_MARK=" + mark};
+        for (const std::string& entry : c.environment) environment.push_back(placed(entry, scratch));
+        std::string message;
+        {
+            const AddedEnvironment added(environment);
+            message = frame_test::loadError(module.path(), {.program = scratch / c.program});
+        }
+        const std::string program = scratch / c.program;
+        EXPECT_NE(message.find(c.runs ? "cannot try it: the trial program " + program + " ended with exit code 0 before it started"
+                                      : program + " not run: "),
+                  std::string::npos)
+            << c.what << ": " << message;
+        std::ostringstream marked;
+        marked << std::ifstream(mark).rdbuf();
+        EXPECT_EQ(marked.str(), c.marked) << c.what;
+        std::filesystem::remove(mark);
+    }
+}
+
+// The loader's answer is its line for the folder asked, in every shape a
+// loader has given it (the legacy subfolders alone, with glibc-hwcaps and
+// places named twice, glibc-hwcaps alone, the folder alone), after a line
+// for another search; a name the check cannot follow is refused, with the
+// list the loader gave.
+TEST(TrialProgramPlace, TheLoadersAnswerIsReadInEachShape)
+{
+    const std::string folder(dtmframe::trial::kAskedFolder);
+    const auto line = [&folder](const std::vector<std::string>& names, const std::string& source = "--library-path") {
+        std::string list;
+        for (const std::string& name : names) list += (name.empty() ? folder : folder + "/" + name) + ":";
+        list.pop_back();
+        return "     1234:\t search path=" + list + "\t\t(" + source + ")\n";
+    };
+    const std::string notFollowed = "its interpreter /ld.so says it looks for libraries where this check cannot follow: ";
+    struct Case {
+        const char* what;
+        std::string said;
+        std::vector<std::string> names;
+        std::string cause = {};
+    };
+    const std::vector<std::string> legacy = {"tls/haswell/x86_64", "tls/haswell", "tls/x86_64", "tls",
+                                             "haswell/x86_64",     "haswell",     "x86_64"};
+    std::vector<std::string> named = {"glibc-hwcaps/x86-64-v3", "glibc-hwcaps/x86-64-v2", "tls/x86_64/x86_64", "tls/x86_64",
+                                      "tls/x86_64",             "tls",                    "x86_64/x86_64",     "x86_64",
+                                      "x86_64"};
+    const auto with = [](std::vector<std::string> names, const std::vector<std::string>& more) {
+        names.insert(names.end(), more.begin(), more.end());
+        return names;
+    };
+    const std::vector<Case> cases = {
+        {"the legacy subfolders, an Intel processor", line(with(legacy, {""}), "LD_LIBRARY_PATH"), legacy},
+        {"glibc-hwcaps and the legacy subfolders, places named twice", line(with(named, {""})), named},
+        {"glibc-hwcaps alone", line({"glibc-hwcaps/x86-64-v3", "glibc-hwcaps/x86-64-v2", ""}),
+         {"glibc-hwcaps/x86-64-v3", "glibc-hwcaps/x86-64-v2"}},
+        {"the folder alone", line({""}), {}},
+        {"after a line for another search",
+         "     1234:\t search path=/usr/lib/debug/x86_64:/usr/lib/debug\t\t(LD_LIBRARY_PATH)\n" + line({"x86_64", ""}), {"x86_64"}},
+        {"after a line for a folder of a longer name", "     1234:\t search path=" + folder + "x/y:" + folder + "x\t\t(x)\n" + line({""}),
+         {}},
+        {"no line for the folder", "     1234:\t search cache=/etc/ld.so.cache\n", {},
+         "its interpreter /ld.so does not say where it looks for libraries"},
+        {"a line cut short", "     1234:\t search path=" + folder, {}, "its interpreter /ld.so does not say where it looks for libraries"},
+    };
+    for (const Case& c : cases) {
+        const auto answer = dtmframe::trial::readLoaderSubfolders(c.said, "/ld.so");
+        EXPECT_EQ(answer.cause, c.cause) << c.what;
+        EXPECT_EQ(answer.names, c.names) << c.what;
+    }
+    const std::string unfollowed[] = {"",    "x86_64/..", "../etc", "/etc", "./x86_64", "x86_64/", "x\001y",
+                                      "x\177y", "x\ty"};
+    for (const std::string& name : unfollowed) {
+        const std::string list = folder + "/" + name + ":" + folder;
+        const auto answer = dtmframe::trial::readLoaderSubfolders("\t search path=" + list + "\t\t(x)\n", "/ld.so");
+        EXPECT_EQ(answer.cause, notFollowed + list.substr(0, list.find('\t'))) << name;
+        EXPECT_EQ(answer.names, std::vector<std::string>()) << name;
+    }
+    for (const std::string& list : {folder + "/x86_64", folder + ":" + folder + "/x86_64", "/etc:" + folder}) {
+        const auto answer = dtmframe::trial::readLoaderSubfolders("\t search path=" + list + "\t\t(x)\n", "/ld.so");
+        EXPECT_EQ(answer.cause, list.starts_with("/etc") ? "its interpreter /ld.so does not say where it looks for libraries"
+                                                         : notFollowed + list)
+            << list;
+    }
 }
 
 // A relative path is walked from the working folder, as the kernel takes

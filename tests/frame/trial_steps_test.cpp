@@ -18,14 +18,17 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "frame_test_support.h"
@@ -34,7 +37,7 @@
 #include "processes/trial_descendants.h"
 #include "support/damaged_module.h"
 
-using frame_test::CopyBeside;
+using frame_test::ScriptedProgram;
 using frame_test::loadError;
 using frame_test::UntriedCopy;
 
@@ -94,20 +97,50 @@ std::map<std::string, std::string> reportLines(const std::string& path)
 
 // The worker runs with the standard three descriptors on /dev/null and its
 // own pipe, nothing of the frame's; its CPU limits within the hard limit the
-// host has (ulimit -t), a second apart, at least 1 s; no core file and not
-// dumpable (a core handler the kernel pipes to ignores the core limit); a
-// process group of its own, ended with the trial program, no signal
-// blocked. The sound module loads with the host's limits, under a lower
-// hard limit and with the longest limits a host may give.
+// host has (ulimit -t), a second apart, at least 1 s; its memory limit as
+// its limits of address space and of data, none for the largest or where
+// the host's hard limit of either is lower (ulimit -v, ulimit -d), which it
+// keeps then (a sanitized worker has its heap counted instead, and no host
+// runs it under such limits); no core file and not dumpable (a core handler the kernel
+// pipes to ignores the core limit); a process group of its own, ended with
+// the trial program, no signal blocked. The sound module loads with the
+// host's limits, under lower hard limits and with the longest limits a host
+// may give.
 TEST(TrialSteps, TheWorkerIsGivenItsLimitsAndNothingOfTheHost)
 {
     rlimit inherited{};
     ASSERT_EQ(::getrlimit(RLIMIT_CPU, &inherited), 0);
+    const auto shown = [](const rlimit& limits) {
+        const auto one = [](rlim_t value) { return value == RLIM_INFINITY ? std::string("-1") : std::to_string(value); };
+        return one(limits.rlim_cur) + " " + one(limits.rlim_max);
+    };
+    std::map<int, std::string> ownMemory;
+    for (const int resource : {RLIMIT_AS, RLIMIT_DATA}) {
+        rlimit own{};
+        ASSERT_EQ(::getrlimit(resource, &own), 0);
+        ownMemory[resource] = shown(own);
+    }
+    constexpr rlim_t kMiB = 1 << 20;
+    constexpr std::uint64_t kLargest = std::numeric_limits<std::uint64_t>::max();
+    // A host's limit of address space or of data, in MiB, that leaves this
+    // process (as large as the tests before made it) 512 MiB more than it
+    // has.
+    const auto room = [](const std::string& field) {
+        std::ifstream status("/proc/self/status");
+        std::uint64_t kilobytes = 0;
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind(field + ":", 0) == 0) kilobytes = std::stoull(line.substr(field.size() + 1));
+        return kilobytes / 1024 + 512;
+    };
+    const std::uint64_t space = room("VmSize");
+    const std::uint64_t data = room("VmData");
     struct Case {
         const char* what;
-        std::optional<rlim_t> hardLimit;  // none: as this process has it
+        std::optional<rlim_t> hardLimit;  // of CPU time; none: as this process has it
         dtmframe::TrialSettings settings;
         std::string cpu;  // the worker's soft and hard limit
+        std::optional<std::pair<int, rlimit>> memory = std::nullopt;  // a limit of memory the host has
+        rlim_t memoryLimit = 1024 * kMiB;                              // the worker's; RLIM_INFINITY: the host's
     };
     const Case cases[] = {
         {"the host's limits", std::nullopt, {}, "30 31"},
@@ -118,6 +151,19 @@ TEST(TrialSteps, TheWorkerIsGivenItsLimitsAndNothingOfTheHost)
         {"a CPU limit of 3 s, ulimit -t 20", 20, {.program = {}, .cpuLimit = std::chrono::seconds(3)}, "3 4"},
         {"a negative CPU limit", 20, {.program = {}, .cpuLimit = std::chrono::seconds(-5)}, "1 2"},
         {"the shortest CPU limit", 20, {.program = {}, .cpuLimit = std::chrono::seconds::min()}, "1 2"},
+        {"ulimit -v under the memory limit", 20, {.program = {}, .memoryLimitMiB = space + 1}, "19 20",
+         std::pair{RLIMIT_AS, rlimit{space * kMiB, space * kMiB}}, RLIM_INFINITY},
+        {"ulimit -d a byte under the memory limit", 20, {.program = {}, .memoryLimitMiB = data}, "19 20",
+         std::pair{RLIMIT_DATA, rlimit{data * kMiB - 1, data * kMiB - 1}}, RLIM_INFINITY},
+        {"ulimit -d at the memory limit", 20, {.program = {}, .memoryLimitMiB = data}, "19 20",
+         std::pair{RLIMIT_DATA, rlimit{data * kMiB, data * kMiB}}, data * kMiB},
+        {"ulimit -Sd under the memory limit", 20, {.program = {}, .memoryLimitMiB = data + 1}, "19 20",
+         std::pair{RLIMIT_DATA, rlimit{data * kMiB, RLIM_INFINITY}}, (data + 1) * kMiB},
+        {"a memory limit of 300 MiB, ulimit -v above it", 20, {.program = {}, .memoryLimitMiB = 300}, "19 20",
+         std::pair{RLIMIT_AS, rlimit{space * kMiB, space * kMiB}}, 300 * kMiB},
+        {"the largest memory limit", 20, {.program = {}, .memoryLimitMiB = kLargest}, "19 20", std::nullopt, RLIM_INFINITY},
+        {"the largest memory limit, ulimit -d", 20, {.program = {}, .memoryLimitMiB = kLargest}, "19 20",
+         std::pair{RLIMIT_DATA, rlimit{data * kMiB, data * kMiB}}, RLIM_INFINITY},
     };
     const std::string reportFile = (std::filesystem::temp_directory_path() / ("trial-report-" + std::to_string(getpid()))).string();
     for (const Case& c : cases) {
@@ -125,6 +171,12 @@ TEST(TrialSteps, TheWorkerIsGivenItsLimitsAndNothingOfTheHost)
             std::cout << c.what << ": not tried, this process's hard CPU limit is " << inherited.rlim_max << " s\n";
             continue;
         }
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+        if (c.memory) {
+            std::cout << c.what << ": not tried, a sanitized program cannot run under a limit of address space or data\n";
+            continue;
+        }
+#endif
         std::filesystem::remove(reportFile);
         // The sound module is tried where the worker has many seconds: on a
         // busy core its whole work may take more than a short CPU limit,
@@ -137,6 +189,8 @@ TEST(TrialSteps, TheWorkerIsGivenItsLimitsAndNothingOfTheHost)
                 const rlimit lowered{*c.hardLimit, *c.hardLimit};
                 if (::setrlimit(RLIMIT_CPU, &lowered) != 0) return std::string("cannot lower the CPU limit");
             }
+            if (c.memory && ::setrlimit(c.memory->first, &c.memory->second) != 0)
+                return std::string("cannot lower the memory limit");
             // A core limit, so that one the worker keeps shows.
             rlimit core{};
             ::getrlimit(RLIMIT_CORE, &core);
@@ -148,6 +202,15 @@ TEST(TrialSteps, TheWorkerIsGivenItsLimitsAndNothingOfTheHost)
         EXPECT_EQ(said, withSound ? "loaded; loaded" : "loaded") << c.what;
         std::map<std::string, std::string> lines = reportLines(reportFile);
         EXPECT_EQ(lines["cpu"], c.cpu) << c.what;
+        for (const auto& [name, resource] : {std::pair{"as", RLIMIT_AS}, std::pair{"data", RLIMIT_DATA}}) {
+            const std::string hosts = c.memory && c.memory->first == resource ? shown(c.memory->second) : ownMemory[resource];
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+            EXPECT_EQ(lines[name], hosts) << c.what << ": " << name;
+#else
+            EXPECT_EQ(lines[name], c.memoryLimit == RLIM_INFINITY ? hosts : shown({c.memoryLimit, c.memoryLimit}))
+                << c.what << ": " << name;
+#endif
+        }
         EXPECT_EQ(lines["core"], "0 0") << c.what;
         EXPECT_EQ(lines["dumpable"], "0") << c.what;
         EXPECT_EQ(lines["group"], "own") << c.what;
@@ -203,6 +266,50 @@ TEST(TrialSteps, TheWorkersEndIsJudgedByHowItEnded)
         EXPECT_EQ(dtmframe::trial::verdictLine(dtmframe::trial::endVerdict(c.status, c.used, std::chrono::seconds(c.limit), c.done)),
                   c.verdict)
             << c.what;
+}
+
+// A memory limit lower than what the worker has before it loads the module,
+// or than what the module's segments add to it (a .bss of 256 MiB), refuses
+// the module, naming the limit, where the loader would fail; the module's
+// trial runs within a limit that leaves room for both. A sanitized worker
+// counts its heap, which the module's segments are not.
+TEST(TrialSteps, AModuleWhoseTrialNeedsMoreMemoryThanItsLimitIsRefused)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    constexpr bool kSegmentsCount = false;
+#else
+    constexpr bool kSegmentsCount = true;
+#endif
+    const std::string kLargeBssModule = std::string(TVQ_BINARY_DIR) + "/frame_large_bss_module.so";
+    struct Case {
+        const std::string& module;
+        std::uint64_t limitMiB;
+        bool refused;
+    };
+    const Case cases[] = {
+        {kSoundModule, 1, true},
+        {kLargeBssModule, 128, kSegmentsCount},
+        {kLargeBssModule, 1024, false},
+    };
+    for (const Case& c : cases) {
+        const UntriedCopy module(c.module, "low-memory");
+        const std::string limit = std::to_string(c.limitMiB) + " MiB";
+        EXPECT_EQ(loadError(module.path(), {.program = {}, .memoryLimitMiB = c.limitMiB}),
+                  c.refused ? "cannot load module '" + module.path() + "': trying it in a separate process needed more than " +
+                                  limit + " of memory"
+                            : "loaded")
+            << c.module << " within " << limit;
+    }
+}
+
+// Each verdict line reads back as the trial program wrote it.
+TEST(TrialSteps, EachVerdictReadsBackAsWritten)
+{
+    for (const char* line : {"passed", "exit 3", "exit 3 done", "signal 11", "cpu", "memory", "killed 2796", "blocked", "error 12"}) {
+        const std::optional<dtmframe::trial::Verdict> verdict = dtmframe::trial::readVerdict(line);
+        ASSERT_TRUE(verdict) << line;
+        EXPECT_EQ(dtmframe::trial::verdictLine(*verdict), line);
+    }
 }
 
 // Every process below the trial program, one of its worker's group, one
@@ -314,7 +421,7 @@ TEST(TrialSteps, TheTrialProgramEndsABlockedWorkerAtItsTimeLimit)
             ::dup2(writing, 3);
             ::close(writing);
             const std::string parent = std::to_string(getppid());
-            ::execl(kTrialProgram.c_str(), kTrialProgram.c_str(), kHangingTrialModule.c_str(), parent.c_str(), "30", "500",
+            ::execl(kTrialProgram.c_str(), kTrialProgram.c_str(), kHangingTrialModule.c_str(), parent.c_str(), "30", "4096", "500",
                     static_cast<char*>(nullptr));
             ::_exit(127);
         }
@@ -376,16 +483,18 @@ TEST(TrialSteps, TheAnswerHoldsOneVerdict)
         {"an exit code done with a word after it", "printf 'started\\nexit 3 done now\\n' >&3", noVerdict},
         {"a signal with a word after its number", "printf 'started\\nsignal 9 cpu\\n' >&3", noVerdict},
         {"a block with a word after it", "printf 'started\\nblocked passed\\n' >&3", noVerdict},
+        {"a memory verdict with a number", "printf 'started\\nmemory 64\\n' >&3", noVerdict},
         {"an exit code", "printf 'started\\nexit 3 done\\n' >&3",
          "damaged module: trying it in a separate process ended with exit code 3"},
         {"a kill that may be the CPU limit's", "printf 'started\\nkilled 2796\\n' >&3",
          "trying it in a separate process was killed (signal 9) after it used 2.7 s of its 3 s of CPU time"},
+        {"a worker past its memory limit", "printf 'started\\nmemory\\n' >&3",
+         "trying it in a separate process needed more than 1024 MiB of memory"},
     };
     for (const Case& c : cases) {
         const UntriedCopy module(frame_test::kFixtureModule, "answered");
-        const CopyBeside program(frame_test::kFixtureModule, "answering");
-        program.write("#!/bin/sh\n" + c.script + "\nexit 0\n");
-        std::filesystem::permissions(program.path(), std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
+        const ScriptedProgram program(frame_test::kFixtureModule, "answering");
+        program.write(c.script + "\nexit 0\n");
         const std::string cause = c.cause == noVerdict ? "cannot try it: the trial program " + program.path() + " " + noVerdict : c.cause;
         EXPECT_EQ(loadError(module.path(), {.program = program.path(), .cpuLimit = std::chrono::seconds(3)}),
                   c.cause.empty() ? "loaded" : "cannot load module '" + module.path() + "': " + cause)

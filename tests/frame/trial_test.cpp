@@ -39,7 +39,7 @@
 #include "signal_filters.h"
 #include "support/processes.h"
 
-using frame_test::CopyBeside;
+using frame_test::ScriptedProgram;
 using frame_test::UntriedCopy;
 using frame_test::kFixtureModule;
 using frame_test::kThrowingModule;
@@ -47,6 +47,7 @@ using frame_test::loadError;
 
 namespace {
 
+const std::string kAllocatingModule = std::string(TVQ_BINARY_DIR) + "/allocating_module.so";
 const std::string kAbortingModule = std::string(TVQ_BINARY_DIR) + "/aborting_module.so";
 const std::string kCrashingModule = std::string(TVQ_BINARY_DIR) + "/crashing_module.so";
 const std::string kExitingModule = std::string(TVQ_BINARY_DIR) + "/exiting_module.so";
@@ -228,8 +229,10 @@ TEST(TrialLoad, AnExceptionOfTheModuleIsNoDamage)
 // A module whose loading never ends is refused by the limit it meets: one
 // that spins by the CPU time it used (also one that ignores the warning at
 // its soft limit and is killed at the hard one), with no time limit that a
-// busy machine could reach first, one that blocks by the time limit; its
-// trial gone with everything it started.
+// busy machine could reach first, one that allocates without end by its
+// memory limit (a missing limit lets it reach its own cap and end with exit
+// code 9), one that blocks by the time limit; its trial gone with
+// everything it started.
 TEST(TrialLoad, AModuleThatNeverLoadsIsRefusedByItsLimitAndLeavesNoProcess)
 {
     struct Case {
@@ -245,6 +248,9 @@ TEST(TrialLoad, AModuleThatNeverLoadsIsRefusedByItsLimitAndLeavesNoProcess)
         {kIgnoringSpinningModule,
          {.program = {}, .cpuLimit = std::chrono::seconds(1), .timeLimit = std::chrono::milliseconds::max()},
          "trying it in a separate process used more than 1 s of CPU time"},
+        {kAllocatingModule,
+         {.program = {}, .cpuLimit = std::chrono::seconds(30), .memoryLimitMiB = 64, .timeLimit = std::chrono::milliseconds::max()},
+         "trying it in a separate process needed more than 64 MiB of memory"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(loadError(c.module, c.settings), "cannot load module '" + c.module + "': " + c.cause);
@@ -330,9 +336,8 @@ TEST(TrialLoad, WhatTheModuleStartsEndsWithItsTrial)
 TEST(TrialLoad, WithoutAWorkingTrialProgramTheModuleIsRefused)
 {
     const UntriedCopy module(kFixtureModule, "untried");
-    const CopyBeside startsAndFails(kFixtureModule, "starts-and-fails");
-    startsAndFails.write("#!/bin/sh\nprintf 'started\\n' >&3\nexit 1\n");
-    std::filesystem::permissions(startsAndFails.path(), std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
+    const ScriptedProgram startsAndFails(kFixtureModule, "starts-and-fails");
+    startsAndFails.write("printf 'started\\n' >&3\nexit 1\n");
     const std::string unstartable = TVQ_BINARY_DIR "/unstartable_program";
     struct Case {
         const char* what;
@@ -427,11 +432,10 @@ TEST(TrialLoad, AChildTheHostForksDuringTheTrialHoldsNothingUp)
 TEST(TrialLoad, WhatTheTrialProgramLeavesInItsGroupEndsWithIt)
 {
     const UntriedCopy module(kFixtureModule, "left-behind");
-    const CopyBeside program(kFixtureModule, "leaving");
+    const ScriptedProgram program(kFixtureModule, "leaving");
     const std::filesystem::path pidFile =
         std::filesystem::temp_directory_path() / ("trial-left-" + std::to_string(getpid()));
-    program.write("#!/bin/sh\nsleep 1000000 &\necho $! >" + pidFile.string() + "\nprintf 'started\\npassed\\n' >&3\n");
-    std::filesystem::permissions(program.path(), std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
+    program.write("sleep 1000000 &\necho $! >" + pidFile.string() + "\nprintf 'started\\npassed\\n' >&3\n");
     EXPECT_EQ(loadError(module.path(), {.program = program.path()}), "loaded");
     pid_t left = 0;
     std::ifstream(pidFile) >> left;
@@ -508,9 +512,8 @@ TEST(TrialLoad, TheTrialProgramAndItsGroupAreSignalledThroughItsDescriptor)
                                          (groupsThroughDescriptor ? "" : ", each of its group through a descriptor of its own");
                 std::filesystem::remove(pidFile);
                 const UntriedCopy module(kFixtureModule, "by-number");
-                const CopyBeside program(kFixtureModule, "by-number-program");
-                program.write("#!/bin/sh\n" + c.script + "\n");
-                std::filesystem::permissions(program.path(), std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
+                const ScriptedProgram program(kFixtureModule, "by-number-program");
+                program.write(c.script + "\n");
                 std::string cause = c.cause;
                 if (const std::size_t at = cause.find("PROGRAM"); at != std::string::npos) cause.replace(at, 7, program.path());
                 int said[2];
@@ -556,12 +559,11 @@ TEST(TrialLoad, TheTrialProgramAndItsGroupAreSignalledThroughItsDescriptor)
 TEST(TrialLoad, ATrialProgramThatNeverEndsIsEndedAtTheHostsDeadline)
 {
     const UntriedCopy module(kFixtureModule, "host-deadline");
-    const CopyBeside program(kFixtureModule, "never-ending");
+    const ScriptedProgram program(kFixtureModule, "never-ending");
     const std::filesystem::path pidFile =
         std::filesystem::temp_directory_path() / ("trial-never-ending-" + std::to_string(getpid()));
-    program.write("#!/bin/sh\necho $$ >" + pidFile.string() + "\nsleep 300 &\necho $! >>" + pidFile.string() +
+    program.write("echo $$ >" + pidFile.string() + "\nsleep 300 &\necho $! >>" + pidFile.string() +
                   "\nprintf 'started\\n' >&3\nwait\nprintf 'passed\\n' >&3\n");
-    std::filesystem::permissions(program.path(), std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
     EXPECT_EQ(loadError(module.path(), {.program = program.path(), .timeLimit = std::chrono::seconds(1)}),
               "cannot load module '" + module.path() + "': trying it in a separate process did not end within 1 s");
     std::ifstream pids(pidFile);

@@ -44,9 +44,9 @@ double deviceVolume(int point) { return point == 3 ? 3.0E38 : 100.0 * point + 0.
 double localLevel(int point) { return -1000.0 - point; }
 double localVolume(int point) { return -2000.0 - point; }
 
-// The statements of one point in a run without failures; in the download's
-// read action every get is checked as well.
-Lines readStep(int point, bool action)
+// The statements of one point in a run without failures; every get is
+// checked.
+Lines readStep(int point)
 {
     Lines lines = {kHeldEntry,
                    "hasFailed",
@@ -57,10 +57,10 @@ Lines readStep(int point, bool action)
                    "hasFailed",
                    kReadY,
                    "hasFailed",
-                   "getFloatValue(trans1_lin_table_x)"};
-    if (action) lines.push_back("hasFailed");
-    lines.push_back("getFloatValue(trans1_lin_table_y)");
-    if (action) lines.push_back("hasFailed");
+                   "getFloatValue(trans1_lin_table_x)",
+                   "hasFailed",
+                   "getFloatValue(trans1_lin_table_y)",
+                   "hasFailed"};
     lines.push_back("putFloatValue(" + level(point) + "," + number(static_cast<float>(deviceLevel(point))) + ")");
     lines.push_back("putFloatValue(" + volume(point) + "," + number(static_cast<float>(deviceVolume(point))) + ")");
     return lines;
@@ -74,7 +74,9 @@ Lines writeStep(int point)
             kEntryWrite,
             "hasFailed",
             "getFloatValue(" + level(point) + ")",
+            "hasFailed",
             "getFloatValue(" + volume(point) + ")",
+            "hasFailed",
             "putFloatValue(trans1_lin_table_x," + number(static_cast<float>(localLevel(point))) + ")",
             "putFloatValue(trans1_lin_table_y," + number(static_cast<float>(localVolume(point))) + ")",
             kWriteX,
@@ -96,7 +98,7 @@ Lines fullRead(bool online)
     Lines lines = {"create(7)", std::string("begin(") +
                                     (online ? "read_linearization_table" : "read_linearization_table_offline") + ",0)"};
     if (online) append(lines, {"locals(x=0,y=0)", std::string("acknowledge(") + kReadPrompt + ")", "hasFailed"});
-    for (int point = 1; point <= kLevelPointCount; ++point) append(lines, readStep(point, !online));
+    for (int point = 1; point <= kLevelPointCount; ++point) append(lines, readStep(point));
     lines.push_back("checkpoint");
     if (online)
         append(lines, {"locals(" + pairText(deviceLevel(21), deviceVolume(21)) + ")",
@@ -238,7 +240,7 @@ TEST_F(LevelTableTransfer, ReadsBringEveryPointOfTheDeviceIntoItsLocalPair)
         EXPECT_EQ(script.log, fullRead(online)) << online;
         expectLocalPoints(points(1, kLevelPointCount), online ? "online" : "offline");
         EXPECT_EQ(stored("trans1_tab_entry"), 21);
-        EXPECT_EQ(std::count(script.log.begin(), script.log.end(), "hasFailed"), online ? 86 : 126);
+        EXPECT_EQ(std::count(script.log.begin(), script.log.end(), "hasFailed"), online ? 128 : 126);
         if (online) {
             EXPECT_EQ(script.prompts,
                       (Lines{"Press OK to read all linearisation points from device.|de|Drücken Sie OK um alle "
@@ -402,13 +404,13 @@ TEST_F(LevelTableTransfer, UnderContinueOnErrorAPointThatCouldNotBeSelectedOrRea
         {item_id::read_linearization_table,
          {},
          {{"putFloatValue(" + level(7) + "," + number(static_cast<float>(deviceLevel(7))) + ")", 1}},
-         {{7, 12}},
+         {{7, 14}},
          allBut(7)},
         // The host refuses the volume of point 6: only its level is sent.
         {item_id::write_linearization_table,
          {},
          {{"putFloatValue(trans1_lin_table_y," + number(static_cast<float>(localVolume(6))) + ")", 1}},
-         {{6, 11}},
+         {{6, 13}},
          points(1, kLevelPointCount)},
     };
     for (const Continued& c : cases) {

@@ -1,6 +1,7 @@
 // A change of the registry store: a key made and its values are one
 // change, written when the key is closed, beside other writes of the
 // process; what a change holds in memory.
+#include "engine/allocation_probe.h"
 #include "registry_fixture.h"
 #include "support/work_counts.h"
 
@@ -11,6 +12,7 @@
 #include <functional>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -175,6 +177,168 @@ TEST_F(RegistryTest, WritesBesideKeysHeldOpenAreMadeAtOnceAndEachIsKept) {
         ASSERT_EQ(winshim::readRegistryKey(HKEY_LOCAL_MACHINE, write.key, values), ERROR_SUCCESS);
         EXPECT_TRUE(std::any_of(values.begin(), values.end(), [](const auto& value) { return value.name == "w"; }))
             << "lost when the held key was written";
+    }
+}
+
+// Of two edits of one value by this process, a set or a delete, the later
+// is kept, whichever handle that holds a change is closed last, whatever
+// the case of the names it is given in, and also where a write through a
+// key that holds none waited while a change was set and closed; against
+// another process's write, a held change's edit counts as made when it is
+// closed. Steps: A and B set (=n) or delete (-) v through a key made each
+// in a connection of its own and are closed (.); D through a key opened,
+// which holds no change; E as D, but A sets n + 1 and is closed while E's
+// write is on its way to the lock; P is another process's set. A+ opens
+// through A's connection the key that exists, which edits A's change and
+// changes nothing: what A set before is written all the same.
+TEST_F(RegistryTest, OfTwoEditsOfOneValueTheLaterIsKept) {
+    const struct {
+        std::vector<std::string> steps;
+        std::optional<DWORD> kept;  // none: v is deleted
+    } cases[] = {
+        {{"A=1", "B=2", "B.", "A."}, 2},
+        {{"A=1", "A+", "A."}, 1},
+        {{"A=1", "B=2", "A.", "B."}, 2},
+        {{"A=1", "B-", "B.", "A."}, std::nullopt},
+        {{"A-", "B=2", "B.", "A."}, 2},
+        {{"A=1", "D=2", "A."}, 2},
+        {{"D=1", "A=2", "A."}, 2},
+        {{"A=1", "D-", "A."}, std::nullopt},
+        {{"B.", "E=1"}, 2},
+        {{"A=1", "P=2", "A."}, 1},
+        {{"P=1", "A=2", "A."}, 2},
+    };
+    static std::function<void()> s_onTheWay;
+    winshim::setRegistryFolderHook([](const char*) {
+        if (const std::function<void()> step = std::exchange(s_onTheWay, nullptr)) step();
+    });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.steps));
+        fs::remove(m_store);
+        ASSERT_EQ(makeKey(HKEY_LOCAL_MACHINE, "Key"), ERROR_SUCCESS);
+        {
+            Key key;
+            ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Key", 0, KEY_WRITE, key.out()), ERROR_SUCCESS);
+            ASSERT_EQ(setValue(key.handle, "v", REG_DWORD, dword(0)), ERROR_SUCCESS);
+        }
+        // A and B name the key and the value in other cases.
+        Key connectionA, a, connectionB, b;
+        ASSERT_EQ(RegConnectRegistryA(nullptr, HKEY_LOCAL_MACHINE, connectionA.out()), ERROR_SUCCESS);
+        ASSERT_EQ(createKey(connectionA.handle, "Key", a), ERROR_SUCCESS);
+        ASSERT_EQ(RegConnectRegistryA(nullptr, HKEY_LOCAL_MACHINE, connectionB.out()), ERROR_SUCCESS);
+        ASSERT_EQ(createKey(connectionB.handle, "KEY", b), ERROR_SUCCESS);
+        Key opened;
+        ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "key", 0, KEY_WRITE, opened.out()), ERROR_SUCCESS);
+        const auto edit = [](HKEY key, const char* name, char what, DWORD number) {
+            return what == '=' ? setValue(key, name, REG_DWORD, dword(number)) : RegDeleteValueA(key, name);
+        };
+        for (const std::string& step : c.steps) {
+            const DWORD number = step.size() > 2 ? DWORD(step[2] - '0') : 0;
+            switch (step[0]) {
+            case 'A':
+                if (step[1] == '.') {
+                    EXPECT_EQ(RegCloseKey(std::exchange(a.handle, nullptr)), ERROR_SUCCESS);
+                } else if (step[1] == '+') {
+                    Key again;
+                    EXPECT_EQ(createKey(connectionA.handle, "Key", again), ERROR_SUCCESS);
+                } else {
+                    EXPECT_EQ(edit(a.handle, "v", step[1], number), ERROR_SUCCESS);
+                }
+                break;
+            case 'B':
+                if (step[1] == '.') {
+                    EXPECT_EQ(RegCloseKey(std::exchange(b.handle, nullptr)), ERROR_SUCCESS);
+                } else {
+                    EXPECT_EQ(edit(b.handle, "V", step[1], number), ERROR_SUCCESS);
+                }
+                break;
+            case 'D':
+                EXPECT_EQ(edit(opened.handle, "v", step[1], number), ERROR_SUCCESS);
+                break;
+            case 'E':
+                s_onTheWay = [&a, number] {
+                    EXPECT_EQ(setValue(a.handle, "v", REG_DWORD, dword(number + 1)), ERROR_SUCCESS);
+                    EXPECT_EQ(RegCloseKey(std::exchange(a.handle, nullptr)), ERROR_SUCCESS);
+                };
+                EXPECT_EQ(setValue(opened.handle, "v", REG_DWORD, dword(number)), ERROR_SUCCESS);
+                EXPECT_EQ(s_onTheWay, nullptr) << "the write did not go its way";
+                break;
+            case 'P':
+                EXPECT_EQ(inChild([number] {
+                              Key key;
+                              if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Key", 0, KEY_WRITE, key.out()) != ERROR_SUCCESS) {
+                                  return 1;
+                              }
+                              return setValue(key.handle, "v", REG_DWORD, dword(number)) == ERROR_SUCCESS ? 0 : 2;
+                          }),
+                          0);
+                break;
+            }
+        }
+        Key read;
+        ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Key", 0, KEY_READ, read.out()), ERROR_SUCCESS);
+        const ValueRead kept = queryValue(read.handle, "v");
+        if (c.kept) {
+            EXPECT_EQ(kept.data, dword(*c.kept));
+        } else {
+            EXPECT_EQ(kept.status, ERROR_FILE_NOT_FOUND);
+        }
+    }
+}
+
+// An edit call through a key whose connection holds a change, that runs out
+// of memory at whichever of its allocations, answers so and fails the
+// change whole: the close answers it too, and the edit made before it is
+// not written either.
+TEST_F(RegistryTest, AnEditThatRunsOutOfMemoryFailsItsChangeWhole) {
+    ASSERT_EQ(makeKey(HKEY_LOCAL_MACHINE, "Key\\Gone"), ERROR_SUCCESS);
+    {
+        Key key;
+        ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Key", 0, KEY_WRITE, key.out()), ERROR_SUCCESS);
+        ASSERT_EQ(setValue(key.handle, "v", REG_DWORD, dword(0)), ERROR_SUCCESS);
+    }
+    const std::string before = readBytes(m_store);
+    const std::string data(100, 'x');
+    // The calls allocate nothing of their own.
+    const struct {
+        const char* what;
+        std::function<LONG(HKEY key)> call;
+    } calls[] = {
+        {"RegSetValueExA", [&](HKEY key) { return setValue(key, "name", REG_SZ, data); }},
+        {"RegDeleteValueA", [](HKEY key) { return RegDeleteValueA(key, "v"); }},
+        {"RegCreateKeyExA", [](HKEY key) { Key made; return createKey(key, "Made", made); }},
+        {"RegDeleteKeyA", [](HKEY key) { return RegDeleteKeyA(key, "Gone"); }},
+    };
+    for (const auto& call : calls) {
+        SCOPED_TRACE(call.what);
+        // Holds a change with an edit made; the call's allocations, when
+        // run, or the call's answer with the one of that number failing.
+        const auto run = [&](std::size_t failing, std::size_t& allocations) {
+            Key connection, key;
+            EXPECT_EQ(RegConnectRegistryA(nullptr, HKEY_LOCAL_MACHINE, connection.out()), ERROR_SUCCESS);
+            EXPECT_EQ(createKey(connection.handle, "Key", key), ERROR_SUCCESS);
+            EXPECT_EQ(setValue(key.handle, "first", REG_DWORD, dword(1)), ERROR_SUCCESS);
+            LONG answer = ERROR_SUCCESS;
+            {
+                allocation_probe::Scope probe;
+                probe.failAllocation(failing);
+                answer = call.call(key.handle);
+                allocations = probe.allocations();
+            }
+            const LONG closed = RegCloseKey(std::exchange(key.handle, nullptr));
+            return std::pair(answer, closed);
+        };
+        std::size_t allocations = 0;
+        ASSERT_EQ(run(0, allocations), std::pair(ERROR_SUCCESS, ERROR_SUCCESS));
+        ASSERT_GT(allocations, 0u);
+        for (std::size_t failing = 1; failing <= allocations; ++failing) {
+            SCOPED_TRACE("allocation " + std::to_string(failing) + " of " + std::to_string(allocations) + " failing");
+            writeBytes(m_store, before);
+            std::size_t ignored = 0;
+            EXPECT_EQ(run(failing, ignored), std::pair(ERROR_NOT_ENOUGH_MEMORY, ERROR_NOT_ENOUGH_MEMORY));
+            EXPECT_TRUE(readBytes(m_store) == before) << "a part of the change was written";
+        }
+        writeBytes(m_store, before);
     }
 }
 

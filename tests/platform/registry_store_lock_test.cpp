@@ -11,6 +11,7 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -18,6 +19,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -240,6 +242,101 @@ TEST_F(RegistryTest, ThreadsOfOneProcessWriteOneAfterAnother) {
             ASSERT_EQ(values.size(), 1u) << path;
             EXPECT_EQ(values[0].data, dword(static_cast<DWORD>(write))) << path;
         }
+    }
+}
+
+// A host that forks without exec while a thread of its own writes, and then
+// ends, during that write or after it, leaves the child no part of the
+// writers' lock: while the child lives, another process's write is made at
+// once, and so is the child's own, which does not wait on the order of its
+// parent's writes. A child made by _Fork, which runs no fork handlers,
+// holds nothing once the write is done.
+TEST_F(RegistryTest, AChildForkedDuringAWriteKeepsNoLock) {
+    const struct {
+        const char* what;
+        bool handlers;         // fork, else _Fork
+        bool endsDuringWrite;  // the host ends while its write waits before the rename
+    } cases[] = {
+        {"forked, the host ending after its write", true, false},
+        {"forked, the host ending during its write", true, true},
+        {"made by _Fork, the host ending after its write", false, false},
+    };
+    // The children's children are reaped here once the host has ended.
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    struct Reaping {
+        ~Reaping() { ::prctl(PR_SET_CHILD_SUBREAPER, 0); }
+    } const reaping;
+    static int s_writing[2];  // the host's write is under way
+    static int s_goOn[2];     // the host's write may go on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(m_store);
+        int forked[2];   // the child's process ID, from the host
+        int go[2];       // the child may write (or end)
+        int outcome[2];  // the child's write
+        ASSERT_EQ(::pipe2(s_writing, O_CLOEXEC), 0);
+        ASSERT_EQ(::pipe2(s_goOn, O_CLOEXEC), 0);
+        ASSERT_EQ(::pipe2(forked, O_CLOEXEC), 0);
+        ASSERT_EQ(::pipe2(go, O_CLOEXEC), 0);
+        ASSERT_EQ(::pipe2(outcome, O_CLOEXEC), 0);
+        const pid_t host = ::fork();
+        if (host == 0) {
+            winshim::setRegistryWriteHook([](const char*) {
+                char byte = 0;
+                if (::write(s_writing[1], "w", 1) != 1 || ::read(s_goOn[0], &byte, 1) != 1) ::_exit(10);
+            });
+            std::thread writer([] { setValue(HKEY_LOCAL_MACHINE, "host", REG_DWORD, dword(1)); });
+            char byte = 0;
+            if (::read(s_writing[0], &byte, 1) != 1) ::_exit(11);
+            const pid_t child = c.handlers ? ::fork() : ::_Fork();
+            if (child == 0) {
+                if (::read(go[0], &byte, 1) != 1 || !c.handlers) ::_exit(0);
+                winshim::setRegistryWriteHook(nullptr);
+                LockClock::install();
+                const LONG wrote = setValue(HKEY_LOCAL_MACHINE, "child", REG_DWORD, dword(3));
+                const int result = wrote != ERROR_SUCCESS ? int(wrote) : LockClock::paused == 0ms ? 0 : -1;
+                ::_exit(::write(outcome[1], &result, sizeof result) == sizeof result ? 0 : 12);
+            }
+            if (::write(forked[1], &child, sizeof child) != sizeof child) ::_exit(13);
+            if (!c.endsDuringWrite) {
+                if (::write(s_goOn[1], "g", 1) != 1) ::_exit(14);
+                writer.join();
+            }
+            ::_exit(0);
+        }
+        for (const int end : {s_writing[0], s_writing[1], s_goOn[0], s_goOn[1], forked[1], go[0], outcome[1]}) {
+            ::close(end);
+        }
+        pid_t child = -1;
+        ASSERT_EQ(::read(forked[0], &child, sizeof child), ssize_t(sizeof child));
+        ::close(forked[0]);
+        int status = 0;
+        ASSERT_EQ(::waitpid(host, &status, 0), host);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+        // The child lives, waiting for its word.
+        LockClock::install();
+        EXPECT_EQ(setValue(HKEY_LOCAL_MACHINE, "other", REG_DWORD, dword(2)), ERROR_SUCCESS);
+        EXPECT_EQ(LockClock::paused, 0ms);
+        EXPECT_EQ(::write(go[1], "g", 1), 1);
+        ::close(go[1]);
+        int result = 1;
+        const ssize_t told = ::read(outcome[0], &result, sizeof result);
+        ::close(outcome[0]);
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        std::set<std::string> names;
+        std::vector<winshim::RegistryKeyValue> values;
+        ASSERT_EQ(winshim::readRegistryKey(HKEY_LOCAL_MACHINE, "", values), ERROR_SUCCESS);
+        for (const auto& value : values) names.insert(value.name);
+        std::set<std::string> expected{"other"};
+        if (!c.endsDuringWrite) expected.insert("host");
+        if (c.handlers) {
+            EXPECT_EQ(told, ssize_t(sizeof result));
+            EXPECT_EQ(result, 0) << "the child's write (-1: made after a wait)";
+            expected.insert("child");
+        }
+        EXPECT_EQ(names, expected);
     }
 }
 

@@ -2,6 +2,7 @@
 // and made only where no other user can write, and its file judged, also
 // when the path changes between the judge and what follows it.
 #include "registry_fixture.h"
+#include "support/access_list.h"
 #include "posix/file_descriptor.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <iostream>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,45 @@ TEST_F(RegistryTest, StoreUnderARegularFileFailsWithCodes) {
     EXPECT_EQ(winshim::registryWriteProblem(), (file / "registry").string() + ": its folder cannot be made (" +
                                                    file.string() + ": no such file (a part of its path is not a directory))");
     EXPECT_EQ(readBytes(file), "x");
+}
+
+// A store path that names a folder, by its form or by what is there, or a
+// FIFO, is refused for reading and for writing before anything is made: no
+// missing folder, no lock file.
+TEST_F(RegistryTest, AStorePathThatNamesNoFileIsRefusedWithNothingMade) {
+    const fs::path folder = m_directory / "folder";
+    fs::create_directory(folder);
+    ASSERT_EQ(::mkfifo((m_directory / "fifo").c_str(), 0600), 0);
+    const std::string names = ": names a folder, not a store file";
+    const struct {
+        std::string store;
+        std::string cause;  // after the store's path
+    } cases[] = {
+        {(m_directory / "dir").string() + "/", names},
+        {(m_directory / "dir" / "new").string() + "/", names},
+        {(m_directory / "dir" / ".").string(), names},
+        {(m_directory / "dir" / "..").string(), names},
+        {folder.string() + "/", names},
+        {folder.string(), ": is a directory"},
+        {(m_directory / "fifo").string(), ": is a FIFO, not a regular file"},
+    };
+    const auto entries = [&] {
+        std::set<std::string> found;
+        for (const auto& entry : fs::recursive_directory_iterator(m_directory)) found.insert(entry.path().string());
+        return found;
+    };
+    const std::set<std::string> before = entries();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.store);
+        setenv("DTM_REGISTRY_FILE", c.store.c_str(), 1);
+        Key key;
+        EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "", 0, KEY_READ, key.out()), ERROR_BADDB);
+        EXPECT_EQ(makeKey(HKEY_LOCAL_MACHINE, "New"), ERROR_BADDB);
+        EXPECT_EQ(setValue(HKEY_LOCAL_MACHINE, "v", REG_DWORD, dword(1)), ERROR_BADDB);
+        EXPECT_EQ(winshim::registryReadProblem(), c.store + c.cause);
+        EXPECT_EQ(winshim::registryWriteProblem(), c.store + c.cause);
+        EXPECT_EQ(entries(), before);
+    }
 }
 
 TEST_F(RegistryTest, DefaultStoreLocationFollowsTheStateDirectories) {
@@ -433,63 +474,75 @@ TEST_F(RegistryTest, AnotherUsersStoreFileInAFolderOfHerOwnMayBeRemovedOrRenamed
 
 // The store is read through the descriptor that was judged: a file that
 // another user puts at the store's path between the judge and the open (one
-// of theirs, or one they can write) is not believed, nor written over.
+// of theirs, or one they can write, also through a link, which only the
+// open file's access control list tells) is not believed, nor written over.
 TEST_F(RegistryTest, AStoreFilePutInPlaceAfterTheJudgeIsNotBelieved) {
     if (::geteuid() != 0) GTEST_SKIP() << "only root gives a file to another user";
     {
         Key key;
         ASSERT_EQ(createKey(HKEY_LOCAL_MACHINE, "Kept", key), ERROR_SUCCESS);
     }
+    const std::string kept = readBytes(m_store);
     static fs::path s_store;
     static fs::path s_planted;
     s_store = m_store;
     s_planted = m_directory / "planted";
+    const fs::path listed = m_directory / "listed";
     const std::string planted = storeText({"K LM", keyLine(1, "Planted"), "K CU"});
+    const auto file = [&](mode_t mode, uid_t owner) {
+        return [&, mode, owner] {
+            writeBytes(s_planted, planted);
+            return ::chmod(s_planted.c_str(), mode) == 0 && ::chown(s_planted.c_str(), owner, owner) == 0;
+        };
+    };
     const struct {
         const char* what;
-        mode_t mode;
-        uid_t owner;
-        std::string cause;  // after the store's path
+        std::function<bool()> plant;  // false: the file system keeps no access control lists
+        std::string cause;            // after the store's path
     } cases[] = {
-        {"another user's file", 0600, kOtherUser,
+        {"another user's file", file(0600, kOtherUser),
          ": another user can change the store: the file " + m_store.string() + " belongs to user " +
              std::to_string(kOtherUser)},
-        {"a file others can write but not read", 0662, 0,
+        {"a file others can write but not read", file(0662, 0),
          ": another user can change the store: the file " + m_store.string() + " is writable by others (mode 0662)"},
+        {"a link to a file that another user's access control list entry lets write",
+         [&] {
+             writeBytes(listed, planted);
+             fs::remove(s_planted);
+             fs::create_symlink(listed, s_planted);
+             return ::chmod(listed.c_str(), 0640) == 0 && test_support::letWrite(listed, kOtherUser);
+         },
+         // Named where the link leads once the path is judged again.
+         ": another user can change the store: the file " + listed.string() +
+             " is writable by the users and groups its access control list names"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        writeBytes(s_planted, planted);
-        ASSERT_EQ(::chmod(s_planted.c_str(), c.mode), 0);
-        ASSERT_EQ(::chown(s_planted.c_str(), c.owner, c.owner), 0);
-        const std::string kept = readBytes(m_store);
-        // Put in place once, at the first open after a judge.
-        winshim::setRegistryReadHook([](const char*) {
-            fs::rename(s_planted, s_store);
-            winshim::setRegistryReadHook(nullptr);
-        });
-        std::vector<winshim::RegistryKeyValue> values;
-        EXPECT_EQ(winshim::readRegistryKey(HKEY_LOCAL_MACHINE, "Planted", values), ERROR_ACCESS_DENIED);
-        EXPECT_TRUE(values.empty());
-        const std::string read = winshim::registryReadProblem();
-        EXPECT_EQ(read.rfind(m_store.string() + c.cause, 0), 0u) << read;
-        EXPECT_TRUE(readBytes(m_store) == planted);
-
-        writeBytes(s_planted, planted);
-        ASSERT_EQ(::chmod(s_planted.c_str(), c.mode), 0);
-        ASSERT_EQ(::chown(s_planted.c_str(), c.owner, c.owner), 0);
-        ASSERT_EQ(::chmod(m_store.c_str(), 0600), 0);
-        ASSERT_EQ(::chown(m_store.c_str(), 0, 0), 0);
-        writeBytes(m_store, kept);
-        winshim::setRegistryReadHook([](const char*) {
-            fs::rename(s_planted, s_store);
-            winshim::setRegistryReadHook(nullptr);
-        });
-        EXPECT_EQ(setValue(HKEY_LOCAL_MACHINE, "v", REG_DWORD, dword(1)), ERROR_ACCESS_DENIED);
-        EXPECT_TRUE(readBytes(m_store) == planted) << "the planted file was written over";
-        ASSERT_EQ(::chmod(m_store.c_str(), 0600), 0);
-        ASSERT_EQ(::chown(m_store.c_str(), 0, 0), 0);
-        writeBytes(m_store, kept);
+        for (const bool write : {false, true}) {
+            fs::remove(m_store);
+            writeBytes(m_store, kept);
+            ASSERT_EQ(::chmod(m_store.c_str(), 0600), 0);
+            if (!c.plant()) {
+                std::cout << "[  SKIPPED ] " << c.what << ": the file system keeps no access control lists\n";
+                break;
+            }
+            // Put in place once, at the first open after a judge.
+            winshim::setRegistryReadHook([](const char*) {
+                fs::rename(s_planted, s_store);
+                winshim::setRegistryReadHook(nullptr);
+            });
+            if (write) {
+                EXPECT_EQ(setValue(HKEY_LOCAL_MACHINE, "v", REG_DWORD, dword(1)), ERROR_ACCESS_DENIED);
+                EXPECT_TRUE(readBytes(m_store) == planted) << "the planted file was written over";
+                continue;
+            }
+            std::vector<winshim::RegistryKeyValue> values;
+            EXPECT_EQ(winshim::readRegistryKey(HKEY_LOCAL_MACHINE, "Planted", values), ERROR_ACCESS_DENIED);
+            EXPECT_TRUE(values.empty());
+            const std::string read = winshim::registryReadProblem();
+            EXPECT_EQ(read.rfind(m_store.string() + c.cause, 0), 0u) << read;
+            EXPECT_TRUE(readBytes(m_store) == planted);
+        }
     }
 }
 

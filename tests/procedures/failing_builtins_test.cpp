@@ -3,8 +3,9 @@
 // host refuses is never sent: every method that puts a value and then sends
 // it gives up right after the refused put, or, told to go on, leaves the send
 // out; and no message states a result that a refused put or a failed command
-// kept from coming. A range shift that a failure broke is completed by a
-// retry.
+// kept from coming. A value the host could not give (a failed get) is never
+// put, sent or copied, whatever the host answered for it. A range shift that
+// a failure broke is completed by a retry.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -120,6 +121,12 @@ const std::vector<StartValues> kStartValues = {
      {{"phys_matrix_error_code", CDDCommonVariant(103)}, {"local_abort", CDDCommonVariant(1)}}},
     {"range noted at 1",
      {{"trans1_bias_press_last", CDDCommonVariant(1.0f)}, {"trans1_scale_in_upper_value", CDDCommonVariant(10.0f)}}},
+    {"software revision 2.17 in the device",
+     {},
+     {{"phys_software_rev_001", CDDCommonVariant(int{'2'})},
+      {"phys_software_rev_002", CDDCommonVariant(int{'.'})},
+      {"phys_software_rev_003", CDDCommonVariant(int{'1'})},
+      {"phys_software_rev_004", CDDCommonVariant(int{'7'})}}},
 };
 
 // The user's answers, first to last: OK or the first entry, Yes, and the
@@ -188,6 +195,31 @@ std::vector<std::string> path(const dtmframe::MethodRun& run)
 
 bool isCommand(const std::string& builtin) { return builtin == "readCommand" || builtin == "writeCommand"; }
 
+// The methods' paths under the sweep: every method under every start value
+// and answer, each path once; `body(method, start, normal, run)` gets the
+// script of the answers and the run. Answers the paths by method.
+template <class Body>
+std::map<std::string, std::set<std::vector<std::string>>> sweepPaths(dtmframe::Frame& frame, StartState& state,
+                                                                     Body body)
+{
+    std::map<std::string, std::set<std::vector<std::string>>> swept;
+    for (const auto& item : frame.items()) {
+        if (item->getcDefinition()->getKind() != DDKindMethod) continue;
+        const std::string method = item->getcDefinition()->name().bytes();
+        for (const StartValues& start : kStartValues) {
+            for (const std::vector<DDLong>& answers : kAnswers) {
+                dtmframe::MethodScript normal;
+                for (const DDLong answer : answers) normal.answers.push_back({answer, {}, false});
+                normal.currentValues = {1.5, 1.5};
+                state.restore(start);
+                const dtmframe::MethodRun run = frame.runMethod(method, normal, {.runAbortMethods = false});
+                if (swept[method].insert(path(run)).second) body(method, start, normal, run);
+            }
+        }
+    }
+    return swept;
+}
+
 // The position of the number-th call of builtin, or the calls' count.
 std::size_t callAt(const dtmframe::MethodRun& run, const std::string& builtin, int number)
 {
@@ -237,84 +269,73 @@ TEST(FailingBuiltins, ARefusedValueIsNeverSent)
     const std::set<std::string> actions = transferActions(frame);
     std::set<std::string> sendingMethods;
     std::set<std::string> shownResults;
-    std::map<std::string, std::set<std::vector<std::string>>> swept;
     int runs = 0;
     std::map<std::string, int> failures;  // puts and commands failed, by builtin
-    for (const auto& item : frame.items()) {
-        if (item->getcDefinition()->getKind() != DDKindMethod) continue;
-        const std::string method = item->getcDefinition()->name().bytes();
-        for (const StartValues& start : kStartValues) {
-            for (const std::vector<DDLong>& answers : kAnswers) {
-                dtmframe::MethodScript normal;
-                for (const DDLong answer : answers) normal.answers.push_back({answer, {}, false});
-                normal.currentValues = {1.5, 1.5};
+    const auto swept = sweepPaths(frame, state, [&](const std::string& method, const StartValues& start,
+                                                    const dtmframe::MethodScript& normal,
+                                                    const dtmframe::MethodRun& run) {
+        for (const dtmframe::MethodCall& call : run.calls)
+            if (const ResultMessage* message = resultMessage(call)) shownResults.insert(message->start);
+
+        // Every put and command of the run, by builtin and number.
+        std::vector<std::pair<std::string, int>> failing;
+        std::map<std::string, int> numbers;
+        for (const dtmframe::MethodCall& call : run.calls)
+            if (isPut(call.name) || isCommand(call.name)) failing.emplace_back(call.name, ++numbers[call.name]);
+        const std::vector<SentPut> sent = sentPuts(frame, run);
+        for (const auto& [builtin, number] : failing) {
+            ++failures[builtin];
+            const auto sentPut = std::find_if(sent.begin(), sent.end(), [&](const SentPut& put) {
+                return put.builtin == builtin && put.number == number;
+            });
+            if (sentPut != sent.end()) sendingMethods.insert(method);
+            for (const bool goOn : {false, true}) {
+                dtmframe::MethodScript script = normal;
+                script.failingCalls[builtin] = {number};
                 state.restore(start);
-                const dtmframe::MethodRun run = frame.runMethod(method, normal, {.runAbortMethods = false});
-                if (!swept[method].insert(path(run)).second) continue;
-                for (const dtmframe::MethodCall& call : run.calls)
-                    if (const ResultMessage* message = resultMessage(call)) shownResults.insert(message->start);
+                const dtmframe::MethodRun failed =
+                    frame.runMethod(method, script, {.continueOnError = goOn, .runAbortMethods = false});
+                ++runs;
+                const std::size_t at = callAt(failed, builtin, number);
+                ASSERT_LT(at, failed.calls.size());
+                const dtmframe::MethodCall& failure = failed.calls[at];
+                SCOPED_TRACE(method + " under " + start.name + ", failing " + failure.text() +
+                             (goOn ? ", going on" : ""));
+                EXPECT_EQ(failed.contextsCreated, failed.contextsDeleted);
 
-                // Every put and command of the run, by builtin and number.
-                std::vector<std::pair<std::string, int>> failing;
-                std::map<std::string, int> numbers;
-                for (const dtmframe::MethodCall& call : run.calls)
-                    if (isPut(call.name) || isCommand(call.name)) failing.emplace_back(call.name, ++numbers[call.name]);
-                const std::vector<SentPut> sent = sentPuts(frame, run);
-                for (const auto& [builtin, number] : failing) {
-                    ++failures[builtin];
-                    const auto sentPut = std::find_if(sent.begin(), sent.end(), [&](const SentPut& put) {
-                        return put.builtin == builtin && put.number == number;
-                    });
-                    if (sentPut != sent.end()) sendingMethods.insert(method);
-                    for (const bool goOn : {false, true}) {
-                        dtmframe::MethodScript script = normal;
-                        script.failingCalls[builtin] = {number};
-                        state.restore(start);
-                        const dtmframe::MethodRun failed =
-                            frame.runMethod(method, script, {.continueOnError = goOn, .runAbortMethods = false});
-                        ++runs;
-                        const std::size_t at = callAt(failed, builtin, number);
-                        ASSERT_LT(at, failed.calls.size());
-                        const dtmframe::MethodCall& failure = failed.calls[at];
-                        SCOPED_TRACE(method + " under " + start.name + ", failing " + failure.text() +
-                                     (goOn ? ", going on" : ""));
-                        EXPECT_EQ(failed.contextsCreated, failed.contextsDeleted);
-
-                        for (std::size_t j = at + 1; j < failed.calls.size(); ++j) {
-                            const dtmframe::MethodCall& later = failed.calls[j];
-                            if (const ResultMessage* message = resultMessage(later)) {
-                                const bool madeFalse =
-                                    message->falseAfter == nullptr ||
-                                    (isCommand(builtin) && failure.arguments.at(0) == message->falseAfter);
-                                EXPECT_FALSE(madeFalse) << later.text();
-                            }
-                        }
-                        if (!isPut(builtin)) continue;
-                        EXPECT_EQ(failure.answer, "false");
-                        // The refused value is not sent before the variable is put again.
-                        const std::string& variable = failure.arguments.at(0);
-                        for (std::size_t j = at + 1; j < failed.calls.size(); ++j) {
-                            const dtmframe::MethodCall& later = failed.calls[j];
-                            if (isPut(later.name) && later.arguments.at(0) == variable) break;
-                            if (later.name != "writeCommand") continue;
-                            const dtmframe::CommandRelation* relation =
-                                frame.findCommandRelation(later.arguments.at(0));
-                            ASSERT_NE(relation, nullptr) << later.text();
-                            const auto& values = relation->requestVariables;
-                            EXPECT_EQ(std::find(values.begin(), values.end(), variable), values.end()) << later.text();
-                        }
-                        if (sentPut == sent.end()) continue;
-                        if (goOn && !actions.count(method)) {
-                            EXPECT_EQ(failed.aborted, run.aborted);
-                        } else {
-                            EXPECT_EQ(failed.calls[at + 1].name, "abortOnError");
-                            EXPECT_TRUE(failed.aborted);
-                        }
+                for (std::size_t j = at + 1; j < failed.calls.size(); ++j) {
+                    const dtmframe::MethodCall& later = failed.calls[j];
+                    if (const ResultMessage* message = resultMessage(later)) {
+                        const bool madeFalse =
+                            message->falseAfter == nullptr ||
+                            (isCommand(builtin) && failure.arguments.at(0) == message->falseAfter);
+                        EXPECT_FALSE(madeFalse) << later.text();
                     }
+                }
+                if (!isPut(builtin)) continue;
+                EXPECT_EQ(failure.answer, "false");
+                // The refused value is not sent before the variable is put again.
+                const std::string& variable = failure.arguments.at(0);
+                for (std::size_t j = at + 1; j < failed.calls.size(); ++j) {
+                    const dtmframe::MethodCall& later = failed.calls[j];
+                    if (isPut(later.name) && later.arguments.at(0) == variable) break;
+                    if (later.name != "writeCommand") continue;
+                    const dtmframe::CommandRelation* relation =
+                        frame.findCommandRelation(later.arguments.at(0));
+                    ASSERT_NE(relation, nullptr) << later.text();
+                    const auto& values = relation->requestVariables;
+                    EXPECT_EQ(std::find(values.begin(), values.end(), variable), values.end()) << later.text();
+                }
+                if (sentPut == sent.end()) continue;
+                if (goOn && !actions.count(method)) {
+                    EXPECT_EQ(failed.aborted, run.aborted);
+                } else {
+                    EXPECT_EQ(failed.calls[at + 1].name, "abortOnError");
+                    EXPECT_TRUE(failed.aborted);
                 }
             }
         }
-    }
+    });
     // The methods of every kind that send a value they put.
     for (const char* method :
          {"method_phys_factory_reset_params", "method_phys_factory_reset_warm", "method_phys_factory_reset_address",
@@ -762,6 +783,216 @@ TEST(FailedGets, APresetReplacesNoLimitTheHostCouldNotGive)
                           i == 0 && c.get == 2 ? presets[0] : dtmframe::formatValue(device[i], type))
                     << limits[i];
             }
+        }
+    }
+}
+
+bool isGet(const std::string& builtin)
+{
+    return builtin == "getIntValue" || builtin == "getFloatValue" || builtin == "getLongValue" ||
+           builtin == "getCurrentValue";
+}
+
+// Answers of a failed get that no value of the sweep holds, exact as a float.
+constexpr DDLong kForeignAnswers[] = {7919, 104729};
+
+// What a run left: its calls (the failed get's answer blanked), the data set,
+// the device and what the device received.
+struct RunTrace {
+    std::vector<std::string> calls;
+    std::vector<std::string> data;
+    std::vector<std::string> device;
+    std::vector<std::string> received;
+};
+
+std::vector<std::string> shownValues(const dtmframe::DataSet& data)
+{
+    std::vector<std::string> shown;
+    for (const auto& [name, value] : data.values())
+        shown.push_back(name + "=" + dtmframe::formatValue(value, data.type(name)));
+    return shown;
+}
+
+RunTrace traceOf(dtmframe::Frame& frame, dtmframe::MethodRun run, std::size_t failedGet)
+{
+    run.calls.at(failedGet).answer.clear();
+    RunTrace trace{run.callTexts(), shownValues(frame.dataSet()), shownValues(frame.device().parameters()), {}};
+    for (const dtmframe::DeviceTransfer& transfer : frame.device().transfers())
+        for (const auto& [name, value] : transfer.values)
+            trace.received.push_back(transfer.command + " " + name + "=" + dtmframe::formatValue(value));
+    return trace;
+}
+
+// Whether a shown value is the number.
+bool shows(const std::string& shown, DDLong number)
+{
+    const std::string text = std::to_string(number);
+    return shown.size() >= text.size() && shown.compare(shown.size() - text.size(), text.size(), text) == 0 &&
+           (shown.size() == text.size() || shown[shown.size() - text.size() - 1] == '=');
+}
+
+// Every method under every start value and answer, and in each run every get
+// failing in turn, without and with leave to go on, with a host whose failed
+// get answers a value no variable holds (two such values), or the value held:
+// what the run puts, sends and leaves is the same whatever the failed get
+// answered, and its answer is never put, sent or left in the data set or the
+// device. A run that needed the value ends right after the get: the user is
+// told which value could not be read (in a read or write action the run ends
+// at once, as at any failed step), and nothing is put or sent after it.
+TEST(FailedGets, NoAnswerOfAFailedGetIsPutSentOrCopied)
+{
+    dtmframe::Frame frame(TVQ_MODULE_PATH);
+    StartState state(frame);
+    const std::set<std::string> actions = transferActions(frame);
+    for (const StartValues& start : kStartValues) {
+        state.restore(start);
+        for (const dtmframe::DataSet* data : {&frame.dataSet(), &frame.device().parameters()})
+            for (const std::string& shown : shownValues(*data))
+                for (const DDLong answer : kForeignAnswers) ASSERT_FALSE(shows(shown, answer)) << shown;
+    }
+    int runs = 0;
+    std::map<std::string, int> failed;  // gets failed, by builtin
+    std::map<std::string, int> ended;   // of those, runs that ended at the get: told, or in an action
+    std::set<std::string> methodsWithGets;
+    sweepPaths(frame, state, [&](const std::string& method, const StartValues& start,
+                                 const dtmframe::MethodScript& normal, const dtmframe::MethodRun& run) {
+        std::vector<std::pair<std::string, int>> gets;
+        std::map<std::string, int> numbers;
+        for (const dtmframe::MethodCall& call : run.calls)
+            if (isGet(call.name)) gets.emplace_back(call.name, ++numbers[call.name]);
+        if (!gets.empty()) methodsWithGets.insert(method);
+        for (const auto& [builtin, number] : gets) {
+            for (const bool goOn : {false, true}) {
+                const dtmframe::RunOptions options{.continueOnError = goOn, .runAbortMethods = false};
+                dtmframe::MethodScript script = normal;
+                script.failingCalls[builtin] = {number};
+                state.restore(start);
+                const dtmframe::MethodRun heldRun = frame.runMethod(method, script, options);
+                const std::size_t at = callAt(heldRun, builtin, number);
+                ASSERT_LT(at + 2, heldRun.calls.size());
+                const dtmframe::MethodCall& get = heldRun.calls[at];
+                SCOPED_TRACE(method + " under " + start.name + ", failing " + builtin + "@" +
+                             std::to_string(number) + " " + get.text() + (goOn ? ", going on" : ""));
+                const RunTrace held = traceOf(frame, heldRun, at);
+                ++runs;
+                ++failed[builtin];
+
+                for (const DDLong answer : kForeignAnswers) {
+                    script.failedGetAnswer = answer;
+                    state.restore(start);
+                    const dtmframe::MethodRun foreign = frame.runMethod(method, script, options);
+                    ++runs;
+                    ASSERT_EQ(callAt(foreign, builtin, number), at);
+                    ASSERT_TRUE(shows(foreign.calls[at].answer, answer)) << foreign.calls[at].text();
+                    const RunTrace trace = traceOf(frame, foreign, at);
+                    EXPECT_EQ(trace.calls, held.calls);
+                    EXPECT_EQ(trace.data, held.data);
+                    EXPECT_EQ(trace.device, held.device);
+                    EXPECT_EQ(trace.received, held.received);
+                    for (const std::vector<std::string>* shown : {&trace.data, &trace.device, &trace.received})
+                        for (const std::string& value : *shown) EXPECT_FALSE(shows(value, answer)) << value;
+                    for (const dtmframe::MethodCall& call : foreign.calls)
+                        EXPECT_FALSE(isPut(call.name) && shows(call.arguments.at(1), answer)) << call.text();
+                }
+
+                // The host is asked; a run that needed the value ends there.
+                EXPECT_EQ(heldRun.calls[at + 1].text(), "hasFailed -> true");
+                const std::vector<std::string> texts = heldRun.callTexts(1);
+                std::size_t end = at + 2;
+                if (actions.count(method)) {
+                    EXPECT_EQ(heldRun.calls[end].name, "abortOnError") << ::testing::PrintToString(texts);
+                } else if (heldRun.calls[end].name == "setLocalVariables") {
+                    const std::string told =
+                        builtin == "getCurrentValue"
+                            ? "\"The measured value could not be read. The procedure was stopped without "
+                              "using it; settings are possibly not completed.  |de|"
+                            : "\"The value of " + get.arguments.at(0) +
+                                  " could not be read. The procedure was stopped without using it; settings "
+                                  "are possibly not completed.  |de|";
+                    ASSERT_LT(end + 3, heldRun.calls.size());
+                    const dtmframe::MethodCall& message = heldRun.calls[end + 1];
+                    EXPECT_EQ(message.name, "acknowledge");
+                    // The preset's limit is told by its own text (APresetReplacesNoLimitTheHostCouldNotGive).
+                    if (message.arguments.at(0).find("held before could not be read") == std::string::npos) {
+                        EXPECT_EQ(message.arguments.at(0).substr(0, told.size()), told);
+                    }
+                    EXPECT_EQ(heldRun.calls[end + 3].name, "abortOnError");
+                    end += 3;
+                } else {
+                    continue;  // went on without the value
+                }
+                EXPECT_TRUE(heldRun.aborted);
+                ++ended[builtin];
+                for (std::size_t j = end; j < heldRun.calls.size(); ++j)
+                    EXPECT_FALSE(isPut(heldRun.calls[j].name) || isCommand(heldRun.calls[j].name))
+                        << heldRun.calls[j].text();
+            }
+        }
+    });
+    // The methods the failed gets were found harmful in are among those swept.
+    for (const char* method :
+         {"meth_post_trans1_lin_type", "meth_save_values_offline", "meth_calc_new_trans1_meas_begin_trans1_meas_end",
+          "set_unit_to_bus_offline_post_edit", "method_check_func1_AI_alarm_hys", "meth_set_auto_meas_begin",
+          "meth_set_auto_meas_end", "meth_trans1_sensor_unit__has_changed",
+          "meth_assign_trans1_meas_end_to_trans1_scale_in_upper_value", "method_preset_alarm",
+          "pre_write_upload_variables", "write_linearization_table", "GetNumericSoftwareRevision"})
+        EXPECT_TRUE(methodsWithGets.count(method)) << method;
+    for (const char* builtin : {"getIntValue", "getFloatValue", "getLongValue", "getCurrentValue"})
+        EXPECT_GT(ended[builtin], 0) << builtin;
+    std::cout << methodsWithGets.size() << " methods get values; failed in turn (ended at the get):";
+    for (const auto& [builtin, count] : failed)
+        std::cout << " " << count << " " << builtin << " (" << ended[builtin] << ")";
+    std::cout << "; " << runs << " runs\n";
+}
+
+// The runs in which a failed get's answer was put back or sent before, with a
+// host whose failed get answers 0: the user's value stays in the data set and
+// the device, nothing is sent, and the user is told which value could not be
+// read; the run ends aborted whatever the host asked.
+TEST(FailedGets, AHostThatAnswersZeroChangesNoValueOfTheUser)
+{
+    dtmframe::Frame frame(TVQ_MODULE_PATH);
+    StartState state(frame);
+    struct Case {
+        const char* method;
+        StartValues start;  // the value the failed get reads first
+        std::map<std::string, std::set<int>, std::less<>> failing;
+    };
+    const Case cases[] = {
+        {"meth_post_trans1_lin_type", {"type 20", heldValue("trans1_lin_type", 20)}, {{"getIntValue", {1}}}},
+        {"meth_save_values_offline",
+         {"noted at 5", {{"trans1_bias_press_last", CDDCommonVariant(5.0f)}}},
+         {{"getFloatValue", {1}}, {"writeCommand", {1}}}},
+        {"meth_calc_new_trans1_meas_begin_trans1_meas_end",
+         {"noted at 5", {{"trans1_bias_press_last", CDDCommonVariant(5.0f)}}},
+         {{"getFloatValue", {1}}, {"writeCommand", {1}}}},
+        {"meth_save_values_offline",
+         {"upper end 10",
+          {{"trans1_scale_in_upper_value", CDDCommonVariant(10.0f)}},
+          {{"trans1_scale_in_upper_value", CDDCommonVariant(10.0f)}}},
+         {{"getFloatValue", {3}}}},
+    };
+    for (const Case& c : cases) {
+        for (const bool goOn : {false, true}) {
+            SCOPED_TRACE(std::string(c.method) + ", " + c.start.name + (goOn ? ", going on" : ""));
+            state.restore(c.start);
+            const auto& [name, value] = c.start.values.front();
+            const auto type = frame.dataSet().type(name);
+            const std::string device = dtmframe::formatValue(frame.device().value(name), type);
+            dtmframe::MethodScript script;
+            script.failingCalls = c.failing;
+            script.failedGetAnswer = 0;
+            const dtmframe::MethodRun run = frame.runMethod(c.method, script, {.continueOnError = goOn});
+            const std::vector<std::string> texts = run.callTexts();
+            EXPECT_TRUE(run.aborted);
+            EXPECT_EQ(dtmframe::formatValue(frame.dataSet().value(name), type), dtmframe::formatValue(value, type));
+            EXPECT_EQ(dtmframe::formatValue(frame.device().value(name), type), device);
+            EXPECT_TRUE(frame.device().transfers().empty());
+            const std::string told = "acknowledge(\"The value of " + std::string(name) + " could not be read.";
+            EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
+                                    [&](const std::string& text) { return text.rfind(told, 0) == 0; }),
+                      1)
+                << ::testing::PrintToString(texts);
         }
     }
 }

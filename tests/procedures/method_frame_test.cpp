@@ -47,36 +47,67 @@ TEST_F(MethodFrame, FailedWriteEndsTheRunUnlessTheHostGoesOn)
                                  "hasFailed", "checkpoint", "checkpoint", "getResult", "delete"}));
 }
 
-// In a read or write action a failed get or abort method registration ends
-// the run as any failed step does, whatever the host asked: the value the
-// host could not give is not sent. Elsewhere the run goes on and asks nothing.
-TEST_F(MethodFrame, AFailedGetEndsATransferActionOnly)
+// A failed get ends the run whatever the host asked: outside a read or write
+// action the user is told which value could not be read first; in one the
+// run ends at once, as at any failed step, and so it does at a failed abort
+// method registration, which elsewhere goes on unasked. A get for a body that
+// copes with a missing value answers none outside an action.
+TEST_F(MethodFrame, AFailedGetEndsTheRun)
 {
     using procedures::MethodRun;
-    const std::pair<std::string, void (*)(MethodRun&)> gets[] = {
-        {"getIntValue(phys_write_locking_BACKUP)",
-         [](MethodRun& run) { run.getIntValue(item_id::phys_write_locking_BACKUP); }},
-        {"getFloatValue(trans1_lin_table_x)", [](MethodRun& run) { run.getFloatValue(item_id::trans1_lin_table_x); }},
-        {"getLongValue(trans1_lin_type)", [](MethodRun& run) { run.getLongValue(item_id::trans1_lin_type); }},
-        {"getCurrentValue", [](MethodRun& run) { run.getCurrentValue(); }},
-        {"addAbortMethod(meth_abort)", [](MethodRun& run) { run.addAbortMethod(item_id::meth_abort); }},
+    const std::string notRead = " could not be read. The procedure was stopped without using it; settings are "
+                                "possibly not completed.";
+    struct Case {
+        std::string line;
+        void (*call)(MethodRun&);
+        Lines outside;  // what follows the call outside an action
     };
-    for (const auto& [line, get] : gets) {
+    const Lines ended = {"hasFailed", "abortOnError(0)", "reportAbort(-2)"};
+    const auto endedTelling = [&](const std::string& text) {
+        Lines lines = {"hasFailed", "locals()", "acknowledge(" + text + ")"};
+        lines.insert(lines.end(), ended.begin(), ended.end());
+        return lines;
+    };
+    const Case cases[] = {
+        {"getIntValue(phys_write_locking_BACKUP)",
+         [](MethodRun& run) { run.getIntValue(item_id::phys_write_locking_BACKUP); },
+         endedTelling("The value of phys_write_locking_BACKUP" + notRead)},
+        {"getFloatValue(trans1_lin_table_x)", [](MethodRun& run) { run.getFloatValue(item_id::trans1_lin_table_x); },
+         endedTelling("The value of trans1_lin_table_x" + notRead)},
+        {"getLongValue(trans1_lin_type)", [](MethodRun& run) { run.getLongValue(item_id::trans1_lin_type); },
+         endedTelling("The value of trans1_lin_type" + notRead)},
+        {"getCurrentValue", [](MethodRun& run) { run.getCurrentValue(); },
+         endedTelling("The measured value" + notRead)},
+        {"getIntValue(trans1_tab_entry)",
+         [](MethodRun& run) {
+             if (run.getIntValueIfGiven(item_id::trans1_tab_entry)) run.abortMethod();
+         },
+         {"hasFailed", "checkpoint"}},
+        {"getFloatValue(func1_AI_hi_hi_lim)",
+         [](MethodRun& run) {
+             if (run.getFloatValueIfGiven(item_id::func1_AI_hi_hi_lim)) run.abortMethod();
+         },
+         {"hasFailed", "checkpoint"}},
+        {"addAbortMethod(meth_abort)", [](MethodRun& run) { run.addAbortMethod(item_id::meth_abort); },
+         {"checkpoint"}},
+    };
+    for (const Case& c : cases) {
         for (const DDLong id : {item_id::post_write_upload_variables, item_id::method_phys_factory_reset_warm}) {
             for (const bool goOn : {false, true}) {
                 const bool action = id == item_id::post_write_upload_variables;
                 script = Script{};
-                script.failing = {line};
+                script.failing = {c.line};
                 CDDMethod method(*definition(id));
                 const procedures::RunOutcome outcome = procedures::runMethodWithOutcome(
-                    calculation, {7, &method, 0, goOn, &host}, [get](MethodRun& run) {
-                        get(run);
+                    calculation, {7, &method, 0, goOn, &host}, [&c](MethodRun& run) {
+                        c.call(run);
                         run.checkpoint();
                     });
-                const Lines tail = action ? Lines{line, "hasFailed", "abortOnError(0)", "reportAbort(-2)"}
-                                          : Lines{line, "checkpoint"};
-                EXPECT_EQ(Lines(script.log.begin() + 2, script.log.end() - 2), tail) << line << action << goOn;
-                EXPECT_EQ(outcome.aborted, action) << line << goOn;
+                Lines tail = {c.line};
+                const Lines& after = action ? ended : c.outside;
+                tail.insert(tail.end(), after.begin(), after.end());
+                EXPECT_EQ(Lines(script.log.begin() + 2, script.log.end() - 2), tail) << c.line << action << goOn;
+                EXPECT_EQ(outcome.aborted, tail.back() == "reportAbort(-2)") << c.line << goOn;
             }
         }
     }
@@ -190,9 +221,13 @@ TEST_F(MethodFrame, NestedRunOpensItsOwnContextAndPassesItsAbortOn)
         "create(7)",
         "begin(meth_calc_new_trans1_meas_begin_trans1_meas_end,6)",
         "getCurrentValue",
+        "hasFailed",
         "getFloatValue(trans1_bias_press_last)",
+        "hasFailed",
         "getFloatValue(trans1_scale_in_lower_value)",
+        "hasFailed",
         "getFloatValue(trans1_scale_in_upper_value)",
+        "hasFailed",
         "putFloatValue(trans1_scale_in_lower_value,-0.5)",
         "putFloatValue(trans1_scale_in_upper_value,9.5)",
         "putFloatValue(trans1_bias_press_last,1.5)",

@@ -47,8 +47,9 @@ CDDCommonVariant number(DDLong value) { return CDDCommonVariant::fromLong(value)
 // fixed-decimal range. The first is the default data set.
 // The builtins that show texts to the user.
 const std::set<std::string> kDialogs = {"acknowledge", "displayMessage", "editVariableValue", "selectFromList"};
-// The steps that put a value or reach the device.
-const std::set<std::string> kFailingSteps = {"putFloatValue", "putIntValue", "putLongValue", "readCommand",
+// The steps that put a value, get one or reach the device.
+const std::set<std::string> kFailingSteps = {"putFloatValue",   "putIntValue",   "putLongValue", "getCurrentValue",
+                                             "getFloatValue",   "getIntValue",   "getLongValue", "readCommand",
                                              "writeCommand"};
 
 // One way to answer a method's dialogs.
@@ -144,9 +145,9 @@ std::string utf8(const std::string& bytes) { return dtmframe::cp1252ToUtf8(bytes
 // under the default data set, a level characterisation, and a lower range
 // value and measured values whose difference no float holds, with alarm
 // limits narrower than the widest; under the last, also answered 0
-// throughout with each put and command of the run failing in turn, the first
-// of the same calls only (stopping or going on). Each text once per method,
-// in the order met.
+// throughout with each put, get and command of the run failing in turn, the
+// first of the same calls only (stopping or going on). Each text once per
+// method, in the order met.
 const std::vector<std::pair<DataSetCase, double>> kTextDataSets = {
     {kDataSets[0], 0.0},
     {kDataSets[2], 0.0},

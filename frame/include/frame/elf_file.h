@@ -100,7 +100,8 @@ private:
 // searches for the needs of the libraries it loads too (those without a
 // DT_RUNPATH). Empty when it has no dynamic segment. Refused when the
 // dynamic section or its string table lies outside the loaded segments.
-// With the program that the kernel runs to load it (PT_INTERP).
+// With the program that the kernel runs to load it (its first PT_INTERP, as
+// the kernel reads it).
 struct LibrarySearch {
     std::vector<std::string> needed;
     std::vector<std::string> runPaths;

@@ -37,6 +37,10 @@ struct MethodScript {
     // Builtins that fail at some calls only: the calls' numbers (from 1,
     // counted per builtin over the whole run, abort methods included).
     std::map<std::string, std::set<int>, std::less<>> failingCalls;
+    // What a failed get (getCurrentValue, getFloatValue, getIntValue,
+    // getLongValue) answers, as a host may answer anything then; none: the
+    // value it would have answered.
+    std::optional<DDLong> failedGetAnswer;
 };
 
 // Whether the script can make this builtin fail: acknowledge,

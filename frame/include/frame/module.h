@@ -43,6 +43,12 @@ struct TrialSettings {
     // has, where that is lower); a module that spins is refused when it is
     // used up.
     std::chrono::seconds cpuLimit = std::chrono::seconds(30);
+    // The memory the process that tries the module may use, in MiB; a
+    // module that allocates without end is refused when it is used up. The
+    // largest value is none, and so is one above the hard limit of address
+    // space or of data this process has: that process keeps those then, as
+    // it inherits them.
+    std::uint64_t memoryLimitMiB = 1024;
     // How long the trial may take, for a module that blocks; generous, so
     // that a busy machine does not trip it. A negative limit refuses every
     // module (milliseconds::max() is none).

@@ -68,6 +68,11 @@ ScriptedAnswer MethodContext::nextAnswer()
     return answer;
 }
 
+std::optional<DDLong> MethodContext::failedGetAnswer(bool failed) const
+{
+    return failed ? m_record->script.failedGetAnswer : std::nullopt;
+}
+
 const CDDCommonVariant* MethodContext::variableValue(const CStrPP& variable) const
 {
     return m_frame.data.find(variable.bytes());
@@ -171,6 +176,7 @@ double MethodContext::getCurrentValue()
         value = values.front();
         values.pop_front();
     }
+    if (const auto answer = failedGetAnswer(scripted)) value = static_cast<double>(*answer);
     record("getCurrentValue", {}, formatValue(CDDCommonVariant(value)), scripted);
     return value;
 }
@@ -179,7 +185,8 @@ float MethodContext::getFloatValue(const CStrPP& variable)
 {
     const bool scripted = scriptedFailure("getFloatValue");
     const CDDCommonVariant* found = variableValue(variable);
-    const float value = found ? found->getFloat() : 0.0f;
+    const auto answer = failedGetAnswer(!found || scripted);
+    const float value = answer ? static_cast<float>(*answer) : found ? found->getFloat() : 0.0f;
     record("getFloatValue", {plain(variable)}, formatValue(CDDCommonVariant(value)), !found || scripted);
     return value;
 }
@@ -188,7 +195,7 @@ DDLong MethodContext::getIntValue(const CStrPP& variable)
 {
     const bool scripted = scriptedFailure("getIntValue");
     const CDDCommonVariant* found = variableValue(variable);
-    const DDLong value = found ? found->getLong() : 0;
+    const DDLong value = failedGetAnswer(!found || scripted).value_or(found ? found->getLong() : 0);
     record("getIntValue", {plain(variable)}, shownValue(variable, CDDCommonVariant::fromLong(value)), !found || scripted);
     return value;
 }
@@ -197,7 +204,7 @@ DDLong MethodContext::getLongValue(const CStrPP& variable)
 {
     const bool scripted = scriptedFailure("getLongValue");
     const CDDCommonVariant* found = variableValue(variable);
-    const DDLong value = found ? found->getLong() : 0;
+    const DDLong value = failedGetAnswer(!found || scripted).value_or(found ? found->getLong() : 0);
     record("getLongValue", {plain(variable)}, shownValue(variable, CDDCommonVariant::fromLong(value)), !found || scripted);
     return value;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,8 @@ private:
     // script makes this call fail. Called once per call.
     bool scriptedFailure(const char* name);
     ScriptedAnswer nextAnswer();
+    // The script's answer of a get that failed, if it has one.
+    std::optional<DDLong> failedGetAnswer(bool failed) const;
     bool putValue(const char* name, const CStrPP& variable, const CDDCommonVariant& value, std::string shown);
     const CDDCommonVariant* variableValue(const CStrPP& variable) const;
     // A value of the variable as people read it (an unsigned type's value unsigned).

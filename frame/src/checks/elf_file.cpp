@@ -680,11 +680,14 @@ LibrarySearch librarySearch(const ElfFile& file)
     Segments segments;
     std::optional<Elf64_Phdr> dynamicHeader;
     LibrarySearch search;
+    bool interpreterRead = false;
     for (const Elf64_Phdr& segment : file.programHeaders()) {
         if (segment.p_type == PT_DYNAMIC) dynamicHeader = segment;
-        if (segment.p_type == PT_INTERP) {
+        // The kernel runs the first one.
+        if (segment.p_type == PT_INTERP && !interpreterRead) {
             const std::string name = file.bytes(segment.p_offset, segment.p_filesz, "its interpreter's name");
             search.interpreter = name.substr(0, name.find('\0'));
+            interpreterRead = true;
         }
         if (segment.p_type != PT_LOAD) continue;
         if (!segments.empty() && segment.p_vaddr < segments.last().p_vaddr)

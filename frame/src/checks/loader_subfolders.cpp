@@ -34,25 +34,35 @@ LoaderSubfolders loaderSubfolders(const std::string& interpreter)
     std::string output;
     if (std::string cause = askLoader(interpreter, output); !cause.empty())
         return {{}, "its interpreter " + interpreter + " " + cause + " when asked where it looks for libraries"};
-    // Its line for the folder asked: one for another search (the folders
-    // of LD_LIBRARY_PATH, say) may come before it.
-    const std::string said = " search path=";
-    const std::size_t line = output.find(said + std::string(kAskedFolder) + '/');
-    LoaderSubfolders subfolders;
-    const std::size_t end = line == std::string::npos ? line : output.find_first_of("\t\n", line + said.size());
-    if (end == std::string::npos) return {{}, "its interpreter " + interpreter + " does not say where it looks for libraries"};
-    const std::string list = output.substr(line + said.size(), end - line - said.size());
+    return readLoaderSubfolders(output, interpreter);
+}
+
+LoaderSubfolders readLoaderSubfolders(std::string_view said, const std::string& interpreter)
+{
+    // Its line for the folder asked, the folder alone or a subfolder of it
+    // first: one for another search (the folders of LD_LIBRARY_PATH, say)
+    // may come before it.
     const std::string folder(kAskedFolder);
+    const std::string line = " search path=" + folder;
+    std::size_t at = said.find(line);
+    while (at != std::string_view::npos && at + line.size() < said.size() &&
+           std::string_view("/:\t\n").find(said[at + line.size()]) == std::string_view::npos)
+        at = said.find(line, at + 1);
+    const std::size_t from = at == std::string_view::npos ? at : at + line.size() - folder.size();
+    const std::size_t end = from == std::string_view::npos ? from : said.find_first_of("\t\n", from);
+    if (end == std::string_view::npos) return {{}, "its interpreter " + interpreter + " does not say where it looks for libraries"};
+    const std::string_view list = said.substr(from, end - from);
+    LoaderSubfolders subfolders;
     for (std::size_t start = 0; start <= list.size();) {
         const std::size_t stop = std::min(list.find(':', start), list.size());
-        const std::string_view entry = std::string_view(list).substr(start, stop - start);
+        const std::string_view entry = list.substr(start, stop - start);
         start = stop + 1;
-        if (entry == kAskedFolder && stop == list.size()) return subfolders;
+        if (entry == folder && stop == list.size()) return subfolders;
         if (!entry.starts_with(folder + '/') || !plainSubfolder(entry.substr(folder.size() + 1))) break;
         subfolders.names.emplace_back(entry.substr(folder.size() + 1));
     }
     return {{}, "its interpreter " + interpreter + " says it looks for libraries where this check cannot follow: " +
-                    list.substr(0, 300)};
+                    std::string(list.substr(0, 300))};
 }
 
 }  // namespace dtmframe::trial

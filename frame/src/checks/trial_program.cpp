@@ -1,14 +1,12 @@
 #include "checks/trial_program.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <deque>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
@@ -16,7 +14,6 @@
 #include <vector>
 
 #include "frame/elf_file.h"
-#include "posix/file_descriptor.h"
 #include "posix/resolved_path.h"
 #include "posix/trust.h"
 #include "processes/trial.h"
@@ -66,21 +63,48 @@ std::string loaderPath(const std::string& entry, const std::string& origin, cons
     return path.empty() ? working.string() : (working / path).string();
 }
 
-// The folders that run paths name, read as the loader reads them, or why
-// they cannot be known.
-std::vector<std::string> runPathFolders(const std::vector<std::string>& lists, const std::string& origin,
-                                        const std::string& what, std::string& cause)
+// The folders a list names (a run path, LD_LIBRARY_PATH), split at any of
+// separators, each read by loaderPath; or why they cannot be known.
+std::vector<std::string> listedFolders(std::string_view list, std::string_view separators, const std::string& origin,
+                                       const std::string& what, std::string& cause)
 {
     std::vector<std::string> folders;
-    for (const std::string& list : lists)
-        for (std::size_t start = 0; start <= list.size();) {
-            const std::size_t end = std::min(list.find(':', start), list.size());
-            std::string folder = loaderPath(list.substr(start, end - start), origin, what, cause);
-            if (!cause.empty()) return {};
-            folders.push_back(std::move(folder));
-            start = end + 1;
-        }
+    for (std::size_t start = 0; start <= list.size();) {
+        const std::size_t end = std::min(list.find_first_of(separators, start), list.size());
+        std::string folder = loaderPath(std::string(list.substr(start, end - start)), origin, what, cause);
+        if (!cause.empty()) return {};
+        folders.push_back(std::move(folder));
+        start = end + 1;
+    }
     return folders;
+}
+
+// The variables of the trial program's environment by which its loader
+// loads more: of LD_LIBRARY_PATH and LD_PRELOAD the last entry, which the
+// loader takes, and of LD_AUDIT the first that names anything, as the
+// loader takes every one.
+struct LoaderVariables {
+    std::string libraryPath;
+    std::string preload;
+    std::string audit;
+};
+
+LoaderVariables loaderVariables()
+{
+    LoaderVariables variables;
+    for (const std::string& entry : trialEnvironment()) {
+        const std::size_t equals = entry.find('=');
+        if (equals == std::string::npos) continue;
+        const std::string_view name = std::string_view(entry).substr(0, equals);
+        std::string value = entry.substr(equals + 1);
+        if (name == "LD_LIBRARY_PATH")
+            variables.libraryPath = std::move(value);
+        else if (name == "LD_PRELOAD")
+            variables.preload = std::move(value);
+        else if (name == "LD_AUDIT" && variables.audit.empty())
+            variables.audit = std::move(value);
+    }
+    return variables;
 }
 
 // An object the loader maps for the program: the program itself or a
@@ -94,6 +118,13 @@ struct Loaded {
     std::vector<std::string> inherited;
 };
 
+// A library the loader looks for: one an object needs (DT_NEEDED), or one
+// LD_PRELOAD names for the program.
+struct Need {
+    std::string name;  // as written
+    bool preload = false;
+};
+
 // Why the loader that the kernel maps for a program (its PT_INTERP) could
 // be another user's, or empty: by the path rule alone (othersCanPlace); it
 // loads nothing itself.
@@ -103,33 +134,153 @@ std::string loaderProblem(const std::string& interpreter)
     return problem.empty() ? problem : "its interpreter " + problem;
 }
 
-// Why a library the program would load from a folder that a run path names
-// (or by a path its needs give) could be another user's, or empty: the
-// libraries each object needs are looked for as the loader looks for
-// them (in its DT_RUNPATH folders, else in its DT_RPATH folders and those
-// of the objects that loaded it, nearest first; in each folder, first in
-// the subfolders of it that the loader looks in); in each such place where
-// a file has that name, the file, each link followed and the folders on the
-// way pass the program's own check, until the file that the loader takes,
-// whose own needs are then looked for in turn, each file once; a place
-// where no file has that name passes othersCanPlace. A name found in no
-// such folder comes from the system's folders, which this check does not
-// read. Each folder a run path names passes othersCanWriteIn, and so does
-// each subfolder of it the loader looks in, judged once, where the first
-// folder of its path below the folder is there (one that is missing would
-// be made in the folder).
-std::string librariesProblem(const std::string& program, std::size_t maxLibraries)
-{
-    std::deque<Loaded> waiting{{program, std::filesystem::path(program).parent_path().string(), {}}};
-    std::set<std::string> seen{program};
-    // Each folder a run path names that has passed, with the places the
+// The places the loader of a program looks in for its libraries, and the
+// libraries it finds there, each judged as it is met.
+class Libraries {
+public:
+    Libraries(std::string interpreter, std::size_t maxLibraries, const std::string& program)
+        : m_interpreter(std::move(interpreter)), m_maxLibraries(maxLibraries), m_seen{program}
+    {
+    }
+
+    // Why another user could change what the loader finds in a folder that
+    // a search path names (namedBy: "its run path names"), or empty: the
+    // folder passes othersCanWriteIn, and so does each subfolder of it the
+    // loader looks in, judged once, where the first folder of its path
+    // below the folder is there (one that is missing would be made in the
+    // folder).
+    std::string folderProblem(const std::string& folder, const std::string& namedBy)
+    {
+        if (m_lookedIn.contains(folder)) return {};
+        const posixio::PathWalk walked = posixio::walkPath(folder);
+        if (const std::string writers = posixio::othersCanWriteIn(folder, walked); !writers.empty())
+            return namedBy + " " + writers;
+        m_unwritable.insert(walked.reached);
+        if (!m_subfolders) m_subfolders = loaderSubfolders(m_interpreter);
+        if (!m_subfolders->cause.empty()) return m_subfolders->cause;
+        std::vector<std::string> places;
+        for (const std::string& name : m_subfolders->names) {
+            struct stat status {};
+            if (::lstat((folder + '/' + name.substr(0, name.find('/'))).c_str(), &status) != 0 && errno == ENOENT) continue;
+            const std::string subfolder = folder + '/' + name;
+            const posixio::PathWalk found = posixio::walkPath(subfolder);
+            if (const std::string writers = posixio::othersCanWriteIn(subfolder, found); !writers.empty())
+                return namedBy + " " + folder + ", in which the loader looks in " + writers;
+            m_unwritable.insert(found.reached);
+            if (found.whole && S_ISDIR(found.status.st_mode)) places.push_back(subfolder);
+        }
+        places.push_back(folder);
+        m_lookedIn.emplace(folder, std::move(places));
+        return {};
+    }
+
+    // Why the library the loader takes for need of object could be another
+    // user's, or empty. A name with a '/' is a path, which the loader opens
+    // as it is (a relative one from the working folder), as is a needed one
+    // with a '$' once its $ORIGIN is expanded; any other is looked for in
+    // the places of the folders searched (which folderProblem has judged),
+    // in their order. In each place where a file has that name, the file,
+    // each link followed and the folders on the way pass the program's own
+    // check, until the file that the loader takes, which is added to next
+    // (with chain, the DT_RPATH folders it inherits), each file once; a
+    // place where no file has that name passes othersCanPlace. A name found
+    // in none comes from the system's folders, which this check does not
+    // read. it names the object in a cause ("its library L").
+    std::string needProblem(const Need& need, const Loaded& object, const std::vector<std::string>& searched,
+                            const std::vector<std::string>& chain, const std::string& it, std::deque<Loaded>& next)
+    {
+        std::vector<std::string> places;
+        std::string cause;
+        if (need.name.find('/') != std::string::npos || (!need.preload && need.name.find('$') != std::string::npos))
+            places.push_back(loaderPath(need.name, object.origin, need.preload ? "LD_PRELOAD names" : it + " needs", cause));
+        else
+            for (const std::string& folder : searched)
+                for (const std::string& place : m_lookedIn.at(folder)) places.push_back(place + '/' + need.name);
+        if (!cause.empty()) return cause;
+        for (const std::string& place : places) {
+            const posixio::PathWalk found = posixio::walkPath(place);
+            if (!found.whole) {
+                // Whoever can write where it would be made can put it
+                // there before the loader looks.
+                if (!found.cause.empty() || !m_unwritable.contains(found.reached)) {
+                    const std::string problem = posixio::othersCanPlace(posixio::withDotsResolved(place).string(), found);
+                    if (!problem.empty()) return "it looks for " + problem;
+                    m_unwritable.insert(found.reached);
+                }
+                continue;
+            }
+            if (!found.cause.empty())
+                return (need.preload ? "it preloads " : "it loads ") + posixio::withDotsResolved(place).string() + ": " +
+                       found.cause;
+            if (!S_ISREG(found.status.st_mode)) return {};
+            try {
+                if (loaderPassesOver(ElfFile(found.reached))) continue;
+            } catch (const ElfError&) {
+                // The loader fails on it, or cannot open it and looks on.
+                continue;
+            }
+            if (m_seen.insert(found.reached).second) {
+                // The program itself is no library.
+                if (m_seen.size() - 1 > m_maxLibraries)
+                    return "it loads more than " + std::to_string(m_maxLibraries) + " libraries outside the system's folders";
+                next.push_back({place, std::filesystem::path(place).parent_path().string(), chain});
+            }
+            return {};
+        }
+        return {};
+    }
+
+private:
+    std::string m_interpreter;
+    std::size_t m_maxLibraries;
+    // Each file met that the loader takes: the program and its libraries.
+    std::set<std::string> m_seen;
+    // Each folder a search path names that has passed, with the places the
     // loader looks in for it: the subfolders there, then the folder.
-    std::map<std::string, std::vector<std::string>> lookedIn;
+    std::map<std::string, std::vector<std::string>> m_lookedIn;
     // Folders, resolved, that no other user can write: a place missing in
     // one of them cannot be made by another user.
-    std::set<std::string> unwritable;
-    std::string interpreter;
-    std::optional<LoaderSubfolders> subfolders;  // learned at the first folder a run path names
+    std::set<std::string> m_unwritable;
+    std::optional<LoaderSubfolders> m_subfolders;  // learned at the first folder judged
+};
+
+// Why a library the loader of the program (read as search) would load
+// could be another user's, or empty: LD_AUDIT refuses it, before the
+// loader is asked (which would run its libraries); the folders that
+// LD_LIBRARY_PATH names are judged (Libraries::folderProblem), then, from
+// the program on, the folders each object's run path names, and each
+// library it needs (first, for the program, those that LD_PRELOAD names),
+// looked for as the loader looks for it (Libraries::needProblem): in its
+// DT_RUNPATH folders after those of LD_LIBRARY_PATH, else in its DT_RPATH
+// folders and those of the objects that loaded it, nearest first, then in
+// those of LD_LIBRARY_PATH.
+std::string librariesProblem(const std::string& program, const LibrarySearch& programSearch, std::size_t maxLibraries)
+{
+    // Without an interpreter, no loader runs and nothing is loaded.
+    if (programSearch.interpreter.empty()) return {};
+    if (std::string problem = loaderProblem(programSearch.interpreter); !problem.empty()) return problem;
+    const LoaderVariables variables = loaderVariables();
+    if (!variables.audit.empty())
+        return "LD_AUDIT names " + variables.audit.substr(0, 200) +
+               ", libraries that its loader runs and that choose where it looks, which this check cannot follow; "
+               "unset LD_AUDIT";
+    // A relative interpreter the kernel takes from the working folder; the
+    // loader, run, would take its name for a library's.
+    std::error_code error;
+    const std::string interpreter = programSearch.interpreter.starts_with('/')
+                                        ? programSearch.interpreter
+                                        : (std::filesystem::current_path(error) / programSearch.interpreter).string();
+    const std::string origin = std::filesystem::path(program).parent_path().string();
+    Libraries libraries(interpreter, maxLibraries, program);
+    std::string cause;
+    const std::vector<std::string> environmentFolders =
+        variables.libraryPath.empty() ? std::vector<std::string>()
+                                      : listedFolders(variables.libraryPath, ":;", origin, "LD_LIBRARY_PATH names", cause);
+    if (!cause.empty()) return cause;
+    for (const std::string& folder : environmentFolders)
+        if (std::string problem = libraries.folderProblem(folder, "LD_LIBRARY_PATH names"); !problem.empty()) return problem;
+
+    std::deque<Loaded> waiting{{program, origin, {}}};
     for (bool first = true; !waiting.empty(); first = false) {
         const Loaded object = std::move(waiting.front());
         waiting.pop_front();
@@ -138,216 +289,72 @@ std::string librariesProblem(const std::string& program, std::size_t maxLibrarie
         const std::string itsRunPath = first ? "its run path" : "the run path of its library " + shown;
         LibrarySearch search;
         try {
-            search = librarySearch(ElfFile(object.path));
+            search = first ? programSearch : librarySearch(ElfFile(object.path));
         } catch (const ElfError& error) {
             return "what " + it + " loads cannot be read: " + error.what();
         }
-        if (first) {
-            // Without an interpreter, no loader runs and nothing is loaded.
-            if (search.interpreter.empty()) return {};
-            if (std::string problem = loaderProblem(search.interpreter); !problem.empty()) return problem;
-            // A relative one the kernel takes from the working folder; the
-            // loader, run, would take its name for a library's.
-            std::error_code error;
-            interpreter = search.interpreter.starts_with('/')
-                              ? search.interpreter
-                              : (std::filesystem::current_path(error) / search.interpreter).string();
+        std::vector<std::string> folders;
+        for (const std::string& list : search.runPaths) {
+            std::vector<std::string> listed = listedFolders(list, ":", object.origin, itsRunPath + " names", cause);
+            if (!cause.empty()) return cause;
+            folders.insert(folders.end(), listed.begin(), listed.end());
         }
-        std::string cause;
-        const std::vector<std::string> folders = runPathFolders(search.runPaths, object.origin, itsRunPath + " names", cause);
-        if (!cause.empty()) return cause;
-        for (const std::string& folder : folders) {
-            if (lookedIn.contains(folder)) continue;
-            const posixio::PathWalk walked = posixio::walkPath(folder);
-            if (const std::string writers = posixio::othersCanWriteIn(folder, walked); !writers.empty())
-                return itsRunPath + " names " + writers;
-            unwritable.insert(walked.reached);
-            if (!subfolders) subfolders = loaderSubfolders(interpreter);
-            if (!subfolders->cause.empty()) return subfolders->cause;
-            std::vector<std::string> places;
-            for (const std::string& name : subfolders->names) {
-                struct stat status {};
-                if (::lstat((folder + '/' + name.substr(0, name.find('/'))).c_str(), &status) != 0 && errno == ENOENT) continue;
-                const std::string subfolder = folder + '/' + name;
-                const posixio::PathWalk found = posixio::walkPath(subfolder);
-                if (const std::string writers = posixio::othersCanWriteIn(subfolder, found); !writers.empty())
-                    return itsRunPath + " names " + folder + ", in which the loader looks in " + writers;
-                unwritable.insert(found.reached);
-                if (found.whole && S_ISDIR(found.status.st_mode)) places.push_back(subfolder);
-            }
-            places.push_back(folder);
-            lookedIn.emplace(folder, std::move(places));
-        }
-        // What its needs are looked in: its DT_RUNPATH folders, else the
-        // DT_RPATH chain, which the libraries it loads inherit.
+        for (const std::string& folder : folders)
+            if (std::string problem = libraries.folderProblem(folder, itsRunPath + " names"); !problem.empty()) return problem;
+        // What its needs are looked in: LD_LIBRARY_PATH's folders, then its
+        // DT_RUNPATH folders; else the DT_RPATH chain, which the libraries
+        // it loads inherit, then LD_LIBRARY_PATH's.
         const bool ownRunPath = !search.inherited && !search.runPaths.empty();
         std::vector<std::string> chain = ownRunPath ? std::vector<std::string>() : folders;
         chain.insert(chain.end(), object.inherited.begin(), object.inherited.end());
-        const std::vector<std::string>& searched = ownRunPath ? folders : chain;
-        for (const std::string& written : search.needed) {
-            if (written.empty()) continue;
-            // A name with a '/' is a path, which the loader opens as it is
-            // (a relative one from the working folder), as is one with a
-            // '$' once its $ORIGIN is expanded.
-            std::vector<std::string> places;
-            if (written.find_first_of("/$") != std::string::npos)
-                places.push_back(loaderPath(written, object.origin, it + " needs", cause));
-            else
-                for (const std::string& folder : searched)
-                    for (const std::string& place : lookedIn.at(folder)) places.push_back(place + '/' + written);
-            if (!cause.empty()) return cause;
-            for (const std::string& place : places) {
-                const posixio::PathWalk found = posixio::walkPath(place);
-                if (!found.whole) {
-                    // Whoever can write where it would be made can put it
-                    // there before the loader looks.
-                    if (!found.cause.empty() || !unwritable.contains(found.reached)) {
-                        const std::string problem = posixio::othersCanPlace(posixio::withDotsResolved(place).string(), found);
-                        if (!problem.empty()) return "it looks for " + problem;
-                        unwritable.insert(found.reached);
-                    }
-                    continue;
-                }
-                if (!found.cause.empty()) return "it loads " + posixio::withDotsResolved(place).string() + ": " + found.cause;
-                if (!S_ISREG(found.status.st_mode)) break;
-                try {
-                    if (loaderPassesOver(ElfFile(found.reached))) continue;
-                } catch (const ElfError&) {
-                    // The loader fails on it, or cannot open it and looks on.
-                    continue;
-                }
-                if (seen.insert(found.reached).second) {
-                    // The program itself is no library.
-                    if (seen.size() - 1 > maxLibraries)
-                        return "it loads more than " + std::to_string(maxLibraries) +
-                               " libraries from the folders its run paths name";
-                    waiting.push_back({place, std::filesystem::path(place).parent_path().string(), chain});
-                }
-                break;
-            }
-        }
-    }
-    return {};
-}
-
-// The kernel runs a script's interpreter that is a script in turn, and so
-// on, for this many scripts as interpreters; a longer chain fails (ELOOP).
-constexpr int kMaxInterpreterScripts = 4;
-
-// A script's #! line as the kernel reads it: the interpreter's path, and
-// the rest of the line, one argument, without the blanks around it.
-struct ScriptLine {
-    std::string interpreter;
-    std::string argument;
-};
-
-// As much as the kernel reads of a file to tell how to run it.
-std::string fileStart(const std::string& file)
-{
-    char start[256] = {};
-    std::ifstream stream(file, std::ios::binary);
-    stream.read(start, sizeof start);
-    return std::string(start, std::size_t(stream.gcount()));
-}
-
-// The #! line at the start of a file, or none where it is no script.
-std::optional<ScriptLine> scriptLine(std::string_view head)
-{
-    if (!head.starts_with("#!")) return std::nullopt;
-    std::string_view line = head.substr(2, head.find('\n') - 2);
-    line = line.substr(0, line.find('\0'));
-    const std::size_t from = std::min(line.find_first_not_of(" \t"), line.size());
-    const std::size_t end = std::min(line.find_first_of(" \t", from), line.size());
-    std::string_view argument = line.substr(end);
-    argument.remove_prefix(std::min(argument.find_first_not_of(" \t"), argument.size()));
-    argument = argument.substr(0, argument.find_last_not_of(" \t") + 1);
-    return ScriptLine{std::string(line.substr(from, end - from)), std::string(argument)};
-}
-
-// What one check has judged: the bound on the libraries of each file, and
-// the commands env runs, each judged once.
-struct Judging {
-    std::size_t maxLibraries;
-    std::set<std::string> commands;
-};
-
-std::string interpreterProblem(const ScriptLine& line, int links, Judging& judging);
-
-// Why the code of a file that the kernel runs (resolved, a regular
-// executable file that passed the path rule) could be another user's, or
-// empty: a script's interpreter (links: how many #! lines led to the file),
-// a program's interpreter and libraries (librariesProblem). A file that is
-// neither runs nothing.
-std::string codeProblem(const std::string& file, int links, Judging& judging)
-{
-    const std::string head = fileStart(file);
-    if (const std::optional<ScriptLine> line = scriptLine(head)) {
-        if (links > kMaxInterpreterScripts)
-            return "it is a script too, past the " + std::to_string(kMaxInterpreterScripts) +
-                   " scripts as interpreters that the kernel runs";
-        // With no interpreter named, the kernel runs nothing.
-        return line->interpreter.empty() ? std::string() : interpreterProblem(*line, links + 1, judging);
-    }
-    if (!head.starts_with(std::string_view(ELFMAG, SELFMAG))) return {};
-    return librariesProblem(file, judging.maxLibraries);
-}
-
-// Why what env runs, the command a script's #! line gives it, could be
-// another user's code, or empty. A leading '-' env takes for an option and
-// a '=' for a variable's value, which this check does not read: refused.
-// A name with a '/' is the command's path (a relative one from the working
-// folder); any other is looked for as env looks for it (execvp) in the
-// folders PATH names in the environment the trial program is given, this
-// process's own (/bin:/usr/bin without PATH; an empty entry the working
-// folder): each place looked at passes othersCanPlace, one where the file
-// cannot run passed over, until the command, which is judged as a program
-// that is run afresh. Found nowhere, env runs nothing.
-std::string envProblem(const std::string& env, const std::string& command, Judging& judging)
-{
-    const std::string its = "its interpreter " + env;
-    // Without one, env runs the script again by the path it was run by.
-    if (command.empty()) return {};
-    if (command.starts_with('-') || command.find('=') != std::string::npos)
-        return its + " is given " + command.substr(0, 200) + ", which this check cannot read as env does";
-    std::vector<std::string> places;
-    if (command.find('/') != std::string::npos) {
-        places.push_back(command);
-    } else {
-        const char* path = ::getenv("PATH");
-        const std::string list = path ? path : "/bin:/usr/bin";
-        for (std::size_t start = 0; start <= list.size();) {
-            const std::size_t end = std::min(list.find(':', start), list.size());
-            places.push_back(end == start ? command : list.substr(start, end - start) + '/' + command);
+        std::vector<std::string> searched = ownRunPath ? environmentFolders : chain;
+        const std::vector<std::string>& after = ownRunPath ? folders : environmentFolders;
+        searched.insert(searched.end(), after.begin(), after.end());
+        std::vector<Need> needs;
+        // The loader maps what LD_PRELOAD names first, as the program's.
+        for (std::size_t start = 0; first && start < variables.preload.size();) {
+            const std::size_t end = std::min(variables.preload.find_first_of(" :", start), variables.preload.size());
+            if (end > start) needs.push_back({variables.preload.substr(start, end - start), true});
             start = end + 1;
         }
-    }
-    for (const std::string& place : places) {
-        const posixio::PathWalk found = posixio::walkPath(place);
-        if (std::string problem = posixio::othersCanPlace(place, found); !problem.empty()) return its + " looks for " + problem;
-        if (!found.whole || !S_ISREG(found.status.st_mode) || ::access(found.reached.c_str(), X_OK) != 0) continue;
-        if (!judging.commands.insert(found.reached).second) return {};
-        const std::string problem = codeProblem(found.reached, 0, judging);
-        return problem.empty() ? problem : its + " runs " + place + ": " + problem;
+        for (const std::string& name : search.needed)
+            if (!name.empty()) needs.push_back({name});
+        for (const Need& need : needs)
+            if (std::string problem = libraries.needProblem(need, object, searched, chain, it, waiting); !problem.empty())
+                return problem;
     }
     return {};
 }
 
-// Why the interpreter a script's #! line names (links: how many #! lines
-// led to it) could be another user's code, or empty: it passes the path
-// rule (othersCanPlace; a relative path from the working folder, as the
-// kernel takes it), and, where the kernel can run it, codeProblem; where it
-// is env (so named or so resolved), so does what env runs (envProblem).
-std::string interpreterProblem(const ScriptLine& line, int links, Judging& judging)
+// What a refusal of a file that this check cannot read as a program adds:
+// what to name instead.
+constexpr const char* kNameTheProgram = "; name the program itself, not a script or another file that runs it";
+
+// Why the code of the file that the kernel would run (resolved, a regular
+// executable file that passed the path rule) could be another user's, or
+// is not read whole, or empty: only an ELF program of this machine that
+// this process can open is read (a script, a file it cannot read, another
+// format runs what this check does not read); its interpreter and
+// libraries are judged by librariesProblem.
+std::string programProblem(const std::string& file, std::size_t maxLibraries)
 {
-    const std::string its = "its interpreter ";
-    const posixio::PathWalk found = posixio::walkPath(line.interpreter);
-    if (std::string problem = posixio::othersCanPlace(line.interpreter, found); !problem.empty()) return its + problem;
-    if (!found.whole || !S_ISREG(found.status.st_mode) || ::access(found.reached.c_str(), X_OK) != 0) return {};
-    if (std::string problem = codeProblem(found.reached, links, judging); !problem.empty())
-        return its + line.interpreter + ": " + problem;
-    if (std::filesystem::path(line.interpreter).filename() != "env" && std::filesystem::path(found.reached).filename() != "env")
-        return {};
-    return envProblem(line.interpreter, line.argument, judging);
+    const std::string notRead = "it is not an ELF program of this machine that this check can read (";
+    std::optional<ElfFile> elf;
+    try {
+        elf.emplace(file);
+    } catch (const ElfError& error) {
+        return notRead + error.what() + ")" + kNameTheProgram;
+    }
+    if (!elf->isElf64LittleEndian() || loaderPassesOver(*elf)) return notRead + "built for another machine)" + kNameTheProgram;
+    if (const auto type = elf->header().e_type; type != ET_EXEC && type != ET_DYN)
+        return notRead + "ELF type " + std::to_string(type) + ", not a program)" + kNameTheProgram;
+    LibrarySearch search;
+    try {
+        search = librarySearch(*elf);
+    } catch (const ElfError& error) {
+        return std::string("what it loads cannot be read: ") + error.what();
+    }
+    return librariesProblem(file, search, maxLibraries);
 }
 
 }  // namespace
@@ -358,9 +365,7 @@ CheckedProgram checkProgram(const std::filesystem::path& path, std::size_t maxLi
     const posixio::PathWalk found = posixio::walkPath(path.string());
     if (!found.whole || !S_ISREG(found.status.st_mode) || ::access(found.reached.c_str(), X_OK) != 0) return {};
     if (!found.cause.empty()) return {{}, found.cause};
-    // Its interpreters and the libraries they and it load are as much its code.
-    Judging judging{maxLibraries, {found.reached}};
-    if (std::string cause = codeProblem(found.reached, 0, judging); !cause.empty()) return {{}, std::move(cause)};
+    if (std::string cause = programProblem(found.reached, maxLibraries); !cause.empty()) return {{}, std::move(cause)};
     return {found.reached, {}};
 }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frame/module.h"
@@ -20,8 +21,8 @@ struct CheckedProgram {
     std::string cause;
 };
 
-// No program loads more libraries than this from the folders its run paths
-// name.
+// No program loads more libraries than this from outside the system's
+// folders.
 constexpr std::size_t kMaxLibraries = 1024;
 
 // Checks the program at path (absolute), following its symbolic links, by
@@ -30,28 +31,31 @@ constexpr std::size_t kMaxLibraries = 1024;
 // that another user can write (others, a group that is not its owner's
 // private group, the users and groups an access control list names) is
 // sticky; the file is a regular executable file that no other user can
-// write. Its interpreter passes walkPath, or where it is missing cannot be
-// made by another user (othersCanPlace), a relative path from the working
-// folder: a program's PT_INTERP, and a script's #! interpreter, which is
-// then checked as the program is, to as many scripts as interpreters, one
-// for another, as the kernel runs (a longer chain refuses it); where that
-// is env, the command env runs is found as env finds it on PATH, each place
-// looked at judged by othersCanPlace, and checked as a program (a word env
-// reads as an option or a variable refuses it). The libraries it loads
-// are its code too, found as the loader finds them, read from the dynamic
-// segments (librarySearch): the
-// folders each run path names ($ORIGIN the folder of the object that names
-// it, an empty or relative entry from the working folder; any other token
-// refuses it) pass walkPath and no other user can write them, sticky or
-// not, or make one that is missing (othersCanWriteIn), and so do the
+// write. It is run only where this check reads it whole: an ELF program of
+// this machine that this process can open (a script, a file it cannot
+// read, another format is refused, as what they run is not read). Its
+// interpreter (PT_INTERP, the first, as the kernel reads it) passes
+// walkPath, or where it is missing cannot be made by another user
+// (othersCanPlace), a relative path from the working folder. The libraries
+// it loads are its code too, found as the loader finds them in the
+// environment the trial program is given (trialEnvironment), read from the
+// dynamic segments (librarySearch): the folders each run path names
+// ($ORIGIN the folder of the object that names it, an empty or relative
+// entry from the working folder; any other token refuses it), and those of
+// LD_LIBRARY_PATH (its last entry, split at ':' and ';', $ORIGIN the
+// program's folder), pass walkPath and no other user can write them, sticky
+// or not, or make one that is missing (othersCanWriteIn), and so do the
 // subfolders of each that the loader looks in first (loaderSubfolders), a
-// missing one judged where it would be made; each library it or a library
-// it loads needs, looked for in those folders in the loader's order (a name
-// with a '/' by its path), passes the program's own check, the links to it
-// followed, and each place looked at before it that is missing cannot be
-// made by another user; a library found in none of them comes from the
-// system's folders, which are not read; at most maxLibraries of them. A
-// refusal names the entry, who else can write it and what to do.
+// missing one judged where it would be made; each library that LD_PRELOAD
+// names (its last entry, split at ' ' and ':') and each that it or a
+// library it loads needs, looked for in those folders in the loader's
+// order (a name with a '/' by its path), passes the program's own check,
+// the links to it followed, and each place looked at before it that is
+// missing cannot be made by another user; a library found in none of them
+// comes from the system's folders, which are not read; at most
+// maxLibraries of them. LD_AUDIT, whose libraries choose where the loader
+// looks, refuses it. A refusal names the entry, who else can write it and
+// what to do.
 CheckedProgram checkProgram(const std::filesystem::path& path, std::size_t maxLibraries = kMaxLibraries);
 
 // The subfolders that the loader at interpreter looks in, in its order,
@@ -64,6 +68,10 @@ struct LoaderSubfolders {
     std::string cause;
 };
 LoaderSubfolders loaderSubfolders(const std::string& interpreter);
+// The same read from what the loader at interpreter said (LD_DEBUG=libs)
+// when asked to search kAskedFolder (processes/asked_loader.h): its line
+// for that folder, the subfolders it names before the folder itself.
+LoaderSubfolders readLoaderSubfolders(std::string_view said, const std::string& interpreter);
 
 // The trial program for the module (absolute), resolved, or why there is
 // none. Looks at what settings.program names, else what DTMFRAME_TRIAL names,

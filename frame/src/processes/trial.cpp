@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -138,6 +139,9 @@ std::string refusal(const Verdict& verdict, const TrialSettings& settings)
         return damaged + "ended by signal " + std::to_string(verdict.number) + " (" + strsignal(verdict.number) + ")";
     case Verdict::OverCpu:
         return "trying it in a separate process used more than " + shownLimit(cpuLimitOf(settings)) + " of CPU time";
+    case Verdict::OverMemory:
+        return "trying it in a separate process needed more than " + std::to_string(settings.memoryLimitMiB) +
+               " MiB of memory";
     case Verdict::Killed:
         return "trying it in a separate process was killed (signal " + std::to_string(SIGKILL) + ") after it used " +
                shownTenths(verdict.cpuUsed) + " of its " + shownLimit(cpuLimitOf(settings)) + " of CPU time";
@@ -158,8 +162,11 @@ std::string runTrial(const std::string& program, const std::string& module, cons
 
     const std::string parent = std::to_string(::getpid());
     const std::string cpu = std::to_string(cpuLimitOf(settings).count());
+    // As asked, the largest that the trial program reads as none.
+    const std::string memory = std::to_string(std::min<std::uint64_t>(settings.memoryLimitMiB, RLIM_INFINITY >> 20));
     const std::string time = std::to_string(settings.timeLimit.count());
-    ChildProcess trial({program, {program, module, parent, cpu, time}, trialEnvironment(), errorsWriting.get(), answerWriting.get()});
+    ChildProcess trial(
+        {program, {program, module, parent, cpu, memory, time}, trialEnvironment(), errorsWriting.get(), answerWriting.get()});
     if (trial.error() != 0) return cannot + program + ": " + posixio::systemCause(trial.error());
     load_steps::between(load_steps::Step::Started, module);
     answerWriting.reset();

@@ -9,6 +9,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -47,22 +48,23 @@ inline constexpr bool g_processDescriptors = true;
 #endif
 
 // The trial program: dtmframe-trial MODULE PARENT_PID CPU_SECONDS
-// TIME_LIMIT_MS, its answer on descriptor kAnswerDescriptor: kStarted once
-// it runs, then its verdict's line once the process that tried the module
-// has ended and every process that one left is gone.
+// MEMORY_MIB TIME_LIMIT_MS, its answer on descriptor kAnswerDescriptor:
+// kStarted once it runs, then its verdict's line once the process that
+// tried the module has ended and every process that one left is gone.
 inline constexpr int kAnswerDescriptor = 3;
 inline constexpr std::string_view kStarted = "started\n";
 
 // How the trial of a module ended.
 struct Verdict {
     enum Kind {
-        Passed,     // it did everything and ended with status 0
-        Exited,     // it ended with an exit code: number; done: after saying it did everything
-        Signalled,  // it was killed by signal number
-        OverCpu,    // it used up its CPU time
-        Killed,     // killed by SIGKILL after cpuUsed, more than half its CPU time: maybe its CPU limit, maybe another
-        Blocked,    // it did not end within the time limit
-        Failed,     // the trial program could not try it: number is the system error
+        Passed,      // it did everything and ended with status 0
+        Exited,      // it ended with an exit code: number; done: after saying it did everything
+        Signalled,   // it was killed by signal number
+        OverCpu,     // it used up its CPU time
+        OverMemory,  // it said that it needed more memory than its limit
+        Killed,      // killed by SIGKILL after cpuUsed, more than half its CPU time: maybe its CPU limit, maybe another
+        Blocked,     // it did not end within the time limit
+        Failed,      // the trial program could not try it: number is the system error
     };
     Kind kind = Failed;
     int number = 0;
@@ -81,6 +83,13 @@ std::optional<Verdict> readVerdict(std::string_view line);
 // (at least 1 s, at most a second under the hard limit), and SIGKILL a
 // second later (at the hard limit at most).
 rlimit workerCpuLimits(std::chrono::seconds asked);
+
+// The memory limit of the process that tries the module, in bytes, for the
+// limit asked in MiB (TrialSettings::memoryLimitMiB); none (RLIM_INFINITY)
+// for the largest, or where this process's hard limit of address space or
+// of data is lower, which that process then keeps as it inherits it, as a
+// host meets it.
+rlim_t workerMemoryLimit(std::uint64_t askedMiB);
 
 // The verdict on a worker that ended with status (as waitpid gives it)
 // after it used the CPU time used, under the soft limit cpuLimit; done: it

@@ -1,7 +1,7 @@
 // The trial's verdict: the worker's limits, how its end is judged, and the
 // trial program's verdict line: "passed", "exit CODE" or "exit CODE done",
-// "signal NUMBER", "cpu", "killed MILLISECONDS" (the CPU time used),
-// "blocked", "error NUMBER"; each number in decimal digits alone.
+// "signal NUMBER", "cpu", "memory", "killed MILLISECONDS" (the CPU time
+// used), "blocked", "error NUMBER"; each number in decimal digits alone.
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -18,9 +18,9 @@ namespace dtmframe::trial {
 namespace {
 
 constexpr std::pair<Verdict::Kind, std::string_view> kVerdictWords[] = {
-    {Verdict::Passed, "passed"}, {Verdict::Exited, "exit"},     {Verdict::Signalled, "signal"},
-    {Verdict::OverCpu, "cpu"},   {Verdict::Killed, "killed"},   {Verdict::Blocked, "blocked"},
-    {Verdict::Failed, "error"},
+    {Verdict::Passed, "passed"},   {Verdict::Exited, "exit"},       {Verdict::Signalled, "signal"},
+    {Verdict::OverCpu, "cpu"},     {Verdict::OverMemory, "memory"}, {Verdict::Killed, "killed"},
+    {Verdict::Blocked, "blocked"}, {Verdict::Failed, "error"},
 };
 
 bool takesNumber(Verdict::Kind kind)
@@ -85,6 +85,17 @@ rlimit workerCpuLimits(std::chrono::seconds asked)
     const rlim_t wanted = rlim_t(std::max<std::int64_t>(asked.count(), 1));
     const rlim_t soft = std::min(std::clamp(wanted, rlim_t(1), std::max(hard, rlim_t(2)) - 1), hard);
     return {soft, std::min(soft + 1, hard)};
+}
+
+rlim_t workerMemoryLimit(std::uint64_t askedMiB)
+{
+    if (askedMiB >= (RLIM_INFINITY >> 20)) return RLIM_INFINITY;
+    const rlim_t asked = rlim_t(askedMiB) << 20;
+    for (const int resource : {RLIMIT_AS, RLIMIT_DATA}) {
+        rlimit inherited{};
+        if (::getrlimit(resource, &inherited) != 0 || inherited.rlim_max < asked) return RLIM_INFINITY;
+    }
+    return asked;
 }
 
 Verdict endVerdict(int status, std::chrono::microseconds used, std::chrono::seconds cpuLimit, bool done)

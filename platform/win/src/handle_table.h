@@ -12,6 +12,11 @@ namespace winshim {
 template <typename Object>
 class HandleTable {
 public:
+    // Guarded by its own mutex, or by shared.
+    explicit HandleTable(std::mutex* shared = nullptr) : m_mutex(shared ? *shared : m_own) {}
+    HandleTable(const HandleTable&) = delete;
+    HandleTable& operator=(const HandleTable&) = delete;
+
     // Takes the object; its address is the handle.
     Object* add(std::unique_ptr<Object> object) {
         Object* handle = object.get();
@@ -39,8 +44,19 @@ public:
         return true;
     }
 
+    // Runs visit on the object in place; false for an unknown handle.
+    template <typename Visit>
+    bool visit(const void* handle, Visit&& visit) const {
+        const std::lock_guard lock(m_mutex);
+        const auto found = m_objects.find(handle);
+        if (found == m_objects.end()) return false;
+        visit(*found->second);
+        return true;
+    }
+
 private:
-    mutable std::mutex m_mutex;
+    std::mutex m_own;
+    std::mutex& m_mutex;
     std::unordered_map<const void*, std::unique_ptr<Object>> m_objects;
 };
 

@@ -1,11 +1,14 @@
 // The registry calls on top of the store file.
 #include "handle_table.h"
+#include "registry_edit_order.h"
 #include "registry_store.h"
 
 #include "win/registry_store_access.h"
 #include "win/windows.h"
 
+#include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -15,33 +18,44 @@
 #include <vector>
 
 using winshim::registry::Change;
+using winshim::registry::editOrder;
 using winshim::registry::Key;
 using winshim::registry::LockWait;
 using winshim::registry::Path;
 using winshim::registry::Root;
 using winshim::registry::Store;
+using winshim::registry::Unwritten;
 using winshim::registry::Value;
+using winshim::registry::processState;
 
 // An edit that a change keeps until it is written, made again then on the
 // store as it is: one that removes something finds its work done when what
-// it removes is gone already.
+// it removes is gone already. An edit of a value is numbered in this
+// process's order of edits (registry_edit_order.h) as it is made.
 struct Edit {
+    explicit Edit(Change edit, bool removing = false, std::string ofValue = {})
+        : apply(std::move(edit)), removes(removing), value(std::move(ofValue)) {}
+
     Change apply;
     bool removes = false;
+    std::string value;  // valueName() of the value it sets or deletes; empty for a key's edit
+    std::uint64_t number = 0;
 };
 
 // The change of the store that a handle made by RegCreateKeyExA begins, when
 // it made its key or may write through it, and holds until it is closed:
 // the store as read then, without a lock, with the edits made to it since,
 // and those edits, made again on the store under the writers' lock in one
-// write when the handle is closed, once one of them changed something. An
-// edit that failed for want of memory fails the change: nothing of it is
-// written.
+// write when the handle is closed, once one of them changed something (an
+// edit of a value that this process has since written a later edit of left
+// out). An edit call that failed for want of memory fails the change:
+// nothing of it is written.
 struct PendingChange {
     Store view;
     std::vector<Edit> edits;
     bool edited = false;
     LONG failure = ERROR_SUCCESS;
+    Unwritten unwritten;  // its edits are numbered after it
 };
 
 // What the handles opened from one predefined root share: the wait for the
@@ -75,7 +89,8 @@ constinit HKEY__ g_currentUser{Root::CurrentUser, {}, KEY_ALL_ACCESS, nullptr, f
 constexpr std::size_t kMaxKeyNameLength = 255;
 
 winshim::HandleTable<HKEY__>& openKeys() {
-    static winshim::HandleTable<HKEY__> table;
+    // A forked child finds it free.
+    static winshim::HandleTable<HKEY__> table(&winshim::registry::processState());
     return table;
 }
 
@@ -137,37 +152,50 @@ LONG readThrough(const HKEY__& handle, Read&& read) {
 
 // Makes an edit in a change that a handle holds, and keeps it to be made
 // again when the change is written, when it changed something or always
-// is to be made; an edit that fails for want of memory fails the change
-// whole.
+// is to be made.
 LONG editPending(PendingChange& change, Edit edit, bool always = false) {
-    try {
-        bool changed = false;
-        const LONG result = edit.apply(change.view, changed);
-        if (result != ERROR_SUCCESS) return result;
-        change.edited = change.edited || changed;
-        if (changed || always) change.edits.push_back(std::move(edit));
-        return result;
-    } catch (...) {
-        if (change.failure == ERROR_SUCCESS) change.failure = ERROR_NOT_ENOUGH_MEMORY;
-        throw;
+    bool changed = false;
+    const LONG result = edit.apply(change.view, changed);
+    if (result != ERROR_SUCCESS) return result;
+    if (changed || always) {
+        {
+            const std::lock_guard state(processState());
+            edit.number = editOrder().next();
+        }
+        change.edits.push_back(std::move(edit));
     }
+    change.edited = change.edited || changed;
+    return result;
 }
 
-// Writes the edits of a change on the store as it is now, in one change of
-// the store: the first edit that cannot be made fails it whole.
-LONG writePending(std::vector<Edit> edits, LockWait& wait) {
+// Writes edits on the store as it is now, in one change of the store: the
+// first edit that cannot be made fails it whole, but one made again that
+// removes what is gone already finds its work done. An edit of a value of
+// which this process has written a later edit is left out.
+LONG writeEdits(const std::vector<Edit>& edits, LockWait* wait, bool again) {
+    const std::function<void()> written = [&] {
+        const std::lock_guard state(processState());
+        for (const Edit& edit : edits) {
+            if (!edit.value.empty()) editOrder().written(edit.value, edit.number);
+        }
+    };
     return winshim::registry::updateStore(
         [&](Store& store, bool& changed) -> LONG {
             for (const Edit& edit : edits) {
+                if (!edit.value.empty()) {
+                    const std::lock_guard state(processState());
+                    if (editOrder().superseded(edit.value, edit.number)) continue;
+                    editOrder().reserve(edit.value);
+                }
                 bool edited = false;
                 const LONG result = edit.apply(store, edited);
                 const bool gone = result == ERROR_FILE_NOT_FOUND || result == ERROR_KEY_DELETED;
-                if (result != ERROR_SUCCESS && !(edit.removes && gone)) return result;
+                if (result != ERROR_SUCCESS && !(again && edit.removes && gone)) return result;
                 changed = changed || edited;
             }
             return ERROR_SUCCESS;
         },
-        &wait);
+        wait, &written);
 }
 
 // Applies edit through a handle: to the change its connection holds, or
@@ -175,20 +203,35 @@ LONG writePending(std::vector<Edit> edits, LockWait& wait) {
 // on the store as it is first: one that fails or changes nothing does not
 // touch the store file. The edit holds what it needs by value: a change may
 // keep it.
-LONG editThrough(const HKEY__& handle, Change edit, bool removes = false) {
+LONG editThrough(const HKEY__& handle, Edit edit) {
     if (handle.connection) {
         const std::lock_guard lock(handle.connection->mutex);
-        if (PendingChange* change = handle.connection->change.get()) {
-            return editPending(*change, Edit{std::move(edit), removes});
-        }
+        if (PendingChange* change = handle.connection->change.get()) return editPending(*change, std::move(edit));
     }
-    if (removes) {
+    if (edit.removes) {
         Store store;  // freed before the change reads the store again
         if (const LONG result = winshim::registry::readStore(store); result != ERROR_SUCCESS) return result;
         bool changed = false;
-        if (const LONG result = edit(store, changed); result != ERROR_SUCCESS || !changed) return result;
+        if (const LONG result = edit.apply(store, changed); result != ERROR_SUCCESS || !changed) return result;
     }
-    return winshim::registry::updateStore(edit, handle.connection ? &handle.connection->wait : nullptr);
+    const Unwritten unwritten;
+    edit.number = unwritten.number();
+    std::vector<Edit> edits;
+    edits.push_back(std::move(edit));
+    return writeEdits(edits, handle.connection ? &handle.connection->wait : nullptr, false);
+}
+
+// Fails the change that the connection of key holds, if any: an edit call
+// through it ran out of memory.
+void failHeldChange(HKEY key) noexcept {
+    if (!key || isPredefined(key)) return;
+    std::shared_ptr<Connection> connection;
+    openKeys().visit(key, [&](const HKEY__& handle) { connection = handle.connection; });
+    if (!connection) return;
+    const std::lock_guard lock(connection->mutex);
+    if (connection->change && connection->change->failure == ERROR_SUCCESS) {
+        connection->change->failure = ERROR_NOT_ENOUGH_MEMORY;
+    }
 }
 
 // The key of a handle opened for reading values, as the handle sees it.
@@ -238,6 +281,20 @@ LONG guarded(Call&& call) noexcept {
     }
 }
 
+// An edit call through key: one that runs out of memory, wherever it does,
+// fails the change that the key's connection holds whole.
+template <typename Call>
+LONG editing(HKEY key, Call&& call) noexcept {
+    return guarded([&]() -> LONG {
+        try {
+            return call();
+        } catch (const std::bad_alloc&) {
+            failHeldChange(key);
+            throw;
+        }
+    });
+}
+
 }  // namespace
 
 HKEY const HKEY_LOCAL_MACHINE = &g_localMachine;
@@ -256,7 +313,7 @@ LONG RegConnectRegistryA(const char* machineName, HKEY key, PHKEY result) {
 
 LONG RegCreateKeyExA(HKEY key, const char* subKey, DWORD reserved, char* keyClass, DWORD options,
                      REGSAM access, SECURITY_ATTRIBUTES* security, PHKEY result, DWORD* disposition) {
-    return guarded([&]() -> LONG {
+    return editing(key, [&]() -> LONG {
         if (!result || !subKey) return ERROR_INVALID_PARAMETER;
         *result = nullptr;
         HKEY__ parent;
@@ -290,12 +347,7 @@ LONG RegCreateKeyExA(HKEY key, const char* subKey, DWORD reserved, char* keyClas
                 return ERROR_SUCCESS;
             }}, true);
         }
-        try {
-            *result = newHandle(parent, std::move(path), access, connection, holds);
-        } catch (...) {
-            if (!began) change->failure = ERROR_NOT_ENOUGH_MEMORY;
-            throw;
-        }
+        *result = newHandle(parent, std::move(path), access, connection, holds);
         if (holds) connection->change = std::move(began);
         if (disposition) *disposition = outcome;
         return ERROR_SUCCESS;
@@ -320,38 +372,42 @@ LONG RegOpenKeyExA(HKEY key, const char* subKey, DWORD options, REGSAM access, P
 
 LONG RegSetValueExA(HKEY key, const char* valueName, DWORD reserved, DWORD type, const BYTE* data,
                     DWORD size) {
-    return guarded([&]() -> LONG {
+    return editing(key, [&]() -> LONG {
         HKEY__ handle;
         if (const LONG status = resolve(key, handle); status != ERROR_SUCCESS) return status;
         if (!(handle.access & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
         if (!data && size != 0) return ERROR_INVALID_PARAMETER;
         std::string name = valueName ? valueName : "";
         std::string bytes(reinterpret_cast<const char*>(data), data ? size : 0);
-        return editThrough(handle, [root = handle.root, path = handle.path, name = std::move(name), type,
-                                    bytes = std::move(bytes)](Store& store, bool& changed) -> LONG {
-            Key* target = store.find(root, path);
-            if (!target) return ERROR_KEY_DELETED;
-            target->setValue(name, type, bytes);
-            changed = true;
-            return ERROR_SUCCESS;
-        });
+        std::string value = winshim::registry::valueName(handle.root, handle.path, name);
+        return editThrough(handle, Edit{[root = handle.root, path = handle.path, name = std::move(name), type,
+                                         bytes = std::move(bytes)](Store& store, bool& changed) -> LONG {
+                                            Key* target = store.find(root, path);
+                                            if (!target) return ERROR_KEY_DELETED;
+                                            target->setValue(name, type, bytes);
+                                            changed = true;
+                                            return ERROR_SUCCESS;
+                                        },
+                                        false, std::move(value)});
     });
 }
 
 LONG RegDeleteValueA(HKEY key, const char* valueName) {
-    return guarded([&]() -> LONG {
+    return editing(key, [&]() -> LONG {
         HKEY__ handle;
         if (const LONG status = resolve(key, handle); status != ERROR_SUCCESS) return status;
         if (!(handle.access & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
         std::string name = valueName ? valueName : "";
-        return editThrough(handle, [root = handle.root, path = handle.path, name = std::move(name)](
-                                       Store& store, bool& changed) -> LONG {
-            Key* target = store.find(root, path);
-            if (!target) return ERROR_KEY_DELETED;
-            if (!target->removeValue(name)) return ERROR_FILE_NOT_FOUND;
-            changed = true;
-            return ERROR_SUCCESS;
-        }, true);
+        std::string value = winshim::registry::valueName(handle.root, handle.path, name);
+        return editThrough(handle, Edit{[root = handle.root, path = handle.path, name = std::move(name)](
+                                            Store& store, bool& changed) -> LONG {
+                                            Key* target = store.find(root, path);
+                                            if (!target) return ERROR_KEY_DELETED;
+                                            if (!target->removeValue(name)) return ERROR_FILE_NOT_FOUND;
+                                            changed = true;
+                                            return ERROR_SUCCESS;
+                                        },
+                                        true, std::move(value)});
     });
 }
 
@@ -383,13 +439,13 @@ LONG RegEnumValueA(HKEY key, DWORD index, char* valueName, DWORD* valueNameSize,
 }
 
 LONG RegDeleteKeyA(HKEY key, const char* subKey) {
-    return guarded([&]() -> LONG {
+    return editing(key, [&]() -> LONG {
         if (!subKey || !*subKey) return ERROR_INVALID_PARAMETER;
         HKEY__ parent;
         Path path;
         if (const LONG status = locateSubKey(key, subKey, parent, path); status != ERROR_SUCCESS) return status;
-        return editThrough(parent, [root = parent.root, parentPath = parent.path, path = std::move(path)](
-                                       Store& store, bool& changed) -> LONG {
+        return editThrough(parent, Edit{[root = parent.root, parentPath = parent.path, path = std::move(path)](
+                                            Store& store, bool& changed) -> LONG {
             if (!store.find(root, parentPath)) return ERROR_KEY_DELETED;
             const Path abovePath(path.begin(), path.end() - 1);
             Key* above = store.find(root, abovePath);
@@ -401,7 +457,7 @@ LONG RegDeleteKeyA(HKEY key, const char* subKey) {
             }
             changed = above->removeSubkey(path.back());
             return ERROR_SUCCESS;
-        }, true);
+        }, true});
     });
 }
 
@@ -419,9 +475,10 @@ LONG RegCloseKey(HKEY key) {
         if (!change) return ERROR_SUCCESS;
         if (change->failure != ERROR_SUCCESS) return change->failure;
         if (!change->edited) return ERROR_SUCCESS;
-        std::vector<Edit> edits = std::move(change->edits);
+        const std::vector<Edit> edits = std::move(change->edits);
+        const Unwritten unwritten(std::move(change->unwritten));  // until its edits are checked and written
         change.reset();  // the store it read, before the store is read again
-        return writePending(std::move(edits), handle->connection->wait);
+        return writeEdits(edits, &handle->connection->wait, true);
     });
 }
 

@@ -78,17 +78,19 @@ LONG StoreChange::write(bool trial, std::string& cause) {
     return replaceFile(m_path, text, m_mode, trial, cause);
 }
 
-LONG StoreChange::commit() {
+LONG StoreChange::commit(const std::function<void()>* written) {
     std::string cause;
     LONG result = ERROR_SUCCESS;
-    if (m_edited && m_lock.held()) result = reported(write(false, cause), cause);
+    // A child forked while its parent made this change holds no lock to write it.
+    if (m_edited) result = m_lock.held() ? reported(write(false, cause), cause) : ERROR_LOCK_VIOLATION;
+    if (result == ERROR_SUCCESS && written && *written) (*written)();
     m_store = Store{};
     m_lock.release();
     m_edited = false;
     return result;
 }
 
-LONG updateStore(const Change& change, LockWait* wait) {
+LONG updateStore(const Change& change, LockWait* wait, const std::function<void()>* written) {
     StoreChange open;
     if (const LONG result = open.open(wait); result != ERROR_SUCCESS) return result;
     bool changed = false;
@@ -97,7 +99,7 @@ LONG updateStore(const Change& change, LockWait* wait) {
         return result;
     }
     if (changed) open.edited();
-    return open.commit();
+    return open.commit(written);
 }
 
 std::string writeProblem() {

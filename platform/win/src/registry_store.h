@@ -44,9 +44,9 @@ public:
     Store& store() { return m_store; }
     // Marks the store as edited.
     void edited() { m_edited = true; }
-    // Writes the store when it was edited, and lets the lock go: the
-    // write's failure, or ERROR_SUCCESS.
-    LONG commit();
+    // Writes the store when it was edited, calls written (when given) once
+    // it is, and lets the lock go: the write's failure, or ERROR_SUCCESS.
+    LONG commit(const std::function<void()>* written = nullptr);
 
 private:
     friend std::string writeProblem();
@@ -62,9 +62,11 @@ private:
     bool m_edited = false;
 };
 
-// One change that change edits: its answer, or the first failure on the way.
+// One change that change edits: its answer, or the first failure on the
+// way; written, when given, is called once it is written (or changed
+// nothing), before the lock is let go.
 using Change = std::function<LONG(Store& store, bool& changed)>;
-LONG updateStore(const Change& change, LockWait* wait = nullptr);
+LONG updateStore(const Change& change, LockWait* wait = nullptr, const std::function<void()>* written = nullptr);
 
 // Hands a failure to the program's collector (win/registry_store_access.h),
 // when the program has one; the cause given as a text takes no memory.

@@ -5,8 +5,11 @@
 #include "posix/file_descriptor.h"
 #include "win/windows.h"
 
+#include <sys/types.h>
+
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <mutex>
 #include <string>
 
@@ -28,11 +31,25 @@ private:
     std::atomic<bool> m_ranOut{false};
 };
 
+// What the registry's calls of this process share in memory (their key
+// handles, the order of their edits, the writers' lock's descriptor): held
+// only while that changes, never across a wait. A fork waits for it, and a
+// forked child finds it free and what it guards whole.
+std::mutex& processState();
+
 // The writers' lock, held while a change of the store is made, from reading
 // the store to replacing it: an advisory lock on a file beside the store,
 // for the writes of other processes, taken after this process's own writes
 // have let go, one at a time, so that no write waits on a lock that this
-// process holds. Released when it is destroyed.
+// process holds. It is a flock lock, as every copy of the stand-ins before
+// took: the program's copy and a module's exclude each other by it, in one
+// process too (a process's record locks would not, and any close of the
+// file by either copy would let them go). Such a lock belongs to the open
+// file, which a forked child shares, so a child keeps none of it: its copy
+// of the descriptor is closed as it starts (with fork's handlers), and the
+// lock is unlocked before it is closed (so that a copy made otherwise holds
+// nothing once the write is done); the order of the parent's writes does
+// not hold the child's up. Released when it is destroyed.
 class WritersLock {
 public:
     WritersLock() = default;
@@ -44,12 +61,13 @@ public:
     // a lock held longer is a failure that says so, and one that shared,
     // when given, keeps.
     LONG take(const std::string& path, std::chrono::milliseconds wait, LockWait* shared, std::string& cause);
-    bool held() const { return m_file.valid(); }
-    void release();
+    // Held by this process (a child forked meanwhile holds nothing).
+    bool held() const;
+    void release() noexcept;
 
 private:
-    std::unique_lock<std::timed_mutex> m_thisProcess;  // declared first: let go of last
     posixio::FileDescriptor m_file;
+    pid_t m_process = 0;  // the process that took it
 };
 
 }  // namespace winshim::registry

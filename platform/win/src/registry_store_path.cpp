@@ -120,14 +120,25 @@ LONG checkFolder(const std::string& path, std::string& cause, bool made) {
 LONG checkStoreFile(const std::string& path, std::string& cause) {
     struct stat status {};
     if (::lstat(path.c_str(), &status) != 0) return ERROR_SUCCESS;
-    const posixio::PathWalk walk = posixio::walkPath(path);
-    if (walk.cause.empty()) return ERROR_SUCCESS;
-    cause = path + ": " + kOthersCanChange + walk.cause;
-    return ERROR_ACCESS_DENIED;
+    if (const posixio::PathWalk walk = posixio::walkPath(path); !walk.cause.empty()) {
+        cause = path + ": " + kOthersCanChange + walk.cause;
+        return ERROR_ACCESS_DENIED;
+    }
+    // Looked at where a link leads, without opening it (a FIFO would wait).
+    if (::stat(path.c_str(), &status) != 0) return ERROR_SUCCESS;
+    if (const std::string problem = posixio::typeProblem(status.st_mode); !problem.empty()) {
+        cause = path + ": " + problem;
+        return ERROR_BADDB;
+    }
+    return ERROR_SUCCESS;
 }
 
 LONG trustedStorePath(std::string& path, std::string& cause) {
     if (const LONG result = storePath(path); result != ERROR_SUCCESS) return result;
+    if (const std::string name = baseNameOf(path); name.empty() || name == "." || name == "..") {
+        cause = path + ": names a folder, not a store file";
+        return ERROR_BADDB;
+    }
     if (const LONG result = checkFolder(path, cause); result != ERROR_SUCCESS) return result;
     return checkStoreFile(path, cause);
 }

@@ -43,12 +43,14 @@ LONG checkFolder(const std::string& path, std::string& cause, bool made = false)
 // The store names the module a host loads, so a store file that another
 // user owns or can write is neither believed nor written, by the same rule:
 // the path here, the file read again as it is open (loadStore), each cause
-// after the store's path and this.
+// after the store's path and this. What is there and is no regular file (a
+// folder, a FIFO) is refused too, before anything is made for a write.
 constexpr const char* kOthersCanChange = "another user can change the store: ";
 LONG checkStoreFile(const std::string& path, std::string& cause);
 
 // Where a store is read and written: its path, with its folder and its file
-// judged.
+// judged; a path that names a folder by its form (ending in '/', "." or
+// "..") is refused before anything is made.
 LONG trustedStorePath(std::string& path, std::string& cause);
 
 }  // namespace winshim::registry
