@@ -162,10 +162,7 @@ std::string inNamespace(const std::function<std::string()>& work)
         _exit(first > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : 1);
     }
     close(said[1]);
-    std::string answer;
-    char buffer[512];
-    for (ssize_t got; (got = read(said[0], buffer, sizeof buffer)) > 0;) answer.append(buffer, std::size_t(got));
-    close(said[0]);
+    std::string answer = frame_test::readToEnd(said[0]);
     int status = 0;
     while (outer > 0 && waitpid(outer, &status, 0) < 0 && errno == EINTR) {
     }

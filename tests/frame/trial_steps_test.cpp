@@ -62,14 +62,7 @@ std::string inChild(const std::function<std::string(int pipe)>& work)
         ::_exit(written ? 0 : 1);
     }
     ::close(ends[1]);
-    std::string said;
-    char buffer[512];
-    for (ssize_t got; (got = ::read(ends[0], buffer, sizeof buffer)) != 0;) {
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) break;
-        said.append(buffer, std::size_t(got));
-    }
-    ::close(ends[0]);
+    const std::string said = frame_test::readToEnd(ends[0]);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }

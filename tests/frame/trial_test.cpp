@@ -529,10 +529,7 @@ TEST(TrialLoad, TheTrialProgramAndItsGroupAreSignalledThroughItsDescriptor)
                     _exit(write(said[1], message.data(), message.size()) == ssize_t(message.size()) ? 0 : 1);
                 }
                 close(said[1]);
-                std::string message;
-                char buffer[512];
-                for (ssize_t got; (got = read(said[0], buffer, sizeof buffer)) > 0;) message.append(buffer, std::size_t(got));
-                close(said[0]);
+                const std::string message = frame_test::readToEnd(said[0]);
                 int status = 0;
                 ASSERT_EQ(waitpid(child, &status, 0), child);
                 EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
