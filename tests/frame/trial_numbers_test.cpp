@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/mount.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -25,6 +26,7 @@
 #include "frame_test_support.h"
 #include "load_support.h"
 #include "processes/trial.h"
+#include "processes/trial_descendants.h"
 #include "signal_filters.h"
 
 namespace trial_numbers {
@@ -34,10 +36,11 @@ using frame_test::loadError;
 using frame_test::UntriedCopy;
 
 // A host thread that reaps every child the moment it ends (waitid with
-// options) and at once starts a process in a session of its own with the
-// number just freed, if the system gives it that number (ns_last_pid); it
-// counts those that were given it, and those of them that were killed by a
-// signal before it was stopped.
+// options) and at once starts a process in a group of its own with the
+// number just freed, if the system gives it that number (ns_last_pid), and
+// another process in that group; it counts the processes given a number,
+// and those of them or of their groups that ended (were signalled) before
+// it was stopped.
 class NumberTaker {
 public:
     explicit NumberTaker(int options) : m_options(options), m_thread([this] { run(); }) {}
@@ -80,10 +83,10 @@ private:
                 continue;
             }
             if (m_takers.erase(info.si_pid)) {
-                if (info.si_code == CLD_KILLED) ++m_signalled;
+                ++m_signalled;
                 continue;
             }
-            if (m_unplaced.erase(info.si_pid)) continue;
+            if (m_ignored.erase(info.si_pid)) continue;
             if (!m_stop) take(info.si_pid);
             std::lock_guard lock(m_mutex);
             m_taken.insert(info.si_pid);
@@ -94,35 +97,34 @@ private:
     void take(pid_t number)
     {
         std::ofstream(kLastPid) << number - 1 << std::flush;
-        int ready[2];
-        if (pipe2(ready, O_CLOEXEC) != 0) return;
+        // The process and its group's other member, placed in the group
+        // from here, before either runs.
         const pid_t taker = fork();
         if (taker == 0) {
-            setsid();
-            char said = 0;
-            std::ignore = write(ready[1], &said, 1);
             syscall(SYS_close_range, 0, ~0U, 0);
             for (;;) pause();
         }
-        close(ready[1]);
-        char said = 0;
-        std::ignore = read(ready[0], &said, 1);
-        close(ready[0]);
-        if (taker == number) {
-            m_takers.insert(taker);
-            ++m_placed;
-        } else if (taker > 0) {
-            m_unplaced.insert(taker);
-            kill(taker, SIGKILL);
+        if (taker <= 0) return;
+        setpgid(taker, taker);
+        const pid_t member = fork();
+        if (member == 0) {
+            syscall(SYS_close_range, 0, ~0U, 0);
+            for (;;) pause();
         }
+        if (member > 0) setpgid(member, taker);
+        std::set<pid_t>& kept = taker == number ? m_takers : m_ignored;
+        kept.insert(taker);
+        if (member > 0) kept.insert(member);
+        if (taker == number) ++m_placed;
+        else kill(-taker, SIGKILL);
     }
 
     static constexpr const char* kLastPid = "/proc/sys/kernel/ns_last_pid";
     const int m_options;
     std::atomic<bool> m_stop{false};
-    std::set<pid_t> m_takers, m_unplaced;
-    int m_placed = 0;
-    int m_signalled = 0;
+    std::set<pid_t> m_takers, m_ignored;
+    std::atomic<int> m_placed{0};
+    std::atomic<int> m_signalled{0};
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::set<pid_t> m_taken;
@@ -130,6 +132,31 @@ private:
 };
 
 NumberTaker* g_taker = nullptr;
+
+// A process that sleeps in the process group given (0: one of its own).
+pid_t sleeperIn(pid_t group)
+{
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setpgroup(&attributes, group);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    std::string program = "/bin/sleep", time = "1000";
+    char* argv[] = {program.data(), time.data(), nullptr};
+    pid_t pid = -1;
+    if (posix_spawn(&pid, program.c_str(), nullptr, &attributes, argv, environ) != 0) pid = -1;
+    posix_spawnattr_destroy(&attributes);
+    return pid;
+}
+
+// "running", "killed" or "ended" as pid, a child of this process, is now;
+// one that ended is reaped.
+std::string stateOf(pid_t pid)
+{
+    siginfo_t info{};
+    if (waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG) != 0) return "gone";
+    if (info.si_pid == 0) return "running";
+    return info.si_code == CLD_KILLED ? "killed" : "ended";
+}
 
 // Before the frame opens the descriptor of a trial program it spawned, the
 // program is killed and its number handed on.
@@ -175,8 +202,9 @@ std::string inNamespace(const std::function<std::string()>& work)
 // As root, in a process namespace of its own, the kernel refusing the flag
 // that signals a group through a descriptor (a filter, as before Linux 6.9),
 // a host thread reaps every child the moment it ends and starts a process
-// in a session of its own with the number just freed: over ten loads of a
-// sound module, none of those processes is signalled, whether the host
+// in a group of its own with the number just freed, and another in that
+// group: over ten loads of a sound module, none of those processes is
+// signalled, whether the host
 // reaps with __WALL as well, and whether the trial program is spawned and
 // its descriptor opened after, also where it is reaped and its number
 // handed on before that (the module is refused then: its trial program is
@@ -236,4 +264,43 @@ TEST(TrialNumbers, ANumberTheHostReapedAndHandedOnIsNeverSignalled)
         // a busy machine.
         EXPECT_EQ(c.handedOnBefore ? gone + loaded : loaded, kLoads) << c.what << ": " << said;
     }
+}
+
+// As root, in a process namespace of its own: a group killed a process at a
+// time (where the kernel signals no group through a descriptor) loses each
+// process but its leader while the leader is unreaped, and the leader is
+// left to the caller; once the leader is reaped and its number given to a
+// process in a group of its own with another process in it, neither is
+// signalled.
+TEST(TrialNumbers, AGroupIsKilledAProcessAtATimeOnlyWhileItsLeaderIsUnreaped)
+{
+    if (geteuid() != 0) GTEST_SKIP() << "a process namespace of its own and its ns_last_pid need root";
+    using namespace trial_numbers;
+    const std::string said = inNamespace([] {
+        const pid_t leader = sleeperIn(0);
+        const pid_t member = sleeperIn(leader);
+        const int descriptor = int(syscall(SYS_pidfd_open, leader, 0));
+        if (leader <= 0 || member <= 0 || descriptor < 0) return std::string("not run: no processes");
+        std::string states;
+        dtmframe::trial::killGroupThroughDescriptors(descriptor, leader);
+        // A kill takes a moment to end its process.
+        std::string memberState = "running";
+        for (int look = 0; look < 100'000 && memberState == "running"; ++look) {
+            memberState = stateOf(member);
+            sched_yield();
+        }
+        states += "leader " + stateOf(leader) + ", member " + memberState;
+        // The leader reaped, its number goes to another's group.
+        kill(leader, SIGKILL);
+        waitpid(leader, nullptr, 0);
+        std::ofstream("/proc/sys/kernel/ns_last_pid") << leader - 1 << std::flush;
+        const pid_t taker = sleeperIn(0);
+        const pid_t other = sleeperIn(taker);
+        if (taker != leader) return std::string("not run: the number went to another process");
+        dtmframe::trial::killGroupThroughDescriptors(descriptor, leader);
+        states += "; then the number's process " + stateOf(taker) + ", its group's other " + stateOf(other);
+        kill(-taker, SIGKILL);
+        return states;
+    });
+    EXPECT_EQ(said, "leader running, member killed; then the number's process running, its group's other running");
 }
