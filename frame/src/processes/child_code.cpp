@@ -155,6 +155,7 @@ int startProgram(void* program)
 int startReaper(void* argument)
 {
     Reaper& reaper = *static_cast<Reaper*>(argument);
+    reaper.shared = true;
     sys(SYS_setpgid, 0, 0);
     resetSignals();
     // SIGCHLD blocked, to wait for a child's end within the bound.
@@ -193,16 +194,14 @@ int startReaper(void* argument)
             break;
         }
         const std::int64_t left = reaper.stopAt - monotonicNow();
-        if (left <= 0) {
-            reaper.stopped = true;
-            break;
-        }
+        if (left <= 0) break;
         const std::int64_t wait = descriptor < 0 && left > kLookEvery ? kLookEvery : left;
         const timespec time{time_t(wait / 1'000'000'000), long(wait % 1'000'000'000)};
         waits[1].fd = reading;
         if (sys(SYS_ppoll, waits, 2, &time, nullptr, 0) > 0 && waits[1].revents != 0) readNow(reaper, reading);
     }
-    // Its own child until it reaps it: its number is its own.
+    // Ended through its descriptor, else by its number, which is its own:
+    // it is this one's child until this one reaps it.
     if (!reaper.ended) descriptor >= 0 ? sys(SYS_pidfd_send_signal, descriptor, SIGKILL, nullptr, 0) : sys(SYS_kill, pid, SIGKILL);
     reaper.left = endDescendants(reaper.endBy);
     end(0);

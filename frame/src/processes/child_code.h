@@ -39,7 +39,7 @@ struct Program {
 int startProgram(void* program);
 
 // The reaper: a child subreaper in a process group of its own that runs a
-// program as its child (in that group, ended with it), reads what the
+// program as its child in that group, reads what the
 // program writes on the pipe whose reading end is given until the program
 // has ended, stopAt has come or output is full, then kills the program,
 // kills and reaps every process left below it (a process whose parent ends
@@ -55,12 +55,13 @@ struct Reaper {
     char* stack;           // where the program's child starts, before it runs the program
     std::size_t stackSize;
 
-    // The reaper's answers.
+    // The reaper's answers; shared: it ran on this memory (valgrind runs a
+    // child that would share it on a copy).
+    bool shared = false;
     std::size_t said = 0;
-    bool ended = false;    // the program ended by itself, as follows
+    bool ended = false;    // the program ended by itself, as follows; else it was ended
     bool exited = false;   // else killed by a signal
     int number = 0;        // exit code or signal
-    bool stopped = false;  // stopAt came first
     int left = -1;         // 0: nothing left; ETIMEDOUT: not by endBy; ENOENT: no /proc to find it in; -1: not done
 };
 

@@ -302,9 +302,16 @@ bool ChildProcess::waitForEnd(Clock::time_point deadline)
 void ChildProcess::reap()
 {
     if (m_ended || !watched()) return;
-    killGroup(m_descriptor, m_pid);
+    endGroup();
     reapEnded(m_descriptor, m_pid, WNOHANG);
     m_ended = true;
+}
+
+void ChildProcess::endGroup()
+{
+    if (m_ended || m_groupEnded || !watched()) return;
+    killGroup(m_descriptor, m_pid);
+    m_groupEnded = true;
 }
 
 void ChildProcess::end(Clock::time_point deadline)
@@ -313,7 +320,7 @@ void ChildProcess::end(Clock::time_point deadline)
         m_ended = true;
         return;
     }
-    killGroup(m_descriptor, m_pid);
+    endGroup();
     if (m_descriptor.valid()) ::syscall(SYS_pidfd_send_signal, m_descriptor.get(), SIGKILL, nullptr, 0);
     if (waitForEnd(deadline) && look().state == ProcessEnd::Ended) reap();
     m_ended = true;
@@ -346,10 +353,13 @@ std::optional<ReapedRun> runReaped(const SpawnRequest& request, int reading, std
         return run;
     }
     // It has ended: what is left of its group, where the program ran (none
-    // where it did all it does), is killed, and it is reaped.
+    // where it did all it does), is killed, and it is reaped. One that ran
+    // on a copy of this memory (valgrind's) said nothing here: the program
+    // is started directly then.
     const posixio::FileDescriptor descriptor(started);
     killGroup(descriptor, pid);
     reapEnded(descriptor, pid, 0);
+    if (!reaper.shared) return std::nullopt;
     run.error = reaper.program.failure;
     run.said = reaper.said;
     if (reaper.ended) run.end = {ProcessEnd::Ended, reaper.exited, reaper.number};

@@ -95,6 +95,8 @@ public:
     bool waitForEnd(std::chrono::steady_clock::time_point deadline);
     // Its group killed and it reaped, once it has ended.
     void reap();
+    // Its group killed, it with them.
+    void endGroup();
     // Its group and it killed, waited for until the deadline and reaped if
     // it has ended by then; else left to whoever reaps this process's
     // children.
@@ -108,6 +110,7 @@ private:
     int m_error = 0;
     posixio::FileDescriptor m_descriptor;  // the process descriptor, readable once it has ended
     bool m_endUsable = true;
+    bool m_groupEnded = false;
     bool m_ended = false;  // reaped here, or ended as far as it can be
 };
 

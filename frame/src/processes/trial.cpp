@@ -208,9 +208,16 @@ std::string runTrial(const std::string& program, const std::string& module, cons
     const std::string noVerdict = "cannot try it: the trial program " + program + " answered no single verdict";
     if (said.size() > kLongestAnswer) return noVerdict;
     // Its group and it are ended now: where it waits, while their numbers
-    // are still theirs.
-    if (end.state == ProcessEnd::Ended) trial.reap();
-    else trial.end(Clock::now() + ChildProcess::kKilledEnd);
+    // are still theirs. Then it is let go, as where no signal reaches it
+    // (valgrind's) it ends once no one reads its answer.
+    if (end.state == ProcessEnd::Ended) {
+        trial.reap();
+    } else {
+        trial.endGroup();
+        answer.reset();
+        errors.reset();
+        trial.end(Clock::now() + ChildProcess::kKilledEnd);
+    }
     const bool started = startedNow();
     // Its verdict counts where it waited once it had answered, ended well,
     // or was reaped elsewhere, and its answer is its start and one verdict.
