@@ -33,8 +33,8 @@ constexpr int kSpecialItemCodes[] = {0, 1, 2};
 // parameters it keeps once per entry (the 31-point table value, and the
 // level and volume of the level table).
 constexpr const char* kTableSelector = "trans1_tab_entry";
-const std::vector<std::string> kTableCommands = {"read_trans1_tab_x_y_value", "read_trans1_lin_table_x",
-                                                 "read_trans1_lin_table_y"};
+constexpr const char* kTableCommands[] = {"read_trans1_tab_x_y_value", "read_trans1_lin_table_x",
+                                          "read_trans1_lin_table_y"};
 
 // Where a device-type manager of this family registers, under HKEY_LOCAL_MACHINE;
 // the device name is the last component.
@@ -445,7 +445,7 @@ Json runCommand(Session& session, const RunRequest& request)
     }
     Frame& frame = session.frame();
     frame.setContext(context);
-    frame.keepDeviceTable(kTableSelector, kTableCommands);
+    frame.keepDeviceTable(kTableSelector, {std::begin(kTableCommands), std::end(kTableCommands)});
     for (const std::string& text : request.failingCommands) {
         const auto [name, call] = callOf("--fail", text);
         if (name.empty()) throw UsageError("--fail '" + text + "': the command name is empty");

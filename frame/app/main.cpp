@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string_view>
 
-#include <CLI/CLI.hpp>
+#include "cli.h"
 
 #include "commands.h"
 #include "errors.h"

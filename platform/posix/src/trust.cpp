@@ -108,7 +108,7 @@ std::string otherWriters(const std::string& path, const struct stat& status, int
 
 // What a user who is not root can do about an entry of root's or another
 // user's: only root can change it.
-const std::string kOwnFolder = "; only root can change that: use a folder of your own";
+constexpr const char* kOwnFolder = "; only root can change that: use a folder of your own";
 
 // Who writes the entry at path, its mode, and for one that is not a sticky
 // folder what leaves it to its owner (a chmod where this process may make
@@ -124,7 +124,7 @@ std::string writersAndRemedy(const std::string& writers, const std::string& path
 
 // What a user who is not root can do about a file or link of another user
 // in a folder of the user's own.
-const std::string kInOwnFolder = "; it is in a folder of yours: remove or rename it";
+constexpr const char* kInOwnFolder = "; it is in a folder of yours: remove or rename it";
 
 // Why what lstat found at path (or fstat on fd, open on it) lets another
 // user replace what is reached through it, or empty; folder is the status
