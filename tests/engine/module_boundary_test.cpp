@@ -33,6 +33,7 @@
 #include "allocation_probe.h"
 #include "engine/attribute_calculation.h"
 #include "engine/information/device_information.h"
+#include "engine/information/module_path.h"
 #include "host/module.h"
 #include "support/file_bytes.h"
 #include "support/item_lookup.h"
@@ -93,7 +94,7 @@ TEST(ModuleFile, ExportsTheFiveFunctionsByName)
     ASSERT_NE(module, nullptr) << dlerror();
     for (const std::string& name : kExports) EXPECT_NE(dlsym(module.get(), name.c_str()), nullptr) << name;
 
-    // The loaded module worked out its own path at start-up.
+    // The loaded module finds its own path.
     auto getInformation = reinterpret_cast<decltype(&GetInformation)>(dlsym(module.get(), "GetInformation"));
     ASSERT_NE(getInformation, nullptr);
     std::unique_ptr<IDeviceInformation> info(getInformation());
@@ -101,6 +102,23 @@ TEST(ModuleFile, ExportsTheFiveFunctionsByName)
     const std::filesystem::path expected = std::filesystem::path(TVQ_MODULE_PATH).lexically_normal();
     EXPECT_EQ(info->getModulePath().bytes(), expected.string());
     EXPECT_EQ(info->getModuleBasePath().bytes(), (expected.parent_path() / expected.stem()).string());
+}
+
+// Loading the module takes no memory of the C++ runtime: its static
+// constructors (its globals, its copies of the stand-ins) build nothing
+// that may run out where no one can answer it, in a host or in the trial.
+TEST(ModuleFile, ItsLoadTakesNoMemory)
+{
+    ASSERT_EQ(dlopen(TVQ_MODULE_PATH, RTLD_NOW | RTLD_NOLOAD), nullptr) << "the module is loaded already";
+    std::size_t allocations = 0;
+    std::unique_ptr<void, int (*)(void*)> module(nullptr, &dlclose);
+    {
+        allocation_probe::Scope probe;
+        module.reset(dlopen(TVQ_MODULE_PATH, RTLD_NOW | RTLD_LOCAL));
+        allocations = probe.allocations();
+    }
+    ASSERT_NE(module, nullptr) << dlerror();
+    EXPECT_EQ(allocations, 0u);
 }
 
 TEST(ModuleFile, DefinesNoOtherDynamicSymbol)
@@ -152,7 +170,7 @@ protected:
             setenv("DTM_REGISTRY_FILE", m_previous.c_str(), 1);
     }
 
-    static std::string keyPath() { return "SOFTWARE\\Tessvar\\PB\\DTMs\\E15\\" + g_deviceName.bytes(); }
+    static std::string keyPath() { return std::string("SOFTWARE\\Tessvar\\PB\\DTMs\\E15\\") + kDeviceName; }
 
     std::filesystem::path m_folder;
     std::filesystem::path m_store;
@@ -180,7 +198,7 @@ std::vector<std::pair<std::string, ValueRead>> registeredValues()
 {
     const std::string one("\x01\x00\x00\x00", 4);
     return {
-        {"DLLPATH", {REG_SZ, g_modulePath.bytes() + std::string(1, '\0')}},
+        {"DLLPATH", {REG_SZ, modulePath().bytes() + std::string(1, '\0')}},
         {"Description", {REG_SZ, std::string("Pressure\0", 9)}},
         {"TechnicalDescription", {REG_SZ, std::string("1:17;5377,2,1\0", 14)}},
         {"BottomBarStyle", {REG_DWORD, one}},
