@@ -37,6 +37,7 @@
 #include "host/module.h"
 #include "support/file_bytes.h"
 #include "support/item_lookup.h"
+#include "support/registry_store_text.h"
 #include "support/test_seed.h"
 #include "registry_seams.h"
 
@@ -401,31 +402,43 @@ TEST_F(Registration, ARegistrationIsOneWriteAndAFailedOneLeavesTheStoreAsItWas)
 
 // A registration that runs out of memory at any of its allocations, in the
 // module or in its registry, fails whole: the store stays byte for byte as
-// it was (one that the registry wrote, with the keys above the registration
-// key as an unregistration leaves them), whatever was written to the key
-// before the failure, and taken back.
+// it was, one that the registry wrote with the keys above the registration
+// key (as an unregistration leaves them) or one without them, which the
+// registration's key would make, whatever was written to the key before
+// the failure, and taken back. The module answers E_OUTOFMEMORY where its
+// own code ran out (its first allocations are its own), SELFREG_E_CLASS
+// where its registry failed.
 TEST_F(Registration, ARegistrationOutOfMemoryAnywhereLeavesTheStoreAsItWas)
 {
     ASSERT_EQ(DllRegisterServer(), S_OK);
     ASSERT_EQ(DllUnregisterServer(), S_OK);
-    const std::string before = readStore(m_store);
-    std::size_t allocations = 0;
-    {
-        allocation_probe::Scope probe;
-        ASSERT_EQ(DllRegisterServer(), S_OK);
-        allocations = probe.allocations();
-    }
-    const std::string after = readStore(m_store);
-    for (std::size_t failing = 1; failing <= allocations; ++failing) {
+    for (const std::string& before : {readStore(m_store), test_support::storeText({"K LM", "K CU"})}) {
         writeStore(m_store, before);
-        HRESULT result = S_OK;
+        std::size_t allocations = 0;
         {
             allocation_probe::Scope probe;
-            probe.failAllocation(failing);
-            result = DllRegisterServer();
+            ASSERT_EQ(DllRegisterServer(), S_OK);
+            allocations = probe.allocations();
         }
-        EXPECT_TRUE(readStore(m_store) == (result == S_OK ? after : before))
-            << "allocation " << failing << " of " << allocations << " failed: the store changed";
+        const std::string after = readStore(m_store);
+        std::map<HRESULT, int> answers;
+        for (std::size_t failing = 1; failing <= allocations; ++failing) {
+            writeStore(m_store, before);
+            HRESULT result = S_OK;
+            {
+                allocation_probe::Scope probe;
+                probe.failAllocation(failing);
+                result = DllRegisterServer();
+            }
+            ++answers[result];
+            if (failing == 1) {
+                EXPECT_EQ(result, E_OUTOFMEMORY) << "the module's own first allocation";
+            }
+            EXPECT_TRUE(result == S_OK || result == E_OUTOFMEMORY || result == SELFREG_E_CLASS) << result;
+            EXPECT_TRUE(readStore(m_store) == (result == S_OK ? after : before))
+                << "allocation " << failing << " of " << allocations << " failed: the store changed";
+        }
+        EXPECT_GT(answers[SELFREG_E_CLASS], 0) << "no allocation of the registry failed";
     }
 }
 
