@@ -506,7 +506,7 @@ Json runCommand(Session& session, const RunRequest& request)
     return out;
 }
 
-Json registrationCommand(Session& session, bool registering)
+Json registrationCommand(Session& session, bool registering, const char*& made)
 {
     const ModuleLibrary& module = session.library();
     const std::string key = kRegistrationParent + namedByModule(module, [&] {
@@ -518,6 +518,7 @@ Json registrationCommand(Session& session, bool registering)
     const RegistryFailureWatch watch;
     const HRESULT result = registering ? module.registerServer() : module.unregisterServer();
     if (result != S_OK) registrationFailed(call, result, watch.first());
+    made = registering ? "registered (DllRegisterServer succeeded)" : "unregistered (DllUnregisterServer succeeded)";
 
     const std::optional<std::vector<RegistryValue>> values = readRegistryKey(HKEY_LOCAL_MACHINE, key);
     Json shown = Json::array();

@@ -172,6 +172,7 @@ PathWalk walkPath(const std::string& path, bool throughMissing)
     if (!path.starts_with('/')) {
         std::error_code error;
         const std::string working = std::filesystem::current_path(error).string();
+        throwIfOutOfMemory(error);
         if (error) {
             found.cause = "the working folder cannot be known: " + error.message();
             return found;
@@ -213,6 +214,7 @@ PathWalk walkPath(const std::string& path, bool throughMissing)
         if (S_ISLNK(status.st_mode)) {
             std::error_code error;
             const std::string target = std::filesystem::read_symlink(next, error).string();
+            throwIfOutOfMemory(error);
             if (error || target.empty() || ++links > kMaxLinks) return found;
             const std::deque<std::string> names = componentsOf(target);
             left.insert(left.begin(), names.begin(), names.end());
