@@ -141,7 +141,7 @@ private:
 }
 
 // Writes the whole output, made before; a failure when any of it could not
-// be written (a full disk, a closed pipe).
+// be written (a full disk, a closed pipe, a file-size limit).
 int write(const std::string& output)
 {
     std::cout << output << std::flush;
@@ -328,9 +328,10 @@ int execute(const std::string& command, const Invocation& request)
 
 int main(int argc, char** argv)
 {
-    // A closed pipe on stdout is a failed write, told as any other, not a
-    // silent end by signal.
+    // A closed pipe on stdout, or a file-size limit, is a failed write, told
+    // as any other, not a silent end by signal.
     std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
     std::set_new_handler(countFailedAllocation);
     std::set_terminate(terminated);
     try {
