@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -144,7 +145,13 @@ int main(int argc, char** argv)
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (std::to_string(::getppid()) != argv[2]) return 2;
     if (!tell(kStarted)) return 2;
-    const Verdict verdict =
-        tryInWorker(argv[1], std::chrono::seconds(*cpu), std::uint64_t(*memory), std::chrono::milliseconds(*time));
-    return tell(verdictLine(verdict) + "\n") ? 0 : 2;
+    try {
+        const Verdict verdict =
+            tryInWorker(argv[1], std::chrono::seconds(*cpu), std::uint64_t(*memory), std::chrono::milliseconds(*time));
+        return tell(verdictLine(verdict) + "\n") ? 0 : 2;
+    } catch (const std::bad_alloc&) {
+        // This program's own memory ran out: a system error, told in a line
+        // short enough to take none.
+        return tell(verdictLine(Verdict{Verdict::Failed, ENOMEM}) + "\n") ? 0 : 2;
+    }
 }
