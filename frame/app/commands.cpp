@@ -99,19 +99,6 @@ std::string registryStoreNamed()
     return file.is_null() ? " (the per-user default store)" : " (DTM_REGISTRY_FILE=" + file.get<std::string>() + ")";
 }
 
-// Fails with a clear message when the store behind the key cannot be read.
-void checkRegistryStore(const std::string& key)
-{
-    HKEY handle = nullptr;
-    const LONG status = RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &handle);
-    if (status == ERROR_SUCCESS) RegCloseKey(handle);
-    if (status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND) return;
-    if (status == ERROR_NOT_ENOUGH_MEMORY) throw std::bad_alloc();
-    if (const std::string cause = winshim::registryReadProblem(); !cause.empty())
-        throw FrameError("the registry store cannot be read: " + cause + registryStoreNamed());
-    throw FrameError(registryProblem(status) + registryStoreNamed());
-}
-
 // The first failure that the registry stand-ins in the program (its own
 // and the module's copy) report on this thread while one is watched.
 struct RegistryFailure {
@@ -120,7 +107,7 @@ struct RegistryFailure {
 };
 thread_local std::optional<RegistryFailure>* t_registryFailure = nullptr;
 
-// Watches for the registry failures of a registration while it lives.
+// Watches for the registry failures of the calls made while it lives.
 class RegistryFailureWatch {
 public:
     RegistryFailureWatch() { t_registryFailure = &m_first; }
@@ -132,6 +119,40 @@ public:
 private:
     std::optional<RegistryFailure> m_first;
 };
+
+[[noreturn]] void storeUnreadable(const std::string& cause)
+{
+    throw FrameError("the registry store cannot be read: " + cause + registryStoreNamed());
+}
+
+// Fails with a clear message when the store behind the key cannot be read.
+void checkRegistryStore(const std::string& key)
+{
+    HKEY handle = nullptr;
+    const RegistryFailureWatch watch;
+    const LONG status = RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &handle);
+    if (status == ERROR_SUCCESS) RegCloseKey(handle);
+    if (status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND) return;
+    if (status == ERROR_NOT_ENOUGH_MEMORY) throw std::bad_alloc();
+    // The cause as the refusal met it; looked for again only where none was
+    // reported, as a store another process changes meanwhile may look sound.
+    if (watch.first() && !watch.first()->cause.empty()) storeUnreadable(watch.first()->cause);
+    if (const std::string cause = winshim::registryReadProblem(); !cause.empty()) storeUnreadable(cause);
+    throw FrameError(registryProblem(status) + registryStoreNamed());
+}
+
+// The key's values read back, a store that cannot be read named by the
+// cause its refusal met.
+std::optional<std::vector<RegistryValue>> readBack(const std::string& key)
+{
+    const RegistryFailureWatch watch;
+    try {
+        return readRegistryKey(HKEY_LOCAL_MACHINE, key);
+    } catch (const FrameError&) {
+        if (!watch.first() || watch.first()->cause.empty()) throw;
+        storeUnreadable(watch.first()->cause);
+    }
+}
 
 // The module answers only that it failed; the cause its registry reported
 // as it failed names it: a store it could not write, in the system's own
@@ -515,12 +536,15 @@ Json registrationCommand(Session& session, bool registering, const char*& made)
     });
     checkRegistryStore(key);
     const char* call = registering ? "DllRegisterServer" : "DllUnregisterServer";
-    const RegistryFailureWatch watch;
-    const HRESULT result = registering ? module.registerServer() : module.unregisterServer();
-    if (result != S_OK) registrationFailed(call, result, watch.first());
+    HRESULT result = S_OK;
+    {
+        const RegistryFailureWatch watch;
+        result = registering ? module.registerServer() : module.unregisterServer();
+        if (result != S_OK) registrationFailed(call, result, watch.first());
+    }
     made = registering ? "registered (DllRegisterServer succeeded)" : "unregistered (DllUnregisterServer succeeded)";
 
-    const std::optional<std::vector<RegistryValue>> values = readRegistryKey(HKEY_LOCAL_MACHINE, key);
+    const std::optional<std::vector<RegistryValue>> values = readBack(key);
     Json shown = Json::array();
     if (values)
         for (const RegistryValue& value : *values) shown.push_back(registryValueJson(value));
