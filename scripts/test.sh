@@ -3,8 +3,8 @@
 # UndefinedBehaviorSanitizer, and runs every test; then builds everything a
 # user may build for release (the tests and benchmarks too) with warnings as
 # errors, installs that build into a fresh prefix and checks that hosts run
-# from there; then runs the release build on a thousand randomly damaged
-# copies of the module.
+# from there; then runs the release build out of memory and on a thousand
+# randomly damaged copies of the module.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # Each step says what it does as it starts: a compile of a test program, a
@@ -44,9 +44,11 @@ cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DDTM_BUILD_TESTS=ON -DDT
 cmake --build build-release -j"$(nproc)"
 step "checking an install of the release build: the hosts run from a fresh prefix, the project as a subproject, a user's own build"
 tests/install/check.sh build-release
-# A register under address-space limits (ulimit -v), which a sanitized
-# program cannot start under: its test runs in the release build.
-build-release/bin/test_frame --gtest_filter=RegistryStoreTest.ARegisterOutOfMemoryIsOneLine
+# The program with each allocation failing in turn (a preloaded shim) and
+# under address-space limits (ulimit -v), which a sanitized program cannot
+# run under: these tests run in the release build.
+step "running the release build out of memory: each allocation failing in turn, and under address-space limits"
+build-release/bin/test_frame --gtest_filter='OutOfMemoryTest.*'
 # A thousand copies of the module with a byte changed at random, each run
 # with items and dump by the release build and driven by its test program
 # (the suite runs a few under the sanitizers, where a copy costs seconds).

@@ -33,8 +33,8 @@ constexpr int kSpecialItemCodes[] = {0, 1, 2};
 // parameters it keeps once per entry (the 31-point table value, and the
 // level and volume of the level table).
 constexpr const char* kTableSelector = "trans1_tab_entry";
-const std::vector<std::string> kTableCommands = {"read_trans1_tab_x_y_value", "read_trans1_lin_table_x",
-                                                 "read_trans1_lin_table_y"};
+constexpr const char* kTableCommands[] = {"read_trans1_tab_x_y_value", "read_trans1_lin_table_x",
+                                          "read_trans1_lin_table_y"};
 
 // Where a device-type manager of this family registers, under HKEY_LOCAL_MACHINE;
 // the device name is the last component.
@@ -99,19 +99,6 @@ std::string registryStoreNamed()
     return file.is_null() ? " (the per-user default store)" : " (DTM_REGISTRY_FILE=" + file.get<std::string>() + ")";
 }
 
-// Fails with a clear message when the store behind the key cannot be read.
-void checkRegistryStore(const std::string& key)
-{
-    HKEY handle = nullptr;
-    const LONG status = RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &handle);
-    if (status == ERROR_SUCCESS) RegCloseKey(handle);
-    if (status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND) return;
-    if (status == ERROR_NOT_ENOUGH_MEMORY) throw std::bad_alloc();
-    if (const std::string cause = winshim::registryReadProblem(); !cause.empty())
-        throw FrameError("the registry store cannot be read: " + cause + registryStoreNamed());
-    throw FrameError(registryProblem(status) + registryStoreNamed());
-}
-
 // The first failure that the registry stand-ins in the program (its own
 // and the module's copy) report on this thread while one is watched.
 struct RegistryFailure {
@@ -120,7 +107,7 @@ struct RegistryFailure {
 };
 thread_local std::optional<RegistryFailure>* t_registryFailure = nullptr;
 
-// Watches for the registry failures of a registration while it lives.
+// Watches for the registry failures of the calls made while it lives.
 class RegistryFailureWatch {
 public:
     RegistryFailureWatch() { t_registryFailure = &m_first; }
@@ -132,6 +119,40 @@ public:
 private:
     std::optional<RegistryFailure> m_first;
 };
+
+[[noreturn]] void storeUnreadable(const std::string& cause)
+{
+    throw FrameError("the registry store cannot be read: " + cause + registryStoreNamed());
+}
+
+// Fails with a clear message when the store behind the key cannot be read.
+void checkRegistryStore(const std::string& key)
+{
+    HKEY handle = nullptr;
+    const RegistryFailureWatch watch;
+    const LONG status = RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &handle);
+    if (status == ERROR_SUCCESS) RegCloseKey(handle);
+    if (status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND) return;
+    if (status == ERROR_NOT_ENOUGH_MEMORY) throw std::bad_alloc();
+    // The cause as the refusal met it; looked for again only where none was
+    // reported, as a store another process changes meanwhile may look sound.
+    if (watch.first() && !watch.first()->cause.empty()) storeUnreadable(watch.first()->cause);
+    if (const std::string cause = winshim::registryReadProblem(); !cause.empty()) storeUnreadable(cause);
+    throw FrameError(registryProblem(status) + registryStoreNamed());
+}
+
+// The key's values read back, a store that cannot be read named by the
+// cause its refusal met.
+std::optional<std::vector<RegistryValue>> readBack(const std::string& key)
+{
+    const RegistryFailureWatch watch;
+    try {
+        return readRegistryKey(HKEY_LOCAL_MACHINE, key);
+    } catch (const FrameError&) {
+        if (!watch.first() || watch.first()->cause.empty()) throw;
+        storeUnreadable(watch.first()->cause);
+    }
+}
 
 // The module answers only that it failed; the cause its registry reported
 // as it failed names it: a store it could not write, in the system's own
@@ -445,7 +466,7 @@ Json runCommand(Session& session, const RunRequest& request)
     }
     Frame& frame = session.frame();
     frame.setContext(context);
-    frame.keepDeviceTable(kTableSelector, kTableCommands);
+    frame.keepDeviceTable(kTableSelector, {std::begin(kTableCommands), std::end(kTableCommands)});
     for (const std::string& text : request.failingCommands) {
         const auto [name, call] = callOf("--fail", text);
         if (name.empty()) throw UsageError("--fail '" + text + "': the command name is empty");
@@ -506,7 +527,7 @@ Json runCommand(Session& session, const RunRequest& request)
     return out;
 }
 
-Json registrationCommand(Session& session, bool registering)
+Json registrationCommand(Session& session, bool registering, const char*& made)
 {
     const ModuleLibrary& module = session.library();
     const std::string key = kRegistrationParent + namedByModule(module, [&] {
@@ -515,11 +536,15 @@ Json registrationCommand(Session& session, bool registering)
     });
     checkRegistryStore(key);
     const char* call = registering ? "DllRegisterServer" : "DllUnregisterServer";
-    const RegistryFailureWatch watch;
-    const HRESULT result = registering ? module.registerServer() : module.unregisterServer();
-    if (result != S_OK) registrationFailed(call, result, watch.first());
+    HRESULT result = S_OK;
+    {
+        const RegistryFailureWatch watch;
+        result = registering ? module.registerServer() : module.unregisterServer();
+        if (result != S_OK) registrationFailed(call, result, watch.first());
+    }
+    made = registering ? "registered (DllRegisterServer succeeded)" : "unregistered (DllUnregisterServer succeeded)";
 
-    const std::optional<std::vector<RegistryValue>> values = readRegistryKey(HKEY_LOCAL_MACHINE, key);
+    const std::optional<std::vector<RegistryValue>> values = readBack(key);
     Json shown = Json::array();
     if (values)
         for (const RegistryValue& value : *values) shown.push_back(registryValueJson(value));

@@ -32,7 +32,9 @@ struct RunRequest {
 Json runCommand(Session& session, const RunRequest& request);
 
 // register (true) or unregister (false), then the registration key as it is.
-Json registrationCommand(Session& session, bool registering);
+// Once the export has changed the store, made says so ("registered
+// (DllRegisterServer succeeded)"), to be told with any failure after it.
+Json registrationCommand(Session& session, bool registering, const char*& made);
 
 // menu: a name or ID; empty for the module's online root menu.
 void treeCommand(Session& session, const std::string& menu, const std::string& language, std::ostream& out);

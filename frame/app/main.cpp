@@ -1,19 +1,23 @@
 // dtmframe: loads the module through the reference frame and shows what a
 // frame application shows, as JSON (the menu tree as text).
+#include <atomic>
 #include <cctype>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <new>
 #include <sstream>
 #include <string_view>
 
-#include <CLI/CLI.hpp>
+#include "cli.h"
 
 #include "commands.h"
 #include "errors.h"
 #include "frame/text.h"
+#include "posix/file_descriptor.h"
 #include "posix/resolved_path.h"
 #include "resources_command.h"
 #include "session.h"
@@ -58,29 +62,90 @@ std::string oneLine(std::string text)
     return escapedText(text);
 }
 
+// What the command made that stays, once it is made: a failure after it
+// tells it first ("registered (DllRegisterServer succeeded), then: ...").
+const char* g_made = nullptr;
+
 // The line that says memory ran out, written without taking any.
 int failOutOfMemory()
 {
-    std::fputs("dtmframe: out of memory\n", stderr);
+    std::fputs(kProgram, stderr);
+    std::fputs(": ", stderr);
+    if (g_made) {
+        std::fputs(g_made, stderr);
+        std::fputs(", then: ", stderr);
+    }
+    std::fputs("out of memory\n", stderr);
     return kExitFailure;
 }
 
 int fail(int code, std::string_view message)
 {
     try {
-        std::cerr << kProgram << ": " << oneLine(std::string(message)) << '\n';
+        std::string line = std::string(kProgram) + ": ";
+        if (g_made) line += std::string(g_made) + ", then: ";
+        line += oneLine(std::string(message)) + '\n';
+        std::cerr << line;
     } catch (const std::bad_alloc&) {
         return failOutOfMemory();
     }
     return code;
 }
 
-// The exit code of a command that printed its output: a failure when any of
-// it could not be written (a full disk, a closed pipe).
-int finish(int code)
+// Allocations that failed, counted by the program's new handler, so that a
+// failure that a stream kept to itself (as its error state, going on with
+// what it had) is seen all the same.
+std::atomic<unsigned long> g_failedAllocations{0};
+
+[[noreturn]] void countFailedAllocation()
 {
-    std::cout << std::flush;
-    return std::cout ? code : fail(kExitFailure, "cannot write the output");
+    g_failedAllocations.fetch_add(1, std::memory_order_relaxed);
+    throw std::bad_alloc();
+}
+
+// Whether an allocation failed since it was made, even one that a stream
+// kept to itself (CLI11 reads options and makes its texts through streams).
+class AllocationWatch {
+public:
+    // Throws std::bad_alloc where one failed.
+    void check() const
+    {
+        if (g_failedAllocations.load(std::memory_order_relaxed) != m_before) throw std::bad_alloc();
+    }
+
+private:
+    unsigned long m_before = g_failedAllocations.load(std::memory_order_relaxed);
+};
+
+// A failed allocation that reaches code that may throw nothing (a library's
+// destructor that takes memory, as the JSON library's do) ends the program
+// as any other does, in one line, before anything is written to stdout; so
+// does one whose exception cannot be made for want of memory (the runtime
+// ends the program then, without an exception). Anything else ends it as
+// it would have.
+[[noreturn]] void terminated()
+{
+    const std::exception_ptr current = std::current_exception();
+    bool outOfMemory = !current && g_failedAllocations.load(std::memory_order_relaxed) != 0;
+    try {
+        if (current) std::rethrow_exception(current);
+    } catch (const std::bad_alloc&) {
+        outOfMemory = true;
+    } catch (...) {
+    }
+    if (outOfMemory) {
+        failOutOfMemory();
+        std::_Exit(kExitFailure);
+    }
+    std::abort();
+}
+
+// Writes the whole output, made before; a failure when any of it could not
+// be written (a full disk, a closed pipe, a file-size limit).
+int write(const std::string& output)
+{
+    std::cout << output << std::flush;
+    return std::cout ? 0 : fail(kExitFailure, "cannot write the output");
 }
 
 // The manual: in the documentation folder seen from the program's folder
@@ -91,19 +156,23 @@ std::string manualPlace()
         const std::filesystem::path installed =
             posixio::withDotsResolved(programDirectory() / DTMFRAME_DOCDIR_FROM_BINDIR / "dtmframe.md");
         std::error_code error;
-        if (std::filesystem::is_regular_file(installed, error)) return installed.string();
+        const bool found = std::filesystem::is_regular_file(installed, error);
+        posixio::throwIfOutOfMemory(error);
+        if (found) return installed.string();
     } catch (const FrameError&) {
     }
     return "docs/dtmframe.md";
 }
 
-void describe(CLI::App& app, Invocation& request)
+// The option --module, so that whether it was given is asked of it alone
+// (the parser's search by name may not throw, and takes memory).
+CLI::Option* describe(CLI::App& app, Invocation& request)
 {
     app.footer("Every command, option, output key and exit code: " + manualPlace());
     app.require_subcommand(0, 1);  // none only with --version
     app.fallthrough();  // common options may also follow the command
     app.add_flag("--version", request.version, "The program's version, and the module's when it loads");
-    app.add_option("--module", request.modulePath, "The module to load (default: TVQOVPB15010201.so beside the program, or in ../lib when installed)")
+    CLI::Option* module = app.add_option("--module", request.modulePath, "The module to load (default: TVQOVPB15010201.so beside the program, or in ../lib when installed)")
         ->type_name("PATH");
     app.add_option("--set", request.settings, "Put a value into the data set before the command runs (repeatable)")
         ->type_name("NAME=VALUE")
@@ -159,6 +228,7 @@ void describe(CLI::App& app, Invocation& request)
     app.add_subcommand("resources", "The resources the module file carries, read without running the module")
         ->add_option("--extract", request.extractDir, "Also write the bitmaps and icons into this directory")
         ->type_name("DIR");
+    return module;
 }
 
 // The module as the user named it, made absolute, its "." and ".." taken
@@ -170,21 +240,24 @@ std::filesystem::path modulePath(const Invocation& request)
     if (request.modulePath.empty()) return defaultModulePath();
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(request.modulePath, error);
+    posixio::throwIfOutOfMemory(error);
     return error ? std::filesystem::path(request.modulePath) : posixio::withDotsResolved(absolute);
 }
 
 // The program's version, then the module's when it loads.
-int showVersion(const Invocation& request)
+std::string versionText(const Invocation& request)
 {
-    std::cout << kProgram << ' ' << kProgramVersion << '\n';
+    std::string text = std::string(kProgram) + ' ' + kProgramVersion + '\n';
     try {
         const ModuleLibrary module(modulePath(request));
-        std::cout << "module " << escapedText(cp1252ToUtf8(DeviceInformation(module.createInformation()).version()))
-                  << ' ' << escapedText(module.path().string()) << '\n';
+        text += "module " + escapedText(cp1252ToUtf8(DeviceInformation(module.createInformation()).version())) + ' ' +
+                escapedText(module.path().string()) + '\n';
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         // No module: the program's version alone.
     }
-    return finish(0);
+    return text;
 }
 
 void checkLanguage(const std::string& language)
@@ -215,20 +288,17 @@ std::string parseProblem(CLI::App& app, const CLI::ParseError& error)
     return error.what();
 }
 
-int execute(const std::string& command, const Invocation& request)
+// The command's whole output. The module, the frame and what was made of
+// them are gone before it is written.
+std::string output(const std::string& command, const Invocation& request)
 {
     if (command == "tree") checkLanguage(request.language);
     Session session(modulePath(request), request.settings);
-    if (command == "resources") {
-        resourcesCommand(session.modulePath(), request.extractDir, std::cout);
-        std::cout << '\n';
-        return finish(0);
-    }
     if (command == "tree") {
         std::ostringstream text;
+        text.exceptions(std::ios::badbit);  // memory that runs out is not kept as the stream's state
         treeCommand(session, request.menu, request.language, text);
-        std::cout << text.str();
-        return finish(0);
+        return std::move(text).str();
     }
     Json out;
     if (command == "info") out = infoCommand(session);
@@ -238,37 +308,56 @@ int execute(const std::string& command, const Invocation& request)
     else if (command == "valid") out = validCommand(session, request.items);
     else if (command == "relations") out = relationsCommand(session);
     else if (command == "run") out = runCommand(session, request.run);
-    else if (command == "register") out = registrationCommand(session, true);
-    else if (command == "unregister") out = registrationCommand(session, false);
+    else if (command == "register") out = registrationCommand(session, true, g_made);
+    else if (command == "unregister") out = registrationCommand(session, false, g_made);
     else throw UsageError("unknown command '" + command + "'");
-    std::cout << out.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
-    return finish(0);
+    return out.dump(2, ' ', false, Json::error_handler_t::replace) + '\n';
+}
+
+int execute(const std::string& command, const Invocation& request)
+{
+    if (command != "resources") return write(output(command, request));
+    // The resources are listed as they are read, so that the memory this
+    // takes grows with the section, not with the listing.
+    const Session session(modulePath(request), request.settings);
+    resourcesCommand(session.modulePath(), request.extractDir, std::cout);
+    return write("\n");
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    // A closed pipe on stdout is a failed write, told as any other, not a
-    // silent end by signal.
+    // A closed pipe on stdout, or a file-size limit, is a failed write, told
+    // as any other, not a silent end by signal.
     std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::set_new_handler(countFailedAllocation);
+    std::set_terminate(terminated);
     try {
         CLI::App app("Loads the module through the reference frame and shows what a frame application shows.",
                      kProgram);
         Invocation request;
-        describe(app, request);
+        const CLI::Option* module = describe(app, request);
+        const AllocationWatch parsing;
         try {
             app.parse(argc, argv);
-        } catch (const CLI::CallForHelp& help) {
-            return finish(app.exit(help));
-        } catch (const CLI::CallForAllHelp& help) {
-            return finish(app.exit(help));
+            parsing.check();
+        } catch (const CLI::CallForHelp&) {
+            const std::string help = app.help();
+            parsing.check();
+            return write(help);
+        } catch (const CLI::CallForAllHelp&) {
+            const std::string help = app.help("", CLI::AppFormatMode::All);
+            parsing.check();
+            return write(help);
         } catch (const CLI::ParseError& error) {
+            parsing.check();
             return fail(kExitUsage, parseProblem(app, error));
         }
-        if (app.count("--module") && request.modulePath.empty()) return fail(kExitUsage, "--module: the path is empty");
+        if (module->count() > 0 && request.modulePath.empty()) return fail(kExitUsage, "--module: the path is empty");
         if (request.extractDir && request.extractDir->empty()) return fail(kExitUsage, "--extract: the path is empty");
-        if (request.version) return showVersion(request);
+        if (request.version) return write(versionText(request));
         if (app.get_subcommands().empty()) {
             std::string commands;
             for (const CLI::App* command : app.get_subcommands([](const CLI::App*) { return true; })) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <new>
 #include <string>
 
 #include "frame/frame.h"
@@ -21,12 +22,14 @@ auto askModule(const CDDObject& item, const char* what, Request request)
 
 // What request answers, where a failure names the module as well:
 // "module 'PATH': CAUSE" (the requests to the module itself: asking,
-// frame/information.h).
+// frame/information.h); memory that runs out here is the program's.
 template <class Request>
 auto namedByModule(const ModuleLibrary& module, Request request) -> decltype(request())
 {
     try {
         return request();
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception& error) {
         throw FrameError("module '" + module.path().string() + "': " + error.what());
     }

@@ -7,6 +7,7 @@
 #include "errors.h"
 #include "frame/text.h"
 #include "names.h"
+#include "posix/file_descriptor.h"
 #include "posix/resolved_path.h"
 #include "values.h"
 
@@ -28,6 +29,7 @@ std::filesystem::path programDirectory()
 {
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    posixio::throwIfOutOfMemory(error);
     if (error) throw FrameError("cannot find the program's own directory: " + error.message());
     return program.parent_path();
 }
@@ -45,7 +47,9 @@ std::filesystem::path defaultModulePath()
     };
     std::string looked;
     for (const std::filesystem::path& place : places) {
-        if (std::filesystem::exists(place, error) || error) return place;
+        const bool exists = std::filesystem::exists(place, error);
+        posixio::throwIfOutOfMemory(error);
+        if (exists || error) return place;
         looked += (looked.empty() ? "'" : " nor at '") + place.string() + "'";
     }
     throw ModuleLoadError(std::string("cannot load module: no ") + kModuleFileName + " at " + looked +

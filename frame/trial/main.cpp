@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -145,9 +146,17 @@ int main(int argc, char** argv)
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (std::to_string(::getppid()) != argv[2]) return 2;
     if (!tell(kStarted)) return 2;
-    const Verdict verdict =
-        tryInWorker(argv[1], std::chrono::seconds(*cpu), std::uint64_t(*memory), std::chrono::milliseconds(*time));
-    if (!tell(verdictLine(verdict) + "\n")) return 2;
+    bool told = false;
+    try {
+        const Verdict verdict =
+            tryInWorker(argv[1], std::chrono::seconds(*cpu), std::uint64_t(*memory), std::chrono::milliseconds(*time));
+        told = tell(verdictLine(verdict) + "\n");
+    } catch (const std::bad_alloc&) {
+        // This program's own memory ran out: a system error, told in a line
+        // short enough to take none.
+        told = tell(verdictLine(Verdict{Verdict::Failed, ENOMEM}) + "\n");
+    }
+    if (!told) return 2;
     // It waits to be ended: the frame ends its group while it lives, and
     // their number is still theirs then. It ends by itself once no one
     // reads its answer.

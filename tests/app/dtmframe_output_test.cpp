@@ -237,7 +237,7 @@ TEST_F(DtmframeOutputTest, AModuleThatThrowsIsReportedInOneLine)
         {{"show", "test_throwing"}, "the fixture item fails"},
         {{"dump"}, "the fixture item fails"},
         {{"run", "test_throwing_method"}, "the fixture method fails"},
-        {{"info"}, "dtmframe: module '" + module + "': asking the information object for technicalDescription failed: std::bad_alloc\n"},
+        {{"info"}, "dtmframe: module '" + module + "': asking the information object for technicalDescription failed: out of memory\n"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args{"--module", module};

@@ -422,11 +422,13 @@ TEST_F(DtmframeTest, VersionShowsTheProgramsAndTheModulesVersion)
 }
 
 // Every way of printing fails as a whole, in one line, when stdout cannot
-// take the output: no success, no death by signal.
+// take the output: no success, no death by signal. Past a file-size limit
+// (the program's stdout is a file here, as its stderr), the output is cut
+// at the limit, as the system wrote it, and SIGXFSZ ends nothing.
 TEST_F(DtmframeTest, AnOutputThatCannotBeWrittenIsAFailure)
 {
     const std::vector<std::vector<std::string>> commands = {
-        {"info"}, {"tree", "Tab_s_ident"}, {"resources"}, {"--version"}, {"--help"}};
+        {"info"}, {"tree", "Tab_s_ident"}, {"resources"}, {"--version"}, {"--help"}, {"dump"}};
     for (const app_test::Output output : {app_test::Output::Full, app_test::Output::ClosedPipe})
         for (const std::vector<std::string>& command : commands) {
             SCOPED_TRACE(command[0] + (output == app_test::Output::Full ? " to a full device" : " to a closed pipe"));
@@ -435,6 +437,19 @@ TEST_F(DtmframeTest, AnOutputThatCannotBeWrittenIsAFailure)
             EXPECT_EQ(result.exitCode, 1);
             EXPECT_EQ(result.err, "dtmframe: cannot write the output\n");
         }
+    constexpr rlim_t kLimit = 1024;
+    for (const std::vector<std::string>& command : commands) {
+        const std::string whole = run(command).out;
+        if (whole.size() <= kLimit) continue;  // --version
+        SCOPED_TRACE(command[0] + " past a file-size limit");
+        const ProgramRun limited = [&] {
+            const app_test::ScopedFileSizeLimit limit(kLimit);
+            return run(command);
+        }();
+        EXPECT_EQ(limited.exitCode, 1);
+        EXPECT_EQ(limited.err, "dtmframe: cannot write the output\n");
+        EXPECT_TRUE(limited.out == whole.substr(0, kLimit)) << limited.out.size() << " bytes written";
+    }
 }
 
 TEST_F(DtmframeTest, SetParsesTheValueByTheVariablesType)
@@ -731,13 +746,10 @@ TEST_F(DtmframeTest, UnregisterOfAKeyWithSubkeysAndAFileSizeLimitAreNamed)
     constexpr rlim_t kLimit = 400;
     ASSERT_GT(withSubkey.size(), kLimit);
     std::filesystem::remove(registryFile());
-    rlimit previous{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
-    rlimit small = previous;
-    small.rlim_cur = kLimit;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const ProgramRun limited = run({"register"});
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &previous), 0);
+    const ProgramRun limited = [&] {
+        const app_test::ScopedFileSizeLimit limit(kLimit);
+        return run({"register"});
+    }();
     EXPECT_EQ(limited.exitCode, 1);
     EXPECT_EQ(limited.err, "dtmframe: DllRegisterServer failed (0x80040201): the registry store cannot be written: " +
                                store + ": " + posixio::fileCause(EFBIG) + " (DTM_REGISTRY_FILE=" + store + ")\n");

@@ -192,6 +192,25 @@ private:
     std::optional<std::string> m_previous;
 };
 
+// A file-size limit (RLIMIT_FSIZE) on the test's process while it lives,
+// which the programs it starts meanwhile inherit.
+class ScopedFileSizeLimit {
+public:
+    explicit ScopedFileSizeLimit(rlim_t bytes)
+    {
+        if (getrlimit(RLIMIT_FSIZE, &m_previous) != 0) throw std::runtime_error("cannot read the file-size limit");
+        rlimit limited = m_previous;
+        limited.rlim_cur = bytes;
+        if (setrlimit(RLIMIT_FSIZE, &limited) != 0) throw std::runtime_error("cannot set the file-size limit");
+    }
+    ~ScopedFileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_previous); }
+    ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
+    ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
+
+private:
+    rlimit m_previous{};
+};
+
 // While it lives, runs count as touched only memory the program needed:
 // freed memory that the sanitizer holds back (its quarantine), or gives back
 // to the system on a timer and touches again, would count as new memory, by

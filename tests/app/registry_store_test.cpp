@@ -1,17 +1,14 @@
 // The registry store as the program meets it: too large, too deep or with
 // too many keys, one that a write would make unreadable, locked by another
-// process, under an unusable home, or without memory for a register.
+// process, or under an unusable home (without memory: out_of_memory_test.cpp).
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <functional>
-#include <iostream>
-#include <regex>
 
 #include "posix/file_descriptor.h"
 #include "program.h"
@@ -212,65 +209,4 @@ TEST_F(RegistryStoreTest, AnUnusableHomeIsNamedThroughTheStore)
     EXPECT_EQ(result.err, "dtmframe: DllRegisterServer failed (0x80040201): the registry store cannot be written: " +
                               home.string() + "/.local/state/tvq-dtm/registry: its folder cannot be made (" + home.string() +
                               ": no such file (a part of its path is not a directory)) (the per-user default store)\n");
-}
-
-// A register that runs out of memory (under an address-space limit, ulimit
-// -v) at any point ends in one line that names the cause, with exit code 1,
-// the store as it was: on a store of 2,000 keys of five values (1 MB), at
-// limits in steps from the least at which the program starts at all (read
-// from the machine: where --help runs) to the least at which register
-// succeeds. The sanitizers' shadow memory takes more address space than any
-// limit leaves, so only a build without them runs it (scripts/test.sh runs
-// it in the release build).
-TEST_F(RegistryStoreTest, ARegisterOutOfMemoryIsOneLine)
-{
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "a sanitized program cannot start under an address-space limit";
-#endif
-    std::vector<std::string> records{"K LM"};
-    for (int key = 0; key < 2000; ++key) {
-        records.push_back("K LM \"SOFTWARE\" \"k" + std::to_string(key) + '"');
-        for (int value = 0; value < 5; ++value)
-            records.push_back("V \"v" + std::to_string(value) + "\" 1 x" + std::string(80, '4'));
-    }
-    records.push_back("K CU");
-    const std::string store = storeText(records);
-    ASSERT_GT(store.size(), 900'000u);
-    const auto limited = [&](long kb, const std::string& command) {
-        std::ofstream(registryFile(), std::ios::binary | std::ios::trunc) << store;
-        return app_test::runProgram({"-c", "ulimit -v " + std::to_string(kb) + " && exec \"$0\" \"$@\"",
-                                     app_test::kProgram, command},
-                                    registryFile(), work(), "/bin/sh");
-    };
-    // The least limit, within a step, at which a command ends as passes says.
-    const auto least = [&](const std::string& command, auto passes) {
-        long low = 1024;
-        long high = 1L << 22;
-        while (high - low > 16) {
-            const long middle = (low + high) / 2;
-            (passes(limited(middle, command)) ? high : low) = middle;
-        }
-        return high;
-    };
-    const long start = least("--help", [](const ProgramRun& run) { return run.exitCode == 0; });
-    const long end = least("register", [](const ProgramRun& run) { return run.exitCode == 0; });
-    ASSERT_LT(start, end);
-    std::cout << "limits walked: " << start << " KB to " << end << " KB\n";
-    const long step = std::max((end - start) / 64, 16L);
-    // The program's own words, or, where the module or the trial program's
-    // loader cannot be mapped at all, the loader's.
-    const std::regex cause("dtmframe: (out of memory|DllRegisterServer failed \\(0x(80040201|8007000E)\\): out of memory|"
-                           "cannot load module .*(failed to map segment from shared object|Cannot allocate memory).*)\n");
-    int failed = 0;
-    for (long kb = start; kb < end; kb += step) {
-        const ProgramRun result = limited(kb, "register");
-        if (result.exitCode == 0) continue;
-        ++failed;
-        EXPECT_EQ(result.exitCode, 1) << kb << " KB: " << result.err;
-        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << kb << " KB: " << result.err;
-        EXPECT_TRUE(std::regex_match(result.err, cause)) << kb << " KB: " << result.err;
-        EXPECT_EQ(result.out, "") << kb << " KB";
-        EXPECT_TRUE(app_test::readFile(registryFile()) == store) << kb << " KB: the store changed";
-    }
-    EXPECT_GT(failed, 0) << "no limit failed";
 }

@@ -39,8 +39,8 @@ TEST(DeviceInformation, AnswersItsNumbersAndIdentity)
     EXPECT_EQ(info->getSecondVersion().bytes(), "1.0.1");
     EXPECT_EQ(info->getTechnicalDescription().bytes(), "1:17;5377,2,1");
     EXPECT_EQ(info->getBuildDate().bytes(), "Tue Oct 20 20:26:39 2015");
-    EXPECT_EQ(info->getModulePath().bytes(), g_modulePath.bytes());
-    EXPECT_EQ(info->getModuleBasePath().bytes(), g_moduleBasePath.bytes());
+    EXPECT_EQ(info->getModulePath().bytes(), modulePath().bytes());
+    EXPECT_EQ(info->getModuleBasePath().bytes(), moduleBasePath().bytes());
 }
 
 TEST(DeviceInformation, NamesTheItemsOfEveryRoleAndNoOther)
@@ -79,7 +79,7 @@ TEST(DeviceInformation, ObjectsAreIndependentAndAnswersAreCopies)
     name.AddStr(" changed");
     first.reset();
     EXPECT_EQ(second->getDeviceName().bytes(), "Kalmora S / QTx x7x / PA / V2.0...V2.2");
-    EXPECT_EQ(g_deviceName.bytes(), "Kalmora S / QTx x7x / PA / V2.0...V2.2");
+    EXPECT_STREQ(kDeviceName, "Kalmora S / QTx x7x / PA / V2.0...V2.2");
 }
 
 // A directory search over a fixed set of long names.
@@ -149,12 +149,13 @@ TEST(ModulePath, SearchesEachPrefixOnceAndStopsAtTheFirstMiss)
     EXPECT_EQ(disk.searched, (std::vector<std::string>{"/opt", "/opt/gone"}));
 }
 
-TEST(ModulePath, StartupFilledThePathsOfThisProgram)
+TEST(ModulePath, ThePathsAreThoseOfThisProgram)
 {
-    ASSERT_FALSE(g_modulePath.IsEmpty());
-    EXPECT_EQ(g_modulePath.ptr()[0], '/');
-    EXPECT_NE(g_modulePath.bytes().find("test_module"), std::string::npos) << g_modulePath.bytes();
-    EXPECT_EQ(g_moduleBasePath.bytes(), modulePathBase(g_modulePath, '/').bytes());
+    const CStrPP path = modulePath();
+    ASSERT_FALSE(path.IsEmpty());
+    EXPECT_EQ(path.ptr()[0], '/');
+    EXPECT_NE(path.bytes().find("test_module"), std::string::npos) << path.bytes();
+    EXPECT_EQ(moduleBasePath().bytes(), modulePathBase(path, '/').bytes());
 }
 
 }  // namespace

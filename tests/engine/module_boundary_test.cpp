@@ -33,9 +33,11 @@
 #include "allocation_probe.h"
 #include "engine/attribute_calculation.h"
 #include "engine/information/device_information.h"
+#include "engine/information/module_path.h"
 #include "host/module.h"
 #include "support/file_bytes.h"
 #include "support/item_lookup.h"
+#include "support/registry_store_text.h"
 #include "support/test_seed.h"
 #include "registry_seams.h"
 
@@ -93,7 +95,7 @@ TEST(ModuleFile, ExportsTheFiveFunctionsByName)
     ASSERT_NE(module, nullptr) << dlerror();
     for (const std::string& name : kExports) EXPECT_NE(dlsym(module.get(), name.c_str()), nullptr) << name;
 
-    // The loaded module worked out its own path at start-up.
+    // The loaded module finds its own path.
     auto getInformation = reinterpret_cast<decltype(&GetInformation)>(dlsym(module.get(), "GetInformation"));
     ASSERT_NE(getInformation, nullptr);
     std::unique_ptr<IDeviceInformation> info(getInformation());
@@ -101,6 +103,23 @@ TEST(ModuleFile, ExportsTheFiveFunctionsByName)
     const std::filesystem::path expected = std::filesystem::path(TVQ_MODULE_PATH).lexically_normal();
     EXPECT_EQ(info->getModulePath().bytes(), expected.string());
     EXPECT_EQ(info->getModuleBasePath().bytes(), (expected.parent_path() / expected.stem()).string());
+}
+
+// Loading the module takes no memory of the C++ runtime: its static
+// constructors (its globals, its copies of the stand-ins) build nothing
+// that may run out where no one can answer it, in a host or in the trial.
+TEST(ModuleFile, ItsLoadTakesNoMemory)
+{
+    ASSERT_EQ(dlopen(TVQ_MODULE_PATH, RTLD_NOW | RTLD_NOLOAD), nullptr) << "the module is loaded already";
+    std::size_t allocations = 0;
+    std::unique_ptr<void, int (*)(void*)> module(nullptr, &dlclose);
+    {
+        allocation_probe::Scope probe;
+        module.reset(dlopen(TVQ_MODULE_PATH, RTLD_NOW | RTLD_LOCAL));
+        allocations = probe.allocations();
+    }
+    ASSERT_NE(module, nullptr) << dlerror();
+    EXPECT_EQ(allocations, 0u);
 }
 
 TEST(ModuleFile, DefinesNoOtherDynamicSymbol)
@@ -152,7 +171,7 @@ protected:
             setenv("DTM_REGISTRY_FILE", m_previous.c_str(), 1);
     }
 
-    static std::string keyPath() { return "SOFTWARE\\Tessvar\\PB\\DTMs\\E15\\" + g_deviceName.bytes(); }
+    static std::string keyPath() { return std::string("SOFTWARE\\Tessvar\\PB\\DTMs\\E15\\") + kDeviceName; }
 
     std::filesystem::path m_folder;
     std::filesystem::path m_store;
@@ -180,7 +199,7 @@ std::vector<std::pair<std::string, ValueRead>> registeredValues()
 {
     const std::string one("\x01\x00\x00\x00", 4);
     return {
-        {"DLLPATH", {REG_SZ, g_modulePath.bytes() + std::string(1, '\0')}},
+        {"DLLPATH", {REG_SZ, modulePath().bytes() + std::string(1, '\0')}},
         {"Description", {REG_SZ, std::string("Pressure\0", 9)}},
         {"TechnicalDescription", {REG_SZ, std::string("1:17;5377,2,1\0", 14)}},
         {"BottomBarStyle", {REG_DWORD, one}},
@@ -383,31 +402,43 @@ TEST_F(Registration, ARegistrationIsOneWriteAndAFailedOneLeavesTheStoreAsItWas)
 
 // A registration that runs out of memory at any of its allocations, in the
 // module or in its registry, fails whole: the store stays byte for byte as
-// it was (one that the registry wrote, with the keys above the registration
-// key as an unregistration leaves them), whatever was written to the key
-// before the failure, and taken back.
+// it was, one that the registry wrote with the keys above the registration
+// key (as an unregistration leaves them) or one without them, which the
+// registration's key would make, whatever was written to the key before
+// the failure, and taken back. The module answers E_OUTOFMEMORY where its
+// own code ran out (its first allocations are its own), SELFREG_E_CLASS
+// where its registry failed.
 TEST_F(Registration, ARegistrationOutOfMemoryAnywhereLeavesTheStoreAsItWas)
 {
     ASSERT_EQ(DllRegisterServer(), S_OK);
     ASSERT_EQ(DllUnregisterServer(), S_OK);
-    const std::string before = readStore(m_store);
-    std::size_t allocations = 0;
-    {
-        allocation_probe::Scope probe;
-        ASSERT_EQ(DllRegisterServer(), S_OK);
-        allocations = probe.allocations();
-    }
-    const std::string after = readStore(m_store);
-    for (std::size_t failing = 1; failing <= allocations; ++failing) {
+    for (const std::string& before : {readStore(m_store), test_support::storeText({"K LM", "K CU"})}) {
         writeStore(m_store, before);
-        HRESULT result = S_OK;
+        std::size_t allocations = 0;
         {
             allocation_probe::Scope probe;
-            probe.failAllocation(failing);
-            result = DllRegisterServer();
+            ASSERT_EQ(DllRegisterServer(), S_OK);
+            allocations = probe.allocations();
         }
-        EXPECT_TRUE(readStore(m_store) == (result == S_OK ? after : before))
-            << "allocation " << failing << " of " << allocations << " failed: the store changed";
+        const std::string after = readStore(m_store);
+        std::map<HRESULT, int> answers;
+        for (std::size_t failing = 1; failing <= allocations; ++failing) {
+            writeStore(m_store, before);
+            HRESULT result = S_OK;
+            {
+                allocation_probe::Scope probe;
+                probe.failAllocation(failing);
+                result = DllRegisterServer();
+            }
+            ++answers[result];
+            if (failing == 1) {
+                EXPECT_EQ(result, E_OUTOFMEMORY) << "the module's own first allocation";
+            }
+            EXPECT_TRUE(result == S_OK || result == E_OUTOFMEMORY || result == SELFREG_E_CLASS) << result;
+            EXPECT_TRUE(readStore(m_store) == (result == S_OK ? after : before))
+                << "allocation " << failing << " of " << allocations << " failed: the store changed";
+        }
+        EXPECT_GT(answers[SELFREG_E_CLASS], 0) << "no allocation of the registry failed";
     }
 }
 

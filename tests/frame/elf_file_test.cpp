@@ -416,7 +416,9 @@ std::vector<Edge> edgesOf(const std::string& image)
         "damaged (a relocation names a symbol past the symbol table)");
 
     // Loaded sections ending with their segment, in memory and in the file.
-    const std::size_t bss = *module.section([](const Elf64_Shdr& s) { return s.sh_type == SHT_NOBITS && (s.sh_flags & SHF_ALLOC); });
+    const std::size_t bss = *module.section([](const Elf64_Shdr& s) {
+        return s.sh_type == SHT_NOBITS && (s.sh_flags & SHF_ALLOC) && !(s.sh_flags & SHF_TLS);
+    });
     const auto bssTo = [&](std::uint64_t over) {
         return module.with(bss + offsetof(Elf64_Shdr, sh_size), Elf64_Xword(dataEnd - at<Elf64_Shdr>(image, bss).sh_addr + over));
     };

@@ -136,7 +136,7 @@ TEST_F(PhysicalBlockItems, ExpectedIdentityIsConstantAndMatchesTheInformationObj
     ASSERT_EQ(identNumber->getTypeInfo()->enumerators().getCount(), 1u);
     const CDDEnumerator& ident = identNumber->getTypeInfo()->enumerators().getAt(0);
     EXPECT_EQ(ident.getValue(), 5377);
-    EXPECT_EQ(text(ident.getDescription()), g_deviceName.bytes());
+    EXPECT_EQ(text(ident.getDescription()), kDeviceName);
     EXPECT_EQ(*identNumber->getTypeInfo()->getMaxEnumIndex(), 5377);
 
     auto deviceSide = calculated<CDDVariable>(item_id::__TVQ__phys_device_man_id);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <exception>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -50,9 +51,9 @@ private:
 };
 
 // request(), where what the module throws is thrown on as a FrameError that
-// names the request and why: "REQUEST failed: CAUSE" (the cause "the
-// module threw" for what is no std::exception); a FrameError goes on as it
-// is.
+// names the request and why: "REQUEST failed: CAUSE" (the cause "out of
+// memory" for std::bad_alloc, "the module threw" for what is no
+// std::exception); a FrameError goes on as it is.
 template <class Request>
 auto failingAs(const std::string& what, Request&& request) -> decltype(request())
 {
@@ -61,6 +62,8 @@ auto failingAs(const std::string& what, Request&& request) -> decltype(request()
         return request();
     } catch (const FrameError&) {
         throw;
+    } catch (const std::bad_alloc&) {
+        throw failure("out of memory");
     } catch (const std::exception& error) {
         throw failure(error.what());
     } catch (...) {
@@ -79,7 +82,7 @@ auto asking(const std::string& what, Request&& request) -> decltype(request())
 // the order `dtmframe info` shows them, and hands each answer to visit with
 // the question's name: visit(const char*, int) or visit(const char*, const
 // std::string&). What the module throws from an answer names the question
-// ("asking the information object for deviceName failed: std::bad_alloc").
+// ("asking the information object for deviceName failed: out of memory").
 template <class Visit>
 void forEachAnswer(const DeviceInformation& information, Visit&& visit)
 {

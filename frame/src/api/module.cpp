@@ -6,6 +6,7 @@
 
 #include "checks/load_steps.h"
 #include "frame/error.h"
+#include "posix/file_descriptor.h"
 
 namespace dtmframe {
 
@@ -61,6 +62,7 @@ ModuleLibrary::ModuleLibrary(const std::filesystem::path& path, const TrialSetti
 {
     std::error_code error;
     m_path = std::filesystem::absolute(path, error);
+    posixio::throwIfOutOfMemory(error);
     if (error) m_path = path;
     m_handle = load_steps::load(m_path, trial);
 

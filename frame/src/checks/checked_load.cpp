@@ -16,6 +16,7 @@
 #include <initializer_list>
 #include <map>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -120,25 +121,32 @@ struct ListedFile {
 std::vector<std::optional<ListedFile>> listedFiles(std::initializer_list<std::uintptr_t> addresses)
 {
     std::vector<std::optional<ListedFile>> files(addresses.size());
+    errno = 0;
     std::ifstream maps("/proc/self/maps");
-    // Each line: BEGIN-END PERMISSIONS OFFSET MAJOR:MINOR INODE [PATH], in hex but the inode.
-    for (std::string line; std::getline(maps, line);) {
-        std::uintptr_t begin = 0, end = 0;
-        const char* const last = line.data() + line.size();
-        const auto [dash, beginError] = std::from_chars(line.data(), last, begin, 16);
-        if (beginError != std::errc() || dash == last || *dash != '-') continue;
-        const auto [after, endError] = std::from_chars(dash + 1, last, end, 16);
-        if (endError != std::errc()) continue;
-        std::size_t index = 0;
-        for (const std::uintptr_t address : addresses) {
-            std::optional<ListedFile>& file = files[index++];
-            if (file || address < begin || address >= end) continue;
-            unsigned major = 0, minor = 0;
-            unsigned long long inode = 0;
-            int pathAt = 0;
-            if (std::sscanf(after, " %*s %*x %x:%x %llu %n", &major, &minor, &inode, &pathAt) == 3)
-                file = ListedFile{makedev(major, minor), ino_t(inode), std::string(after + pathAt)};
+    if (!maps.is_open() && errno == ENOMEM) throw std::bad_alloc();
+    maps.exceptions(std::ios::badbit);  // memory that runs out is thrown on, not kept as the stream's state
+    try {
+        // Each line: BEGIN-END PERMISSIONS OFFSET MAJOR:MINOR INODE [PATH], in hex but the inode.
+        for (std::string line; std::getline(maps, line);) {
+            std::uintptr_t begin = 0, end = 0;
+            const char* const last = line.data() + line.size();
+            const auto [dash, beginError] = std::from_chars(line.data(), last, begin, 16);
+            if (beginError != std::errc() || dash == last || *dash != '-') continue;
+            const auto [after, endError] = std::from_chars(dash + 1, last, end, 16);
+            if (endError != std::errc()) continue;
+            std::size_t index = 0;
+            for (const std::uintptr_t address : addresses) {
+                std::optional<ListedFile>& file = files[index++];
+                if (file || address < begin || address >= end) continue;
+                unsigned major = 0, minor = 0;
+                unsigned long long inode = 0;
+                int pathAt = 0;
+                if (std::sscanf(after, " %*s %*x %x:%x %llu %n", &major, &minor, &inode, &pathAt) == 3)
+                    file = ListedFile{makedev(major, minor), ino_t(inode), std::string(after + pathAt)};
+            }
         }
+    } catch (const std::ios_base::failure&) {
+        // A read that failed: what was listed before it.
     }
     return files;
 }

@@ -440,12 +440,12 @@ struct DynamicSection {
     }
 };
 
-const std::string kDynamicDamage = "damaged (the dynamic section";
+constexpr std::string_view kDynamicDamage = "damaged (the dynamic section";
 
 // The entries one by one, against the rules of their tags.
 std::string entriesProblem(const ElfFile& file, const Segments& segments, const DynamicSection& dynamic)
 {
-    const std::string& where = kDynamicDamage;
+    const std::string where(kDynamicDamage);
     const std::vector<Elf64_Dyn>& entries = dynamic.entries;
     // Tables last, once their sizes are known to be sound.
     Steps steps;
@@ -511,13 +511,13 @@ std::string placementProblem(const std::vector<Elf64_Shdr>& sections, const Dyna
         if (!section) continue;
         if (dynamic.value(tableTag) != section->sh_addr ||
             (sizeTag != DT_NULL && dynamic.value(sizeTag) != section->sh_size))
-            return kDynamicDamage + " places its " + what + " elsewhere than the section table)";
+            return std::string(kDynamicDamage) + " places its " + what + " elsewhere than the section table)";
     }
     // The symbol table's names are in the section it links to.
     if (const Elf64_Shdr* symbols = firstOfType(sections, SHT_DYNSYM)) {
         const Elf64_Shdr* strings = symbols->sh_link < sections.size() ? &sections[symbols->sh_link] : nullptr;
         if (!strings || dynamic.value(DT_STRTAB) != strings->sh_addr || dynamic.value(DT_STRSZ) != strings->sh_size)
-            return kDynamicDamage + " places its string table elsewhere than the section table)";
+            return std::string(kDynamicDamage) + " places its string table elsewhere than the section table)";
     }
     return {};
 }
@@ -540,12 +540,12 @@ std::string namesProblem(const ElfFile& file, const Segments& segments, const Dy
     for (std::size_t i = 0; i < dynamic.entries.size(); ++i) {
         const DynamicRule* rule = dynamic.rules[i];
         if (rule && rule->kind == DynamicKind::StringIndex && !endsInside(dynamic.entries[i].d_un.d_val, strings.size(), lastZero))
-            return kDynamicDamage + " places its " + rule->what + " outside its string table)";
+            return std::string(kDynamicDamage) + " places its " + rule->what + " outside its string table)";
     }
     if (!symbolCount) return {};
     const std::uint64_t address = *dynamic.value(DT_SYMTAB);
     const std::optional<std::uint64_t> offset = segments.fileOffset(address, *symbolCount * sizeof(Elf64_Sym));
-    if (!offset) return kDynamicDamage + " places its symbol table outside the loaded segments)";
+    if (!offset) return std::string(kDynamicDamage) + " places its symbol table outside the loaded segments)";
     const std::string table = file.bytes(*offset, *symbolCount * sizeof(Elf64_Sym), "the symbol table");
     steps.count += *symbolCount;
     for (std::size_t at = 0; at < table.size(); at += sizeof(Elf64_Sym))
@@ -650,9 +650,9 @@ std::string dynamicProblem(const ElfFile& file, const Segments& segments, const 
                            const std::vector<Elf64_Shdr>& sections)
 {
     const std::optional<std::uint64_t> offset = segments.fileOffset(header.p_vaddr, header.p_filesz);
-    if (!offset) return kDynamicDamage + " lies outside the loaded segments)";
+    if (!offset) return std::string(kDynamicDamage) + " lies outside the loaded segments)";
     const std::optional<DynamicSection> read = dynamicEntries(file, *offset, header.p_filesz);
-    if (!read) return kDynamicDamage + " has no end)";
+    if (!read) return std::string(kDynamicDamage) + " has no end)";
     const DynamicSection& dynamic = *read;
 
     if (std::string problem = entriesProblem(file, segments, dynamic); !problem.empty()) return problem;
@@ -661,7 +661,7 @@ std::string dynamicProblem(const ElfFile& file, const Segments& segments, const 
     // The symbol table's size, which only the section table gives.
     std::optional<std::uint64_t> symbolCount;
     if (const Elf64_Shdr* symbols = firstOfType(sections, SHT_DYNSYM)) {
-        if (symbols->sh_size > file.size()) return kDynamicDamage + " places its symbol table outside the loaded segments)";
+        if (symbols->sh_size > file.size()) return std::string(kDynamicDamage) + " places its symbol table outside the loaded segments)";
         symbolCount = symbols->sh_size / sizeof(Elf64_Sym);
     }
     const std::uint64_t stringsSize = *dynamic.value(DT_STRSZ);

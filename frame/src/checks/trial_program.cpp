@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "frame/elf_file.h"
+#include "posix/file_descriptor.h"
 #include "posix/resolved_path.h"
 #include "posix/trust.h"
 #include "processes/trial.h"
@@ -56,6 +57,7 @@ std::string loaderPath(const std::string& entry, const std::string& origin, cons
     if (!path.empty() && path.front() == '/') return path;
     std::error_code error;
     const std::filesystem::path working = std::filesystem::current_path(error);
+    posixio::throwIfOutOfMemory(error);
     if (error) {
         cause = what + " the working folder, which cannot be known: " + error.message();
         return {};
@@ -270,6 +272,7 @@ std::string librariesProblem(const std::string& program, const LibrarySearch& pr
     const std::string interpreter = programSearch.interpreter.starts_with('/')
                                         ? programSearch.interpreter
                                         : (std::filesystem::current_path(error) / programSearch.interpreter).string();
+    posixio::throwIfOutOfMemory(error);
     const std::string origin = std::filesystem::path(program).parent_path().string();
     Libraries libraries(interpreter, maxLibraries, program);
     std::string cause;
@@ -415,6 +418,7 @@ FoundProgram findProgram(const std::filesystem::path& module, const TrialSetting
 {
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    posixio::throwIfOutOfMemory(error);
     return findProgram(module, settings, error ? std::filesystem::path() : self);
 }
 

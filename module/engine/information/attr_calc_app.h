@@ -1,5 +1,7 @@
-// The module's application object: on start-up it works out the module's
-// own path.
+// The module's application object: its start-up gives the module its
+// instance handle (AfxGetInstanceHandle), by which the module finds its own
+// path where it is asked for (engine/information/module_path.h), so that
+// loading the module takes no memory that may run out.
 #pragma once
 
 #include "win/windows.h"
@@ -7,7 +9,6 @@
 class CAttrCalcApp : public CWinApp {
 public:
     CAttrCalcApp() : CWinApp(nullptr) {}
-    BOOL InitInstance() override;
 };
 
 extern CAttrCalcApp theApp;

@@ -1,10 +1,12 @@
 // The device information object: constants, copies of the identity strings
-// and names picked from fixed tables.
+// and names picked from fixed tables, and the module's path as the loader
+// has it.
 #include "engine/information/device_information.h"
 
 #include <iterator>
 
 #include "engine/attribute_calculation.h"
+#include "engine/information/module_path.h"
 #include "engine/information/module_resources.h"
 
 namespace {
@@ -57,14 +59,14 @@ int CDeviceInformation::getConstant1() { return 1; }
 int CDeviceInformation::getManufacturerId() { return kManufacturerId; }
 int CDeviceInformation::getConstant101() { return 101; }
 int CDeviceInformation::getBitmapId() { return kBitmapId; }
-CStrPP CDeviceInformation::getManufacturerName() { return g_manufacturerName; }
+CStrPP CDeviceInformation::getManufacturerName() { return kManufacturerName; }
 int CDeviceInformation::getIdentNumber() { return kIdentNumber; }
 int CDeviceInformation::getIconId() { return kIconGroupId; }
 int CDeviceInformation::getLargeBitmapId() { return kLargeBitmapId; }
-CStrPP CDeviceInformation::getDeviceName() { return g_deviceName; }
-CStrPP CDeviceInformation::getDescription() { return g_description; }
+CStrPP CDeviceInformation::getDeviceName() { return kDeviceName; }
+CStrPP CDeviceInformation::getDescription() { return kDescription; }
 int CDeviceInformation::getConstant21() { return 21; }
-CStrPP CDeviceInformation::getHelpFileName() { return g_helpFileName; }
+CStrPP CDeviceInformation::getHelpFileName() { return kHelpFileName; }
 
 CStrPP CDeviceInformation::getRoleItemName(int role)
 {
@@ -105,10 +107,10 @@ CStrPP CDeviceInformation::getSpecialItemName(int code)
     return name;
 }
 
-CStrPP CDeviceInformation::getModuleBasePath() { return g_moduleBasePath; }
-CStrPP CDeviceInformation::getModulePath() { return g_modulePath; }
-CStrPP CDeviceInformation::getVersionLabel() { return g_versionLabel; }
-CStrPP CDeviceInformation::getVersion() { return g_version; }
-CStrPP CDeviceInformation::getSecondVersion() { return g_secondVersion; }
-CStrPP CDeviceInformation::getTechnicalDescription() { return g_technicalDescription; }
-CStrPP CDeviceInformation::getBuildDate() { return g_buildDate; }
+CStrPP CDeviceInformation::getModuleBasePath() { return moduleBasePath(); }
+CStrPP CDeviceInformation::getModulePath() { return modulePath(); }
+CStrPP CDeviceInformation::getVersionLabel() { return kVersionLabel; }
+CStrPP CDeviceInformation::getVersion() { return kVersion; }
+CStrPP CDeviceInformation::getSecondVersion() { return kSecondVersion; }
+CStrPP CDeviceInformation::getTechnicalDescription() { return kTechnicalDescription; }
+CStrPP CDeviceInformation::getBuildDate() { return kBuildDate; }

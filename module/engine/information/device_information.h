@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ddlib/str.h"
+#include "engine/information/identity.h"
 #include "host/module.h"
 
 class CDeviceInformation : public IDeviceInformation {
@@ -33,15 +34,13 @@ public:
     CStrPP getBuildDate() override;
 };
 
-// The module's identity strings and its path strings, built at load.
-extern CStrPP g_manufacturerName;
-extern CStrPP g_deviceName;
-extern CStrPP g_description;
-extern CStrPP g_helpFileName;
-extern CStrPP g_versionLabel;
-extern CStrPP g_version;
-extern CStrPP g_secondVersion;
-extern CStrPP g_technicalDescription;
-extern CStrPP g_buildDate;
-extern CStrPP g_modulePath;
-extern CStrPP g_moduleBasePath;
+// The module's identity strings (engine/information/identity.h).
+inline constexpr const char* kManufacturerName = TVQ_MANUFACTURER_NAME;
+inline constexpr const char* kDeviceName = TVQ_DEVICE_NAME;
+inline constexpr const char* kDescription = TVQ_DESCRIPTION;
+inline constexpr const char* kHelpFileName = TVQ_HELP_FILE_NAME;
+inline constexpr const char* kVersionLabel = TVQ_VERSION_LABEL;
+inline constexpr const char* kVersion = TVQ_VERSION_DOTTED;
+inline constexpr const char* kSecondVersion = TVQ_SECOND_VERSION;
+inline constexpr const char* kTechnicalDescription = TVQ_TECHNICAL_DESCRIPTION;
+inline constexpr const char* kBuildDate = TVQ_BUILD_DATE;

@@ -1,14 +1,14 @@
-// The module path, worked out once when the module starts.
+// The module path, worked out where it is asked for.
 #include "engine/information/module_path.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "engine/attribute_calculation.h"
 #include "engine/information/attr_calc_app.h"
-#include "engine/information/device_information.h"
 
 CStrPP expandModulePath(const char* name, char separator, std::size_t start, const PathComponentFinder& find)
 {
@@ -55,18 +55,15 @@ bool findOnDisk(const char* prefix, std::string& longName)
 
 }  // namespace
 
-BOOL CAttrCalcApp::InitInstance()
+CStrPP modulePath()
 {
     // Paths here are often longer than the 260 characters of the original
     // buffer; the name is read whole up to PATH_MAX and always ended.
     char fileName[PATH_MAX] = {};
     const DWORD length = GetModuleFileNameA(AfxGetInstanceHandle(), fileName, sizeof fileName);
+    if (length == 0 && GetLastError() == ERROR_NOT_ENOUGH_MEMORY) throw std::bad_alloc();
     fileName[length < sizeof fileName ? length : sizeof fileName - 1] = '\0';
-    try {
-        g_modulePath = expandModulePath(fileName, '/', 0, findOnDisk);
-        g_moduleBasePath = modulePathBase(g_modulePath, '/');
-    } catch (...) {
-        // Loading goes on; the paths stay as they were.
-    }
-    return TRUE;
+    return expandModulePath(fileName, '/', 0, findOnDisk);
 }
+
+CStrPP moduleBasePath() { return modulePathBase(modulePath(), '/'); }

@@ -18,6 +18,12 @@ using PathComponentFinder = std::function<bool(const char* prefix, std::string& 
 // found, the name comes back exactly as given.
 CStrPP expandModulePath(const char* name, char separator, std::size_t start, const PathComponentFinder& find);
 
+// The module's own path, from the loader, with every component in its long
+// form; and the same without its extension. Worked out at each call, as
+// the file system finds it then; std::bad_alloc when memory runs out.
+CStrPP modulePath();
+CStrPP moduleBasePath();
+
 // The path up to, not including, the last "." of its file name (what follows
 // the last separator); the whole path when the file name has no ".".
 CStrPP modulePathBase(const CStrPP& path, char separator);

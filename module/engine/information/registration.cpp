@@ -3,14 +3,16 @@
 
 #include "engine/attribute_calculation.h"
 #include "engine/information/device_information.h"
+#include "engine/information/module_path.h"
 
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace {
 
 constexpr const char* kParentKey = "SOFTWARE\\Tessvar\\PB\\DTMs\\E15";
-constexpr const char* kKeyPrefix = "SOFTWARE\\Tessvar\\PB\\DTMs\\E15\\";
+constexpr const char* kKeyPath = "SOFTWARE\\Tessvar\\PB\\DTMs\\E15\\" TVQ_DEVICE_NAME;
 
 // Closes the key it holds on every way out.
 class OpenKey {
@@ -42,7 +44,12 @@ struct Value {
 };
 
 // A text with its ending zero.
-std::string textData(const CStrPP& text) { return std::string(text.ptr(), static_cast<std::size_t>(text.Length()) + 1); }
+std::string textData(std::string_view text)
+{
+    std::string data(text);
+    data += '\0';
+    return data;
+}
 
 std::string numberData(DWORD number) { return std::string(reinterpret_cast<const char*>(&number), sizeof number); }
 
@@ -97,20 +104,19 @@ bool restore(HKEY key, const char* name, const Previous& previous)
 HRESULT registerModule()
 {
     const std::array<Value, 5> values{{
-        {"DLLPATH", REG_SZ, textData(g_modulePath)},
-        {"Description", REG_SZ, textData(g_description)},
-        {"TechnicalDescription", REG_SZ, textData(g_technicalDescription)},
+        {"DLLPATH", REG_SZ, textData(modulePath().bytes())},
+        {"Description", REG_SZ, textData(kDescription)},
+        {"TechnicalDescription", REG_SZ, textData(kTechnicalDescription)},
         {"BottomBarStyle", REG_DWORD, numberData(1)},
         {"WriteNotAvailableVariablesToDevice", REG_DWORD, numberData(1)},
     }};
-    const CStrPP path = kKeyPrefix + g_deviceName;
 
     OpenKey machine;
     if (RegConnectRegistryA(nullptr, HKEY_LOCAL_MACHINE, machine.receive()) != ERROR_SUCCESS) return SELFREG_E_CLASS;
 
     OpenKey key;
     DWORD disposition = 0;
-    const LONG created = RegCreateKeyExA(machine.get(), path.ptr(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+    const LONG created = RegCreateKeyExA(machine.get(), kKeyPath, 0, nullptr, REG_OPTION_NON_VOLATILE,
                                          KEY_READ | KEY_WRITE, nullptr, key.receive(), &disposition);
     if (created != ERROR_SUCCESS) return SELFREG_E_CLASS;
     const bool made = disposition == REG_CREATED_NEW_KEY;
@@ -135,7 +141,7 @@ HRESULT registerModule()
     // a key that was there, the values written, last first, until one of
     // these writes fails too. The registration has failed either way.
     if (made) {
-        const LONG deleted = RegDeleteKeyA(machine.get(), path.ptr());
+        const LONG deleted = RegDeleteKeyA(machine.get(), kKeyPath);
         static_cast<void>(deleted);
     } else {
         while (written > 0 && restore(key.get(), values[written - 1].name, previous[written - 1])) --written;
@@ -153,6 +159,6 @@ HRESULT unregisterModule()
     if (opened == ERROR_FILE_NOT_FOUND) return S_OK;
     if (opened != ERROR_SUCCESS) return SELFREG_E_CLASS;
 
-    const LONG deleted = RegDeleteKeyA(parent.get(), g_deviceName.ptr());
+    const LONG deleted = RegDeleteKeyA(parent.get(), kDeviceName);
     return deleted == ERROR_SUCCESS || deleted == ERROR_FILE_NOT_FOUND ? S_OK : SELFREG_E_CLASS;
 }

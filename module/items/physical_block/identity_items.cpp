@@ -161,7 +161,7 @@ constexpr VariableData item_data::__TVQ__profile_rev {
 // information object answers (built at load, so taken on first use).
 static std::span<const Enumerator> expectedIdentNumbers(ItemCall&)
 {
-    static const Enumerator list[] = {{kIdentNumber, g_deviceName.ptr()}};
+    static const Enumerator list[] = {{kIdentNumber, kDeviceName}};
     return list;
 }
 constexpr VariableData item_data::__TVQ__ident_number {

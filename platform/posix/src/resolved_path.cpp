@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "posix/file_descriptor.h"
+
 namespace posixio {
 
 std::filesystem::path withDotsResolved(const std::filesystem::path& path)
@@ -18,7 +20,9 @@ std::filesystem::path withDotsResolved(const std::filesystem::path& path)
     if (dots) {
         for (; name != std::next(last); ++name) head /= *name;
         std::error_code error;
-        if (std::filesystem::path resolved = std::filesystem::canonical(head, error); !error) head = std::move(resolved);
+        std::filesystem::path resolved = std::filesystem::canonical(head, error);
+        throwIfOutOfMemory(error);
+        if (!error) head = std::move(resolved);
     }
     for (; name != path.end(); ++name) head /= *name;
     return head;

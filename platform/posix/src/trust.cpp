@@ -108,7 +108,7 @@ std::string otherWriters(const std::string& path, const struct stat& status, int
 
 // What a user who is not root can do about an entry of root's or another
 // user's: only root can change it.
-const std::string kOwnFolder = "; only root can change that: use a folder of your own";
+constexpr const char* kOwnFolder = "; only root can change that: use a folder of your own";
 
 // Who writes the entry at path, its mode, and for one that is not a sticky
 // folder what leaves it to its owner (a chmod where this process may make
@@ -124,7 +124,7 @@ std::string writersAndRemedy(const std::string& writers, const std::string& path
 
 // What a user who is not root can do about a file or link of another user
 // in a folder of the user's own.
-const std::string kInOwnFolder = "; it is in a folder of yours: remove or rename it";
+constexpr const char* kInOwnFolder = "; it is in a folder of yours: remove or rename it";
 
 // Why what lstat found at path (or fstat on fd, open on it) lets another
 // user replace what is reached through it, or empty; folder is the status
@@ -172,6 +172,7 @@ PathWalk walkPath(const std::string& path, bool throughMissing)
     if (!path.starts_with('/')) {
         std::error_code error;
         const std::string working = std::filesystem::current_path(error).string();
+        throwIfOutOfMemory(error);
         if (error) {
             found.cause = "the working folder cannot be known: " + error.message();
             return found;
@@ -213,6 +214,7 @@ PathWalk walkPath(const std::string& path, bool throughMissing)
         if (S_ISLNK(status.st_mode)) {
             std::error_code error;
             const std::string target = std::filesystem::read_symlink(next, error).string();
+            throwIfOutOfMemory(error);
             if (error || target.empty() || ++links > kMaxLinks) return found;
             const std::deque<std::string> names = componentsOf(target);
             left.insert(left.begin(), names.begin(), names.end());

@@ -6,9 +6,11 @@
 #include "win/windows.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -21,6 +23,17 @@
 namespace {
 
 char g_invalidHandle;
+
+// In the thread's static storage, so that it takes no memory when a loaded
+// object first uses it on a thread.
+[[gnu::tls_model("initial-exec")]] thread_local DWORD t_lastError = ERROR_SUCCESS;
+
+// A failed call's answer, with its code kept for GetLastError.
+template <class Answer>
+Answer failing(Answer answer, LONG code) {
+    t_lastError = static_cast<DWORD>(code);
+    return answer;
+}
 
 // An open search; it holds nothing beyond its one answer, already given.
 struct Search {};
@@ -46,11 +59,13 @@ std::string programPath() {
 // The absolute name of the file mapped at the address, as the kernel keeps it.
 std::string mappedFilePath(const void* address) {
     std::unique_ptr<FILE, int (*)(FILE*)> maps(std::fopen("/proc/self/maps", "re"), std::fclose);
+    if (!maps && errno == ENOMEM) throw std::bad_alloc();
     if (!maps) return {};
     const auto wanted = reinterpret_cast<std::uintptr_t>(address);
     char* line = nullptr;
     std::size_t capacity = 0;
     std::string path;
+    errno = 0;
     while (::getline(&line, &capacity, maps.get()) > 0) {
         unsigned long start = 0;
         unsigned long end = 0;
@@ -61,7 +76,9 @@ std::string mappedFilePath(const void* address) {
         if (!path.empty() && path.back() == '\n') path.pop_back();
         break;
     }
+    const bool outOfMemory = path.empty() && errno == ENOMEM;
     std::free(line);
+    if (outOfMemory) throw std::bad_alloc();
     return path;
 }
 
@@ -122,18 +139,25 @@ std::string resolveIgnoringCase(std::string_view path) {
 
 HANDLE const INVALID_HANDLE_VALUE = &g_invalidHandle;
 
+DWORD GetLastError() { return t_lastError; }
+
+void SetLastError(DWORD code) { t_lastError = code; }
+
 DWORD GetModuleFileNameA(HMODULE module, char* fileName, DWORD size) {
-    if (!fileName || size == 0) return 0;
+    if (!fileName || size == 0) return failing(DWORD{0}, ERROR_INVALID_PARAMETER);
     std::string path;
     try {
         path = module ? loadedObjectPath(module) : programPath();
         path = winshim::fileNameToCodePage(path);
+    } catch (const std::bad_alloc&) {
+        fileName[0] = '\0';
+        return failing(DWORD{0}, ERROR_NOT_ENOUGH_MEMORY);
     } catch (...) {
         path.clear();
     }
     if (path.empty()) {
         fileName[0] = '\0';
-        return 0;
+        return failing(DWORD{0}, ERROR_INVALID_HANDLE);
     }
     if (path.size() >= size) {
         std::memcpy(fileName, path.data(), size - 1);
@@ -145,21 +169,21 @@ DWORD GetModuleFileNameA(HMODULE module, char* fileName, DWORD size) {
 }
 
 HANDLE FindFirstFileA(const char* fileName, WIN32_FIND_DATAA* findData) {
-    if (!fileName || !*fileName || !findData) return INVALID_HANDLE_VALUE;
+    if (!fileName || !*fileName || !findData) return failing(INVALID_HANDLE_VALUE, ERROR_INVALID_PARAMETER);
     try {
         // The name in the code page, as the file system holds it.
         const std::string path = winshim::cp1252ToUtf8(fileName);
-        if (path.back() == '/') return INVALID_HANDLE_VALUE;
+        if (path.back() == '/') return failing(INVALID_HANDLE_VALUE, ERROR_FILE_NOT_FOUND);
         std::string found;
         struct stat status {};
         if (::lstat(path.c_str(), &status) == 0) {
             found = path;
         } else {
             found = resolveIgnoringCase(path);
-            if (found.empty() || ::lstat(found.c_str(), &status) != 0) return INVALID_HANDLE_VALUE;
+            if (found.empty() || ::lstat(found.c_str(), &status) != 0) return failing(INVALID_HANDLE_VALUE, ERROR_FILE_NOT_FOUND);
         }
         const std::string name = winshim::fileNameToCodePage(found.substr(found.rfind('/') + 1));
-        if (name.size() >= MAX_PATH) return INVALID_HANDLE_VALUE;
+        if (name.size() >= MAX_PATH) return failing(INVALID_HANDLE_VALUE, ERROR_FILE_NOT_FOUND);
 
         struct stat target {};
         const bool isDirectory = ::stat(found.c_str(), &target) == 0 ? S_ISDIR(target.st_mode) : S_ISDIR(status.st_mode);
@@ -168,8 +192,10 @@ HANDLE FindFirstFileA(const char* fileName, WIN32_FIND_DATAA* findData) {
         findData->dwFileAttributes = isDirectory ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
         std::memcpy(findData->cFileName, name.c_str(), name.size() + 1);
         return search;
+    } catch (const std::bad_alloc&) {
+        return failing(INVALID_HANDLE_VALUE, ERROR_NOT_ENOUGH_MEMORY);
     } catch (...) {
-        return INVALID_HANDLE_VALUE;
+        return failing(INVALID_HANDLE_VALUE, ERROR_FILE_NOT_FOUND);
     }
 }
 

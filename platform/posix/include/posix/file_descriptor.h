@@ -1,12 +1,15 @@
 // What the stand-ins, the frame and its programs share of the system's file
 // calls: an open file descriptor, closed with its owner, a write of all of a
-// buffer, and the words every message uses for why a file cannot be used.
+// buffer, the words every message uses for why a file cannot be used, and
+// memory that ran out in a call of std::filesystem.
 #pragma once
 
 #include <sys/types.h>
 
+#include <new>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 namespace posixio {
@@ -58,5 +61,13 @@ std::string pathCause(int error);
 // Why a file of this type is not read ("is a FIFO, not a regular file"), or
 // empty for a regular file.
 std::string typeProblem(mode_t mode);
+
+// Throws std::bad_alloc where error says that memory ran out: the calls of
+// std::filesystem that take an error_code answer it so, as a failure like
+// any other of the call.
+inline void throwIfOutOfMemory(const std::error_code& error)
+{
+    if (error == std::errc::not_enough_memory) throw std::bad_alloc();
+}
 
 }  // namespace posixio

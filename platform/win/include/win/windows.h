@@ -101,6 +101,12 @@ LONG RegEnumValueA(HKEY key, DWORD index, char* valueName, DWORD* valueNameSize,
 LONG RegDeleteKeyA(HKEY key, const char* subKey);
 LONG RegCloseKey(HKEY key);
 
+// The code of the last failure of the calls below on this thread
+// (ERROR_NOT_ENOUGH_MEMORY when memory ran out); they leave it as it is when
+// they succeed.
+DWORD GetLastError();
+void SetLastError(DWORD code);
+
 // Paths cross here between the file system's names (UTF-8 bytes) and the
 // code page of the A calls, Windows-1252: a character the code page lacks
 // (or a byte that is no UTF-8) becomes '?'.
@@ -115,7 +121,8 @@ DWORD GetModuleFileNameA(HMODULE module, char* fileName, DWORD size);
 // characters): answers the file name of the last component in the form the
 // file system keeps it. A component that does not exist as written stands for
 // the one entry of its directory whose name matches it case-insensitively,
-// if there is exactly one.
+// if there is exactly one. INVALID_HANDLE_VALUE when nothing is found
+// (ERROR_FILE_NOT_FOUND) or memory ran out.
 constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
 constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
 struct WIN32_FIND_DATAA {
