@@ -158,6 +158,18 @@ std::string stateOf(pid_t pid)
     return info.si_code == CLD_KILLED ? "killed" : "ended";
 }
 
+// As stateOf, looked at until it is no longer running or many looks have
+// passed: a kill takes a moment to end its process.
+std::string settledStateOf(pid_t pid)
+{
+    std::string state = stateOf(pid);
+    for (int look = 0; look < 100'000 && state == "running"; ++look) {
+        sched_yield();
+        state = stateOf(pid);
+    }
+    return state;
+}
+
 // Before the frame opens the descriptor of a trial program it spawned, the
 // program is killed and its number handed on.
 void handOnTrialProgram(pid_t pid, const std::string& program)
@@ -283,13 +295,7 @@ TEST(TrialNumbers, AGroupIsKilledAProcessAtATimeOnlyWhileItsLeaderIsUnreaped)
         if (leader <= 0 || member <= 0 || descriptor < 0) return std::string("not run: no processes");
         std::string states;
         dtmframe::trial::killGroupThroughDescriptors(descriptor, leader);
-        // A kill takes a moment to end its process.
-        std::string memberState = "running";
-        for (int look = 0; look < 100'000 && memberState == "running"; ++look) {
-            memberState = stateOf(member);
-            sched_yield();
-        }
-        states += "leader " + stateOf(leader) + ", member " + memberState;
+        states += "leader " + stateOf(leader) + ", member " + settledStateOf(member);
         // The leader reaped, its number goes to another's group.
         kill(leader, SIGKILL);
         waitpid(leader, nullptr, 0);
@@ -298,7 +304,7 @@ TEST(TrialNumbers, AGroupIsKilledAProcessAtATimeOnlyWhileItsLeaderIsUnreaped)
         const pid_t other = sleeperIn(taker);
         if (taker != leader) return std::string("not run: the number went to another process");
         dtmframe::trial::killGroupThroughDescriptors(descriptor, leader);
-        states += "; then the number's process " + stateOf(taker) + ", its group's other " + stateOf(other);
+        states += "; then the number's process " + settledStateOf(taker) + ", its group's other " + settledStateOf(other);
         kill(-taker, SIGKILL);
         return states;
     });
