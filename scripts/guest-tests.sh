@@ -15,8 +15,13 @@
 # linux-image .deb unpacked with dpkg-deb -x and depmod -b there serves
 # too), KERNEL (default: the newest KERNEL_ROOT/boot/vmlinuz-*), CTEST_REGEX
 # (also run ctest -R it in the guest, as root; e.g. '^test_(frame|platform)/';
-# default none), WORK (the initramfs and the results, default
+# default none), RUN_TIMEOUT (seconds each run of test_frame and of ctest in
+# the guest may take, default 3600), GUEST_TIMEOUT (seconds QEMU may run,
+# default 14400), WORK (the initramfs and the results, default
 # ~/.cache/guest-tests), OUT (the results, default WORK/run-<date>).
+#
+# Its exit code is the guest's: 0 where every run passed, else 1 (and 1
+# where the guest did not get to its end: QEMU ended or was ended first).
 #
 # The guest's root is the host's root through virtio-9p, read-only; /tmp,
 # /run, /dev/shm and /var/tmp are the guest's own tmpfs and /etc a copy in
@@ -32,11 +37,13 @@ exec 9>"$WORK/lock"
 flock 9
 
 BUILD=$(realpath "${1:?usage: $0 BUILD_DIR [GTEST_FILTER]}")
-FILTER=${2-'TrialProgramPlace.*:TrustRule.*:TrialLoad.*:TrialSteps.*:FileChecks.*'}
+FILTER=${2-'TrialProgramPlace.*:AskedLoader.*:TrustRule.*:TrialLoad.*:TrialSteps.*:FileChecks.*'}
 CPU=${CPU:-Haswell}
 SMP=${SMP:-4}
 MEM=${MEM:-4096}
 USER_RUN=${USER_RUN-1000}
+RUN_TIMEOUT=${RUN_TIMEOUT:-3600}
+GUEST_TIMEOUT=${GUEST_TIMEOUT:-14400}
 ((SMP <= 4)) || { echo "SMP is at most 4" >&2; exit 2; }
 [ -z "$FILTER" ] || [ -x "$BUILD/bin/test_frame" ] || { echo "$BUILD/bin/test_frame is not there" >&2; exit 2; }
 [ -n "$FILTER${CTEST_REGEX:-}" ] || { echo "nothing to run: an empty filter and no CTEST_REGEX" >&2; exit 2; }
@@ -115,11 +122,12 @@ mkdir -p "$OUT"
 # What the guest runs, as root in the chroot of the host's root.
 cat >"$OUT/guest.sh" <<EOF
 #!/bin/bash
-BUILD='$BUILD' SOURCE='$SOURCE' FILTER='$FILTER' USER_RUN='$USER_RUN' CTEST_REGEX='${CTEST_REGEX:-}'
+BUILD='$BUILD' SOURCE='$SOURCE' FILTER='$FILTER' USER_RUN='$USER_RUN' CTEST_REGEX='${CTEST_REGEX:-}' RUN_TIMEOUT='$RUN_TIMEOUT'
 EOF
 cat >>"$OUT/guest.sh" <<'EOF'
 set -u
 J=/run/job
+status=0  # 1 once a run failed
 mkdir -p /tmp/home
 start=$(date +%s)
 # The host's view of a path, whether under /tmp (the guest's own) or not.
@@ -155,9 +163,10 @@ run() {  # label, then the command's prefix
   local label=$1; shift
   local t0=$(date +%s)
   echo "== test_frame --gtest_filter=$FILTER as $label"
-  (cd "$BUILD" && "$@" env DTM_REGISTRY_FILE=/tmp/registry-$label.store "$BUILD/bin/test_frame" \
+  (cd "$BUILD" && timeout "$RUN_TIMEOUT" "$@" env DTM_REGISTRY_FILE=/tmp/registry-$label.store "$BUILD/bin/test_frame" \
     --gtest_filter="$FILTER" --gtest_color=no --gtest_output=json:/tmp/result-$label.json) >"$J/$label.log" 2>&1
   local rc=$?
+  ((rc == 0)) || status=1
   cp /tmp/result-$label.json "$J/" 2>/dev/null
   echo "== $label: exit code $rc in $(($(date +%s) - t0)) s; $(grep -c '^\[       OK' "$J/$label.log") ok, $(grep -c '^\[  FAILED  \] [A-Za-z]*\.[A-Za-z]* (' "$J/$label.log") failed, $(grep -c '^\[  SKIPPED \] [A-Za-z]*\.[A-Za-z]* (' "$J/$label.log") skipped"
   grep -E '^\[  FAILED  \] .*\(' "$J/$label.log"
@@ -175,11 +184,14 @@ if [ -n "$CTEST_REGEX" ]; then
   chown -R 0:0 "$BUILD"
   t0=$(date +%s)
   echo "== ctest -R '$CTEST_REGEX' -j$(nproc) as root"
-  (cd "$BUILD" && ctest -R "$CTEST_REGEX" -j"$(nproc)" --output-on-failure) >"$J/ctest.log" 2>&1
-  echo "== ctest: exit code $? in $(($(date +%s) - t0)) s: $(grep -E 'tests passed|tests failed' "$J/ctest.log")"
+  (cd "$BUILD" && timeout "$RUN_TIMEOUT" ctest -R "$CTEST_REGEX" -j"$(nproc)" --output-on-failure) >"$J/ctest.log" 2>&1
+  rc=$?
+  ((rc == 0)) || status=1
+  echo "== ctest: exit code $rc in $(($(date +%s) - t0)) s: $(grep -E 'tests passed|tests failed' "$J/ctest.log")"
   grep -E '^\[  FAILED  \] .*\(' "$J/ctest.log" | sort | uniq
 fi
 echo "== guest total $(($(date +%s) - start)) s"
+exit $status
 EOF
 
 echo "== results in $OUT"
@@ -190,8 +202,9 @@ QEMU=(qemu-system-x86_64 -machine q35 -accel tcg,thread=multi -cpu "$CPU" -smp "
   -virtfs "local,path=$OUT,mount_tag=job,security_model=passthrough")
 printf '%q ' "${QEMU[@]}" >"$OUT/qemu-command.txt"; echo >>"$OUT/qemu-command.txt"
 t0=$(date +%s)
-"${QEMU[@]}" </dev/null 2>&1 | tee "$OUT/console.log"
+timeout "$GUEST_TIMEOUT" "${QEMU[@]}" </dev/null 2>&1 | tee "$OUT/console.log" || true
 echo "== qemu ended after $(($(date +%s) - t0)) s" | tee -a "$OUT/console.log"
-# 1 where a run in the guest failed or the guest did not get to its end.
-grep -q '^== guest total' "$OUT/console.log" || { echo "guest-tests.sh: the guest did not finish its runs" >&2; exit 1; }
-! grep -qE '^== [^ ]+: exit code [1-9]' "$OUT/console.log"
+# The guest's result: guest.sh's exit code, which its init writes last.
+result=$(sed -n 's/^guest\.sh exit code \([0-9]*\).*/\1/p' "$OUT/console.log" | tail -1)
+[ -n "$result" ] || { echo "guest-tests.sh: the guest did not finish its runs" >&2; exit 1; }
+((result == 0))

@@ -3,6 +3,7 @@
 // module itself: a worker it forks does, and it judges by how the worker
 // ended, once every process the worker left is gone.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -127,8 +128,8 @@ Verdict tryInWorker(const char* module, std::chrono::seconds cpuAsked, std::uint
 }  // namespace dtmframe::trial
 
 // dtmframe-trial MODULE PARENT_PID CPU_SECONDS MEMORY_MIB TIME_LIMIT_MS,
-// started by the frame library with its answer on descriptor 3; exit code 2
-// when it was not.
+// started by the frame library with its answer on descriptor 3, on which it
+// says it started and then its verdict; exit code 2 when it was not.
 int main(int argc, char** argv)
 {
     using namespace dtmframe::trial;
@@ -145,13 +146,22 @@ int main(int argc, char** argv)
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (std::to_string(::getppid()) != argv[2]) return 2;
     if (!tell(kStarted)) return 2;
+    bool told = false;
     try {
         const Verdict verdict =
             tryInWorker(argv[1], std::chrono::seconds(*cpu), std::uint64_t(*memory), std::chrono::milliseconds(*time));
-        return tell(verdictLine(verdict) + "\n") ? 0 : 2;
+        told = tell(verdictLine(verdict) + "\n");
     } catch (const std::bad_alloc&) {
         // This program's own memory ran out: a system error, told in a line
         // short enough to take none.
-        return tell(verdictLine(Verdict{Verdict::Failed, ENOMEM}) + "\n") ? 0 : 2;
+        told = tell(verdictLine(Verdict{Verdict::Failed, ENOMEM}) + "\n");
     }
+    if (!told) return 2;
+    // It waits to be ended: the frame ends its group while it lives, and
+    // their number is still theirs then. It ends by itself once no one
+    // reads its answer.
+    pollfd answerRead{kAnswerDescriptor, 0, 0};
+    while (::poll(&answerRead, 1, -1) < 0 && errno == EINTR) {
+    }
+    return 0;
 }

@@ -1,9 +1,10 @@
-// What the loader's tests share: the refusal of a module, and copies of a
-// module written beside it, fresh ones among them.
+// What the loader's tests share: the refusal of a module, copies of a
+// module written beside it, fresh ones among them, and what a pipe gives.
 #pragma once
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -23,6 +24,21 @@ inline std::string loadError(const std::string& path, const dtmframe::TrialSetti
         return error.what();
     }
     return "loaded";
+}
+
+// What a pipe gives until every writing end is closed; its reading end is
+// closed after.
+inline std::string readToEnd(int reading)
+{
+    std::string got;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(reading, buffer, sizeof buffer)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        got.append(buffer, std::size_t(n));
+    }
+    ::close(reading);
+    return got;
 }
 
 // A file beside a module, which finds the object library it needs there;

@@ -6,13 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -59,20 +62,16 @@ std::string inChild(const std::function<std::string(int pipe)>& work)
         ::_exit(written ? 0 : 1);
     }
     ::close(ends[1]);
-    std::string said;
-    char buffer[512];
-    for (ssize_t got; (got = ::read(ends[0], buffer, sizeof buffer)) != 0;) {
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) break;
-        said.append(buffer, std::size_t(got));
-    }
-    ::close(ends[0]);
+    const std::string said = frame_test::readToEnd(ends[0]);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
     if (!WIFEXITED(status)) return said + "[ended by signal " + std::to_string(WTERMSIG(status)) + "]";
     return WEXITSTATUS(status) == 0 ? said : said + "[exit code " + std::to_string(WEXITSTATUS(status)) + "]";
 }
+
+// The file of /proc that tells of the process pid.
+std::string procFile(pid_t pid, const char* name) { return "/proc/" + std::to_string(pid) + "/" + name; }
 
 // The lines of the reporting module's report: "descriptor N" to its target,
 // each other line's first word to the rest.
@@ -399,7 +398,8 @@ TEST(TrialSteps, EveryProcessLeftIsEndedWithOrWithoutTheKernelsListsOfChildren)
 }
 
 // The trial program ends a worker that blocks at its time limit and says
-// so, long before the frame would stop waiting for it.
+// so, long before the frame would stop waiting for it; then it waits (in
+// poll, as /proc shows it) and ends well once no one reads its answer.
 TEST(TrialSteps, TheTrialProgramEndsABlockedWorkerAtItsTimeLimit)
 {
     const std::string said = inChild([](int) {
@@ -421,19 +421,38 @@ TEST(TrialSteps, TheTrialProgramEndsABlockedWorkerAtItsTimeLimit)
         ::close(answer[1]);
         std::string got;
         char buffer[64];
-        for (ssize_t n; (n = ::read(answer[0], buffer, sizeof buffer)) > 0;) got.append(buffer, std::size_t(n));
+        for (ssize_t n; std::count(got.begin(), got.end(), '\n') < 2 && (n = ::read(answer[0], buffer, sizeof buffer)) > 0;)
+            got.append(buffer, std::size_t(n));
+        // The system call it sleeps in, once it sleeps or has ended.
+        std::string waits = "ended";
+        const auto runs = [trial] {
+            siginfo_t end{};
+            return ::waitid(P_PID, id_t(trial), &end, WEXITED | WNOHANG | WNOWAIT) == 0 && end.si_pid == 0;
+        };
+        for (int look = 0; look < 1'000'000 && runs(); ++look) {
+            std::string state, call;
+            std::ifstream(procFile(trial, "stat")) >> state >> state >> state;
+            std::ifstream(procFile(trial, "syscall")) >> call;
+            if (state == "S") {
+                waits = call == std::to_string(SYS_poll) || call == std::to_string(SYS_ppoll) ? "waits" : "sleeps in " + call;
+                break;
+            }
+            ::sched_yield();
+        }
+        ::close(answer[0]);
         int status = 0;
         ::waitpid(trial, &status, 0);
-        return got + (WIFEXITED(status) ? "exit " + std::to_string(WEXITSTATUS(status)) : "signal");
+        return got + waits + (WIFEXITED(status) ? ", exit " + std::to_string(WEXITSTATUS(status)) : ", signal");
     });
-    EXPECT_EQ(said, "started\nblocked\nexit 0");
+    EXPECT_EQ(said, "started\nblocked\nwaits, exit 0");
 }
 
-// The frame reads the trial program's answer until the program has ended
-// and takes it only as its start and one verdict, its number in digits
-// alone: a second verdict, one after a pause, a line cut short, a long
-// answer, a number with a sign or an answer with words after it refuse the
-// module; each verdict has its own cause.
+// The frame reads the trial program's answer until it holds a verdict or the
+// program has ended, and takes it only as its start and one verdict, its
+// number in digits alone: a second verdict, a line cut short, a long answer,
+// a number with a sign or an answer with words after it refuse the module;
+// what a program would say once it has answered is not waited for, as it is
+// ended then; each verdict has its own cause.
 TEST(TrialSteps, TheAnswerHoldsOneVerdict)
 {
     const std::string noVerdict = "answered no single verdict";
@@ -445,9 +464,9 @@ TEST(TrialSteps, TheAnswerHoldsOneVerdict)
     const Case cases[] = {
         {"its start and one verdict", "printf 'started\\npassed\\n' >&3", ""},
         {"two verdicts", "printf 'started\\npassed\\nsignal 11\\n' >&3", noVerdict},
-        {"a second verdict after a pause", "printf 'started\\npassed\\n' >&3; sleep 0.2; printf 'signal 11\\n' >&3", noVerdict},
+        {"a second verdict long after", "printf 'started\\npassed\\n' >&3; sleep 1000; printf 'signal 11\\n' >&3", ""},
         {"a verdict cut short", "printf 'started\\npassed' >&3", noVerdict},
-        {"a long answer", "printf 'started\\npassed\\n' >&3; printf '%0200d\\n' 0 >&3", noVerdict},
+        {"a long answer", "printf 'started\\npassed\\n%0200d\\n' 0 >&3", noVerdict},
         {"an exit code with a minus", "printf 'started\\nexit -3\\n' >&3", noVerdict},
         {"a signal with a plus", "printf 'started\\nsignal +9\\n' >&3", noVerdict},
         {"a CPU time with a minus", "printf 'started\\nkilled -5\\n' >&3", noVerdict},

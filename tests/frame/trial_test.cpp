@@ -6,12 +6,12 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <linux/audit.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
 #include <sched.h>
 #include <signal.h>
+#include <linux/mempolicy.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -36,6 +36,7 @@
 #include "frame_test_support.h"
 #include "load_support.h"
 #include "processes/trial.h"
+#include "signal_filters.h"
 #include "support/processes.h"
 
 using frame_test::ScriptedProgram;
@@ -330,13 +331,13 @@ TEST(TrialLoad, WhatTheModuleStartsEndsWithItsTrial)
 }
 
 // Without a trial program, with one that answers nothing, that the loader
-// cannot start, or that says the module passed but ends badly, the module is
-// refused with the cause in one line.
+// cannot start, or that says it started but ends badly before its verdict,
+// the module is refused with the cause in one line.
 TEST(TrialLoad, WithoutAWorkingTrialProgramTheModuleIsRefused)
 {
     const UntriedCopy module(kFixtureModule, "untried");
-    const ScriptedProgram passesAndFails(kFixtureModule, "passes-and-fails");
-    passesAndFails.write("printf 'started\\npassed\\n' >&3\nexit 1\n");
+    const ScriptedProgram startsAndFails(kFixtureModule, "starts-and-fails");
+    startsAndFails.write("printf 'started\\n' >&3\nexit 1\n");
     const std::string unstartable = TVQ_BINARY_DIR "/unstartable_program";
     struct Case {
         const char* what;
@@ -355,7 +356,7 @@ TEST(TrialLoad, WithoutAWorkingTrialProgramTheModuleIsRefused)
          "cannot try it: the trial program " + unstartable + " ended with exit code 127 before it started: " +
              unstartable + ": error while loading shared libraries: unfound_library.so: cannot open shared object file: "
                            "No such file or directory"},
-        {"a program that says it passed and ends with exit code 1", {.program = passesAndFails.path()}, nullptr,
+        {"a program that says it started and ends with exit code 1", {.program = startsAndFails.path()}, nullptr,
          "damaged module: trying it in a separate process ended with exit code 1 before it was done"},
         {"a file that is no program", {.program = TVQ_SOURCE_DIR "/README.md"}, nullptr,
          "no trial program to try it in (looked for " TVQ_SOURCE_DIR "/README.md)"},
@@ -446,78 +447,43 @@ TEST(TrialLoad, WhatTheTrialProgramLeavesInItsGroupEndsWithIt)
 }
 
 // A host thread that reaps every child (waitpid(-1)), or SIGCHLD ignored,
-// may reap the trial program before the load looks at its end, and its
-// number may then be another process's: the trial program and its group
-// are signalled through its process descriptor alone, never by number. A
-// sound module loads, and one that hangs is refused, its trial gone.
-TEST(TrialLoad, AfterTheHostReapsTheTrialProgramNothingIsSignalledByNumber)
+// never reaps the trial program, which ends with no signal to its parent;
+// where it ends by itself or is ended at the host's deadline, its group is
+// killed through its descriptor and it is reaped: a sound module loads, and
+// one that hangs is refused, its trial gone.
+TEST(TrialLoad, WhateverTheHostReapsTheTrialEndsAndLeavesNothing)
 {
     const Host hosts[] = {
         {"with a thread reaping every child", [] { return std::make_shared<Reaper>(); }},
         {"ignoring SIGCHLD", [] { return std::make_shared<Disposition>(SIGCHLD, SIG_IGN); }},
     };
-    static std::vector<std::string> killings;
-    dtmframe::trial::g_killed = [](bool throughDescriptor, bool group) {
-        killings.push_back(std::string(group ? "group" : "program") + (throughDescriptor ? "" : " by number"));
-    };
     const dtmframe::TrialSettings hangingSettings{.program = {}, .cpuLimit = std::chrono::seconds(30),
                                                   .timeLimit = std::chrono::seconds(2)};
     for (const Host& host : hosts) {
         const std::shared_ptr<void> setUp = host.setUp();
-        for (const auto& [hanging, groupsThroughDescriptor] : {std::pair(false, true), std::pair(true, true), std::pair(false, false)}) {
-            const std::string what = std::string(host.what) + (hanging ? ", a module that hangs" : ", a sound module") +
-                                     (groupsThroughDescriptor ? "" : ", its group signalled a process at a time");
-            dtmframe::trial::g_groupsThroughDescriptor = groupsThroughDescriptor;
-            killings.clear();
+        for (const bool hanging : {false, true}) {
+            const std::string what = std::string(host.what) + (hanging ? ", a module that hangs" : ", a sound module");
             const UntriedCopy module(hanging ? kHangingModule : kFixtureModule, "reaped");
             EXPECT_EQ(loadError(module.path(), hanging ? hangingSettings : dtmframe::TrialSettings{}),
                       hanging ? "cannot load module '" + module.path() +
                                     "': trying it in a separate process did not end within 2 s"
                               : "loaded")
                 << what;
-            // Its group is killed once it has ended, whoever reaped it.
-            const std::string record = ::testing::PrintToString(killings);
-            EXPECT_NE(std::find(killings.begin(), killings.end(), "group"), killings.end()) << what << ": " << record;
-            EXPECT_EQ(record.find("by number"), std::string::npos) << what << ": " << record;
             EXPECT_TRUE(test_support::processesWith(module.path() + '\0' + std::to_string(getpid()) + '\0').empty())
                 << what << ": its trial still runs";
         }
     }
-    dtmframe::trial::g_groupsThroughDescriptor = true;
-    dtmframe::trial::g_killed = nullptr;
-}
-
-// A filter on this process (seccomp) that ends it (SIGSYS) where it calls
-// kill, tkill or tgkill for any process but itself and its own group: a
-// signal sent by a number reaches nothing. Each process it starts inherits
-// it.
-bool refuseSignalsByNumber()
-{
-    const std::uint32_t self = std::uint32_t(getpid());
-    sock_filter filter[] = {
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 0, 8),
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_kill, 2, 0),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_tkill, 1, 0),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_tgkill, 0, 4),
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[0])),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, 0, 2, 0),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, self, 1, 0),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-    };
-    const sock_fprog program{static_cast<unsigned short>(sizeof filter / sizeof *filter), filter};
-    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
 }
 
 // What the load does to the trial program reaches it and its group through
 // its process descriptor: in a host that a signal sent by a number ends,
 // whether it reaps every child or ignores SIGCHLD or neither, a trial
-// program that leaves a process in its group and passes, and one that
-// answers too much and runs on, are ended with what they started; also
-// where the kernel signals no group through a descriptor (before Linux 6.9),
-// each process of the group is signalled through a descriptor of its own.
+// program that leaves a process in its group, passes and waits to be ended
+// (as the trial program does), and one that answers too much and runs on,
+// are ended with what they started; also
+// where the kernel signals no group through a descriptor (before Linux 6.9;
+// here a filter refuses the flag), each process of the group is signalled
+// through a descriptor of its own, while the program still runs.
 TEST(TrialLoad, TheTrialProgramAndItsGroupAreSignalledThroughItsDescriptor)
 {
     const Host hosts[] = {
@@ -534,7 +500,7 @@ TEST(TrialLoad, TheTrialProgramAndItsGroupAreSignalledThroughItsDescriptor)
         std::string cause;  // with PROGRAM for the program's path; empty: it loads
     };
     const Case cases[] = {
-        {"leaving a process in its group", "sleep 1000 &" + started + " printf 'started\\npassed\\n' >&3", ""},
+        {"leaving a process in its group", "sleep 1000 &" + started + " printf 'started\\npassed\\n' >&3; wait", ""},
         {"answering too much and running on",
          "echo $$ >>" + pidFile.string() + "; sleep 1000 &" + started + " printf 'started\\n%0100d\\n' 0 >&3; wait",
          "cannot try it: the trial program PROGRAM answered no single verdict"},
@@ -544,7 +510,6 @@ TEST(TrialLoad, TheTrialProgramAndItsGroupAreSignalledThroughItsDescriptor)
             for (const Case& c : cases) {
                 const std::string what = std::string(host.what) + ", a trial program " + c.what +
                                          (groupsThroughDescriptor ? "" : ", each of its group through a descriptor of its own");
-                dtmframe::trial::g_groupsThroughDescriptor = groupsThroughDescriptor;
                 std::filesystem::remove(pidFile);
                 const UntriedCopy module(kFixtureModule, "by-number");
                 const ScriptedProgram program(kFixtureModule, "by-number-program");
@@ -557,17 +522,14 @@ TEST(TrialLoad, TheTrialProgramAndItsGroupAreSignalledThroughItsDescriptor)
                 if (child == 0) {
                     close(said[0]);
                     std::string message = "no filter";
-                    if (refuseSignalsByNumber()) {
+                    if (frame_test::refuseSignalsByNumber() && (groupsThroughDescriptor || frame_test::refuseGroupsThroughDescriptors())) {
                         const std::shared_ptr<void> setUp = host.setUp();
                         message = loadError(module.path(), {.program = program.path()});
                     }
                     _exit(write(said[1], message.data(), message.size()) == ssize_t(message.size()) ? 0 : 1);
                 }
                 close(said[1]);
-                std::string message;
-                char buffer[512];
-                for (ssize_t got; (got = read(said[0], buffer, sizeof buffer)) > 0;) message.append(buffer, std::size_t(got));
-                close(said[0]);
+                const std::string message = frame_test::readToEnd(said[0]);
                 int status = 0;
                 ASSERT_EQ(waitpid(child, &status, 0), child);
                 EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
@@ -583,7 +545,6 @@ TEST(TrialLoad, TheTrialProgramAndItsGroupAreSignalledThroughItsDescriptor)
                     if (!ended) kill(pid, SIGKILL);
                 }
             }
-    dtmframe::trial::g_groupsThroughDescriptor = true;
     std::filesystem::remove(pidFile);
 }
 
@@ -612,6 +573,39 @@ TEST(TrialLoad, ATrialProgramThatNeverEndsIsEndedAtTheHostsDeadline)
         EXPECT_TRUE(ended) << "process " << pid << " outlived the load";
         if (!ended) kill(pid, SIGKILL);
     }
+}
+
+// A checked load starts the loader it asks and the trial program without a
+// copy of this process: a page that this thread wrote before the load takes
+// no fault when written after it, where a copy made meanwhile would have
+// left it to be copied on that write. The pages are kept from what else
+// could move them meanwhile: huge pages, balancing between memory nodes,
+// being swapped out.
+TEST(TrialLoad, ACheckedLoadCopiesNothingOfTheHost)
+{
+    constexpr std::size_t kPages = 64;
+    const std::size_t size = kPages * std::size_t(sysconf(_SC_PAGESIZE));
+    void* const memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(memory, MAP_FAILED);
+    const std::shared_ptr<void> unmapped(nullptr, [&](void*) { munmap(memory, size); });
+    madvise(memory, size, MADV_NOHUGEPAGE);
+    unsigned long firstNode = 1;
+    syscall(SYS_mbind, memory, size, MPOL_PREFERRED, &firstNode, sizeof firstNode * 8, 0);
+    mlock(memory, size);
+    const auto write = [&] {
+        for (std::size_t page = 0; page < kPages; ++page) {
+            volatile char& byte = static_cast<volatile char*>(memory)[page * size / kPages];
+            byte = char(byte + 1);
+        }
+    };
+    write();
+    const UntriedCopy module(kFixtureModule, "uncopied");
+    EXPECT_EQ(loadError(module.path()), "loaded");
+    rusage before{}, after{};
+    getrusage(RUSAGE_THREAD, &before);
+    write();
+    getrusage(RUSAGE_THREAD, &after);
+    EXPECT_LT(after.ru_minflt - before.ru_minflt, long(kPages / 4)) << "of " << kPages << " pages written";
 }
 
 // A time limit below zero is refused as such, before any trial.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,48 +68,56 @@ std::string askLoader(const std::string& interpreter, std::string& output)
     if (::fcntl(reading.get(), F_SETFL, O_NONBLOCK) != 0) return "cannot be asked: " + posixio::systemCause(errno);
     // It lists itself, which loads nothing, after it looked for a library
     // to preload in the asked folder alone, saying where (LD_DEBUG=libs).
+    // Started directly, it holds the pipe as its descriptor 3 as well, by
+    // which it is known as the process started.
     const std::string folder(kAskedFolder);
-    ChildProcess loader({interpreter,
-                         {interpreter, "--library-path", folder, "--preload", "dtmframe-asked.so", "--list", interpreter},
-                         askingEnvironment(),
-                         writing.get(),
-                         -1,
-                         true});
-    writing.reset();
-    if (loader.error() != 0) return "cannot be asked: " + posixio::systemCause(loader.error());
-    pollfd pipe[] = {{reading.get(), POLLIN, 0}};
-    bool timedOut = false;
-    ProcessEnd end = loader.look();
-    for (; end.state == ProcessEnd::Running && output.size() <= kMaxLoaderOutput; end = loader.look()) {
-        if (std::chrono::steady_clock::now() >= deadline - kLoaderEndTime) {
-            timedOut = true;
-            break;
+    const SpawnRequest request{interpreter,
+                               {interpreter, "--library-path", folder, "--preload", "dtmframe-asked.so", "--list", interpreter},
+                               askingEnvironment(),
+                               writing.get(),
+                               writing.get()};
+    std::string said(kMaxLoaderOutput + 1, '\0');
+    const std::optional<ReapedRun> reaped = runReaped(request, reading.get(), said, kLoaderAnswerTime - kLoaderEndTime, kLoaderAnswerTime);
+    ProcessEnd end;
+    int left = 0;
+    if (reaped) {
+        // Its reaper has run it and ended it, with all it started.
+        if (reaped->error != 0) return "cannot be asked: " + posixio::systemCause(reaped->error);
+        output.assign(said, 0, reaped->said);
+        end = reaped->end;
+        left = reaped->left;
+    } else {
+        // Started directly, its group is ended with it: a process it left
+        // in a session of its own is not.
+        ChildProcess loader(request);
+        writing.reset();
+        if (loader.error() != 0) return "cannot be asked: " + posixio::systemCause(loader.error());
+        pollfd pipe[] = {{reading.get(), POLLIN, 0}};
+        end = loader.look();
+        for (; (end.state == ProcessEnd::Running || (!loader.watched() && pipe[0].fd >= 0)) && output.size() <= kMaxLoaderOutput;
+             end = loader.look()) {
+            if (std::chrono::steady_clock::now() >= deadline - kLoaderEndTime) break;
+            if (!loader.waitFor(deadline - kLoaderEndTime, pipe)) return "cannot be waited for: " + posixio::systemCause(errno);
+            readSaid(pipe[0], output, kMaxLoaderOutput + 1 - output.size());
         }
-        if (!loader.waitFor(deadline - kLoaderEndTime, pipe)) return "cannot be waited for: " + posixio::systemCause(errno);
+        // What it said before it ended, not waiting for the pipe's end, which
+        // a child another thread forks meanwhile may hold.
         readSaid(pipe[0], output, kMaxLoaderOutput + 1 - output.size());
+        if (end.state == ProcessEnd::Running) end = loader.look();
+        if (end.state == ProcessEnd::Ended) loader.reap();
+        loader.end(deadline);
+        // One not watched is judged by what it said, once its pipe has ended.
+        if (!loader.watched() && pipe[0].fd >= 0) end.state = ProcessEnd::Running;
     }
-    // What it said before it ended, not waiting for the pipe's end, which
-    // a child another thread forks meanwhile may hold.
-    readSaid(pipe[0], output, kMaxLoaderOutput + 1 - output.size());
-    // It and what it started are ended now: its reaper told, and then its
-    // group killed where it has not ended by the bound.
-    loader.stop();
-    if (loader.reaping()) loader.waitForEnd(deadline);
-    if (!loader.reaping() || end.state == ProcessEnd::Running) end = loader.look();
-    const std::optional<ProcessEnd> reported = loader.reaping() ? loader.reportedEnd() : std::nullopt;
-    loader.end(deadline);
-    if (loader.error() != 0) return "cannot be asked: " + posixio::systemCause(loader.error());
     if (output.size() > kMaxLoaderOutput) return "said more than " + std::to_string(kMaxLoaderOutput) + " bytes";
-    if (timedOut) return "did not end within " + std::to_string(kLoaderAnswerTime.count()) + " s";
-    // Its reaper says how it ended; without one, its end is judged where
-    // this process saw it, and a loader reaped elsewhere by what it said.
-    if (loader.reaping()) {
-        if (!reported) return end.state == ProcessEnd::Ended && !end.exited
-                                  ? "was killed (signal " + std::to_string(end.number) + ")"
-                                  : "ended without its end being seen";
-        end = *reported;
-    }
-    if (end.state != ProcessEnd::Ended) return {};
+    if (end.state == ProcessEnd::Running || left == ETIMEDOUT)
+        return "did not end within " + std::to_string(kLoaderAnswerTime.count()) + " s";
+    // Without /proc what it started cannot be found to be ended.
+    if (left == ENOENT) return "left processes that cannot be found without /proc";
+    if (left != 0) return "left processes that could not be ended: " + posixio::systemCause(left);
+    // A loader reaped elsewhere is judged by what it said; one whose reaper
+    // was ended before it is not.
+    if (end.state == ProcessEnd::Unseen) return reaped ? "ended without its end being seen" : std::string();
     if (!end.exited) return "was killed (signal " + std::to_string(end.number) + ")";
     if (end.number != 0) return "ended with exit code " + std::to_string(end.number);
     return {};

@@ -1,8 +1,10 @@
 // A process that the frame starts and ends: the trial program, and the
-// loader asked where it looks for libraries. One handle spawns it, watches
-// it, signals it and reaps it, through the process descriptor that its
-// start gives (clone with CLONE_PIDFD), which names that process alone
-// whoever reaps it and whatever number the system hands on.
+// loader asked where it looks for libraries. It is started without a copy
+// of the host (the child shares its memory and holds the starting thread
+// until it runs the program: child_code.h), and watched, signalled and
+// reaped through its process descriptor, which names that process alone
+// whoever reaps it and whatever number the system hands on; a number is
+// never signalled.
 #pragma once
 
 #include <poll.h>
@@ -20,57 +22,59 @@ namespace dtmframe::trial {
 
 // How a process ended, as far as this process can see it.
 struct ProcessEnd {
-    enum State { Running, Ended, Unseen } state = Running;  // Unseen: reaped elsewhere (SIGCHLD ignored, waitpid(-1))
+    enum State { Running, Ended, Unseen } state = Running;  // Unseen: reaped elsewhere, or not watched
     bool exited = false;                                     // else killed by signal
     int number = 0;                                          // exit code or signal
 };
 
 // What to start: the program by its path, with its arguments (the first its
 // name) and its environment; its standard input and output /dev/null, its
-// standard error error, its descriptor 3 answer where that is not -1, and
-// no other descriptor of this process. reaped: a reaper of the frame's own
-// runs it (below).
+// standard error error, its descriptor 3 answer (a pipe's writing end), and
+// no other descriptor of this process.
 struct SpawnRequest {
     std::string program;
     std::vector<std::string> arguments;
     std::vector<std::string> environment;
     int error = -1;
     int answer = -1;
-    bool reaped = false;
 };
 
 // A process started in a process group of its own, with the signal
 // dispositions a program starts with and no signal blocked, whatever the
 // host set; its group is killed and it is reaped on every way out. Its end
-// is looked at without reaping it, so that its number and group stay its
-// own until they are killed.
+// is looked at without reaping it.
 //
-// It is started with clone and CLONE_PIDFD, which gives its process
-// descriptor for the process made, before any other thread can reap it;
-// the child shares this process's memory and holds the starting thread
-// until it has run the program, as posix_spawn's does, and only sets itself
-// up with the system's calls (a failure to run the program comes back on a
-// pipe that closes as the program runs). It is waited for, looked at,
-// signalled and reaped through that descriptor, never by its number; its
-// group is killed through it too (the group of the process it names, while
-// any process of that group lives, also once it has been reaped). Where
-// the kernel takes no CLONE_PIDFD (before Linux 5.2 it gives none; valgrind
-// refuses it), it is started with posix_spawn and its descriptor opened
-// after (pidfd_open): a host thread may reap it before, and its group is
-// then killed by the group's number, which the system does not hand on
-// while any process of the group lives. Where the kernel has no process
-// descriptor at all, all goes by number, as long as it is this process's
-// child.
+// It is started with clone (CLONE_VM | CLONE_VFORK | CLONE_PIDFD), which
+// gives its process descriptor for the process made, before any other
+// thread can reap it. It is waited for, looked at, signalled and reaped
+// through that descriptor, never by its number. Its group is killed
+// through it too (PIDFD_SIGNAL_PROCESS_GROUP, Linux 6.9: the group of the
+// process it names, also once that process was reaped); on an older
+// kernel each process of the group through a descriptor of its own, and
+// only while the program is found unreaped (killGroupThroughDescriptors),
+// as another thread of the host may reap it once it has ended and its
+// number, and the group's, be handed on. So the trial program waits once
+// it has answered, and its group is killed while it lives.
 //
-// A reaped one: the process started is a reaper of the frame's own, a child
-// subreaper, which starts the program in its group and waits for its end,
-// or for stop(); then it kills the program and everything it started that
-// is left (one in a session of its own too: each process whose parent ends
-// is handed to the reaper), reaps them all, says on a pipe how the program
-// ended and ends; it runs on a copy of this process's memory. Where the
-// kernel takes no CLONE_PIDFD the program is started directly.
+// Where the kernel or a filter refuses CLONE_PIDFD (valgrind), it is
+// started with posix_spawn and its descriptor opened after (pidfd_open):
+// another thread may have reaped it meanwhile and its number may be
+// another's. The descriptor is taken as its own only where the process it
+// names holds this process's answer pipe as its descriptor 3 and is found
+// unreaped after that was read; else the process is taken as gone (not
+// watched): nothing is signalled or reaped, and its pipes are read until
+// they end or the deadline. So is one that ended before that could be read
+// (a program that ends at once), and so where the kernel gives no
+// descriptor at all (pidfd_open, Linux 5.3); one started by clone on a
+// kernel that gives none (before 5.2) is watched and reaped by its number,
+// and never signalled.
 class ChildProcess {
 public:
+    // How long a process killed is waited for: one that the system holds
+    // longer (in an uninterruptible wait) is left to whoever reaps this
+    // process's children.
+    static constexpr std::chrono::seconds kKilledEnd{5};
+
     explicit ChildProcess(const SpawnRequest& request);
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
@@ -78,8 +82,8 @@ public:
 
     // 0 once started, else the system error (nothing runs then).
     int error() const { return m_error; }
-    // Whether a reaper of the frame's own runs the program.
-    bool reaping() const { return m_reaping; }
+    // Whether its end can be seen: not where it was taken as gone.
+    bool watched() const { return m_pid > 0; }
 
     // Its end as it is now, without reaping it.
     ProcessEnd look() const;
@@ -91,32 +95,43 @@ public:
     bool waitForEnd(std::chrono::steady_clock::time_point deadline);
     // Its group killed and it reaped, once it has ended.
     void reap();
+    // Its group killed, it with them.
+    void endGroup();
     // Its group and it killed, waited for until the deadline and reaped if
-    // it has ended by then.
+    // it has ended by then; else left to whoever reaps this process's
+    // children.
     void end(std::chrono::steady_clock::time_point deadline);
-
-    // A reaped one: tells the reaper to end the program and what it left.
-    void stop();
-    // A reaped one that has ended: how its program ended, as its reaper
-    // said; nullopt where it said nothing (it was killed, say). A program
-    // that could not be run sets error().
-    std::optional<ProcessEnd> reportedEnd();
 
 private:
     bool startCloned(const SpawnRequest& request, char* const* argv, char* const* envp, int error, int answer);
     void startSpawned(const SpawnRequest& request, char* const* argv, char* const* envp, int error, int answer);
-    void kill() const;
-    void killGroup() const;
 
     pid_t m_pid = -1;
     int m_error = 0;
     posixio::FileDescriptor m_descriptor;  // the process descriptor, readable once it has ended
-    posixio::FileDescriptor m_report;      // what the child says: a failure to run the program, its end
-    posixio::FileDescriptor m_goOn;        // a reaped one: closed, the reaper ends it all
-    bool m_reaping = false;
-    bool m_gone = false;  // reaped before its descriptor was opened
     bool m_endUsable = true;
-    bool m_reaped = false;
+    bool m_groupEnded = false;
+    bool m_ended = false;  // reaped here, or ended as far as it can be
 };
+
+// What a reaper of the frame's own (child_code.h) saw of a program it ran.
+struct ReapedRun {
+    int error = 0;          // the reaper or the program could not be started: the system error
+    std::size_t said = 0;   // bytes of the output written
+    ProcessEnd end;         // Ended, as the program ended; Running where it was ended at stopIn, or said too much;
+                            // Unseen where the reaper itself ended first (it was killed)
+    int left = 0;           // 0: nothing left; ETIMEDOUT: not all ended within endIn; ENOENT: no /proc to find them in
+};
+
+// Runs the program as request says (descriptor 3 apart: it has none) under
+// a reaper that shares this process's memory and holds this thread until
+// it has ended, endIn at the latest: the program's output on the pipe whose
+// reading end is given is read into output while it runs; it is ended at
+// stopIn, once it has ended, or once output is full, and everything it
+// started with it. nullopt where the reaper cannot be started so (a kernel
+// or a filter that refuses CLONE_PIDFD): the program is then started
+// directly, as ChildProcess does.
+std::optional<ReapedRun> runReaped(const SpawnRequest& request, int reading, std::span<char> output,
+                                   std::chrono::nanoseconds stopIn, std::chrono::nanoseconds endIn);
 
 }  // namespace dtmframe::trial

@@ -188,8 +188,15 @@ std::string runTrial(const std::string& program, const std::string& module, cons
         said += readNow(pipes[0], kLongestAnswer + 1 - said.size());
         errorLine.add(readNow(pipes[1], 4096));
     };
+    // One not watched (started by posix_spawn and not known as the process
+    // started) is read until its pipes end.
+    const auto runs = [&](const ProcessEnd& end) {
+        return end.state == ProcessEnd::Running || (!trial.watched() && (pipes[0].fd >= 0 || pipes[1].fd >= 0));
+    };
+    // Once it has answered it waits to be ended.
+    const auto answered = [&] { return startedNow() && said.find('\n', kStarted.size()) != std::string::npos; };
     ProcessEnd end = trial.look();
-    for (; end.state == ProcessEnd::Running && said.size() <= kLongestAnswer; end = trial.look()) {
+    for (; runs(end) && said.size() <= kLongestAnswer && !answered(); end = trial.look()) {
         if (Clock::now() >= deadline)
             return startedNow() ? refusal({Verdict::Blocked}, settings)
                                 : "cannot try it: the trial program " + program + " did not start within " +
@@ -200,11 +207,21 @@ std::string runTrial(const std::string& program, const std::string& module, cons
     if (said.size() <= kLongestAnswer) readPipes();
     const std::string noVerdict = "cannot try it: the trial program " + program + " answered no single verdict";
     if (said.size() > kLongestAnswer) return noVerdict;
-    if (end.state == ProcessEnd::Ended) trial.reap();
+    // Its group and it are ended now: where it waits, while their numbers
+    // are still theirs. Then it is let go, as where no signal reaches it
+    // (valgrind's) it ends once no one reads its answer.
+    if (end.state == ProcessEnd::Ended) {
+        trial.reap();
+    } else {
+        trial.endGroup();
+        answer.reset();
+        errors.reset();
+        trial.end(Clock::now() + ChildProcess::kKilledEnd);
+    }
     const bool started = startedNow();
-    // Its verdict counts where it ended well, or where its end was reaped
-    // elsewhere, and its answer is its start and one verdict.
-    const bool endedWell = end.state == ProcessEnd::Unseen || (end.state == ProcessEnd::Ended && end.exited && end.number == 0);
+    // Its verdict counts where it waited once it had answered, ended well,
+    // or was reaped elsewhere, and its answer is its start and one verdict.
+    const bool endedWell = end.state != ProcessEnd::Ended || (end.exited && end.number == 0);
     if (!endedWell || !started || said == kStarted)
         return endedBadly(end, started, program, started ? std::string() : errorLine.line());
     const std::optional<Verdict> verdict =

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <sys/resource.h>
+#include <sys/types.h>
 
 #include <chrono>
 #include <cstdint>
@@ -33,22 +34,17 @@ std::string problem(const std::filesystem::path& module, const TrialSettings& se
 // loader looks is given the same).
 std::vector<std::string> trialEnvironment();
 
-// Whether the trial program and the loader asked are started with a process
-// descriptor (clone with CLONE_PIDFD), waited for and signalled through it; where the
-// kernel has none, they are started with posix_spawn, their end is looked
-// at every few milliseconds and they are signalled by number, which a test
-// turns this off to try. The tests also see each SIGKILL sent to one of
-// them (group: to its process group), through its descriptor or by its
-// number. Whether a process group is signalled through its leader's
-// descriptor where the kernel can (Linux 6.9), which a test turns off to
-// try what an older kernel gets. Seams, see load_steps.h.
+// Whether the trial program and the loader asked are started with clone
+// and CLONE_PIDFD; where the kernel refuses it, they are started with
+// posix_spawn and their descriptors opened after, which a test turns this
+// off to try. Before a spawned one's descriptor is opened, a test may reap
+// it and hand its number on (g_spawned, given its number and program).
+// Seams, see load_steps.h.
 #ifdef DTMFRAME_SEAMS
 extern bool g_processDescriptors;
-extern bool g_groupsThroughDescriptor;
-extern void (*g_killed)(bool throughDescriptor, bool group);
+extern void (*g_spawned)(pid_t pid, const std::string& program);
 #else
 inline constexpr bool g_processDescriptors = true;
-inline constexpr bool g_groupsThroughDescriptor = true;
 #endif
 
 // The trial program: dtmframe-trial MODULE PARENT_PID CPU_SECONDS

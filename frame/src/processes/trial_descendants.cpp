@@ -5,15 +5,18 @@
 #include <signal.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
 
-// Every function here but children() is safe to call in a child of a
-// process of many threads before it runs a program: it allocates nothing
-// and makes only the system's calls.
+#include "processes/child_code.h"
+
+// Every function here but children() keeps the rules of child_code.cpp,
+// and the file is built as that one is: the reaper calls them.
 namespace dtmframe::trial {
 
 namespace {
@@ -48,24 +51,27 @@ long long numberAt(const char* text, std::size_t length, std::size_t& at)
     return value;
 }
 
+int openPath(const char* path, int flags) { return int(::syscall(SYS_openat, AT_FDCWD, path, flags | O_CLOEXEC)); }
+void closeFile(int file) { ::syscall(SYS_close, file); }
+
 // A file of /proc read at once into buffer, at most its size; -1 when it
 // cannot be read (its process or thread ended meanwhile, say).
 ssize_t readFile(const char* path, char* buffer, std::size_t size)
 {
-    const int file = ::open(path, O_RDONLY | O_CLOEXEC);
+    const int file = openPath(path, O_RDONLY);
     if (file < 0) return -1;
     std::size_t got = 0;
     while (got < size) {
-        const ssize_t read = ::read(file, buffer + got, size - got);
+        const long read = ::syscall(SYS_read, file, buffer + got, size - got);
         if (read < 0 && errno == EINTR) continue;
         if (read < 0) {
-            ::close(file);
+            closeFile(file);
             return -1;
         }
         if (read == 0) break;
         got += std::size_t(read);
     }
-    ::close(file);
+    closeFile(file);
     return ssize_t(got);
 }
 
@@ -74,14 +80,14 @@ ssize_t readFile(const char* path, char* buffer, std::size_t size)
 template <typename Each>
 bool eachEntry(const char* path, Each each)
 {
-    const int folder = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folder = openPath(path, O_RDONLY | O_DIRECTORY);
     if (folder < 0) return false;
     alignas(8) char entries[4096];
     for (;;) {
         const long got = ::syscall(SYS_getdents64, folder, entries, sizeof entries);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) {
-            ::close(folder);
+            closeFile(folder);
             return got == 0;
         }
         for (long at = 0; at < got;) {
@@ -91,7 +97,7 @@ bool eachEntry(const char* path, Each each)
             at += entry.d_reclen;
             if (name[0] == '.') continue;
             if (!each(name)) {
-                ::close(folder);
+                closeFile(folder);
                 return true;
             }
         }
@@ -173,7 +179,7 @@ bool readProcessStat(const char* name, ProcessStat& process)
 // From the parent of each process in /proc.
 bool childrenByParent(pid_t* list, std::size_t room, std::size_t& count)
 {
-    const pid_t self = ::getpid();
+    const pid_t self = pid_t(::syscall(SYS_getpid));
     return eachEntry("/proc", [&](const char* name) {
         const long long pid = processNumber(name);
         if (pid < 0) return true;
@@ -185,26 +191,28 @@ bool childrenByParent(pid_t* list, std::size_t room, std::size_t& count)
 
 }  // namespace
 
-bool killGroupThroughDescriptors(pid_t group)
+bool killGroupThroughDescriptors(int leader, pid_t group)
 {
     constexpr long long kExiting = 0x4;  // PF_EXITING: killed already
     constexpr int kRounds = 64;
+    const auto unreaped = [](int descriptor) { return ::syscall(SYS_pidfd_send_signal, descriptor, 0, nullptr, 0) == 0; };
     for (int round = 0; round < kRounds; ++round) {
         bool killed = false;
         const bool read = eachEntry("/proc", [&](const char* name) {
+            // The leader is left to its caller to kill after them.
             const long long pid = processNumber(name);
-            if (pid < 0) return true;
+            if (pid < 0 || pid == group) return true;
             const int member = int(::syscall(SYS_pidfd_open, pid_t(pid), 0));
             if (member < 0) return true;
             // Its descriptor taken first, what /proc says is its own while
-            // it is not reaped after.
+            // it is not reaped after; the group's number is the leader's
+            // while the leader is not reaped.
             ProcessStat process;
             if (readProcessStat(name, process) && process.group == group && process.state != 'Z' &&
-                process.state != 'X' && (process.flags & kExiting) == 0 &&
-                ::syscall(SYS_pidfd_send_signal, member, 0, nullptr, 0) == 0) {
+                process.state != 'X' && (process.flags & kExiting) == 0 && unreaped(member) && unreaped(leader)) {
                 killed = ::syscall(SYS_pidfd_send_signal, member, SIGKILL, nullptr, 0) == 0 || killed;
             }
-            ::close(member);
+            closeFile(member);
             return true;
         });
         if (!read) return false;
@@ -236,18 +244,40 @@ std::optional<std::vector<pid_t>> children()
     }
 }
 
-int endDescendants()
+int endDescendants(std::int64_t endBy)
 {
+    // SIGCHLD blocked, to wait for a child's end within the bound.
+    const std::uint64_t childEnded = std::uint64_t(1) << (SIGCHLD - 1);
+    std::uint64_t before = 0;
+    ::syscall(SYS_rt_sigprocmask, SIG_BLOCK, &childEnded, &before, sizeof childEnded);
+    const auto ended = [&](int answer) {
+        ::syscall(SYS_rt_sigprocmask, SIG_SETMASK, &before, nullptr, sizeof before);
+        return answer;
+    };
     for (;;) {
         pid_t left[256];
         const long count = listChildren(left, sizeof left / sizeof *left);
-        if (count < 0) return ENOENT;
-        for (long i = 0; i < count && std::size_t(i) < sizeof left / sizeof *left; ++i) ::kill(left[i], SIGKILL);
-        // Waits only where every child was killed: one that came since is
-        // seen at the next round.
-        const pid_t reaped = ::waitpid(-1, nullptr, count == 0 ? WNOHANG : 0);
-        if (reaped < 0 && errno == ECHILD) return 0;
-        if (reaped < 0 && errno != EINTR) return errno;
+        if (count < 0) return ended(ENOENT);
+        for (long i = 0; i < count && std::size_t(i) < sizeof left / sizeof *left; ++i) ::syscall(SYS_kill, left[i], SIGKILL);
+        // Each child that has ended, whatever signal it ends with; once
+        // none is left, every descendant has ended.
+        bool reaped = false;
+        for (;;) {
+            siginfo_t info{};
+            if (::syscall(SYS_waitid, P_ALL, 0, &info, WEXITED | WNOHANG | __WALL, nullptr) != 0) {
+                if (errno == EINTR) continue;
+                return ended(errno == ECHILD ? 0 : errno);
+            }
+            if (info.si_pid == 0) break;
+            reaped = true;
+        }
+        if (reaped) continue;
+        // One that came since it was listed is seen at the next round.
+        const std::int64_t now = child::monotonicNow();
+        if (now >= endBy) return ended(ETIMEDOUT);
+        const std::int64_t wait = count == 0 ? 1'000'000 : std::min<std::int64_t>(endBy - now, 100'000'000);
+        const timespec time{time_t(wait / 1'000'000'000), long(wait % 1'000'000'000)};
+        ::syscall(SYS_rt_sigtimedwait, &childEnded, nullptr, &time, sizeof childEnded);
     }
 }
 

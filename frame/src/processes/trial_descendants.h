@@ -7,6 +7,8 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -33,21 +35,29 @@ inline const char* taskFolder()
 // be read.
 std::optional<std::vector<pid_t>> children();
 // The same into list, at most room of them: how many there are (more than
-// room where it was too small), or -1. It allocates nothing and makes only
-// the system's calls, as does endDescendants: a child of a process of many
-// threads may call them.
+// room where it was too small), or -1. It and endDescendants keep the rules
+// of child_code.cpp: the reaper, a child that shares the host's memory,
+// calls them.
 long listChildren(pid_t* list, std::size_t room);
 
-// Kills each process of the process group through a descriptor of its own,
-// where the kernel signals no group through a descriptor (before Linux
-// 6.9): a number handed on meanwhile is never signalled. Rounds until one
-// finds none left to kill, as a process may fork before its kill takes;
-// false where /proc cannot be read.
-bool killGroupThroughDescriptors(pid_t group);
+// Kills each process of the process group whose leader the descriptor
+// names, but the leader, through a descriptor of its own, where the kernel
+// signals no group through a descriptor (before Linux 6.9). A process is
+// killed only where its group, read after its descriptor was opened, is
+// the leader's number, and it and the leader are found unreaped after: no
+// other process can have had either number then. Once the leader is
+// reaped, nothing is; so the leader, whose end another thread may reap, is
+// left to the caller to kill after. Rounds until one finds none left to
+// kill, as a process may fork before its kill takes; false where /proc
+// cannot be read.
+bool killGroupThroughDescriptors(int leader, pid_t group);
 
 // Ends every process left below this one, a child subreaper: each process
 // whose parent ends becomes its child, so killing and reaping its children
-// until it has none ends them all. 0, or the system error.
-int endDescendants();
+// until it has none ends them all. 0, ETIMEDOUT where some are left at
+// endBy (CLOCK_MONOTONIC nanoseconds), ENOENT where /proc cannot be read,
+// or another system error.
+inline constexpr std::int64_t kNoEnd = std::numeric_limits<std::int64_t>::max();
+int endDescendants(std::int64_t endBy = kNoEnd);
 
 }  // namespace dtmframe::trial
