@@ -483,7 +483,9 @@ TEST(TrialLoad, WhateverTheHostReapsTheTrialEndsAndLeavesNothing)
 // are ended with what they started; also
 // where the kernel signals no group through a descriptor (before Linux 6.9;
 // here a filter refuses the flag), each process of the group is signalled
-// through a descriptor of its own, while the program still runs.
+// through a descriptor of its own, while the program still runs; and where
+// it is spawned and its descriptor opened after (as where the kernel
+// refuses CLONE_PIDFD), once that descriptor is proven its own.
 TEST(TrialLoad, TheTrialProgramAndItsGroupAreSignalledThroughItsDescriptor)
 {
     const Host hosts[] = {
@@ -505,46 +507,49 @@ TEST(TrialLoad, TheTrialProgramAndItsGroupAreSignalledThroughItsDescriptor)
          "echo $$ >>" + pidFile.string() + "; sleep 1000 &" + started + " printf 'started\\n%0100d\\n' 0 >&3; wait",
          "cannot try it: the trial program PROGRAM answered no single verdict"},
     };
-    for (const bool groupsThroughDescriptor : {true, false})
-        for (const Host& host : hosts)
-            for (const Case& c : cases) {
-                const std::string what = std::string(host.what) + ", a trial program " + c.what +
-                                         (groupsThroughDescriptor ? "" : ", each of its group through a descriptor of its own");
-                std::filesystem::remove(pidFile);
-                const UntriedCopy module(kFixtureModule, "by-number");
-                const ScriptedProgram program(kFixtureModule, "by-number-program");
-                program.write(c.script + "\n");
-                std::string cause = c.cause;
-                if (const std::size_t at = cause.find("PROGRAM"); at != std::string::npos) cause.replace(at, 7, program.path());
-                int said[2];
-                ASSERT_EQ(pipe(said), 0);
-                const pid_t child = fork();
-                if (child == 0) {
-                    close(said[0]);
-                    std::string message = "no filter";
-                    if (frame_test::refuseSignalsByNumber() && (groupsThroughDescriptor || frame_test::refuseGroupsThroughDescriptors())) {
-                        const std::shared_ptr<void> setUp = host.setUp();
-                        message = loadError(module.path(), {.program = program.path()});
+    for (const bool spawned : {false, true})
+        for (const bool groupsThroughDescriptor : {true, false})
+            for (const Host& host : hosts)
+                for (const Case& c : cases) {
+                    const std::string what = std::string(host.what) + ", a trial program " + c.what +
+                                             (groupsThroughDescriptor ? "" : ", each of its group through a descriptor of its own") +
+                                             (spawned ? ", spawned and its descriptor opened after" : "");
+                    std::filesystem::remove(pidFile);
+                    const UntriedCopy module(kFixtureModule, "by-number");
+                    const ScriptedProgram program(kFixtureModule, "by-number-program");
+                    program.write(c.script + "\n");
+                    std::string cause = c.cause;
+                    if (const std::size_t at = cause.find("PROGRAM"); at != std::string::npos) cause.replace(at, 7, program.path());
+                    int said[2];
+                    ASSERT_EQ(pipe(said), 0);
+                    const pid_t child = fork();
+                    if (child == 0) {
+                        close(said[0]);
+                        std::string message = "no filter";
+                        if (frame_test::refuseSignalsByNumber() && (groupsThroughDescriptor || frame_test::refuseGroupsThroughDescriptors())) {
+                            dtmframe::trial::g_processDescriptors = !spawned;
+                            const std::shared_ptr<void> setUp = host.setUp();
+                            message = loadError(module.path(), {.program = program.path()});
+                        }
+                        _exit(write(said[1], message.data(), message.size()) == ssize_t(message.size()) ? 0 : 1);
                     }
-                    _exit(write(said[1], message.data(), message.size()) == ssize_t(message.size()) ? 0 : 1);
+                    close(said[1]);
+                    const std::string message = frame_test::readToEnd(said[0]);
+                    int status = 0;
+                    ASSERT_EQ(waitpid(child, &status, 0), child);
+                    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                        << what << ": " << (WIFSIGNALED(status) ? "ended by signal " + std::to_string(WTERMSIG(status)) : "exited");
+                    EXPECT_EQ(message, cause.empty() ? "loaded" : "cannot load module '" + module.path() + "': " + cause) << what;
+                    std::ifstream pids(pidFile);
+                    std::vector<pid_t> left;
+                    for (pid_t pid = 0; pids >> pid;) left.push_back(pid);
+                    EXPECT_FALSE(left.empty()) << what;
+                    for (const pid_t pid : left) {
+                        const bool ended = test_support::killed(pid);
+                        EXPECT_TRUE(ended) << what << ": process " << pid << " outlived the load";
+                        if (!ended) kill(pid, SIGKILL);
+                    }
                 }
-                close(said[1]);
-                const std::string message = frame_test::readToEnd(said[0]);
-                int status = 0;
-                ASSERT_EQ(waitpid(child, &status, 0), child);
-                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-                    << what << ": " << (WIFSIGNALED(status) ? "ended by signal " + std::to_string(WTERMSIG(status)) : "exited");
-                EXPECT_EQ(message, cause.empty() ? "loaded" : "cannot load module '" + module.path() + "': " + cause) << what;
-                std::ifstream pids(pidFile);
-                std::vector<pid_t> left;
-                for (pid_t pid = 0; pids >> pid;) left.push_back(pid);
-                EXPECT_FALSE(left.empty()) << what;
-                for (const pid_t pid : left) {
-                    const bool ended = test_support::killed(pid);
-                    EXPECT_TRUE(ended) << what << ": process " << pid << " outlived the load";
-                    if (!ended) kill(pid, SIGKILL);
-                }
-            }
     std::filesystem::remove(pidFile);
 }
 
