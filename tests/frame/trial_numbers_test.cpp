@@ -255,7 +255,7 @@ TEST(TrialNumbers, ANumberTheHostReapedAndHandedOnIsNeverSignalled)
             std::string other;
             for (int load = 0; load < kLoads && taker.signalled() == 0; ++load) {
                 const UntriedCopy module(kFixtureModule, copies);
-                const std::string message = loadError(module.path(), {.program = {}, .timeLimit = std::chrono::seconds(10)});
+                const std::string message = loadError(module.path());
                 if (message == "loaded") ++loaded;
                 else if (message.ends_with(" ended before it started") || message.ends_with(" ended before it was done"))
                     ++gone;
