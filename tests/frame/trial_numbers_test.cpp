@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -158,16 +159,46 @@ std::string stateOf(pid_t pid)
     return info.si_code == CLD_KILLED ? "killed" : "ended";
 }
 
-// As stateOf, looked at until it is no longer running or many looks have
-// passed: a kill takes a moment to end its process.
+// Whether pid, a running process, was sent SIGKILL: the kernel marks it
+// pending at once (SigPnd, ShdPnd), until the process starts to exit
+// (PF_EXITING in /proc/PID/stat).
+bool killSent(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    const unsigned long long kill = 1ULL << (SIGKILL - 1);
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("SigPnd:", 0) == 0 || line.rfind("ShdPnd:", 0) == 0)
+            if (std::stoull(line.substr(7), nullptr, 16) & kill) return true;
+    }
+    std::ifstream statFile("/proc/" + std::to_string(pid) + "/stat");
+    const std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
+    std::istringstream fields(stat.substr(stat.rfind(')') + 1));
+    std::string field;
+    unsigned long long flags = 0;
+    for (int at = 0; at < 7 && fields >> field; ++at) {
+        if (at == 6) flags = std::stoull(field);
+    }
+    constexpr unsigned long long kExiting = 0x4;
+    return (flags & kExiting) != 0;
+}
+
+// As stateOf once any kill sent to it has taken: one sent SIGKILL is waited
+// for. A process between taking the signal and starting to exit shows
+// neither, so it is looked at a few times.
 std::string settledStateOf(pid_t pid)
 {
-    std::string state = stateOf(pid);
-    for (int look = 0; look < 100'000 && state == "running"; ++look) {
+    for (int look = 0; look < 100; ++look) {
+        const std::string state = stateOf(pid);
+        if (state != "running") return state;
+        if (killSent(pid)) {
+            siginfo_t info{};
+            while (waitid(P_PID, id_t(pid), &info, WEXITED) != 0 && errno == EINTR) {
+            }
+            return info.si_code == CLD_KILLED ? "killed" : "ended";
+        }
         sched_yield();
-        state = stateOf(pid);
     }
-    return state;
+    return "running";
 }
 
 // Before the frame opens the descriptor of a trial program it spawned, the
@@ -255,7 +286,7 @@ TEST(TrialNumbers, ANumberTheHostReapedAndHandedOnIsNeverSignalled)
             std::string other;
             for (int load = 0; load < kLoads && taker.signalled() == 0; ++load) {
                 const UntriedCopy module(kFixtureModule, copies);
-                const std::string message = loadError(module.path(), {.program = {}, .timeLimit = std::chrono::seconds(10)});
+                const std::string message = loadError(module.path());
                 if (message == "loaded") ++loaded;
                 else if (message.ends_with(" ended before it started") || message.ends_with(" ended before it was done"))
                     ++gone;
@@ -295,7 +326,7 @@ TEST(TrialNumbers, AGroupIsKilledAProcessAtATimeOnlyWhileItsLeaderIsUnreaped)
         if (leader <= 0 || member <= 0 || descriptor < 0) return std::string("not run: no processes");
         std::string states;
         dtmframe::trial::killGroupThroughDescriptors(descriptor, leader);
-        states += "leader " + stateOf(leader) + ", member " + settledStateOf(member);
+        states += "leader " + settledStateOf(leader) + ", member " + settledStateOf(member);
         // The leader reaped, its number goes to another's group.
         kill(leader, SIGKILL);
         waitpid(leader, nullptr, 0);
