@@ -17,7 +17,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -29,6 +28,7 @@
 #include "processes/trial.h"
 #include "processes/trial_descendants.h"
 #include "signal_filters.h"
+#include "support/processes.h"
 
 namespace trial_numbers {
 
@@ -159,46 +159,17 @@ std::string stateOf(pid_t pid)
     return info.si_code == CLD_KILLED ? "killed" : "ended";
 }
 
-// Whether pid, a running process, was sent SIGKILL: the kernel marks it
-// pending at once (SigPnd, ShdPnd), until the process starts to exit
-// (PF_EXITING in /proc/PID/stat).
-bool killSent(pid_t pid)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    const unsigned long long kill = 1ULL << (SIGKILL - 1);
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("SigPnd:", 0) == 0 || line.rfind("ShdPnd:", 0) == 0)
-            if (std::stoull(line.substr(7), nullptr, 16) & kill) return true;
-    }
-    std::ifstream statFile("/proc/" + std::to_string(pid) + "/stat");
-    const std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
-    std::istringstream fields(stat.substr(stat.rfind(')') + 1));
-    std::string field;
-    unsigned long long flags = 0;
-    for (int at = 0; at < 7 && fields >> field; ++at) {
-        if (at == 6) flags = std::stoull(field);
-    }
-    constexpr unsigned long long kExiting = 0x4;
-    return (flags & kExiting) != 0;
-}
-
-// As stateOf once any kill sent to it has taken: one sent SIGKILL is waited
-// for. A process between taking the signal and starting to exit shows
-// neither, so it is looked at a few times.
+// As stateOf once any kill sent to it has taken: one the kernel marks
+// killed (test_support::killed) is waited for and reaped, so that its
+// number, and its group's, are free again.
 std::string settledStateOf(pid_t pid)
 {
-    for (int look = 0; look < 100; ++look) {
-        const std::string state = stateOf(pid);
-        if (state != "running") return state;
-        if (killSent(pid)) {
-            siginfo_t info{};
-            while (waitid(P_PID, id_t(pid), &info, WEXITED) != 0 && errno == EINTR) {
-            }
-            return info.si_code == CLD_KILLED ? "killed" : "ended";
-        }
-        sched_yield();
+    const std::string state = stateOf(pid);
+    if (state != "running" || !test_support::killed(pid)) return state;
+    siginfo_t info{};
+    while (waitid(P_PID, id_t(pid), &info, WEXITED) != 0 && errno == EINTR) {
     }
-    return "running";
+    return info.si_code == CLD_KILLED ? "killed" : "ended";
 }
 
 // Before the frame opens the descriptor of a trial program it spawned, the
