@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # Runs a build's trust tests (and, with CTEST_REGEX, shards of its suite) in a
 # guest under full-system emulation (QEMU, TCG): another processor model and
-# another kernel than this machine's. With an Intel model (the default,
-# Haswell) glibc's platform is haswell, so the loader tries its haswell
-# subfolders too; Debian 12's own kernel (6.1) signals no process group
-# through a process descriptor.
+# another kernel than this machine's: by default an Intel model (Haswell),
+# and Debian 12's own kernel (6.1), which signals no process group through
+# a process descriptor.
 #
 #   scripts/guest-tests.sh BUILD_DIR [GTEST_FILTER]   (an empty filter: ctest alone)
 #
@@ -37,7 +36,7 @@ exec 9>"$WORK/lock"
 flock 9
 
 BUILD=$(realpath "${1:?usage: $0 BUILD_DIR [GTEST_FILTER]}")
-FILTER=${2-'TrialProgramPlace.*:AskedLoader.*:TrustRule.*:TrialLoad.*:TrialSteps.*:FileChecks.*'}
+FILTER=${2-'TrialProgramPlace.*:TrustRule.*:TrialLoad.*:TrialSteps.*:FileChecks.*'}
 CPU=${CPU:-Haswell}
 SMP=${SMP:-4}
 MEM=${MEM:-4096}

@@ -4,7 +4,7 @@
 # loader looks in no tls or platform subfolders, and, with the processor's
 # features masked to the baseline level (GLIBC_TUNABLES), names the folder
 # alone when asked where it looks. Each run makes the checked load (the
-# loader asked, the trial); the dump is compared with the build's own here.
+# checks, the trial); the dump is compared with the build's own here.
 #
 #   scripts/newer-glibc.sh [BUILD_DIR]   (default build; as root)
 #

@@ -27,6 +27,13 @@ public:
     using FrameError::FrameError;
 };
 
+// The system refused to open or read the file (too many open files, no
+// permission, an input/output error): what it holds is not known.
+class ElfReadError : public ElfError {
+public:
+    using ElfError::ElfError;
+};
+
 // Why the file at path cannot be read as a regular file, found without
 // opening it: the path's cause ("no such file", "its name is too long", a
 // loop of symbolic links, a directory on the path that cannot be searched)
@@ -93,28 +100,14 @@ private:
     Elf64_Ehdr m_header{};
 };
 
-// What the dynamic loader reads of the file's dynamic segment to find the
-// libraries it needs, as written: their names (its DT_NEEDED entries, in
-// order) and the library search paths (lists of folders separated by ':'),
-// its DT_RUNPATH entries, else its DT_RPATH entries, which the loader
-// searches for the needs of the libraries it loads too (those without a
-// DT_RUNPATH). Empty when it has no dynamic segment. Refused when the
-// dynamic section or its string table lies outside the loaded segments.
-// With the program that the kernel runs to load it (its first PT_INTERP, as
-// the kernel reads it).
-struct LibrarySearch {
-    std::vector<std::string> needed;
-    std::vector<std::string> runPaths;
-    bool inherited = false;    // DT_RPATH: searched for what it loads too
-    std::string interpreter;  // empty where it names none
-};
-LibrarySearch librarySearch(const ElfFile& file);
+// Whether the file is of this machine: 64-bit, little endian, of the
+// processor this program runs on.
+bool ofThisMachine(const ElfFile& file);
 
-// Whether the dynamic loader of this program, finding the file where it
-// looks for a library, passes over it to look on: an ELF file of another
-// class, or of this layout but another machine. Any other file it takes,
-// or fails to load.
-bool loaderPassesOver(const ElfFile& file);
+// The interpreter the kernel maps to run the program (its first PT_INTERP,
+// as the kernel reads it, up to its first zero byte); none where it names
+// none.
+std::optional<std::string> interpreterOf(const ElfFile& file);
 
 // Why the dynamic loader must not be given this file, or empty when the
 // checks find no fault: a shared object of this machine whose program

@@ -24,6 +24,7 @@
 #include "frame/elf_file.h"
 #include "frame/error.h"
 #include "posix/file_descriptor.h"
+#include "posix/trust.h"
 #include "processes/trial.h"
 
 namespace dtmframe {
@@ -176,6 +177,9 @@ std::shared_ptr<void> load_steps::load(const std::filesystem::path& module, cons
 {
     const auto refuse = [&](const std::string& problem) { return refusal(module, problem); };
     if (const std::string problem = fileProblem(module); !problem.empty()) throw refuse(problem);
+    // It runs as the host's code: no other user may replace it, nor any
+    // folder or link on its way (posix/trust.h).
+    if (const posixio::PathWalk walked = posixio::walkPath(module.string()); !walked.cause.empty()) throw refuse(walked.cause);
     // The file opened for the checks stays open until the loader has mapped
     // it, so that what the checks saw is known to the end.
     std::optional<ElfFile> file;

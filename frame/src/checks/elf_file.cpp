@@ -66,9 +66,9 @@ ElfFile::ElfFile(const std::filesystem::path& path) : m_file(std::make_unique<De
     // opened, in case the file was replaced meanwhile.
     if (const std::string problem = fileProblem(path); !problem.empty()) throw ElfError(problem);
     m_file->reset(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    if (m_file->get() < 0) throw ElfError("cannot open the file: " + systemCause(errno));
+    if (m_file->get() < 0) throw ElfReadError("cannot open the file: " + systemCause(errno));
     struct stat status {};
-    if (::fstat(m_file->get(), &status) != 0) throw ElfError("cannot read the file: " + systemCause(errno));
+    if (::fstat(m_file->get(), &status) != 0) throw ElfReadError("cannot read the file: " + systemCause(errno));
     if (const std::string problem = typeProblem(status.st_mode); !problem.empty()) throw ElfError(problem);
     m_size = std::uint64_t(status.st_size);
     readHeader();
@@ -118,7 +118,7 @@ void ElfFile::readInto(char* out, std::uint64_t offset, std::uint64_t count, con
     for (std::uint64_t done = 0; done < count;) {
         const ssize_t got = ::pread(m_file->get(), out + done, std::size_t(count - done), off_t(offset + done));
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) throw ElfError("cannot read " + what + ": " + systemCause(errno));
+        if (got < 0) throw ElfReadError("cannot read " + what + ": " + systemCause(errno));
         if (got == 0) throw ElfError(what + " runs past the end of the file");  // the file shrank
         done += std::uint64_t(got);
     }
@@ -674,64 +674,26 @@ std::string dynamicProblem(const ElfFile& file, const Segments& segments, const 
 
 }  // namespace
 
-LibrarySearch librarySearch(const ElfFile& file)
+bool ofThisMachine(const ElfFile& file) { return file.isElf64LittleEndian() && file.header().e_machine == kMachine; }
+
+std::optional<std::string> interpreterOf(const ElfFile& file)
 {
     if (!file.isElf64LittleEndian()) throw ElfError("not a 64-bit little-endian ELF file");
-    Segments segments;
-    std::optional<Elf64_Phdr> dynamicHeader;
-    LibrarySearch search;
-    bool interpreterRead = false;
-    for (const Elf64_Phdr& segment : file.programHeaders()) {
-        if (segment.p_type == PT_DYNAMIC) dynamicHeader = segment;
-        // The kernel runs the first one.
-        if (segment.p_type == PT_INTERP && !interpreterRead) {
-            const std::string name = file.bytes(segment.p_offset, segment.p_filesz, "its interpreter's name");
-            search.interpreter = name.substr(0, name.find('\0'));
-            interpreterRead = true;
+    // The kernel runs no program whose interpreter's name is longer.
+    constexpr std::uint64_t kLongestName = 4096;
+    for (const Elf64_Phdr& segment : file.programHeaders())
+        if (segment.p_type == PT_INTERP) {
+            const std::string name =
+                file.bytes(segment.p_offset, std::min(segment.p_filesz, kLongestName), "its interpreter's name");
+            return name.substr(0, name.find('\0'));
         }
-        if (segment.p_type != PT_LOAD) continue;
-        if (!segments.empty() && segment.p_vaddr < segments.last().p_vaddr)
-            throw ElfError("its loadable segments are out of order");
-        segments.add(segment);
-    }
-    if (!dynamicHeader) return search;
-    const std::optional<std::uint64_t> offset = segments.fileOffset(dynamicHeader->p_vaddr, dynamicHeader->p_filesz);
-    if (!offset) throw ElfError("its dynamic section lies outside the loaded segments");
-    const std::optional<DynamicSection> dynamic = dynamicEntries(file, *offset, dynamicHeader->p_filesz);
-    if (!dynamic) throw ElfError("its dynamic section has no end");
-    // The loader reads DT_RPATH only where there is no DT_RUNPATH.
-    const bool runPath = dynamic->value(DT_RUNPATH).has_value();
-    search.inherited = !runPath && dynamic->value(DT_RPATH);
-    const bool needs = std::any_of(dynamic->entries.begin(), dynamic->entries.end(),
-                                   [](const Elf64_Dyn& entry) { return entry.d_tag == DT_NEEDED; });
-    if (!runPath && !search.inherited && !needs) return search;
-    const std::optional<std::uint64_t> table = dynamic->value(DT_STRTAB);
-    const std::optional<std::uint64_t> size = dynamic->value(DT_STRSZ);
-    const std::optional<std::uint64_t> tableOffset = table && size ? segments.fileOffset(*table, *size) : std::nullopt;
-    if (!tableOffset) throw ElfError("its string table lies outside the loaded segments");
-    const std::string strings = file.bytes(*tableOffset, *size, "the dynamic string table");
-    const auto text = [&strings](const Elf64_Dyn& entry, const char* what) {
-        const std::size_t end = entry.d_un.d_val < strings.size() ? strings.find('\0', entry.d_un.d_val) : std::string::npos;
-        if (end == std::string::npos) throw ElfError(std::string("its ") + what + " lies outside its string table");
-        return strings.substr(entry.d_un.d_val, end - entry.d_un.d_val);
-    };
-    for (const Elf64_Dyn& entry : dynamic->entries) {
-        if (entry.d_tag == DT_NEEDED) search.needed.push_back(text(entry, "name of a library it needs"));
-        if (entry.d_tag == (runPath ? DT_RUNPATH : DT_RPATH))
-            search.runPaths.push_back(text(entry, "library search path"));
-    }
-    return search;
-}
-
-bool loaderPassesOver(const ElfFile& file)
-{
-    return file.header().e_ident[EI_CLASS] != ELFCLASS64 || (file.isElf64LittleEndian() && file.header().e_machine != kMachine);
+    return std::nullopt;
 }
 
 std::string loadProblem(const ElfFile& file)
 {
     const Elf64_Ehdr& header = file.header();
-    if (!file.isElf64LittleEndian() || header.e_machine != kMachine) return "built for another machine";
+    if (!ofThisMachine(file)) return "built for another machine";
     if (header.e_type != ET_DYN) return "not a shared object (ELF type " + std::to_string(header.e_type) + ")";
     if (header.e_phentsize != sizeof(Elf64_Phdr) || header.e_phnum == 0) return "damaged (no valid program headers)";
     if (header.e_phnum > kMaxProgramHeaders)

@@ -65,17 +65,11 @@ posixio::FileDescriptor above(int descriptor, int& failed)
     return moved;
 }
 
-// The stacks a child starts on, unmapped with the object: its own at the
-// top, and below a page that faults, that of the child the reaper starts
-// the program in.
+// The stack a child starts on, unmapped with the object.
 class ChildStack {
 public:
     static constexpr std::size_t kSize = 256 * 1024;
-    static constexpr std::size_t kLower = 64 * 1024;
-    ChildStack() : m_base(::mmap(nullptr, kSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0))
-    {
-        if (m_base != MAP_FAILED) ::mprotect(lower() + kLower, std::size_t(::sysconf(_SC_PAGESIZE)), PROT_NONE);
-    }
+    ChildStack() : m_base(::mmap(nullptr, kSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0)) {}
     ~ChildStack()
     {
         if (m_base != MAP_FAILED) ::munmap(m_base, kSize);
@@ -85,8 +79,7 @@ public:
 
     bool valid() const { return m_base != MAP_FAILED; }
     // Its top: the stack grows down.
-    void* top() const { return lower() + kSize; }
-    char* lower() const { return static_cast<char*>(m_base); }
+    void* top() const { return static_cast<char*>(m_base) + kSize; }
 
 private:
     void* m_base;
@@ -324,48 +317,6 @@ void ChildProcess::end(Clock::time_point deadline)
     if (m_descriptor.valid()) ::syscall(SYS_pidfd_send_signal, m_descriptor.get(), SIGKILL, nullptr, 0);
     if (waitForEnd(deadline) && look().state == ProcessEnd::Ended) reap();
     m_ended = true;
-}
-
-std::optional<ReapedRun> runReaped(const SpawnRequest& request, int reading, std::span<char> output,
-                                   std::chrono::nanoseconds stopIn, std::chrono::nanoseconds endIn)
-{
-    if (!g_processDescriptors) return std::nullopt;
-    ReapedRun run;
-    const ProgramText text(request);
-    const posixio::FileDescriptor error = above(request.error, run.error);
-    const ChildStack stack;
-    if (run.error == 0 && !stack.valid()) run.error = errno;
-    if (run.error != 0) return run;
-    const std::int64_t now = child::monotonicNow();
-    child::Reaper reaper{{request.program.c_str(), text.argv(), text.envp(), error.get(), -1},
-                         reading,
-                         output.data(),
-                         output.size(),
-                         now + stopIn.count(),
-                         now + endIn.count(),
-                         stack.lower(),
-                         ChildStack::kLower};
-    int started = -1;
-    const pid_t pid = cloneHeld(child::startReaper, &reaper, stack, started);
-    if (pid < 0) {
-        if (refusedClone(errno)) return std::nullopt;
-        run.error = errno;
-        return run;
-    }
-    // It has ended: what is left of its group, where the program ran (none
-    // where it did all it does), is killed, and it is reaped. One that ran
-    // on a copy of this memory (valgrind's) said nothing here: the program
-    // is started directly then.
-    const posixio::FileDescriptor descriptor(started);
-    killGroup(descriptor, pid);
-    reapEnded(descriptor, pid, 0);
-    if (!reaper.shared) return std::nullopt;
-    run.error = reaper.program.failure;
-    run.said = reaper.said;
-    if (reaper.ended) run.end = {ProcessEnd::Ended, reaper.exited, reaper.number};
-    else run.end.state = reaper.left < 0 ? ProcessEnd::Unseen : ProcessEnd::Running;
-    run.left = std::max(reaper.left, 0);
-    return run;
 }
 
 }  // namespace dtmframe::trial

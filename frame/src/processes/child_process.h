@@ -1,10 +1,9 @@
-// A process that the frame starts and ends: the trial program, and the
-// loader asked where it looks for libraries. It is started without a copy
-// of the host (the child shares its memory and holds the starting thread
-// until it runs the program: child_code.h), and watched, signalled and
-// reaped through its process descriptor, which names that process alone
-// whoever reaps it and whatever number the system hands on; a number is
-// never signalled.
+// A process that the frame starts and ends: the trial program. It is
+// started without a copy of the host (the child shares its memory and holds
+// the starting thread until it runs the program: child_code.h), and
+// watched, signalled and reaped through its process descriptor, which names
+// that process alone whoever reaps it and whatever number the system hands
+// on; a number is never signalled.
 #pragma once
 
 #include <poll.h>
@@ -113,25 +112,5 @@ private:
     bool m_groupEnded = false;
     bool m_ended = false;  // reaped here, or ended as far as it can be
 };
-
-// What a reaper of the frame's own (child_code.h) saw of a program it ran.
-struct ReapedRun {
-    int error = 0;          // the reaper or the program could not be started: the system error
-    std::size_t said = 0;   // bytes of the output written
-    ProcessEnd end;         // Ended, as the program ended; Running where it was ended at stopIn, or said too much;
-                            // Unseen where the reaper itself ended first (it was killed)
-    int left = 0;           // 0: nothing left; ETIMEDOUT: not all ended within endIn; ENOENT: no /proc to find them in
-};
-
-// Runs the program as request says (descriptor 3 apart: it has none) under
-// a reaper that shares this process's memory and holds this thread until
-// it has ended, endIn at the latest: the program's output on the pipe whose
-// reading end is given is read into output while it runs; it is ended at
-// stopIn, once it has ended, or once output is full, and everything it
-// started with it. nullopt where the reaper cannot be started so (a kernel
-// or a filter that refuses CLONE_PIDFD): the program is then started
-// directly, as ChildProcess does.
-std::optional<ReapedRun> runReaped(const SpawnRequest& request, int reading, std::span<char> output,
-                                   std::chrono::nanoseconds stopIn, std::chrono::nanoseconds endIn);
 
 }  // namespace dtmframe::trial
