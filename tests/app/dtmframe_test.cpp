@@ -424,19 +424,40 @@ TEST_F(DtmframeTest, VersionShowsTheProgramsAndTheModulesVersion)
 // Every way of printing fails as a whole, in one line, when stdout cannot
 // take the output: no success, no death by signal. Past a file-size limit
 // (the program's stdout is a file here, as its stderr), the output is cut
-// at the limit, as the system wrote it, and SIGXFSZ ends nothing.
+// at the limit, as the system wrote it, and SIGXFSZ ends nothing. A reader
+// that is gone (a closed pipe, as `dtmframe items | head -1` leaves) ends
+// it quietly, by SIGPIPE, as it ends other command-line tools, once the
+// command is done: the registration made, the resources extracted.
 TEST_F(DtmframeTest, AnOutputThatCannotBeWrittenIsAFailure)
 {
     const std::vector<std::vector<std::string>> commands = {
         {"info"}, {"tree", "Tab_s_ident"}, {"resources"}, {"--version"}, {"--help"}, {"dump"}};
     for (const app_test::Output output : {app_test::Output::Full, app_test::Output::ClosedPipe})
         for (const std::vector<std::string>& command : commands) {
-            SCOPED_TRACE(command[0] + (output == app_test::Output::Full ? " to a full device" : " to a closed pipe"));
+            const bool full = output == app_test::Output::Full;
+            SCOPED_TRACE(command[0] + (full ? " to a full device" : " to a closed pipe"));
             const ProgramRun result =
                 app_test::runProgram(command, registryFile(), work(), app_test::kProgram, output);
-            EXPECT_EQ(result.exitCode, 1);
-            EXPECT_EQ(result.err, "dtmframe: cannot write the output\n");
+            EXPECT_EQ(result.exitCode, full ? 1 : 128 + SIGPIPE);
+            EXPECT_EQ(result.err, full ? "dtmframe: cannot write the output\n" : "");
         }
+    {
+        SCOPED_TRACE("register to a closed pipe");
+        const ProgramRun result =
+            app_test::runProgram({"register"}, registryFile(), work(), app_test::kProgram, app_test::Output::ClosedPipe);
+        EXPECT_EQ(result.exitCode, 128 + SIGPIPE);
+        EXPECT_EQ(result.err, "");
+        EXPECT_NE(app_test::readFile(registryFile()).find("DLLPATH"), std::string::npos) << "not registered";
+    }
+    {
+        SCOPED_TRACE("resources --extract to a closed pipe");
+        const std::filesystem::path extracted = work() / "extracted";
+        const ProgramRun result = app_test::runProgram({"resources", "--extract", extracted.string()}, registryFile(),
+                                                       work(), app_test::kProgram, app_test::Output::ClosedPipe);
+        EXPECT_EQ(result.exitCode, 128 + SIGPIPE);
+        EXPECT_EQ(result.err, "");
+        EXPECT_TRUE(std::filesystem::exists(extracted / "103.bmp")) << "not extracted";
+    }
     constexpr rlim_t kLimit = 1024;
     for (const std::vector<std::string>& command : commands) {
         const std::string whole = run(command).out;
