@@ -832,6 +832,36 @@ TEST_F(DtmframeTest, RegisterRacingUnregisterShowsTheWholeKeyOrFails)
     for (const auto& [outcome, count] : outcomes) std::cout << outcome << ": " << count << std::endl;
 }
 
+// A variable's line shows its constant unit, or else the unit its unit
+// relation gives: the text of the relation's unit variable's current value,
+// none where no enumerator has that value; of two relations that name a
+// variable, the first the module registered gives it.
+TEST_F(DtmframeTest, TreeShowsTheUnitOfAVariablesUnitRelation)
+{
+    const struct {
+        std::vector<std::string> settings;
+        std::string menu;
+        std::string line;
+    } cases[] = {
+        {{}, "Tab_s_OV_v2_online", "  V2H3   Min. Pressure [trans1_min_sensor_value] = 0 bar"},
+        {{"trans1_sensor_unit=1138"}, "Tab_s_OV_v2_online", "  V2H3   Min. Pressure [trans1_min_sensor_value] = 0 mbar"},
+        {{"trans1_sensor_unit=1138"}, "Tab_s_OV_v2_online", utf8(u8"  V2H6   Sensor Temperature [trans1_temperature_value] = 0 °C")},
+        {{"trans1_sensor_unit=0"}, "Tab_s_OV_v2_online", "  V2H3   Min. Pressure [trans1_min_sensor_value] = 0"},
+        {{"trans1_primary_value_unit=1130"}, "Tab_s_func1_pv_range_online", "  Upper Value [func1_AI_pv_upper_range_value] = 1 Pa"},
+        {{"trans1_secondary_value_1_unit=1138"}, "Tab_s_OV_v0_online", "  V0H1   Lower Range Value [trans1_scale_in_lower_value] = 0 mbar"},
+        {{"trans1_secondary_value_1_unit=1138"}, "Tab_s_OV_v0_online", "  V0H5   Set Bias Pressure [trans1_bias_press] = 0 bar"},
+        {{"trans1_sensor_unit=1138"}, "Tab_s_OV_v0_online", "  V0H7   Set Output Damping [trans1_damping] = 0 s"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"tree", c.menu};
+        for (const std::string& setting : c.settings) args.insert(args.end(), {"--set", setting});
+        const ProgramRun tree = run(args);
+        ASSERT_EQ(tree.exitCode, 0) << tree.err;
+        const std::vector<std::string> lines = tree.lines();
+        EXPECT_NE(std::find(lines.begin(), lines.end(), c.line), lines.end()) << c.line << "\n" << tree.out;
+    }
+}
+
 TEST_F(DtmframeTest, TreeShowsTheMenuInTheLanguageAsked)
 {
     const ProgramRun root = run({"tree"});
