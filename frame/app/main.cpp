@@ -219,7 +219,7 @@ const StandardOutput* g_output = nullptr;
     sigaddset(&pipeSignal, SIGPIPE);
     sigprocmask(SIG_UNBLOCK, &pipeSignal, nullptr);
     std::raise(SIGPIPE);
-    std::_Exit(128 + SIGPIPE);
+    std::_Exit(128 + SIGPIPE);  // the status a shell gives that end, should the signal not come
 }
 
 // Writes the whole output, made before; a failure when any of it could not
