@@ -75,7 +75,7 @@ shape values33 33 0 0
 shape chains8values17 17 0 8
 shape chains5values9 9 0 5
 
-# Peak resident memory (KB), processor time (s) and exit status of a
+# Peak resident memory (KiB), processor time (s) and exit status of a
 # command on a copy of a store.
 run() { # store command
   cp "$work/$1" "$work/copy"
@@ -91,13 +91,13 @@ seconds() { # the least of three runs
 
 echo "bounds (this tree's): $((size >> 20)) MiB, $bound keys and values"
 empty=$(peak empty unregister | cut -d' ' -f1)
-echo "an empty store: $((empty / 1024)) MB"
+echo "an empty store: $((empty / 1024)) MiB"
 for store in siblings chains values8 values9 values17 values33 chains8values17 chains5values9 long; do
   entries=$(cat "$work/$store.entries")
   line="$store ($entries keys and values, $(($(stat -c %s "$work/$store") / 1000000)) MB):"
   for command in unregister register; do
     read -r kb status < <(peak "$store" "$command")
-    line="$line $command $((kb / 1024)) MB ($(((kb - empty) * 1024 / entries)) bytes each$([ "$status" = 0 ] ||
+    line="$line $command $((kb / 1024)) MiB ($(((kb - empty) * 1024 / entries)) bytes each$([ "$status" = 0 ] ||
       echo ", fails")),"
   done
   echo "${line%,}"

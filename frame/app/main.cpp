@@ -1,7 +1,10 @@
 // dtmframe: loads the module through the reference frame and shows what a
 // frame application shows, as JSON (the menu tree as text).
+#include <unistd.h>
+
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +13,7 @@
 #include <iostream>
 #include <new>
 #include <sstream>
+#include <streambuf>
 #include <string_view>
 
 #include "cli.h"
@@ -140,12 +144,93 @@ private:
     std::abort();
 }
 
+// Standard output, written with write(2) so that a failed write keeps its
+// cause; after one, nothing more is written.
+class OutputBuffer : public std::streambuf {
+public:
+    OutputBuffer() { setp(m_buffer, m_buffer + sizeof m_buffer); }
+
+    // The cause of the first failed write, 0 while none failed.
+    int error() const { return m_error; }
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (!drain()) return traits_type::eof();
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+
+    int sync() override { return drain() ? 0 : -1; }
+
+private:
+    bool drain()
+    {
+        if (m_error != 0) return false;
+        for (const char* next = pbase(); next < pptr();) {
+            const ssize_t written = ::write(STDOUT_FILENO, next, static_cast<std::size_t>(pptr() - next));
+            if (written < 0 && errno == EINTR) continue;
+            if (written <= 0) {
+                m_error = written < 0 ? errno : EIO;
+                return false;
+            }
+            next += written;
+        }
+        setp(m_buffer, m_buffer + sizeof m_buffer);
+        return true;
+    }
+
+    char m_buffer[8192];
+    int m_error = 0;
+};
+
+// std::cout through an OutputBuffer while it lives; what is left in it is
+// written at the end.
+class StandardOutput {
+public:
+    StandardOutput() : m_previous(std::cout.rdbuf(&m_buffer)) {}
+    ~StandardOutput()
+    {
+        m_buffer.pubsync();
+        std::cout.rdbuf(m_previous);
+    }
+    StandardOutput(const StandardOutput&) = delete;
+    StandardOutput& operator=(const StandardOutput&) = delete;
+
+    int error() const { return m_buffer.error(); }
+
+private:
+    OutputBuffer m_buffer;
+    std::streambuf* m_previous;
+};
+
+const StandardOutput* g_output = nullptr;
+
+// A reader that stopped reading: the program ends as a command-line tool
+// whose write meets a closed pipe does, by SIGPIPE, without a word.
+[[noreturn]] void endByClosedPipe()
+{
+    std::signal(SIGPIPE, SIG_DFL);
+    sigset_t pipeSignal;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    sigprocmask(SIG_UNBLOCK, &pipeSignal, nullptr);
+    std::raise(SIGPIPE);
+    std::_Exit(128 + SIGPIPE);  // the status a shell gives that end, should the signal not come
+}
+
 // Writes the whole output, made before; a failure when any of it could not
-// be written (a full disk, a closed pipe, a file-size limit).
+// be written (a full disk, a file-size limit). A reader gone ends the
+// program quietly.
 int write(const std::string& output)
 {
     std::cout << output << std::flush;
-    return std::cout ? 0 : fail(kExitFailure, "cannot write the output");
+    if (std::cout) return 0;
+    if (g_output && g_output->error() == EPIPE) endByClosedPipe();
+    return fail(kExitFailure, "cannot write the output");
 }
 
 // The manual: in the documentation folder seen from the program's folder
@@ -328,12 +413,14 @@ int execute(const std::string& command, const Invocation& request)
 
 int main(int argc, char** argv)
 {
-    // A closed pipe on stdout, or a file-size limit, is a failed write, told
-    // as any other, not a silent end by signal.
+    // A closed pipe, or a file-size limit, is a failed write, which the
+    // program judges by its cause, not an end by signal wherever it meets it.
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
     std::set_new_handler(countFailedAllocation);
     std::set_terminate(terminated);
+    const StandardOutput standardOutput;
+    g_output = &standardOutput;
     try {
         CLI::App app("Loads the module through the reference frame and shows what a frame application shows.",
                      kProgram);

@@ -1,4 +1,6 @@
 // The menu tree as text: one line per entry, two blanks of indent per level.
+#include <map>
+#include <optional>
 #include <set>
 
 #include "commands.h"
@@ -99,8 +101,52 @@ private:
         line(depth, shown + suffix);
     }
 
-    // The current value, its unit and, for an enumeration, its text.
-    std::string value(const CDDVariable& variable) const
+    // The unit variable of each variable that a unit relation names, the
+    // relations calculated once, in the module's order: the first that names
+    // a variable gives its unit.
+    const std::map<std::string, std::string>& unitVariables()
+    {
+        if (m_unitVariables) return *m_unitVariables;
+        std::map<std::string, std::string> unitVariables;
+        for (const auto& item : m_frame.items()) {
+            if (item->getcDefinition()->getKind() != DDKindUnit) continue;
+            const std::unique_ptr<CDDObject> calculated = app::calculated(m_frame, *item);
+            const auto* relation = dynamic_cast<const CDDUnit*>(calculated.get());
+            if (!relation || !relation->getAttributesAvailable() || !relation->getUnit() || !relation->getReread())
+                continue;
+            const CDDVariableDefinitionSet& reread = *relation->getReread();
+            for (std::size_t i = 0; i < reread.getCount(); ++i)
+                unitVariables.try_emplace(reread.getAt(i).name().bytes(), relation->getUnit()->name().bytes());
+        }
+        return *(m_unitVariables = std::move(unitVariables));
+    }
+
+    // The unit a unit relation gives the variable: the text of its unit
+    // variable's current value; empty where none does.
+    std::string relationUnit(const std::string& name)
+    {
+        const auto& unitVariables = this->unitVariables();
+        const auto found = unitVariables.find(name);
+        if (found == unitVariables.end()) return {};
+        const std::string& unitName = found->second;
+        const CDDObject* item = m_frame.findItem(unitName);
+        if (!item || !m_frame.dataSet().contains(unitName)) return {};
+        const std::unique_ptr<CDDObject> calculated = app::calculated(m_frame, *item);
+        const auto* unit = dynamic_cast<const CDDVariable*>(calculated.get());
+        const CDDType* type = unit ? unit->getTypeInfo() : nullptr;
+        const CDDCommonVariant current = m_frame.dataSet().value(unitName);
+        if (!type || !current.isNumeric()) return {};
+        for (std::size_t i = 0; i < type->enumerators().getCount(); ++i) {
+            const auto& enumerator = type->enumerators().getAt(i);
+            if (enumerator.getValue() == current.getLong() && enumerator.getDescription())
+                return text(*enumerator.getDescription());
+        }
+        return {};
+    }
+
+    // The current value, its unit (constant, or given by its unit relation)
+    // and, for an enumeration, its text.
+    std::string value(const CDDVariable& variable)
     {
         const CDDCommonVariant current = m_frame.dataSet().value(variable.getcDefinition()->name().bytes());
         // Kept in the module's bytes like the rest of the line.
@@ -108,10 +154,10 @@ private:
         std::string shown = current.getKind() == CDDCommonVariant::String
                                 ? "\"" + current.getString().bytes() + "\""
                                 : formatValue(current, type ? std::optional(type->getType()) : std::nullopt);
-        if (variable.getConstantUnit() && !variable.getConstantUnit()->IsEmpty()) {
-            shown += ' ';
-            shown += text(*variable.getConstantUnit());
-        }
+        const std::string unit = variable.getConstantUnit() && !variable.getConstantUnit()->IsEmpty()
+                                     ? text(*variable.getConstantUnit())
+                                     : relationUnit(variable.getcDefinition()->name().bytes());
+        if (!unit.empty()) shown += ' ' + unit;
         if (!type || !current.isNumeric()) return shown;
         const DDLong number = current.getLong();
         std::string meaning;
@@ -142,6 +188,7 @@ private:
     std::string m_language;
     std::ostream& m_out;
     std::set<std::string> m_path;  // the menus above the current entry
+    std::optional<std::map<std::string, std::string>> m_unitVariables;
 };
 
 }  // namespace

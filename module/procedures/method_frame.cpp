@@ -2,10 +2,61 @@
 #include "procedures/method_frame.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "procedures/texts.h"
 
 namespace procedures {
+namespace {
+
+// A language tag of a multilingual text at `at`: "|", two lowercase letters, "|".
+bool isLanguageTag(std::string_view text, std::size_t at)
+{
+    const auto lower = [&](std::size_t i) { return text[i] >= 'a' && text[i] <= 'z'; };
+    return at + 3 < text.size() && text[at] == '|' && lower(at + 1) && lower(at + 2) && text[at + 3] == '|';
+}
+
+// The parts of a multilingual text, each with its language code: the first,
+// untagged, with none.
+std::vector<std::pair<std::string_view, std::string_view>> languageParts(std::string_view text)
+{
+    std::vector<std::pair<std::string_view, std::string_view>> parts;
+    std::string_view code;
+    std::size_t start = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (!isLanguageTag(text, at)) continue;
+        parts.emplace_back(code, text.substr(start, at - start));
+        code = text.substr(at + 1, 2);
+        start = at + 4;
+        at += 3;
+    }
+    parts.emplace_back(code, text.substr(start));
+    return parts;
+}
+
+// The part of a filling in the language `code`, else its first, without the
+// blanks around it.
+std::string_view partIn(std::string_view filling, std::string_view code)
+{
+    const auto parts = languageParts(filling);
+    std::string_view part = parts.front().second;
+    for (const auto& [partCode, text] : parts)
+        if (partCode == code) part = text;
+    const std::size_t first = part.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return part.substr(first, part.find_last_not_of(' ') + 1 - first);
+}
+
+// How the user is told of a variable: by its label, as the host shows it; by
+// its name where it has none.
+std::string_view shownName(DDLong variable, const CStrPP& name)
+{
+    const char* label = variableLabel(variable);
+    return label != nullptr ? std::string_view(label) : std::string_view(name.bytes());
+}
+
+}  // namespace
 
 CDDCommonVariant* Local::value() const
 {
@@ -146,7 +197,7 @@ double MethodRun::getFloatValue(DDLong variable)
 {
     const CStrPP item = name(variable);
     m_result = CDDCommonVariant(m_context->getFloatValue(item));
-    endUnlessGiven(kValueNotReadText, item.bytes());
+    endUnlessGiven(kValueNotReadText, shownName(variable, item));
     return m_result.getDouble();
 }
 
@@ -154,7 +205,7 @@ int MethodRun::getIntValue(DDLong variable)
 {
     const CStrPP item = name(variable);
     m_result = CDDCommonVariant::fromLong(m_context->getIntValue(item));
-    endUnlessGiven(kValueNotReadText, item.bytes());
+    endUnlessGiven(kValueNotReadText, shownName(variable, item));
     return m_result.getInt();
 }
 
@@ -162,7 +213,7 @@ DDLong MethodRun::getLongValue(DDLong variable)
 {
     const CStrPP item = name(variable);
     m_result = CDDCommonVariant::fromLong(m_context->getLongValue(item));
-    endUnlessGiven(kValueNotReadText, item.bytes());
+    endUnlessGiven(kValueNotReadText, shownName(variable, item));
     return m_result.getLong();
 }
 
@@ -269,11 +320,18 @@ bool MethodRun::sendIntValue(const SentParameter& parameter, int value)
 
 void MethodRun::endTold(std::string_view text, std::string_view parameter, std::string_view value)
 {
-    std::string shown(text);
-    const std::pair<std::string_view, std::string_view> fillings[] = {{"{parameter}", parameter}, {"{value}", value}};
-    for (const auto& [mark, filling] : fillings)
-        for (std::size_t at = shown.find(mark); at != std::string::npos; at = shown.find(mark, at + filling.size()))
-            shown.replace(at, mark.size(), filling);
+    std::string shown;
+    for (const auto& [code, part] : languageParts(text)) {
+        if (!code.empty()) (shown += '|').append(code) += '|';
+        std::string filled(part);
+        const std::pair<std::string_view, std::string_view> fillings[] = {{"{parameter}", partIn(parameter, code)},
+                                                                          {"{value}", partIn(value, code)}};
+        for (const auto& [mark, filling] : fillings)
+            for (std::size_t at = filled.find(mark); at != std::string::npos;
+                 at = filled.find(mark, at + filling.size()))
+                filled.replace(at, mark.size(), filling);
+        shown += filled;
+    }
     acknowledge(shown.c_str());
     abortOnError();
 }

@@ -153,10 +153,12 @@ public:
     // user is told (endTold) and the run ends whatever the host asked.
     bool sendIntValue(const SentParameter& parameter, int value);
 
-    // Shows `text` with each {parameter} and {value} filled in, then ends the
-    // run aborted whatever the host asked: `text` tells the user what the run
-    // could not rightly go on from (a value the data set holds that is not
-    // the device's, or one the host could not give) and how to put it right.
+    // Shows `text` with each {parameter} and {value} filled in, each language
+    // part of it with the filling's part in that language (else its first),
+    // then ends the run aborted whatever the host asked: `text` tells the
+    // user what the run could not rightly go on from (a value the data set
+    // holds that is not the device's, or one the host could not give) and
+    // how to put it right.
     [[noreturn]] void endTold(std::string_view text, std::string_view parameter, std::string_view value);
 
     // The method's own abort, and giving up without asking hasFailed; both
@@ -201,7 +203,8 @@ private:
     // get ends the run).
     bool given();
     // After a get the body relies on: when it failed, `text` (naming the
-    // value as `parameter`) is told outside an action, and the run ends.
+    // value as `parameter`, multilingual as a label is) is told outside an
+    // action, and the run ends.
     void endUnlessGiven(const char* text, std::string_view parameter);
 };
 

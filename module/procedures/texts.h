@@ -67,7 +67,8 @@ inline constexpr const char* kNotSentNorHeldReadText =
 
 // Told when the host could not give a value the run needs, whereupon the run
 // ends without it (MethodRun::endTold fills in {parameter}, the variable's
-// name); the same for the value the device measures.
+// label, or its name where it has none); the same for the value the device
+// measures.
 inline constexpr const char* kValueNotReadText =
     "The value of {parameter} could not be read. The procedure was stopped without using it; settings are possibly "
     "not completed.  |de|Der Wert von {parameter} konnte nicht gelesen werden. Der Vorgang wurde abgebrochen, ohne "

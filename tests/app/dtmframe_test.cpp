@@ -424,19 +424,40 @@ TEST_F(DtmframeTest, VersionShowsTheProgramsAndTheModulesVersion)
 // Every way of printing fails as a whole, in one line, when stdout cannot
 // take the output: no success, no death by signal. Past a file-size limit
 // (the program's stdout is a file here, as its stderr), the output is cut
-// at the limit, as the system wrote it, and SIGXFSZ ends nothing.
+// at the limit, as the system wrote it, and SIGXFSZ ends nothing. A reader
+// that is gone (a closed pipe, as `dtmframe items | head -1` leaves) ends
+// it quietly, by SIGPIPE, as it ends other command-line tools, once the
+// command is done: the registration made, the resources extracted.
 TEST_F(DtmframeTest, AnOutputThatCannotBeWrittenIsAFailure)
 {
     const std::vector<std::vector<std::string>> commands = {
         {"info"}, {"tree", "Tab_s_ident"}, {"resources"}, {"--version"}, {"--help"}, {"dump"}};
     for (const app_test::Output output : {app_test::Output::Full, app_test::Output::ClosedPipe})
         for (const std::vector<std::string>& command : commands) {
-            SCOPED_TRACE(command[0] + (output == app_test::Output::Full ? " to a full device" : " to a closed pipe"));
+            const bool full = output == app_test::Output::Full;
+            SCOPED_TRACE(command[0] + (full ? " to a full device" : " to a closed pipe"));
             const ProgramRun result =
                 app_test::runProgram(command, registryFile(), work(), app_test::kProgram, output);
-            EXPECT_EQ(result.exitCode, 1);
-            EXPECT_EQ(result.err, "dtmframe: cannot write the output\n");
+            EXPECT_EQ(result.exitCode, full ? 1 : 128 + SIGPIPE);
+            EXPECT_EQ(result.err, full ? "dtmframe: cannot write the output\n" : "");
         }
+    {
+        SCOPED_TRACE("register to a closed pipe");
+        const ProgramRun result =
+            app_test::runProgram({"register"}, registryFile(), work(), app_test::kProgram, app_test::Output::ClosedPipe);
+        EXPECT_EQ(result.exitCode, 128 + SIGPIPE);
+        EXPECT_EQ(result.err, "");
+        EXPECT_NE(app_test::readFile(registryFile()).find("DLLPATH"), std::string::npos) << "not registered";
+    }
+    {
+        SCOPED_TRACE("resources --extract to a closed pipe");
+        const std::filesystem::path extracted = work() / "extracted";
+        const ProgramRun result = app_test::runProgram({"resources", "--extract", extracted.string()}, registryFile(),
+                                                       work(), app_test::kProgram, app_test::Output::ClosedPipe);
+        EXPECT_EQ(result.exitCode, 128 + SIGPIPE);
+        EXPECT_EQ(result.err, "");
+        EXPECT_TRUE(std::filesystem::exists(extracted / "103.bmp")) << "not extracted";
+    }
     constexpr rlim_t kLimit = 1024;
     for (const std::vector<std::string>& command : commands) {
         const std::string whole = run(command).out;
@@ -809,6 +830,36 @@ TEST_F(DtmframeTest, RegisterRacingUnregisterShowsTheWholeKeyOrFails)
         }
     }
     for (const auto& [outcome, count] : outcomes) std::cout << outcome << ": " << count << std::endl;
+}
+
+// A variable's line shows its constant unit, or else the unit its unit
+// relation gives: the text of the relation's unit variable's current value,
+// none where no enumerator has that value; of two relations that name a
+// variable, the first the module registered gives it.
+TEST_F(DtmframeTest, TreeShowsTheUnitOfAVariablesUnitRelation)
+{
+    const struct {
+        std::vector<std::string> settings;
+        std::string menu;
+        std::string line;
+    } cases[] = {
+        {{}, "Tab_s_OV_v2_online", "  V2H3   Min. Pressure [trans1_min_sensor_value] = 0 bar"},
+        {{"trans1_sensor_unit=1138"}, "Tab_s_OV_v2_online", "  V2H3   Min. Pressure [trans1_min_sensor_value] = 0 mbar"},
+        {{"trans1_sensor_unit=1138"}, "Tab_s_OV_v2_online", utf8(u8"  V2H6   Sensor Temperature [trans1_temperature_value] = 0 °C")},
+        {{"trans1_sensor_unit=0"}, "Tab_s_OV_v2_online", "  V2H3   Min. Pressure [trans1_min_sensor_value] = 0"},
+        {{"trans1_primary_value_unit=1130"}, "Tab_s_func1_pv_range_online", "  Upper Value [func1_AI_pv_upper_range_value] = 1 Pa"},
+        {{"trans1_secondary_value_1_unit=1138"}, "Tab_s_OV_v0_online", "  V0H1   Lower Range Value [trans1_scale_in_lower_value] = 0 mbar"},
+        {{"trans1_secondary_value_1_unit=1138"}, "Tab_s_OV_v0_online", "  V0H5   Set Bias Pressure [trans1_bias_press] = 0 bar"},
+        {{"trans1_sensor_unit=1138"}, "Tab_s_OV_v0_online", "  V0H7   Set Output Damping [trans1_damping] = 0 s"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"tree", c.menu};
+        for (const std::string& setting : c.settings) args.insert(args.end(), {"--set", setting});
+        const ProgramRun tree = run(args);
+        ASSERT_EQ(tree.exitCode, 0) << tree.err;
+        const std::vector<std::string> lines = tree.lines();
+        EXPECT_NE(std::find(lines.begin(), lines.end(), c.line), lines.end()) << c.line << "\n" << tree.out;
+    }
 }
 
 TEST_F(DtmframeTest, TreeShowsTheMenuInTheLanguageAsked)

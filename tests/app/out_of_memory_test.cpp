@@ -104,11 +104,11 @@ protected:
     }
 
     // What the command does with the store given, run as the tests run it.
-    Done done(const std::string& command, const std::optional<std::string>& given) const
+    Done done(const std::vector<std::string>& args, const std::optional<std::string>& given) const
     {
         give(given);
-        const ProgramRun result = run({command});
-        EXPECT_EQ(result.exitCode, 0) << command << ": " << result.err;
+        const ProgramRun result = run(args);
+        EXPECT_EQ(result.exitCode, 0) << args.front() << ": " << result.err;
         return {result.out, store()};
     }
 };
@@ -126,13 +126,12 @@ std::uint64_t allocationsOf(const std::function<ProgramRun()>& run, const std::f
 }
 
 // The points of 1 to count to fail: all of up to a thousand; of more, the
-// first and the last ones all, and one drawn in each of equal stretches
-// between them.
-std::set<std::uint64_t> sampledPoints(std::uint64_t count, std::mt19937_64& random)
+// first and the last ones all, and one drawn in each of `stretches` equal
+// stretches between them.
+std::set<std::uint64_t> sampledPoints(std::uint64_t count, std::uint64_t stretches, std::mt19937_64& random)
 {
     constexpr std::uint64_t kAll = 1000;
     constexpr std::uint64_t kEnds = 32;
-    constexpr std::uint64_t kStretches = 150;
     std::set<std::uint64_t> points;
     if (count <= kAll) {
         for (std::uint64_t n = 1; n <= count; ++n) points.insert(n);
@@ -142,9 +141,9 @@ std::set<std::uint64_t> sampledPoints(std::uint64_t count, std::mt19937_64& rand
     for (std::uint64_t n = count - kEnds + 1; n <= count; ++n) points.insert(n);
     {
         const std::uint64_t first = kEnds + 1, span = count - 2 * kEnds;
-        for (std::uint64_t stretch = 0; stretch < kStretches; ++stretch) {
-            const std::uint64_t from = first + span * stretch / kStretches;
-            const std::uint64_t to = first + span * (stretch + 1) / kStretches;
+        for (std::uint64_t stretch = 0; stretch < stretches; ++stretch) {
+            const std::uint64_t from = first + span * stretch / stretches;
+            const std::uint64_t to = first + span * (stretch + 1) / stretches;
             if (to > from) points.insert(std::uniform_int_distribution<std::uint64_t>(from, to - 1)(random));
         }
     }
@@ -153,13 +152,15 @@ std::set<std::uint64_t> sampledPoints(std::uint64_t count, std::mt19937_64& rand
 
 }  // namespace
 
-// Each allocation of --help, info, register and unregister fails in turn
-// (all of --help's; of the others the first and the last ones all, one in
-// each stretch between them), on
+// Each allocation of --help, info, register, unregister and show fails in
+// turn (all of --help's; of the others the first and the last ones all, one
+// in each stretch between them: 150 stretches, 60 for show, whose middle,
+// the frame's start, is one item's calculation after another), on
 // a small store without the registration (with it, for unregister): the
 // static initializers of the program, its libraries and the module, the
 // option parser, the module's load in the program, the registration's
-// write and what follows it. The shim fails only in the program, not in the
+// write and what follows it, and the frame's start, which calculates every
+// variable and command. The shim fails only in the program, not in the
 // trial program it starts.
 TEST_F(OutOfMemoryTest, EveryFailedAllocationIsOneLine)
 {
@@ -168,31 +169,37 @@ TEST_F(OutOfMemoryTest, EveryFailedAllocationIsOneLine)
 #endif
     std::mt19937_64 random(test_support::testSeed("DTM_ALLOCATION_SEED"));
     const std::string small = storeOfKeys(20);
-    const Done registered = done("register", small);
+    const Done registered = done({"register"}, small);
     const struct {
-        const char* command;
+        std::vector<std::string> args;
         std::optional<std::string> store;
-    } cases[] = {{"--help", std::nullopt}, {"info", std::nullopt}, {"register", small}, {"unregister", registered.store}};
+        std::uint64_t stretches = 150;
+    } cases[] = {{{"--help"}, std::nullopt},
+                 {{"info"}, std::nullopt},
+                 {{"register"}, small},
+                 {{"unregister"}, registered.store},
+                 {{"show", "trans1_lin_type"}, std::nullopt, 60}};
     const ScopedVariable preloaded("LD_PRELOAD", kFailingAllocation.c_str());
     for (const auto& c : cases) {
-        const Done whole = done(c.command, c.store);
+        const std::string& command = c.args.front();
+        const Done whole = done(c.args, c.store);
         const std::uint64_t count = allocationsOf([&] {
             give(c.store);
-            return run({c.command});
+            return run(c.args);
         }, work() / "allocations");
-        ASSERT_GT(count, 100u) << c.command << ": the shim counted nothing";
-        const std::set<std::uint64_t> points = sampledPoints(count, random);
-        std::cout << c.command << ": " << points.size() << " of " << count << " allocations failed in turn" << std::endl;
+        ASSERT_GT(count, 100u) << command << ": the shim counted nothing";
+        const std::set<std::uint64_t> points = sampledPoints(count, c.stretches, random);
+        std::cout << command << ": " << points.size() << " of " << count << " allocations failed in turn" << std::endl;
         int ended = 0;
         for (const std::uint64_t point : points) {
             give(c.store);
             const ScopedVariable failing("DTM_FAIL_ALLOCATION", std::to_string(point).c_str());
-            const ProgramRun result = run({c.command});
+            const ProgramRun result = run(c.args);
             ended += result.exitCode != 0;
-            judge(result, c.command, c.store.value_or(""), whole,
-                  std::string(c.command) + ", allocation " + std::to_string(point) + " of " + std::to_string(count));
+            judge(result, command, c.store.value_or(""), whole,
+                  command + ", allocation " + std::to_string(point) + " of " + std::to_string(count));
         }
-        EXPECT_GT(ended, 0) << c.command << ": no failed allocation ended it";
+        EXPECT_GT(ended, 0) << command << ": no failed allocation ended it";
     }
 }
 
@@ -232,13 +239,13 @@ TEST_F(OutOfMemoryTest, EveryAddressSpaceLimitIsOneLine)
         const int below = limited(loaderStarts - 4, "--help", std::nullopt).exitCode;
         if (loaderStarts <= 1024 || below == 127 || below == 128 + SIGSEGV) break;
     }
-    const Done registered = done("register", large);
+    const Done registered = done({"register"}, large);
     const struct {
         const char* command;
         std::optional<std::string> store;
     } cases[] = {{"--help", std::nullopt}, {"info", std::nullopt}, {"register", large}, {"unregister", registered.store}};
     for (const auto& c : cases) {
-        const Done whole = done(c.command, c.store);
+        const Done whole = done({c.command}, c.store);
         const long runs = least(c.command, c.store);
         ASSERT_LE(loaderStarts, runs);
         std::cout << c.command << ": limits walked from " << loaderStarts << " KB (the loader starts the program) to "

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -793,6 +794,18 @@ bool isGet(const std::string& builtin)
            builtin == "getCurrentValue";
 }
 
+// How the message of a failed get names the variable: by the first
+// (English) part of its label, as UTF-8; by its name where it has none.
+std::string shownName(dtmframe::Frame& frame, const std::string& variable)
+{
+    const std::unique_ptr<CDDObject> calculated = frame.calculate(variable);
+    const auto* shown = dynamic_cast<const CDDVariable*>(calculated.get());
+    std::string label = shown && shown->getLabel() ? shown->getLabel()->bytes() : std::string();
+    label.erase(std::min(label.find('|'), label.size()));
+    while (!label.empty() && label.back() == ' ') label.pop_back();
+    return label.empty() ? variable : dtmframe::cp1252ToUtf8(label);
+}
+
 // Answers of a failed get that no value of the sweep holds, exact as a float.
 constexpr DDLong kForeignAnswers[] = {7919, 104729};
 
@@ -906,7 +919,7 @@ TEST(FailedGets, NoAnswerOfAFailedGetIsPutSentOrCopied)
                         builtin == "getCurrentValue"
                             ? "\"The measured value could not be read. The procedure was stopped without "
                               "using it; settings are possibly not completed.  |de|"
-                            : "\"The value of " + get.arguments.at(0) +
+                            : "\"The value of " + shownName(frame, get.arguments.at(0)) +
                                   " could not be read. The procedure was stopped without using it; settings "
                                   "are possibly not completed.  |de|";
                     ASSERT_LT(end + 3, heldRun.calls.size());
@@ -988,7 +1001,7 @@ TEST(FailedGets, AHostThatAnswersZeroChangesNoValueOfTheUser)
             EXPECT_EQ(dtmframe::formatValue(frame.dataSet().value(name), type), dtmframe::formatValue(value, type));
             EXPECT_EQ(dtmframe::formatValue(frame.device().value(name), type), device);
             EXPECT_TRUE(frame.device().transfers().empty());
-            const std::string told = "acknowledge(\"The value of " + std::string(name) + " could not be read.";
+            const std::string told = "acknowledge(\"The value of " + shownName(frame, name) + " could not be read.";
             EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
                                     [&](const std::string& text) { return text.rfind(told, 0) == 0; }),
                       1)

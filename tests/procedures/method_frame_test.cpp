@@ -71,11 +71,11 @@ TEST_F(MethodFrame, AFailedGetEndsTheRun)
     const Case cases[] = {
         {"getIntValue(phys_write_locking_BACKUP)",
          [](MethodRun& run) { run.getIntValue(item_id::phys_write_locking_BACKUP); },
-         endedTelling("The value of phys_write_locking_BACKUP" + notRead)},
+         endedTelling("The value of Write Locking" + notRead)},
         {"getFloatValue(trans1_lin_table_x)", [](MethodRun& run) { run.getFloatValue(item_id::trans1_lin_table_x); },
-         endedTelling("The value of trans1_lin_table_x" + notRead)},
+         endedTelling("The value of V3H8   Input Level" + notRead)},
         {"getLongValue(trans1_lin_type)", [](MethodRun& run) { run.getLongValue(item_id::trans1_lin_type); },
-         endedTelling("The value of trans1_lin_type" + notRead)},
+         endedTelling("The value of Characterization Type" + notRead)},
         {"getCurrentValue", [](MethodRun& run) { run.getCurrentValue(); },
          endedTelling("The measured value" + notRead)},
         {"getIntValue(trans1_tab_entry)",
@@ -110,6 +110,37 @@ TEST_F(MethodFrame, AFailedGetEndsTheRun)
                 EXPECT_EQ(outcome.aborted, tail.back() == "reportAbort(-2)") << c.line << goOn;
             }
         }
+    }
+}
+
+// The value a failed get left unread is named as the user sees it: by its
+// label, in each language by the label's part in it (else its first), or
+// by its name where it has no label.
+TEST_F(MethodFrame, AFailedGetNamesTheValueByItsLabel)
+{
+    const struct {
+        DDLong variable;
+        std::vector<std::string> told;
+    } cases[] = {
+        {item_id::trans1_lin_type,
+         {"The value of Characterization Type could not be read. ", "  |de|Der Wert von Kennlinientyp konnte nicht",
+          "leggere il valore di Tipo curve caratteristiche. L'operazione"}},
+        {item_id::trans1_lin_table_x,
+         {"The value of V3H8   Input Level could not", "|de|Der Wert von V3H8   Eingabe F",
+          "|fr|La valeur de V3H8   Input Level n'a pas pu", "leer el valor de V3H8   Input Level. El procedimiento"}},
+        {item_id::dummy_float_value,
+         {"The value of dummy_float_value could not", "|de|Der Wert von dummy_float_value konnte"}},
+    };
+    for (const auto& c : cases) {
+        const std::string name = g_itemRegistry[c.variable].name;
+        script = Script{};
+        script.failing = {"getFloatValue(" + name + ")"};
+        CDDMethod method(*definition(item_id::method_phys_factory_reset_warm));
+        procedures::runMethodWithOutcome(calculation, {7, &method, 0, false, &host},
+                                         [&c](procedures::MethodRun& run) { run.getFloatValue(c.variable); });
+        ASSERT_EQ(script.prompts.size(), 1u) << name;
+        for (const std::string& part : c.told)
+            EXPECT_NE(script.prompts[0].find(part), std::string::npos) << part << "\n" << script.prompts[0];
     }
 }
 

@@ -1,5 +1,7 @@
 #include "frame/frame.h"
 
+#include <new>
+
 #include "api/frame_impl.h"
 #include "api/method_context.h"
 
@@ -97,6 +99,8 @@ void Frame::Impl::fillStartValues()
         std::unique_ptr<CDDObject> calculated;
         try {
             calculated = calculate(*item, context);
+        } catch (const std::bad_alloc&) {
+            throw;  // the program's own failure, told as such
         } catch (const std::exception& error) {
             throw FrameError("calculating " + std::string(variable ? "variable" : "command") + " '" + name +
                              "' failed: " + error.what());

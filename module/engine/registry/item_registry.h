@@ -69,6 +69,10 @@ struct VariableRegistration {
 };
 VariableRegistration registeredVariable(DDLong id);
 
+// The label of a variable, as its data gives it (item_data_functions.cpp);
+// null where it has none or the ID is not a variable's.
+const char* variableLabel(DDLong id);
+
 // Whether a variable or a transfer list names the method as an action around
 // reading or writing it: the host's transfer then relies on what the method
 // prepares or restores (item_data_functions.cpp).

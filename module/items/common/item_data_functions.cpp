@@ -119,6 +119,12 @@ VariableRegistration registeredVariable(DDLong id)
     return registration;
 }
 
+const char* variableLabel(DDLong id)
+{
+    const items::VariableData* data = findItem(id) != nullptr ? kItemData[id].variable : nullptr;
+    return data != nullptr && data->label != nullptr && *data->label != '\0' ? data->label : nullptr;
+}
+
 bool isTransferAction(DDLong method)
 {
     if (!isItemOfKind(method, DDKindMethod)) return false;
