@@ -2,11 +2,16 @@
 // threads, the wait for a lock another process holds, keys opened to
 // read, and the lock file opened through no link.
 #include "registry_fixture.h"
+#include "support/test_seed.h"
 #include "posix/file_descriptor.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <algorithm>
+#include <random>
+#include <mutex>
+#include <condition_variable>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -419,6 +424,121 @@ TEST_F(RegistryTest, AChildForkedWhileItsParentWorksThroughAConnectionWritesThro
             EXPECT_EQ(values.size(), 1u) << key;
         }
     }
+}
+
+// Children forked at any point of a write that a thread of their parent
+// makes through a connection (RegConnectRegistryA: a key made, given a
+// value and closed) each write through that connection too, once the
+// parent's write is done, and end: with the write made, with the edits
+// made in the change of the parent's key that the connection held as the
+// child was forked (written when that key is closed, which the child does
+// not do), or, forked while the parent changed its table of handles, told
+// that the handle is unknown there. The children that wrote, and only
+// they, left their key.
+TEST_F(RegistryTest, ChildrenForkedWhileAThreadWritesThroughAConnectionEachEnd) {
+    constexpr int kChildren = 200;
+    enum Outcome { kWritten, kHeld, kUnknownHandle, kFailed };
+    Key connection;
+    ASSERT_EQ(RegConnectRegistryA(nullptr, HKEY_LOCAL_MACHINE, connection.out()), ERROR_SUCCESS);
+    const auto writeThrough = [&connection](const std::string& name) {
+        Key key;
+        LONG result = createKey(connection.handle, name.c_str(), key);
+        if (result == ERROR_SUCCESS) result = setValue(key.handle, "v", REG_DWORD, dword(1));
+        if (result == ERROR_SUCCESS) result = RegCloseKey(std::exchange(key.handle, nullptr));
+        return result;
+    };
+    // The parent's writes, one each time it is asked for one.
+    std::mutex mutex;
+    std::condition_variable changed;
+    int asked = 0;
+    int done = 0;
+    bool stop = false;
+    std::atomic<int> parentFailures{0};
+    std::thread parent([&] {
+        for (int write = 0;; ++write) {
+            {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return stop || asked > write; });
+                if (stop) return;
+            }
+            if (writeThrough("Parent") != ERROR_SUCCESS) ++parentFailures;
+            {
+                const std::lock_guard lock(mutex);
+                ++done;
+            }
+            changed.notify_all();
+        }
+    });
+    const auto askAndFork = [&](std::chrono::steady_clock::duration delay, std::function<void()> inChild) {
+        const auto start = std::chrono::steady_clock::now();
+        {
+            const std::lock_guard lock(mutex);
+            ++asked;
+        }
+        changed.notify_all();
+        while (std::chrono::steady_clock::now() - start < delay) {
+        }
+        const pid_t forked = inChild ? ::fork() : 0;
+        if (inChild && forked == 0) inChild();
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return done == asked; });
+        return forked;
+    };
+    // How long a write of the parent's takes here, the longest of a few.
+    std::chrono::steady_clock::duration longest{};
+    for (int write = 0; write < 5; ++write) {
+        const auto start = std::chrono::steady_clock::now();
+        askAndFork({}, nullptr);
+        longest = std::max(longest, std::chrono::steady_clock::now() - start);
+    }
+    std::map<int, int> outcomes;  // outcome (or -signal) -> children
+    std::minstd_rand random(static_cast<std::uint_fast32_t>(test_support::testSeed("DTM_FORK_SEED")));
+    for (int child = 0; child < kChildren; ++child) {
+        const std::string name = "Child" + std::to_string(child);
+        int go[2];
+        ASSERT_EQ(::pipe2(go, O_CLOEXEC), 0);
+        const auto delay = longest * static_cast<long>(random() % 1000) / 1000;
+        const pid_t forked = askAndFork(delay, [&] {
+            char byte = 0;
+            if (::read(go[0], &byte, 1) != 1) ::_exit(kFailed);
+            const LONG wrote = writeThrough(name);
+            Key key;
+            if (wrote == ERROR_SUCCESS) {
+                ::_exit(RegOpenKeyExA(HKEY_LOCAL_MACHINE, name.c_str(), 0, KEY_READ, key.out()) == ERROR_SUCCESS
+                            ? kWritten
+                            : kHeld);
+            }
+            ::_exit(wrote == ERROR_INVALID_HANDLE ? kUnknownHandle : kFailed);
+        });
+        ASSERT_GT(forked, 0);
+        EXPECT_EQ(::write(go[1], "g", 1), 1);
+        ::close(go[0]);
+        ::close(go[1]);
+        int status = 0;
+        ASSERT_EQ(::waitpid(forked, &status, 0), forked);
+        ++outcomes[WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status)];
+    }
+    {
+        const std::lock_guard lock(mutex);
+        stop = true;
+    }
+    changed.notify_all();
+    parent.join();
+    EXPECT_EQ(parentFailures, 0);
+    EXPECT_GT(outcomes[kWritten], 0);
+    for (const auto& [outcome, children] : outcomes) {
+        EXPECT_TRUE(outcome == kWritten || outcome == kHeld || outcome == kUnknownHandle)
+            << children << " children: " << outcome;
+    }
+    int written = 0;
+    for (int child = 0; child < kChildren; ++child) {
+        std::vector<winshim::RegistryKeyValue> values;
+        const LONG read =
+            winshim::readRegistryKey(HKEY_LOCAL_MACHINE, ("Child" + std::to_string(child)).c_str(), values);
+        ASSERT_TRUE(read == ERROR_SUCCESS || read == ERROR_FILE_NOT_FOUND) << read;
+        written += read == ERROR_SUCCESS;
+    }
+    EXPECT_EQ(written, outcomes[kWritten]);
 }
 
 // The writers' lock file is opened without following a link and must be a
