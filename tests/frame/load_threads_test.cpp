@@ -1,6 +1,7 @@
 // The frame library's one load, on several threads of a host whose other
 // threads fork children and reap every child (waitpid(-1)) and switch
-// SIGCHLD between ignored and default. Built on its own with
+// SIGCHLD between ignored and default; and a host that loads and unloads
+// the module again and again while two threads fork. Built on its own with
 // ThreadSanitizer (DTM_THREAD_CHECK) against the frame library itself,
 // where an access to the frame's state that nothing orders fails it; the
 // sanitized suite runs it as well.
@@ -177,6 +178,71 @@ private:
     std::atomic<long> m_switched{0};
     std::thread m_thread;
 };
+
+// Forks children that exec /bin/true until told to stop, waiting for each
+// (which the reaper may have reaped first).
+class ExecingForker {
+public:
+    ExecingForker() : m_thread([this] { run(); }) {}
+    ~ExecingForker() { stop(); }
+    ExecingForker(const ExecingForker&) = delete;
+    ExecingForker& operator=(const ExecingForker&) = delete;
+    void stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable()) m_thread.join();
+    }
+    long forked() const { return m_forked; }
+
+private:
+    void run()
+    {
+        while (!m_stop) {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                ::execl("/bin/true", "true", static_cast<char*>(nullptr));
+                ::_exit(127);
+            }
+            if (child < 0) continue;
+            ++m_forked;
+            while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+            }
+        }
+    }
+
+    std::atomic<bool> m_stop{false};
+    std::atomic<long> m_forked{0};
+    std::thread m_thread;
+};
+
+// A host that loads and unloads the module a few hundred times, every tenth
+// time a fresh copy of it, while one thread forks and reaps every child and
+// another forks and execs: the module runs none of its code in a fork (it
+// registers nothing with the process), so no fork finds it half unloaded,
+// and the host runs to its end with every load made.
+TEST(LoadThreads, AHostThatUnloadsTheModuleWhileThreadsForkRunsToItsEnd)
+{
+    constexpr int kLoads = 300;
+    constexpr int kFreshEvery = 10;
+    std::vector<std::string> failures;
+    Reaper reaper;
+    ExecingForker execing;
+    for (int load = 0; load < kLoads; ++load) {
+        std::string failure;
+        if (load % kFreshEvery == kFreshEvery - 1) {
+            const FreshCopy copy("unload-" + std::to_string(load));
+            failure = useModule(copy.path());
+        } else {
+            failure = useModule(TVQ_MODULE_PATH);
+        }
+        if (!failure.empty()) failures.push_back(std::move(failure));
+    }
+    execing.stop();
+    reaper.stop();
+    EXPECT_TRUE(failures.empty()) << ::testing::PrintToString(failures);
+    EXPECT_GT(reaper.forked(), 0);
+    EXPECT_GT(execing.forked(), 0);
+}
 
 // Each loader loads the module itself (which all share, tried once and
 // remembered once it has not changed for seconds) and a copy of its own

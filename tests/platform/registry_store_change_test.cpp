@@ -185,8 +185,8 @@ TEST_F(RegistryTest, WritesBesideKeysHeldOpenAreMadeAtOnceAndEachIsKept) {
 // the case of the names it is given in, and also where a write through a
 // key that holds none waited while a change was set and closed; against
 // another process's write, a held change's edit counts as made when it is
-// closed. Steps: A and B set (=n) or delete (-) v through a key made each
-// in a connection of its own and are closed (.); D through a key opened,
+// closed. Steps: A, B and C set (=n) or delete (-) v through a key made
+// each in a connection of its own and are closed (.); D through a key opened,
 // which holds no change; E as D, but A sets n + 1 and is closed while E's
 // write is on its way to the lock; P is another process's set. A+ opens
 // through A's connection the key that exists, which edits A's change and
@@ -207,6 +207,7 @@ TEST_F(RegistryTest, OfTwoEditsOfOneValueTheLaterIsKept) {
         {{"B.", "E=1"}, 2},
         {{"A=1", "P=2", "A."}, 1},
         {{"P=1", "A=2", "A."}, 2},
+        {{"B=1", "A=2", "C=3", "C.", "B.", "A."}, 3},
     };
     static std::function<void()> s_onTheWay;
     winshim::setRegistryFolderHook([](const char*) {
@@ -222,11 +223,13 @@ TEST_F(RegistryTest, OfTwoEditsOfOneValueTheLaterIsKept) {
             ASSERT_EQ(setValue(key.handle, "v", REG_DWORD, dword(0)), ERROR_SUCCESS);
         }
         // A and B name the key and the value in other cases.
-        Key connectionA, a, connectionB, b;
+        Key connectionA, a, connectionB, b, connectionC, third;
         ASSERT_EQ(RegConnectRegistryA(nullptr, HKEY_LOCAL_MACHINE, connectionA.out()), ERROR_SUCCESS);
         ASSERT_EQ(createKey(connectionA.handle, "Key", a), ERROR_SUCCESS);
         ASSERT_EQ(RegConnectRegistryA(nullptr, HKEY_LOCAL_MACHINE, connectionB.out()), ERROR_SUCCESS);
         ASSERT_EQ(createKey(connectionB.handle, "KEY", b), ERROR_SUCCESS);
+        ASSERT_EQ(RegConnectRegistryA(nullptr, HKEY_LOCAL_MACHINE, connectionC.out()), ERROR_SUCCESS);
+        ASSERT_EQ(createKey(connectionC.handle, "Key", third), ERROR_SUCCESS);
         Key opened;
         ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "key", 0, KEY_WRITE, opened.out()), ERROR_SUCCESS);
         const auto edit = [](HKEY key, const char* name, char what, DWORD number) {
@@ -250,6 +253,13 @@ TEST_F(RegistryTest, OfTwoEditsOfOneValueTheLaterIsKept) {
                     EXPECT_EQ(RegCloseKey(std::exchange(b.handle, nullptr)), ERROR_SUCCESS);
                 } else {
                     EXPECT_EQ(edit(b.handle, "V", step[1], number), ERROR_SUCCESS);
+                }
+                break;
+            case 'C':
+                if (step[1] == '.') {
+                    EXPECT_EQ(RegCloseKey(std::exchange(third.handle, nullptr)), ERROR_SUCCESS);
+                } else {
+                    EXPECT_EQ(edit(third.handle, "v", step[1], number), ERROR_SUCCESS);
                 }
                 break;
             case 'D':

@@ -2,6 +2,7 @@
 // before the rename, a store that cannot be written, a link, the mode
 // kept, temporary files removed, and a file-size limit taken as a full
 // disk without touching the host's signal handling.
+#include "engine/allocation_probe.h"
 #include "registry_fixture.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <iostream>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <pthread.h>
@@ -144,6 +146,59 @@ TEST_F(RegistryTest, AStoreThatIsALinkIsNotReplacedAndAStoreKeepsItsMode) {
         fs::permissions(m_store, mode);
         EXPECT_EQ(setValue(HKEY_LOCAL_MACHINE, "v", REG_DWORD, dword(static_cast<DWORD>(mode))), ERROR_SUCCESS);
         EXPECT_EQ(fs::status(m_store).permissions(), mode);
+    }
+}
+
+// A write that runs out of memory at whichever of its allocations leaves no
+// temporary file behind, and the store as it was or with the whole change:
+// a value set through a root (one change), and a key made, given a value
+// and closed (the change its handle held).
+TEST_F(RegistryTest, AWriteThatRunsOutOfMemoryLeavesNoTemporaryFile) {
+    // What the writes are given, made before the allocations are counted.
+    static const std::string s_data(40, 'v');
+    const struct {
+        const char* what;
+        std::function<LONG()> write;
+    } writes[] = {
+        {"a value set", [] { return setValue(HKEY_LOCAL_MACHINE, "v", REG_SZ, s_data); }},
+        {"a key made and closed",
+         [] {
+             Key key;
+             if (const LONG made = createKey(HKEY_LOCAL_MACHINE, "Made\\Below", key); made != ERROR_SUCCESS) {
+                 return made;
+             }
+             if (const LONG set = setValue(key.handle, "w", REG_DWORD, dword(7)); set != ERROR_SUCCESS) return set;
+             return RegCloseKey(std::exchange(key.handle, nullptr));
+         }},
+    };
+    ASSERT_EQ(makeKey(HKEY_LOCAL_MACHINE, "Key"), ERROR_SUCCESS);
+    const std::string before = readBytes(m_store);
+    const std::set<std::string> entries{"registry", "registry.lock"};
+    for (const auto& write : writes) {
+        SCOPED_TRACE(write.what);
+        std::size_t allocations = 0;
+        {
+            allocation_probe::Scope probe;
+            ASSERT_EQ(write.write(), ERROR_SUCCESS);
+            allocations = probe.allocations();
+        }
+        const std::string after = readBytes(m_store);
+        ASSERT_GT(allocations, 0u);
+        for (std::size_t failing = 1; failing <= allocations; ++failing) {
+            SCOPED_TRACE("allocation " + std::to_string(failing) + " of " + std::to_string(allocations));
+            writeBytes(m_store, before);
+            LONG answer = ERROR_SUCCESS;
+            {
+                allocation_probe::Scope probe;
+                probe.failAllocation(failing);
+                answer = write.write();
+            }
+            EXPECT_EQ(storeDirectoryEntries(), entries);
+            const std::string now = readBytes(m_store);
+            EXPECT_TRUE(answer == ERROR_SUCCESS ? now == after : answer == ERROR_NOT_ENOUGH_MEMORY && now == before)
+                << answer;
+        }
+        writeBytes(m_store, before);
     }
 }
 

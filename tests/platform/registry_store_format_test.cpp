@@ -104,6 +104,9 @@ TEST_F(RegistryTest, DamagedStoreIsReportedAndLeftAlone) {
         {"key twice in a row", "tvq-registry 1\nK LM\nK LM \"a\"\nK LM \"a\" \"b\"\nK LM \"a\" \"b\"\nK CU\nE 5\n"},
         {"value twice", "tvq-registry 1\nK LM\nV \"Vv\" 4 x\nV \"vV\" 4 x\nK CU\nE 4\n"},
         {"zero bytes", "tvq-registry 1\nK LM" + std::string(2, '\0') + "\nK CU\nE 2\n"},
+        {"key name with a backslash", "tvq-registry 1\nK LM\nK LM \"A\\B\"\nK CU\nE 3\n"},
+        {"key name with an escaped backslash", "tvq-registry 1\nK LM\nK LM \"A%5cB\"\nK CU\nE 3\n"},
+        {"value type beyond 32 bits", "tvq-registry 1\nK LM\nV \"v\" 4294967300 x\nK CU\nE 3\n"},
     };
     for (const auto& damaged : cases) {
         SCOPED_TRACE(damaged.what);

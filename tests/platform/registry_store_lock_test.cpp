@@ -2,12 +2,18 @@
 // threads, the wait for a lock another process holds, keys opened to
 // read, and the lock file opened through no link.
 #include "registry_fixture.h"
+#include "support/test_seed.h"
 #include "posix/file_descriptor.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <algorithm>
+#include <random>
+#include <mutex>
+#include <condition_variable>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -247,14 +253,16 @@ TEST_F(RegistryTest, ThreadsOfOneProcessWriteOneAfterAnother) {
 
 // A host that forks without exec while a thread of its own writes, and then
 // ends, during that write or after it, leaves the child no part of the
-// writers' lock: while the child lives, another process's write is made at
-// once, and so is the child's own, which does not wait on the order of its
-// parent's writes. A child made by _Fork, which runs no fork handlers,
-// holds nothing once the write is done.
+// writers' lock: the child's own write is made at once, without waiting on
+// the order of its parent's writes, and so is another process's write, made
+// while the child lives when the host's write was done (its lock let go
+// before its descriptor was closed), else once the child has written (its
+// write closes the copy of the descriptor it was forked with). A child made
+// by _Fork holds nothing once the write is done either.
 TEST_F(RegistryTest, AChildForkedDuringAWriteKeepsNoLock) {
     const struct {
         const char* what;
-        bool handlers;         // fork, else _Fork
+        bool fork;             // fork, else _Fork
         bool endsDuringWrite;  // the host ends while its write waits before the rename
     } cases[] = {
         {"forked, the host ending after its write", true, false},
@@ -288,9 +296,9 @@ TEST_F(RegistryTest, AChildForkedDuringAWriteKeepsNoLock) {
             std::thread writer([] { setValue(HKEY_LOCAL_MACHINE, "host", REG_DWORD, dword(1)); });
             char byte = 0;
             if (::read(s_writing[0], &byte, 1) != 1) ::_exit(11);
-            const pid_t child = c.handlers ? ::fork() : ::_Fork();
+            const pid_t child = c.fork ? ::fork() : ::_Fork();
             if (child == 0) {
-                if (::read(go[0], &byte, 1) != 1 || !c.handlers) ::_exit(0);
+                if (::read(go[0], &byte, 1) != 1 || !c.fork) ::_exit(0);
                 winshim::setRegistryWriteHook(nullptr);
                 LockClock::install();
                 const LONG wrote = setValue(HKEY_LOCAL_MACHINE, "child", REG_DWORD, dword(3));
@@ -315,14 +323,18 @@ TEST_F(RegistryTest, AChildForkedDuringAWriteKeepsNoLock) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 
         // The child lives, waiting for its word.
-        LockClock::install();
-        EXPECT_EQ(setValue(HKEY_LOCAL_MACHINE, "other", REG_DWORD, dword(2)), ERROR_SUCCESS);
-        EXPECT_EQ(LockClock::paused, 0ms);
+        const auto otherWrite = [] {
+            LockClock::install();
+            EXPECT_EQ(setValue(HKEY_LOCAL_MACHINE, "other", REG_DWORD, dword(2)), ERROR_SUCCESS);
+            EXPECT_EQ(LockClock::paused, 0ms);
+        };
+        if (!c.endsDuringWrite) otherWrite();
         EXPECT_EQ(::write(go[1], "g", 1), 1);
         ::close(go[1]);
         int result = 1;
         const ssize_t told = ::read(outcome[0], &result, sizeof result);
         ::close(outcome[0]);
+        if (c.endsDuringWrite) otherWrite();
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
         std::set<std::string> names;
@@ -331,13 +343,202 @@ TEST_F(RegistryTest, AChildForkedDuringAWriteKeepsNoLock) {
         for (const auto& value : values) names.insert(value.name);
         std::set<std::string> expected{"other"};
         if (!c.endsDuringWrite) expected.insert("host");
-        if (c.handlers) {
+        if (c.fork) {
             EXPECT_EQ(told, ssize_t(sizeof result));
             EXPECT_EQ(result, 0) << "the child's write (-1: made after a wait)";
             expected.insert("child");
         }
         EXPECT_EQ(names, expected);
     }
+}
+
+// A child forked while a thread of its parent works through a connection
+// (RegConnectRegistryA) finds every lock of the store's code free, the
+// connection's too: writing through that connection it ends, its write kept
+// beside the parent's. The thread is forked from as it reads the store for a
+// key it makes through the connection (holding the connection's lock), or
+// as its close writes the change the connection held (holding the writers'
+// lock); the child writes once the parent's write is done.
+TEST_F(RegistryTest, AChildForkedWhileItsParentWorksThroughAConnectionWritesThroughIt) {
+    static int s_inside[2];  // the parent's thread is where it is forked from
+    static int s_goOn[2];    // it may go on
+    const auto pauseThere = +[](const char*) {
+        char byte = 0;
+        if (::write(s_inside[1], "i", 1) != 1 || ::read(s_goOn[0], &byte, 1) != 1) std::abort();
+    };
+    const struct {
+        const char* what;
+        bool writing;  // forked during the close's write, else during the key's read
+    } cases[] = {
+        {"forked as the parent reads the store", false},
+        {"forked as the parent writes its change", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(m_store);
+        ASSERT_EQ(makeKey(HKEY_LOCAL_MACHINE, "Key"), ERROR_SUCCESS);
+        int go[2];  // the child may write
+        ASSERT_EQ(::pipe2(s_inside, O_CLOEXEC), 0);
+        ASSERT_EQ(::pipe2(s_goOn, O_CLOEXEC), 0);
+        ASSERT_EQ(::pipe2(go, O_CLOEXEC), 0);
+        Key connection;
+        ASSERT_EQ(RegConnectRegistryA(nullptr, HKEY_LOCAL_MACHINE, connection.out()), ERROR_SUCCESS);
+        // Makes a key through the connection, sets its value and closes it.
+        const auto writeThrough = [&connection](const char* name) {
+            Key key;
+            LONG result = createKey(connection.handle, name, key);
+            if (result == ERROR_SUCCESS) result = setValue(key.handle, "v", REG_DWORD, dword(1));
+            if (result == ERROR_SUCCESS) result = RegCloseKey(std::exchange(key.handle, nullptr));
+            return result;
+        };
+        if (c.writing) {
+            winshim::setRegistryWriteHook(pauseThere);
+        } else {
+            winshim::setRegistryReadHook(pauseThere);
+        }
+        LONG parentWrote = ERROR_BADDB;
+        std::thread parent([&] { parentWrote = writeThrough("Parent"); });
+        char byte = 0;
+        ASSERT_EQ(::read(s_inside[0], &byte, 1), 1);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            winshim::setRegistryReadHook(nullptr);
+            winshim::setRegistryWriteHook(nullptr);
+            if (::read(go[0], &byte, 1) != 1) ::_exit(2);
+            const LONG wrote = writeThrough("Child");
+            ::_exit(wrote == ERROR_SUCCESS ? 0 : 3);
+        }
+        winshim::setRegistryReadHook(nullptr);
+        winshim::setRegistryWriteHook(nullptr);
+        EXPECT_EQ(::write(s_goOn[1], "g", 1), 1);
+        parent.join();
+        EXPECT_EQ(parentWrote, ERROR_SUCCESS);
+        EXPECT_EQ(::write(go[1], "g", 1), 1);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        for (const int end : {s_inside[0], s_inside[1], s_goOn[0], s_goOn[1], go[0], go[1]}) ::close(end);
+        for (const char* key : {"Parent", "Child"}) {
+            std::vector<winshim::RegistryKeyValue> values;
+            EXPECT_EQ(winshim::readRegistryKey(HKEY_LOCAL_MACHINE, key, values), ERROR_SUCCESS) << key;
+            EXPECT_EQ(values.size(), 1u) << key;
+        }
+    }
+}
+
+// Children forked at any point of a write that a thread of their parent
+// makes through a connection (RegConnectRegistryA: a key made, given a
+// value and closed) each write through that connection too, once the
+// parent's write is done, and end: with the write made, with the edits
+// made in the change of the parent's key that the connection held as the
+// child was forked (written when that key is closed, which the child does
+// not do), or, forked while the parent changed its table of handles, told
+// that the handle is unknown there. The children that wrote, and only
+// they, left their key.
+TEST_F(RegistryTest, ChildrenForkedWhileAThreadWritesThroughAConnectionEachEnd) {
+    constexpr int kChildren = 200;
+    enum Outcome { kWritten, kHeld, kUnknownHandle, kFailed };
+    Key connection;
+    ASSERT_EQ(RegConnectRegistryA(nullptr, HKEY_LOCAL_MACHINE, connection.out()), ERROR_SUCCESS);
+    const auto writeThrough = [&connection](const std::string& name) {
+        Key key;
+        LONG result = createKey(connection.handle, name.c_str(), key);
+        if (result == ERROR_SUCCESS) result = setValue(key.handle, "v", REG_DWORD, dword(1));
+        if (result == ERROR_SUCCESS) result = RegCloseKey(std::exchange(key.handle, nullptr));
+        return result;
+    };
+    // The parent's writes, one each time it is asked for one.
+    std::mutex mutex;
+    std::condition_variable changed;
+    int asked = 0;
+    int done = 0;
+    bool stop = false;
+    std::atomic<int> parentFailures{0};
+    std::thread parent([&] {
+        for (int write = 0;; ++write) {
+            {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return stop || asked > write; });
+                if (stop) return;
+            }
+            if (writeThrough("Parent") != ERROR_SUCCESS) ++parentFailures;
+            {
+                const std::lock_guard lock(mutex);
+                ++done;
+            }
+            changed.notify_all();
+        }
+    });
+    const auto askAndFork = [&](std::chrono::steady_clock::duration delay, std::function<void()> inChild) {
+        const auto start = std::chrono::steady_clock::now();
+        {
+            const std::lock_guard lock(mutex);
+            ++asked;
+        }
+        changed.notify_all();
+        while (std::chrono::steady_clock::now() - start < delay) {
+        }
+        const pid_t forked = inChild ? ::fork() : 0;
+        if (inChild && forked == 0) inChild();
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return done == asked; });
+        return forked;
+    };
+    // How long a write of the parent's takes here, the longest of a few.
+    std::chrono::steady_clock::duration longest{};
+    for (int write = 0; write < 5; ++write) {
+        const auto start = std::chrono::steady_clock::now();
+        askAndFork({}, nullptr);
+        longest = std::max(longest, std::chrono::steady_clock::now() - start);
+    }
+    std::map<int, int> outcomes;  // outcome (or -signal) -> children
+    std::minstd_rand random(static_cast<std::uint_fast32_t>(test_support::testSeed("DTM_FORK_SEED")));
+    for (int child = 0; child < kChildren; ++child) {
+        const std::string name = "Child" + std::to_string(child);
+        int go[2];
+        ASSERT_EQ(::pipe2(go, O_CLOEXEC), 0);
+        const auto delay = longest * static_cast<long>(random() % 1000) / 1000;
+        const pid_t forked = askAndFork(delay, [&] {
+            char byte = 0;
+            if (::read(go[0], &byte, 1) != 1) ::_exit(kFailed);
+            const LONG wrote = writeThrough(name);
+            Key key;
+            if (wrote == ERROR_SUCCESS) {
+                ::_exit(RegOpenKeyExA(HKEY_LOCAL_MACHINE, name.c_str(), 0, KEY_READ, key.out()) == ERROR_SUCCESS
+                            ? kWritten
+                            : kHeld);
+            }
+            ::_exit(wrote == ERROR_INVALID_HANDLE ? kUnknownHandle : kFailed);
+        });
+        ASSERT_GT(forked, 0);
+        EXPECT_EQ(::write(go[1], "g", 1), 1);
+        ::close(go[0]);
+        ::close(go[1]);
+        int status = 0;
+        ASSERT_EQ(::waitpid(forked, &status, 0), forked);
+        ++outcomes[WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status)];
+    }
+    {
+        const std::lock_guard lock(mutex);
+        stop = true;
+    }
+    changed.notify_all();
+    parent.join();
+    EXPECT_EQ(parentFailures, 0);
+    EXPECT_GT(outcomes[kWritten], 0);
+    for (const auto& [outcome, children] : outcomes) {
+        EXPECT_TRUE(outcome == kWritten || outcome == kHeld || outcome == kUnknownHandle)
+            << children << " children: " << outcome;
+    }
+    int written = 0;
+    for (int child = 0; child < kChildren; ++child) {
+        std::vector<winshim::RegistryKeyValue> values;
+        const LONG read =
+            winshim::readRegistryKey(HKEY_LOCAL_MACHINE, ("Child" + std::to_string(child)).c_str(), values);
+        ASSERT_TRUE(read == ERROR_SUCCESS || read == ERROR_FILE_NOT_FOUND) << read;
+        written += read == ERROR_SUCCESS;
+    }
+    EXPECT_EQ(written, outcomes[kWritten]);
 }
 
 // The writers' lock file is opened without following a link and must be a

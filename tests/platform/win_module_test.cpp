@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <dlfcn.h>
 #include <sys/stat.h>
@@ -83,6 +86,34 @@ TEST(GetModuleFileName, CutsALongNameLikeWindows) {
     char untouched = '#';
     EXPECT_EQ(GetModuleFileNameA(nullptr, &untouched, 0), 0u);
     EXPECT_EQ(untouched, '#');
+}
+
+// A failed call's code is its thread's: threads that fail and set codes at
+// once each read their own.
+TEST(GetLastError, EachThreadReadsItsOwn) {
+    constexpr int kThreads = 8;
+    constexpr int kRounds = 200;
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < kThreads; ++thread) {
+        threads.emplace_back([thread, &wrong] {
+            for (int round = 0; round < kRounds; ++round) {
+                const auto code = static_cast<DWORD>(1000 + thread * kRounds + round);
+                SetLastError(code);
+                if (round % 2 == 0) {
+                    // A failed call's own code.
+                    if (GetModuleFileNameA(nullptr, nullptr, MAX_PATH) != 0 ||
+                        GetLastError() != ERROR_INVALID_PARAMETER) {
+                        ++wrong;
+                    }
+                } else if (GetLastError() != code) {
+                    ++wrong;
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(wrong, 0);
 }
 
 class FindFirstFile : public ::testing::Test {

@@ -6,6 +6,8 @@
 #include "win/windows.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +19,7 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <link.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,24 +27,51 @@ namespace {
 
 char g_invalidHandle;
 
-// In the thread's static storage, so that it takes no memory when a loaded
-// object first uses it on a thread.
-[[gnu::tls_model("initial-exec")]] thread_local DWORD t_lastError = ERROR_SUCCESS;
+// Each thread's last error, without thread storage (which a loaded object
+// asks the loader for, or which takes memory at a thread's first error): a
+// slot of a fixed table, picked by the thread's ID, holds the code with a
+// tag of that ID, and a thread that finds another thread's tag in its slot
+// has no error to read. Two threads that share a slot and fail at once may
+// lose one's code to the other's, which is rare with this many slots.
+constexpr std::size_t kErrorSlots = 1024;
+std::atomic<std::uint64_t> g_lastErrors[kErrorSlots];
+
+// The thread's ID, mixed so that all of its bits count.
+std::uint64_t threadKey() {
+    auto id = static_cast<std::uint64_t>(::pthread_self());
+    id ^= id >> 33;
+    id *= 0xff51afd7ed558ccdULL;
+    id ^= id >> 33;
+    id *= 0xc4ceb9fe1a85ec53ULL;
+    id ^= id >> 33;
+    return id;
+}
+
+void setLastError(DWORD code) {
+    const std::uint64_t key = threadKey();
+    g_lastErrors[key % kErrorSlots].store((key >> 32) << 32 | code, std::memory_order_relaxed);
+}
+
+DWORD lastError() {
+    const std::uint64_t key = threadKey();
+    const std::uint64_t slot = g_lastErrors[key % kErrorSlots].load(std::memory_order_relaxed);
+    return slot >> 32 == key >> 32 ? static_cast<DWORD>(slot) : ERROR_SUCCESS;
+}
 
 // A failed call's answer, with its code kept for GetLastError.
 template <class Answer>
 Answer failing(Answer answer, LONG code) {
-    t_lastError = static_cast<DWORD>(code);
+    setLastError(static_cast<DWORD>(code));
     return answer;
 }
 
 // An open search; it holds nothing beyond its one answer, already given.
 struct Search {};
 
-winshim::HandleTable<Search>& searches() {
-    static winshim::HandleTable<Search> table;
-    return table;
-}
+// Made as the program or module is loaded.
+winshim::HandleTable<Search> g_searches;
+
+winshim::HandleTable<Search>& searches() { return g_searches; }
 
 std::string programPath() {
     std::string path(256, '\0');
@@ -139,9 +169,9 @@ std::string resolveIgnoringCase(std::string_view path) {
 
 HANDLE const INVALID_HANDLE_VALUE = &g_invalidHandle;
 
-DWORD GetLastError() { return t_lastError; }
+DWORD GetLastError() { return lastError(); }
 
-void SetLastError(DWORD code) { t_lastError = code; }
+void SetLastError(DWORD code) { setLastError(code); }
 
 DWORD GetModuleFileNameA(HMODULE module, char* fileName, DWORD size) {
     if (!fileName || size == 0) return failing(DWORD{0}, ERROR_INVALID_PARAMETER);

@@ -1,5 +1,6 @@
 // The registry calls on top of the store file.
 #include "handle_table.h"
+#include "process_lock.h"
 #include "registry_edit_order.h"
 #include "registry_store.h"
 
@@ -10,7 +11,6 @@
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <new>
 #include <string>
 #include <string_view>
@@ -26,7 +26,6 @@ using winshim::registry::Root;
 using winshim::registry::Store;
 using winshim::registry::Unwritten;
 using winshim::registry::Value;
-using winshim::registry::processState;
 
 // An edit that a change keeps until it is written, made again then on the
 // store as it is: one that removes something finds its work done when what
@@ -60,11 +59,25 @@ struct PendingChange {
 
 // What the handles opened from one predefined root share: the wait for the
 // writers' lock, and the change that one of them holds. The calls through
-// the connection's handles read and edit that change meanwhile.
+// the connection's handles read and edit that change meanwhile, under the
+// connection's lock, which a forked child finds free: a child forked while
+// its parent was editing the change drops it (what it was is not known
+// whole there), and its handles' calls then read and write the store.
 struct Connection {
     LockWait wait;
-    std::mutex mutex;
+    winshim::ProcessLock lock;
     std::unique_ptr<PendingChange> change;
+
+    class Hold {
+    public:
+        explicit Hold(Connection& connection, bool changes = true) : m_hold(connection.lock, changes) {
+            // Left as it is: it cannot be freed.
+            if (m_hold.taken() == winshim::ProcessLock::Taken::FromAnotherEdit) (void)connection.change.release();
+        }
+
+    private:
+        winshim::ProcessLockHold m_hold;
+    };
 };
 
 // What a key handle stands for: a key of one root, named by its path, the
@@ -88,11 +101,11 @@ constinit HKEY__ g_currentUser{Root::CurrentUser, {}, KEY_ALL_ACCESS, nullptr, f
 
 constexpr std::size_t kMaxKeyNameLength = 255;
 
-winshim::HandleTable<HKEY__>& openKeys() {
-    // A forked child finds it free.
-    static winshim::HandleTable<HKEY__> table(&winshim::registry::processState());
-    return table;
-}
+// Made as the program or module is loaded, so that no thread makes it
+// while another forks.
+winshim::HandleTable<HKEY__> g_openKeys;
+
+winshim::HandleTable<HKEY__>& openKeys() { return g_openKeys; }
 
 bool isPredefined(HKEY key) { return key == &g_localMachine || key == &g_currentUser; }
 
@@ -138,7 +151,7 @@ LONG appendSubKey(const char* subKey, Path& path) {
 template <typename Read>
 LONG readThrough(const HKEY__& handle, Read&& read) {
     if (handle.connection) {
-        const std::lock_guard lock(handle.connection->mutex);
+        const Connection::Hold hold(*handle.connection, false);
         if (const PendingChange* change = handle.connection->change.get()) {
             const Key* key = change->view.find(handle.root, handle.path);
             return key ? read(change->view, *key) : ERROR_KEY_DELETED;
@@ -158,10 +171,7 @@ LONG editPending(PendingChange& change, Edit edit, bool always = false) {
     const LONG result = edit.apply(change.view, changed);
     if (result != ERROR_SUCCESS) return result;
     if (changed || always) {
-        {
-            const std::lock_guard state(processState());
-            edit.number = editOrder().next();
-        }
+        edit.number = editOrder().next();
         change.edits.push_back(std::move(edit));
     }
     change.edited = change.edited || changed;
@@ -174,7 +184,6 @@ LONG editPending(PendingChange& change, Edit edit, bool always = false) {
 // which this process has written a later edit is left out.
 LONG writeEdits(const std::vector<Edit>& edits, LockWait* wait, bool again) {
     const std::function<void()> written = [&] {
-        const std::lock_guard state(processState());
         for (const Edit& edit : edits) {
             if (!edit.value.empty()) editOrder().written(edit.value, edit.number);
         }
@@ -183,7 +192,6 @@ LONG writeEdits(const std::vector<Edit>& edits, LockWait* wait, bool again) {
         [&](Store& store, bool& changed) -> LONG {
             for (const Edit& edit : edits) {
                 if (!edit.value.empty()) {
-                    const std::lock_guard state(processState());
                     if (editOrder().superseded(edit.value, edit.number)) continue;
                     editOrder().reserve(edit.value);
                 }
@@ -205,7 +213,7 @@ LONG writeEdits(const std::vector<Edit>& edits, LockWait* wait, bool again) {
 // keep it.
 LONG editThrough(const HKEY__& handle, Edit edit) {
     if (handle.connection) {
-        const std::lock_guard lock(handle.connection->mutex);
+        const Connection::Hold hold(*handle.connection);
         if (PendingChange* change = handle.connection->change.get()) return editPending(*change, std::move(edit));
     }
     if (edit.removes) {
@@ -228,7 +236,7 @@ void failHeldChange(HKEY key) noexcept {
     std::shared_ptr<Connection> connection;
     openKeys().visit(key, [&](const HKEY__& handle) { connection = handle.connection; });
     if (!connection) return;
-    const std::lock_guard lock(connection->mutex);
+    const Connection::Hold hold(*connection);
     if (connection->change && connection->change->failure == ERROR_SUCCESS) {
         connection->change->failure = ERROR_NOT_ENOUGH_MEMORY;
     }
@@ -320,7 +328,7 @@ LONG RegCreateKeyExA(HKEY key, const char* subKey, DWORD reserved, char* keyClas
         Path path;
         if (const LONG status = locateSubKey(key, subKey, parent, path); status != ERROR_SUCCESS) return status;
         const std::shared_ptr<Connection> connection = connectionBelow(parent);
-        const std::lock_guard lock(connection->mutex);
+        const Connection::Hold hold(*connection);
         // The key is made in the connection's change, or in one that its
         // handle begins and holds, when it makes the key or may write; a
         // handle that only reads an existing key holds none.
@@ -469,7 +477,7 @@ LONG RegCloseKey(HKEY key) {
         if (!handle->holdsChange) return ERROR_SUCCESS;
         std::unique_ptr<PendingChange> change;
         {
-            const std::lock_guard lock(handle->connection->mutex);
+            const Connection::Hold hold(*handle->connection);
             change = std::move(handle->connection->change);
         }
         if (!change) return ERROR_SUCCESS;

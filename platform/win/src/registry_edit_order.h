@@ -2,6 +2,7 @@
 // the later wins, whichever handle is closed last.
 #pragma once
 
+#include "process_lock.h"
 #include "registry_keys.h"
 
 #include <cstdint>
@@ -21,8 +22,9 @@ std::string valueName(Root root, const Path& key, std::string_view value);
 // number of the latest edit of each value that has been written is kept,
 // and an edit older than that one is left out as it is written: a held
 // change's edit that is made again when it is closed, or a write that waited
-// for the lock. Guarded by processState(); forgotten once nothing is left
-// unwritten.
+// for the lock. Forgotten once nothing is left unwritten. Guarded by a lock
+// of its own, which a forked child finds free: one whose parent was
+// changing it as it was forked starts a new order.
 class EditOrder {
 public:
     // Numbers an edit or a held change that is not yet written. Throws when
@@ -34,19 +36,28 @@ public:
     // its own.
     std::uint64_t next();
     // Whether an edit of the value later than number has been written.
-    bool superseded(const std::string& value, std::uint64_t number) const;
+    bool superseded(const std::string& value, std::uint64_t number);
     // Makes room to note that the value is written, so that written takes
     // no memory. Throws when memory runs out.
     void reserve(const std::string& value);
     void written(const std::string& value, std::uint64_t number) noexcept;
 
 private:
+    // Holds the lock; a new order when the one there may be half changed.
+    class Hold {
+    public:
+        explicit Hold(EditOrder& order);
+    private:
+        ProcessLockHold m_hold;
+    };
+
+    ProcessLock m_lock;
     std::uint64_t m_last = 0;
     std::multiset<std::uint64_t> m_unwritten;
     std::map<std::string, std::uint64_t> m_written;
 };
 
-// This process's order; used under processState().
+// This process's order.
 EditOrder& editOrder();
 
 // An edit or a held change not yet written, in the order while it lives.

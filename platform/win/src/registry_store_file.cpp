@@ -150,7 +150,9 @@ LONG replaceFile(const std::string& path, std::string_view contents, mode_t mode
         ::unlink(name.c_str());
         return errorFromErrno(error, path, cause);
     }
-    TemporaryFile temporary(name, made);
+    // The name is moved, not copied: nothing that may run out of memory
+    // comes between making the file and owning it.
+    TemporaryFile temporary(std::move(name), made);
 
     const FileSizeSignalHeld fileSizeLimit;
     if (const int error = writeAll(file.get(), contents)) return errorFromErrno(error, path, cause);

@@ -1,5 +1,6 @@
 #include "registry_store_lock.h"
 
+#include "process_lock.h"
 #include "registry_errors.h"
 #include "registry_seams.h"
 
@@ -18,11 +19,8 @@
 #include <utility>
 
 #include <fcntl.h>
-#include <linux/futex.h>
-#include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace winshim::registry {
@@ -76,64 +74,28 @@ namespace {
 
 // This process's own writes, one after another: a write takes this before
 // the lock on the file, so that no write waits on a lock that this process
-// holds. A word that a write sets while it is made and futex waits on, so
-// that a forked child, where the thread that set it does not run, can find
-// it free.
-class ProcessWrites {
-public:
-    bool take(std::chrono::milliseconds wait) {
-        std::uint32_t seen = kFree;
-        if (m_word.compare_exchange_strong(seen, kTaken)) return true;
-        const auto until = std::chrono::steady_clock::now() + wait;
-        if (seen != kWaited) seen = m_word.exchange(kWaited);
-        while (seen != kFree) {
-            const auto left = until - std::chrono::steady_clock::now();
-            if (left <= std::chrono::steady_clock::duration::zero()) return false;
-            const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(left);
-            const timespec timeout{static_cast<time_t>(seconds.count()),
-                                   static_cast<long>(std::chrono::nanoseconds(left - seconds).count())};
-            ::syscall(SYS_futex, &m_word, FUTEX_WAIT_PRIVATE, kWaited, &timeout, nullptr, 0);
-            seen = m_word.exchange(kWaited);
-        }
-        return true;
+// holds. A child forked during a write finds it free: the write goes on in
+// the parent alone.
+constinit ProcessLock g_processWrites;
+
+// The writers' lock's descriptor while a write of this process opens or
+// holds it, else -1, with the file it is open on; set under
+// g_processWrites, read by a process that takes it over from its parent.
+// A child's copy of a descriptor whose lock the parent took shares that
+// lock, so it is closed (not unlocked, which would let the parent's lock
+// go) as the child takes the writes over.
+constinit std::atomic<int> g_lockDescriptor{-1};
+constinit std::atomic<dev_t> g_lockDevice{0};
+constinit std::atomic<ino_t> g_lockInode{0};
+
+void closeInheritedLock() noexcept {
+    const int descriptor = g_lockDescriptor.exchange(-1);
+    struct stat status {};
+    if (descriptor >= 0 && ::fstat(descriptor, &status) == 0 && status.st_dev == g_lockDevice.load() &&
+        status.st_ino == g_lockInode.load()) {
+        ::close(descriptor);
     }
-    void release() {
-        if (m_word.exchange(kFree) == kWaited) ::syscall(SYS_futex, &m_word, FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
-    }
-    // In a forked child: the write that held it goes on in the parent alone.
-    void forget() { m_word.store(kFree); }
-
-private:
-    static constexpr std::uint32_t kFree = 0;
-    static constexpr std::uint32_t kTaken = 1;
-    static constexpr std::uint32_t kWaited = 2;  // taken, and another write may wait for it
-    std::atomic<std::uint32_t> m_word{kFree};
-};
-static_assert(sizeof(std::atomic<std::uint32_t>) == sizeof(std::uint32_t));
-
-constinit ProcessWrites g_processWrites;
-constinit std::mutex g_processState;
-// The descriptor of the writers' lock while this process opens or holds it,
-// else -1; changed under g_processState.
-constinit int g_lockDescriptor = -1;
-
-void beforeFork() noexcept { g_processState.lock(); }
-void afterForkInParent() noexcept { g_processState.unlock(); }
-// The child shares the parent's open lock file through its copy of the
-// descriptor: closed (not unlocked, which would let the parent's lock go),
-// it holds nothing.
-void afterForkInChild() noexcept {
-    if (g_lockDescriptor >= 0) ::close(g_lockDescriptor);
-    g_lockDescriptor = -1;
-    g_processWrites.forget();
-    g_processState.unlock();
 }
-
-bool forkHandled() noexcept { return ::pthread_atfork(beforeFork, afterForkInParent, afterForkInChild) == 0; }
-
-// Set up as the program (or a module) is loaded; a write that finds it
-// failed tries again.
-std::atomic<bool> g_forkHandled{forkHandled()};
 
 std::string waitWords() {
     return " (a write waits " + std::to_string(std::chrono::duration_cast<std::chrono::seconds>(kLockWait).count()) +
@@ -142,14 +104,20 @@ std::string waitWords() {
 
 }  // namespace
 
-std::mutex& processState() { return g_processState; }
-
 LONG WritersLock::take(const std::string& path, std::chrono::milliseconds wait, LockWait* shared, std::string& cause) {
     const std::string lockPath = path + ".lock";
     const auto start = seams::now();
-    if (!g_processWrites.take(wait)) {
+    const auto until = std::chrono::steady_clock::now() + wait;
+    switch (g_processWrites.take(true, &until)) {
+    case ProcessLock::Taken::TimedOut:
         cause = lockPath + ": another write of this process holds the writers' lock" + waitWords();
         return ERROR_LOCK_VIOLATION;
+    case ProcessLock::Taken::FromAnother:
+    case ProcessLock::Taken::FromAnotherEdit:
+        closeInheritedLock();
+        break;
+    case ProcessLock::Taken::Free:
+        break;
     }
     struct Taken {
         bool kept = false;
@@ -157,19 +125,18 @@ LONG WritersLock::take(const std::string& path, std::chrono::milliseconds wait, 
             if (!kept) g_processWrites.release();
         }
     } taken;
-    if (!g_forkHandled && !(g_forkHandled = forkHandled())) {
-        cause = lockPath + ": " + kOutOfMemory;
-        return ERROR_NOT_ENOUGH_MEMORY;
-    }
     FileDescriptor file;
+    if (const LONG result = openLock(lockPath, file, cause); result != ERROR_SUCCESS) return result;
     {
-        // A child forked from here on closes the descriptor as it starts.
-        const std::lock_guard state(g_processState);
-        if (const LONG result = openLock(lockPath, file, cause); result != ERROR_SUCCESS) return result;
+        // Told before it is locked, so that a child forked from here on can
+        // close its copy.
+        struct stat status {};
+        if (::fstat(file.get(), &status) != 0) return errorFromErrno(errno, lockPath, cause);
+        g_lockDevice = status.st_dev;
+        g_lockInode = status.st_ino;
         g_lockDescriptor = file.get();
     }
     const auto forget = [&] {
-        const std::lock_guard state(g_processState);
         g_lockDescriptor = -1;
         file.reset();
     };
@@ -202,17 +169,17 @@ bool WritersLock::held() const { return m_file.valid() && m_process == ::getpid(
 void WritersLock::release() noexcept {
     if (!m_file.valid()) return;
     if (m_process != ::getpid()) {
-        // Taken in the parent before this child was forked: the child closed
-        // its copy as it started, and the parent lets the lock go.
+        // Taken in the parent before this child was forked: the parent lets
+        // the lock go, and the child's copy is closed as the child's next
+        // write takes the writes over (or with the child).
         m_file.release();
         return;
     }
-    {
-        const std::lock_guard state(g_processState);
-        ::flock(m_file.get(), LOCK_UN);
-        m_file.reset();
-        g_lockDescriptor = -1;
-    }
+    // Unlocked before it is closed: a copy that a child forked meanwhile
+    // still holds shares no lock then.
+    ::flock(m_file.get(), LOCK_UN);
+    g_lockDescriptor = -1;
+    m_file.reset();
     g_processWrites.release();
 }
 

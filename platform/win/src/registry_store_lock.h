@@ -10,7 +10,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <mutex>
 #include <string>
 
 namespace winshim::registry {
@@ -31,12 +30,6 @@ private:
     std::atomic<bool> m_ranOut{false};
 };
 
-// What the registry's calls of this process share in memory (their key
-// handles, the order of their edits, the writers' lock's descriptor): held
-// only while that changes, never across a wait. A fork waits for it, and a
-// forked child finds it free and what it guards whole.
-std::mutex& processState();
-
 // The writers' lock, held while a change of the store is made, from reading
 // the store to replacing it: an advisory lock on a file beside the store,
 // for the writes of other processes, taken after this process's own writes
@@ -45,11 +38,12 @@ std::mutex& processState();
 // took: the program's copy and a module's exclude each other by it, in one
 // process too (a process's record locks would not, and any close of the
 // file by either copy would let them go). Such a lock belongs to the open
-// file, which a forked child shares, so a child keeps none of it: its copy
-// of the descriptor is closed as it starts (with fork's handlers), and the
-// lock is unlocked before it is closed (so that a copy made otherwise holds
-// nothing once the write is done); the order of the parent's writes does
-// not hold the child's up. Released when it is destroyed.
+// file, which a forked child shares: the lock is unlocked before it is
+// closed, so that a child's copy of the descriptor holds nothing once the
+// parent's write is done, and a child's first write closes that copy (as
+// the child's end does), so that nothing of a write its parent never ended
+// is left held; the order of the parent's writes does not hold the child's
+// up. Released when it is destroyed.
 class WritersLock {
 public:
     WritersLock() = default;
