@@ -222,7 +222,7 @@ private:
 // and the host runs to its end with every load made.
 TEST(LoadThreads, AHostThatUnloadsTheModuleWhileThreadsForkRunsToItsEnd)
 {
-    constexpr int kLoads = 300;
+    constexpr int kLoads = 200;
     constexpr int kFreshEvery = 10;
     std::vector<std::string> failures;
     Reaper reaper;

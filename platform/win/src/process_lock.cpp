@@ -1,6 +1,5 @@
 #include "process_lock.h"
 
-#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <ctime>
@@ -16,7 +15,7 @@ namespace {
 // Waits while the word holds expected, until until (when given): false once
 // that has passed.
 bool waitWhile(std::atomic<std::uint32_t>& word, std::uint32_t expected,
-          const std::chrono::steady_clock::time_point* until) noexcept {
+               const std::chrono::steady_clock::time_point* until) noexcept {
     timespec timeout{};
     if (until) {
         const auto left = *until - std::chrono::steady_clock::now();

@@ -12,9 +12,6 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <cstdint>
-#include <ctime>
-#include <mutex>
 #include <string>
 #include <utility>
 
