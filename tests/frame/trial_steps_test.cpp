@@ -91,10 +91,10 @@ std::map<std::string, std::string> reportLines(const std::string& path)
 // The worker runs with the standard three descriptors on /dev/null and its
 // own pipe, nothing of the frame's; its CPU limits within the hard limit the
 // host has (ulimit -t), a second apart, at least 1 s; its memory limit as
-// its limits of address space and of data, none for the largest or where
-// the host's hard limit of either is lower (ulimit -v, ulimit -d), which it
-// keeps then (a sanitized worker has its heap counted instead, and no host
-// runs it under such limits); no core file and not dumpable (a core handler the kernel
+// its limits of address space and of data, the host's hard limit of either
+// where it is lower (ulimit -v, ulimit -d), none for the largest where the
+// host has none (a sanitized worker has its heap and what it holds
+// resident counted instead, and no host runs it under such limits); no core file and not dumpable (a core handler the kernel
 // pipes to ignores the core limit); a process group of its own, ended with
 // the trial program, no signal blocked. The sound module loads with the
 // host's limits, under lower hard limits and with the longest limits a host
@@ -133,7 +133,7 @@ TEST(TrialSteps, TheWorkerIsGivenItsLimitsAndNothingOfTheHost)
         dtmframe::TrialSettings settings;
         std::string cpu;  // the worker's soft and hard limit
         std::optional<std::pair<int, rlimit>> memory = std::nullopt;  // a limit of memory the host has
-        rlim_t memoryLimit = 1024 * kMiB;                              // the worker's; RLIM_INFINITY: the host's
+        rlim_t memoryLimit = 1024 * kMiB;                              // the worker's; RLIM_INFINITY: none, the host's
     };
     const Case cases[] = {
         {"the host's limits", std::nullopt, {}, "30 31"},
@@ -145,9 +145,9 @@ TEST(TrialSteps, TheWorkerIsGivenItsLimitsAndNothingOfTheHost)
         {"a negative CPU limit", 20, {.program = {}, .cpuLimit = std::chrono::seconds(-5)}, "1 2"},
         {"the shortest CPU limit", 20, {.program = {}, .cpuLimit = std::chrono::seconds::min()}, "1 2"},
         {"ulimit -v under the memory limit", 20, {.program = {}, .memoryLimitMiB = space + 1}, "19 20",
-         std::pair{RLIMIT_AS, rlimit{space * kMiB, space * kMiB}}, RLIM_INFINITY},
+         std::pair{RLIMIT_AS, rlimit{space * kMiB, space * kMiB}}, space * kMiB},
         {"ulimit -d a byte under the memory limit", 20, {.program = {}, .memoryLimitMiB = data}, "19 20",
-         std::pair{RLIMIT_DATA, rlimit{data * kMiB - 1, data * kMiB - 1}}, RLIM_INFINITY},
+         std::pair{RLIMIT_DATA, rlimit{data * kMiB - 1, data * kMiB - 1}}, data * kMiB - 1},
         {"ulimit -d at the memory limit", 20, {.program = {}, .memoryLimitMiB = data}, "19 20",
          std::pair{RLIMIT_DATA, rlimit{data * kMiB, data * kMiB}}, data * kMiB},
         {"ulimit -Sd under the memory limit", 20, {.program = {}, .memoryLimitMiB = data + 1}, "19 20",
@@ -156,7 +156,7 @@ TEST(TrialSteps, TheWorkerIsGivenItsLimitsAndNothingOfTheHost)
          std::pair{RLIMIT_AS, rlimit{space * kMiB, space * kMiB}}, 300 * kMiB},
         {"the largest memory limit", 20, {.program = {}, .memoryLimitMiB = kLargest}, "19 20", std::nullopt, RLIM_INFINITY},
         {"the largest memory limit, ulimit -d", 20, {.program = {}, .memoryLimitMiB = kLargest}, "19 20",
-         std::pair{RLIMIT_DATA, rlimit{data * kMiB, data * kMiB}}, RLIM_INFINITY},
+         std::pair{RLIMIT_DATA, rlimit{data * kMiB, data * kMiB}}, data * kMiB},
     };
     const std::string reportFile = (std::filesystem::temp_directory_path() / ("trial-report-" + std::to_string(getpid()))).string();
     for (const Case& c : cases) {
@@ -298,7 +298,7 @@ TEST(TrialSteps, AModuleWhoseTrialNeedsMoreMemoryThanItsLimitIsRefused)
 // Each verdict line reads back as the trial program wrote it.
 TEST(TrialSteps, EachVerdictReadsBackAsWritten)
 {
-    for (const char* line : {"passed", "exit 3", "exit 3 done", "signal 11", "cpu", "memory", "killed 2796", "blocked", "error 12"}) {
+    for (const char* line : {"passed", "exit 3", "exit 3 done", "signal 11", "cpu", "memory", "killed 2796", "blocked", "left", "error 12"}) {
         const std::optional<dtmframe::trial::Verdict> verdict = dtmframe::trial::readVerdict(line);
         ASSERT_TRUE(verdict) << line;
         EXPECT_EQ(dtmframe::trial::verdictLine(*verdict), line);
@@ -483,6 +483,9 @@ TEST(TrialSteps, TheAnswerHoldsOneVerdict)
          "trying it in a separate process was killed (signal 9) after it used 2.7 s of its 3 s of CPU time"},
         {"a worker past its memory limit", "printf 'started\\nmemory\\n' >&3",
          "trying it in a separate process needed more than 1024 MiB of memory"},
+        {"processes left that cannot be found", "printf 'started\\nleft\\n' >&3",
+         "trying it in a separate process left processes that the trial cannot end: /proc is not its pid namespace's or "
+         "cannot be read"},
     };
     for (const Case& c : cases) {
         const UntriedCopy module(frame_test::kFixtureModule, "answered");
