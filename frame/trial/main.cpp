@@ -3,7 +3,6 @@
 // module itself: a worker it forks does, and it judges by how the worker
 // ended, once every process the worker left is gone.
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -157,11 +156,8 @@ int main(int argc, char** argv)
         // short enough to take none.
         told = tell(verdictLine(Verdict{Verdict::Failed, ENOMEM}) + "\n");
     }
-    if (!told) return 2;
-    // It waits to be ended through its descriptor, and ends by itself once
-    // no one reads its answer.
-    pollfd answerRead{kAnswerDescriptor, 0, 0};
-    while (::poll(&answerRead, 1, -1) < 0 && errno == EINTR) {
-    }
-    return 0;
+    // It ends once it has answered: the frame reads the answer until it has
+    // ended, and a child another thread of the frame forked meanwhile may
+    // hold the answer's reading end as well.
+    return told ? 0 : 2;
 }

@@ -144,8 +144,8 @@ std::string stateOf(pid_t pid)
     return info.si_code == CLD_KILLED ? "killed" : "ended";
 }
 
-// Before the frame opens the descriptor of a trial program it spawned, the
-// program is killed and its number handed on.
+// Before the frame looks at a trial program it spawned, the program is
+// killed and its number handed on.
 void handOnTrialProgram(pid_t pid, const std::string& program)
 {
     if (program.ends_with(std::string("/") + dtmframe::trial::kProgramName)) g_taker->killAndTake(pid);
@@ -215,15 +215,15 @@ pid_t numberInProc(pid_t pid)
 
 }  // namespace trial_numbers
 
-// As root, in a process namespace of its own, a host thread reaps every child the moment it ends and starts a process
-// in a group of its own with the number just freed, and another in that
-// group: over ten loads of a sound module, none of those processes is
-// signalled, whether the host
-// reaps with __WALL as well, and whether the trial program is spawned and
-// its descriptor opened after, also where it is reaped and its number
-// handed on before that (the module is refused then: its trial program is
-// gone). In each case some such process was started (else it tried
-// nothing).
+// As root, in a process namespace of its own, a host thread reaps every
+// child the moment it ends and starts a process in a group of its own with
+// the number just freed, and another in that group: over ten loads of a
+// sound module, none of those processes is signalled, whether the host
+// reaps with __WALL as well, and whether the trial program is spawned (held
+// by no descriptor, looked at by its number), also where it is reaped and
+// its number handed on before the frame looks at it (the module is refused
+// then: its trial program is gone). In each case some such process was
+// started (else it tried nothing).
 TEST(TrialNumbers, ANumberTheHostReapedAndHandedOnIsNeverSignalled)
 {
     if (geteuid() != 0) GTEST_SKIP() << "a process namespace of its own and its ns_last_pid need root";
@@ -232,13 +232,13 @@ TEST(TrialNumbers, ANumberTheHostReapedAndHandedOnIsNeverSignalled)
         const char* what;
         int options;          // the host's wait
         bool spawned;         // the trial program started with posix_spawn
-        bool handedOnBefore;  // reaped and handed on before its descriptor is opened
+        bool handedOnBefore;  // reaped and handed on before the frame looks at it
     };
     const Case cases[] = {
         {"a host waiting for any child", 0, false, false},
         {"a host waiting for any child with __WALL", __WALL, false, false},
         {"a host waiting for any child, the trial program spawned", 0, true, false},
-        {"a host waiting for any child, the trial program spawned and handed on before its descriptor is opened", 0, true, true},
+        {"a host waiting for any child, the trial program spawned and handed on before the frame looks at it", 0, true, true},
     };
     constexpr int kLoads = 10;
     // Its copies named by this process, as the namespace's first is 1 in each.

@@ -444,7 +444,8 @@ TEST(TrialLoad, APassedTrialIsRememberedForTheFileUnchanged)
 // writing ends of the trial program's pipes as long as it lives (here it is
 // forked where the host still holds them, and lives until the load has
 // returned): the answer is read until the trial program has ended, not
-// until every writing end is closed, or the load would never return. With
+// until every writing end is closed, or the load would never return, and
+// the trial program is reaped. With
 // the kernel's process descriptors or without, SIGCHLD as it starts or
 // ignored.
 TEST(TrialLoad, AChildTheHostForksDuringTheTrialHoldsNothingUp)
@@ -478,6 +479,9 @@ TEST(TrialLoad, AChildTheHostForksDuringTheTrialHoldsNothingUp)
         while (waitpid(g_childForkedInTrial, nullptr, 0) < 0 && errno == EINTR) {
         }
         close(g_childRelease[0]);
+        // The trial program was reaped: no child is left.
+        const pid_t left = waitpid(-1, nullptr, WNOHANG | __WALL);
+        EXPECT_TRUE(left == -1 && errno == ECHILD) << c.what << ": a child left unreaped: " << left;
     }
 }
 
@@ -513,7 +517,7 @@ TEST(TrialLoad, WhateverTheHostReapsTheTrialEndsAndLeavesNothing)
 // What the load does to the trial program reaches it alone, through its
 // process descriptor: in a host that a signal sent by a number ends,
 // whether it reaps every child or ignores SIGCHLD or neither, a trial
-// program that passes and waits to be ended (as the trial program does),
+// program that passes and waits to be ended,
 // and one that answers too much and runs on, are ended, and what they
 // started is not the host's to end; where it is spawned (as where the
 // kernel refuses CLONE_PIDFD), no descriptor names it surely, and nothing

@@ -195,7 +195,7 @@ std::string runTrial(const std::string& program, const std::string& module, cons
     const auto runs = [&](const ProcessEnd& end) {
         return end.state == ProcessEnd::Running && (trial.held() || pipes[0].fd >= 0 || pipes[1].fd >= 0);
     };
-    // Once it has answered it waits to be ended.
+    // Once it has answered it ends; one that runs on is ended.
     const auto answered = [&] { return startedNow() && said.find('\n', kStarted.size()) != std::string::npos; };
     ProcessEnd end = trial.look();
     for (; runs(end) && said.size() <= kLongestAnswer && !answered(); end = trial.look()) {
