@@ -3,7 +3,6 @@
 // module itself: a worker it forks does, and it judges by how the worker
 // ended, once every process the worker left is gone.
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -60,7 +59,7 @@ Verdict tryInWorker(const char* module, std::chrono::seconds cpuAsked, std::uint
                     std::chrono::milliseconds timeLimit)
 {
     const rlimit cpuLimits = workerCpuLimits(cpuAsked);
-    const rlim_t memoryLimit = workerMemoryLimit(memoryAskedMiB);
+    const rlim_t memoryLimit = workerMemoryLimit(memoryAskedMiB).bytes;
     const auto failed = [](int error) { return Verdict{Verdict::Failed, error}; };
     if (::prctl(PR_SET_CHILD_SUBREAPER, 1) != 0) return failed(errno);
     // SIGCHLD blocked, to wait for it with a time limit.
@@ -85,8 +84,8 @@ Verdict tryInWorker(const char* module, std::chrono::seconds cpuAsked, std::uint
     }
     writing.reset();
 
-    // Its end, seen without reaping it, so that its group keeps its number
-    // until it is killed.
+    // Its end, seen without reaping it: its number is its own until it is
+    // reaped here, and is signalled only so.
     const Clock::time_point deadline = deadlineAfter(timeLimit);
     bool blocked = false;
     for (;;) {
@@ -98,7 +97,6 @@ Verdict tryInWorker(const char* module, std::chrono::seconds cpuAsked, std::uint
         const auto left = std::chrono::ceil<std::chrono::nanoseconds>(deadline - Clock::now());
         if (left.count() <= 0) {
             blocked = true;
-            ::kill(-worker, SIGKILL);
             ::kill(worker, SIGKILL);
             continue;
         }
@@ -106,12 +104,14 @@ Verdict tryInWorker(const char* module, std::chrono::seconds cpuAsked, std::uint
         const timespec time{time_t(wait.count() / 1'000'000'000), long(wait.count() % 1'000'000'000)};
         ::sigtimedwait(&childEnded, nullptr, &time);
     }
-    ::kill(-worker, SIGKILL);
     int status = 0;
     rusage usage{};
     while (::wait4(worker, &status, 0, &usage) < 0 && errno == EINTR) {
     }
-    if (const int error = endDescendants(); error != 0) return failed(error);
+    // What it left is this program's to end: its children, once the
+    // worker is gone.
+    if (const int error = endDescendants(); error == ENOENT) return {Verdict::Left};
+    else if (error != 0) return failed(error);
 
     const std::string said = saidBy(reading.get());
     if (said.rfind(kWorkerError, 0) == 0)
@@ -156,12 +156,8 @@ int main(int argc, char** argv)
         // short enough to take none.
         told = tell(verdictLine(Verdict{Verdict::Failed, ENOMEM}) + "\n");
     }
-    if (!told) return 2;
-    // It waits to be ended: the frame ends its group while it lives, and
-    // their number is still theirs then. It ends by itself once no one
-    // reads its answer.
-    pollfd answerRead{kAnswerDescriptor, 0, 0};
-    while (::poll(&answerRead, 1, -1) < 0 && errno == EINTR) {
-    }
-    return 0;
+    // It ends once it has answered: the frame reads the answer until it has
+    // ended, and a child another thread of the frame forked meanwhile may
+    // hold the answer's reading end as well.
+    return told ? 0 : 2;
 }

@@ -1,8 +1,10 @@
 #include "worker.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -47,7 +49,9 @@ rlim_t g_memoryLimit = RLIM_INFINITY;
 #ifdef DTMFRAME_SANITIZER_HEAP
 // A sanitizer maps terabytes for its shadow up front, which no limit of
 // address space or data leaves room for: its allocator's heap is counted
-// after each allocation instead, which the module's mapping is not.
+// after each allocation instead, which the module's mapping is not, and
+// its resident size, which holds what the module touches and the shadow
+// of it, is looked at every few milliseconds while it runs.
 std::uint64_t memoryUsed() { return __sanitizer_get_heap_size(); }
 std::uint64_t neededToLoad(const char*) { return memoryUsed(); }
 
@@ -57,6 +61,39 @@ void afterAllocation(const volatile void*, std::size_t)
 }
 // The runtime takes a pair of hooks or none.
 void afterFree(const volatile void*) {}
+
+// The most this process has held resident, in bytes.
+std::uint64_t residentPeak()
+{
+    rusage usage{};
+    return ::getrusage(RUSAGE_SELF, &usage) == 0 ? std::uint64_t(usage.ru_maxrss) * 1024 : 0;
+}
+
+// What it held resident before the module was loaded, which the limit
+// comes on top of (the sanitizer's own share of it is large).
+std::uint64_t g_residentBefore = 0;
+
+void* watchResident(void*)
+{
+    const timespec every{0, 10'000'000};
+    for (;;) {
+        if (residentPeak() > g_residentBefore + g_memoryLimit) endOverMemory();
+        ::nanosleep(&every, nullptr);
+    }
+}
+
+// The thread that looks at it; 0, or the system error.
+int watchMemory()
+{
+    g_residentBefore = residentPeak();
+    pthread_attr_t attributes;
+    if (const int failed = ::pthread_attr_init(&attributes)) return failed;
+    ::pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+    pthread_t watcher;
+    const int failed = ::pthread_create(&watcher, &attributes, watchResident, nullptr);
+    ::pthread_attr_destroy(&attributes);
+    return failed;
+}
 #else
 // The address space, as RLIMIT_AS counts it; 0 where /proc/self/statm
 // cannot be read.
@@ -91,7 +128,8 @@ std::uint64_t neededToLoad(const char* module)
 
 // Past the memory limit the worker says so and ends: the kernel refuses an
 // allocation and operator new calls its handler, or, with a sanitizer, the
-// heap is seen past it after an allocation. 0, or the system error.
+// heap is seen past it after an allocation, or what it holds resident past
+// it on top of what it held before. 0, or the system error.
 int limitMemory(const WorkerSetup& setup)
 {
     g_pipe = setup.pipe;
@@ -99,6 +137,7 @@ int limitMemory(const WorkerSetup& setup)
     if (setup.memoryLimit == RLIM_INFINITY) return 0;
 #ifdef DTMFRAME_SANITIZER_HEAP
     if (__sanitizer_install_malloc_and_free_hooks(afterAllocation, afterFree) == 0) return EBUSY;
+    return watchMemory();
 #else
     const rlimit memory{setup.memoryLimit, setup.memoryLimit};
     if (::setrlimit(RLIMIT_AS, &memory) != 0 || ::setrlimit(RLIMIT_DATA, &memory) != 0) return errno;

@@ -1,12 +1,14 @@
-// The numbers of the processes the frame starts: it signals a process only
-// while its number is surely still that process's, so a number another
-// thread of the host reaped and the system handed on is never signalled.
+// The numbers of the processes the frame starts: the host signals the trial
+// program alone, through its descriptor, so a number another thread of the
+// host reaped and the system handed on is never signalled; the trial
+// program signals its own children alone, found where /proc is its own pid
+// namespace's.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,8 +28,6 @@
 #include "frame_test_support.h"
 #include "load_support.h"
 #include "processes/trial.h"
-#include "processes/trial_descendants.h"
-#include "signal_filters.h"
 #include "support/processes.h"
 
 namespace trial_numbers {
@@ -134,21 +134,6 @@ private:
 
 NumberTaker* g_taker = nullptr;
 
-// A process that sleeps in the process group given (0: one of its own).
-pid_t sleeperIn(pid_t group)
-{
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setpgroup(&attributes, group);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-    std::string program = "/bin/sleep", time = "1000";
-    char* argv[] = {program.data(), time.data(), nullptr};
-    pid_t pid = -1;
-    if (posix_spawn(&pid, program.c_str(), nullptr, &attributes, argv, environ) != 0) pid = -1;
-    posix_spawnattr_destroy(&attributes);
-    return pid;
-}
-
 // "running", "killed" or "ended" as pid, a child of this process, is now;
 // one that ended is reaped.
 std::string stateOf(pid_t pid)
@@ -159,29 +144,22 @@ std::string stateOf(pid_t pid)
     return info.si_code == CLD_KILLED ? "killed" : "ended";
 }
 
-// As stateOf once any kill sent to it has taken: one the kernel marks
-// killed (test_support::killed) is waited for and reaped, so that its
-// number, and its group's, are free again.
-std::string settledStateOf(pid_t pid)
-{
-    const std::string state = stateOf(pid);
-    if (state != "running" || !test_support::killed(pid)) return state;
-    siginfo_t info{};
-    while (waitid(P_PID, id_t(pid), &info, WEXITED) != 0 && errno == EINTR) {
-    }
-    return info.si_code == CLD_KILLED ? "killed" : "ended";
-}
-
-// Before the frame opens the descriptor of a trial program it spawned, the
-// program is killed and its number handed on.
+// Before the frame looks at a trial program it spawned, the program is
+// killed and its number handed on.
 void handOnTrialProgram(pid_t pid, const std::string& program)
 {
     if (program.ends_with(std::string("/") + dtmframe::trial::kProgramName)) g_taker->killAndTake(pid);
 }
 
+// How /proc is in a process namespace of a test's.
+enum class Proc { Own, Outer, Empty };
+
 // What work says, run as the first process of a process namespace of its own
-// with /proc of that namespace; "not run" where it cannot be made.
-std::string inNamespace(const std::function<std::string()>& work)
+// with /proc of that namespace (Own), the outer one's (Outer) or a file
+// system mounted on it that holds no process (Empty), but self/exe naming
+// the trial program, where its loader looks for the folder it lies in;
+// "not run" where it cannot be made.
+std::string inNamespace(const std::function<std::string()>& work, Proc proc = Proc::Own)
 {
     int said[2];
     if (pipe(said) != 0) return "not run: no pipe";
@@ -191,10 +169,15 @@ std::string inNamespace(const std::function<std::string()>& work)
         if (unshare(CLONE_NEWPID | CLONE_NEWNS) != 0) _exit(1);
         const pid_t first = fork();
         if (first == 0) {
-            std::string answer = "not run: no /proc of its own";
-            if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-                mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) == 0)
-                answer = work();
+            std::string answer = "not run: no /proc as asked";
+            const bool mounted = mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                                 (proc == Proc::Outer ||
+                                  (proc == Proc::Own ? mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr)
+                                                     : mount("tmpfs", "/proc", "tmpfs", MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr)) == 0);
+            const std::string program = std::string(TVQ_BINARY_DIR) + "/" + dtmframe::trial::kProgramName;
+            const bool made = proc != Proc::Empty ||
+                              (mkdir("/proc/self", 0755) == 0 && symlink(program.c_str(), "/proc/self/exe") == 0);
+            if (mounted && made) answer = work();
             _exit(write(said[1], answer.data(), answer.size()) == ssize_t(answer.size()) ? 0 : 1);
         }
         int status = 0;
@@ -211,19 +194,36 @@ std::string inNamespace(const std::function<std::string()>& work)
     return answer;
 }
 
+// The number in the namespace of /proc of the process of this process's
+// pid namespace whose own number is pid; 0 where none is found.
+pid_t numberInProc(pid_t pid)
+{
+    const auto link = [](const std::string& path) {
+        std::error_code failed;
+        return std::filesystem::read_symlink(path, failed).string();
+    };
+    const std::string own = link("/proc/self/ns/pid");
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos || link(entry.path() / "ns/pid") != own) continue;
+        std::ifstream status(entry.path() / "status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("NSpid:", 0) == 0 && line.ends_with("\t" + std::to_string(pid))) return pid_t(std::stoi(name));
+    }
+    return 0;
+}
+
 }  // namespace trial_numbers
 
-// As root, in a process namespace of its own, the kernel refusing the flag
-// that signals a group through a descriptor (a filter, as before Linux 6.9),
-// a host thread reaps every child the moment it ends and starts a process
-// in a group of its own with the number just freed, and another in that
-// group: over ten loads of a sound module, none of those processes is
-// signalled, whether the host
-// reaps with __WALL as well, and whether the trial program is spawned and
-// its descriptor opened after, also where it is reaped and its number
-// handed on before that (the module is refused then: its trial program is
-// gone). In each case some such process was started (else it tried
-// nothing).
+// As root, in a process namespace of its own, a host thread reaps every
+// child the moment it ends and starts a process in a group of its own with
+// the number just freed, and another in that group: over ten loads of a
+// sound module, none of those processes is signalled, whether the host
+// reaps with __WALL as well, and whether the trial program is spawned (held
+// by no descriptor, looked at by its number), also where it is reaped and
+// its number handed on before the frame looks at it (the module is refused
+// then: its trial program is gone). In each case some such process was
+// started (else it tried nothing).
 TEST(TrialNumbers, ANumberTheHostReapedAndHandedOnIsNeverSignalled)
 {
     if (geteuid() != 0) GTEST_SKIP() << "a process namespace of its own and its ns_last_pid need root";
@@ -232,13 +232,13 @@ TEST(TrialNumbers, ANumberTheHostReapedAndHandedOnIsNeverSignalled)
         const char* what;
         int options;          // the host's wait
         bool spawned;         // the trial program started with posix_spawn
-        bool handedOnBefore;  // reaped and handed on before its descriptor is opened
+        bool handedOnBefore;  // reaped and handed on before the frame looks at it
     };
     const Case cases[] = {
         {"a host waiting for any child", 0, false, false},
         {"a host waiting for any child with __WALL", __WALL, false, false},
         {"a host waiting for any child, the trial program spawned", 0, true, false},
-        {"a host waiting for any child, the trial program spawned and handed on before its descriptor is opened", 0, true, true},
+        {"a host waiting for any child, the trial program spawned and handed on before the frame looks at it", 0, true, true},
     };
     constexpr int kLoads = 10;
     // Its copies named by this process, as the namespace's first is 1 in each.
@@ -248,7 +248,6 @@ TEST(TrialNumbers, ANumberTheHostReapedAndHandedOnIsNeverSignalled)
         // refused as their trial program was gone, the processes given a
         // number, those signalled, and another refusal.
         const std::string said = inNamespace([&] {
-            if (!frame_test::refuseGroupsThroughDescriptors()) return std::string("not run: no filter");
             dtmframe::trial::g_processDescriptors = !c.spawned;
             NumberTaker taker(c.options);
             g_taker = &taker;
@@ -280,35 +279,81 @@ TEST(TrialNumbers, ANumberTheHostReapedAndHandedOnIsNeverSignalled)
     }
 }
 
-// As root, in a process namespace of its own: a group killed a process at a
-// time (where the kernel signals no group through a descriptor) loses each
-// process but its leader while the leader is unreaped, and the leader is
-// left to the caller; once the leader is reaped and its number given to a
-// process in a group of its own with another process in it, neither is
-// signalled.
-TEST(TrialNumbers, AGroupIsKilledAProcessAtATimeOnlyWhileItsLeaderIsUnreaped)
+// As root, in a process namespace of its own whose /proc is the outer
+// namespace's, or a file system that holds no process: a module whose load leaves a
+// process in a session of its own is refused in one line, as the trial
+// program cannot find what is left, and a process placed on the number in
+// this namespace that equals the left one's in the outer namespace (which
+// the outer /proc names it by) lives. With /proc of its own, what is left
+// is ended and the module loads.
+TEST(TrialNumbers, WhereProcIsNotTheNamespacesALeftProcessIsRefusedAndNothingElseSignalled)
 {
     if (geteuid() != 0) GTEST_SKIP() << "a process namespace of its own and its ns_last_pid need root";
     using namespace trial_numbers;
-    const std::string said = inNamespace([] {
-        const pid_t leader = sleeperIn(0);
-        const pid_t member = sleeperIn(leader);
-        const int descriptor = int(syscall(SYS_pidfd_open, leader, 0));
-        if (leader <= 0 || member <= 0 || descriptor < 0) return std::string("not run: no processes");
-        std::string states;
-        dtmframe::trial::killGroupThroughDescriptors(descriptor, leader);
-        states += "leader " + settledStateOf(leader) + ", member " + settledStateOf(member);
-        // The leader reaped, its number goes to another's group.
-        kill(leader, SIGKILL);
-        waitpid(leader, nullptr, 0);
-        std::ofstream("/proc/sys/kernel/ns_last_pid") << leader - 1 << std::flush;
-        const pid_t taker = sleeperIn(0);
-        const pid_t other = sleeperIn(taker);
-        if (taker != leader) return std::string("not run: the number went to another process");
-        dtmframe::trial::killGroupThroughDescriptors(descriptor, leader);
-        states += "; then the number's process " + settledStateOf(taker) + ", its group's other " + settledStateOf(other);
-        kill(-taker, SIGKILL);
-        return states;
-    });
-    EXPECT_EQ(said, "leader running, member killed; then the number's process running, its group's other running");
+    const std::string kForkingModule = std::string(TVQ_BINARY_DIR) + "/frame_forking_module.so";
+    struct Case {
+        const char* what;
+        Proc proc;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"/proc of the outer namespace", Proc::Outer, true},
+        {"a file system on /proc that holds no process", Proc::Empty, true},
+        {"/proc of its own", Proc::Own, false},
+    };
+    const std::filesystem::path files = std::filesystem::temp_directory_path() / ("trial-left-" + std::to_string(getpid()));
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(files);
+        std::filesystem::create_directories(files);
+        const UntriedCopy module(kForkingModule, "left-" + std::to_string(getpid()));
+        // "MESSAGE|LEFT|STRANGER": the load's message, whether the process
+        // the module left still runs, and whether the stranger does.
+        const std::string said = inNamespace(
+            [&] {
+                setenv("DTM_FORK_PID_FILE", (files / "pid").c_str(), 1);
+                setenv("DTM_FORK_SESSION", "1", 1);
+                setenv("DTM_FORK_WAIT_FILE", (files / "go").c_str(), 1);
+                std::string message;
+                std::atomic<bool> loaded{false};
+                std::thread load([&] {
+                    message = loadError(module.path());
+                    loaded = true;
+                });
+                pid_t left = 0;
+                while (!loaded && left == 0) {
+                    std::ifstream(files / "pid") >> left;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+                if (left == 0) {
+                    load.join();
+                    return "not run: the module left nothing: " + message;
+                }
+                // The stranger, on the number the left one has in /proc.
+                pid_t stranger = 0;
+                std::string why;
+                if (c.proc == Proc::Outer) {
+                    const pid_t shown = numberInProc(left);
+                    std::ofstream("/proc/sys/kernel/ns_last_pid") << shown - 1 << std::flush;
+                    stranger = fork();
+                    if (stranger == 0) {
+                        syscall(SYS_close_range, 0, ~0U, 0);
+                        for (;;) pause();
+                    }
+                    if (shown <= 1 || stranger != shown) why = "not run: no stranger on " + std::to_string(shown);
+                }
+                std::ofstream(files / "go") << "";
+                load.join();
+                const bool strangerRuns = stranger > 0 && stateOf(stranger) == "running";
+                return why.empty() ? message + "|" + (kill(left, 0) == 0 ? "runs" : "gone") + "|" +
+                                         (stranger > 0 ? strangerRuns ? "lives" : "signalled" : "none")
+                                   : why;
+            },
+            c.proc);
+        const std::string refusal = "cannot load module '" + module.path() +
+                                    "': trying it in a separate process left processes that the trial cannot end: /proc "
+                                    "is not its pid namespace's or cannot be read";
+        EXPECT_EQ(said, c.refused ? refusal + "|runs|" + (c.proc == Proc::Outer ? "lives" : "none") : "loaded|gone|none")
+            << c.what;
+    }
+    std::filesystem::remove_all(files);
 }

@@ -70,9 +70,6 @@ std::string inChild(const std::function<std::string(int pipe)>& work)
     return WEXITSTATUS(status) == 0 ? said : said + "[exit code " + std::to_string(WEXITSTATUS(status)) + "]";
 }
 
-// The file of /proc that tells of the process pid.
-std::string procFile(pid_t pid, const char* name) { return "/proc/" + std::to_string(pid) + "/" + name; }
-
 // The lines of the reporting module's report: "descriptor N" to its target,
 // each other line's first word to the rest.
 std::map<std::string, std::string> reportLines(const std::string& path)
@@ -91,10 +88,10 @@ std::map<std::string, std::string> reportLines(const std::string& path)
 // The worker runs with the standard three descriptors on /dev/null and its
 // own pipe, nothing of the frame's; its CPU limits within the hard limit the
 // host has (ulimit -t), a second apart, at least 1 s; its memory limit as
-// its limits of address space and of data, none for the largest or where
-// the host's hard limit of either is lower (ulimit -v, ulimit -d), which it
-// keeps then (a sanitized worker has its heap counted instead, and no host
-// runs it under such limits); no core file and not dumpable (a core handler the kernel
+// its limits of address space and of data, the host's hard limit of either
+// where it is lower (ulimit -v, ulimit -d), none for the largest where the
+// host has none (a sanitized worker has its heap and what it holds
+// resident counted instead, and no host runs it under such limits); no core file and not dumpable (a core handler the kernel
 // pipes to ignores the core limit); a process group of its own, ended with
 // the trial program, no signal blocked. The sound module loads with the
 // host's limits, under lower hard limits and with the longest limits a host
@@ -133,7 +130,7 @@ TEST(TrialSteps, TheWorkerIsGivenItsLimitsAndNothingOfTheHost)
         dtmframe::TrialSettings settings;
         std::string cpu;  // the worker's soft and hard limit
         std::optional<std::pair<int, rlimit>> memory = std::nullopt;  // a limit of memory the host has
-        rlim_t memoryLimit = 1024 * kMiB;                              // the worker's; RLIM_INFINITY: the host's
+        rlim_t memoryLimit = 1024 * kMiB;                              // the worker's; RLIM_INFINITY: none, the host's
     };
     const Case cases[] = {
         {"the host's limits", std::nullopt, {}, "30 31"},
@@ -145,9 +142,9 @@ TEST(TrialSteps, TheWorkerIsGivenItsLimitsAndNothingOfTheHost)
         {"a negative CPU limit", 20, {.program = {}, .cpuLimit = std::chrono::seconds(-5)}, "1 2"},
         {"the shortest CPU limit", 20, {.program = {}, .cpuLimit = std::chrono::seconds::min()}, "1 2"},
         {"ulimit -v under the memory limit", 20, {.program = {}, .memoryLimitMiB = space + 1}, "19 20",
-         std::pair{RLIMIT_AS, rlimit{space * kMiB, space * kMiB}}, RLIM_INFINITY},
+         std::pair{RLIMIT_AS, rlimit{space * kMiB, space * kMiB}}, space * kMiB},
         {"ulimit -d a byte under the memory limit", 20, {.program = {}, .memoryLimitMiB = data}, "19 20",
-         std::pair{RLIMIT_DATA, rlimit{data * kMiB - 1, data * kMiB - 1}}, RLIM_INFINITY},
+         std::pair{RLIMIT_DATA, rlimit{data * kMiB - 1, data * kMiB - 1}}, data * kMiB - 1},
         {"ulimit -d at the memory limit", 20, {.program = {}, .memoryLimitMiB = data}, "19 20",
          std::pair{RLIMIT_DATA, rlimit{data * kMiB, data * kMiB}}, data * kMiB},
         {"ulimit -Sd under the memory limit", 20, {.program = {}, .memoryLimitMiB = data + 1}, "19 20",
@@ -156,7 +153,7 @@ TEST(TrialSteps, TheWorkerIsGivenItsLimitsAndNothingOfTheHost)
          std::pair{RLIMIT_AS, rlimit{space * kMiB, space * kMiB}}, 300 * kMiB},
         {"the largest memory limit", 20, {.program = {}, .memoryLimitMiB = kLargest}, "19 20", std::nullopt, RLIM_INFINITY},
         {"the largest memory limit, ulimit -d", 20, {.program = {}, .memoryLimitMiB = kLargest}, "19 20",
-         std::pair{RLIMIT_DATA, rlimit{data * kMiB, data * kMiB}}, RLIM_INFINITY},
+         std::pair{RLIMIT_DATA, rlimit{data * kMiB, data * kMiB}}, data * kMiB},
     };
     const std::string reportFile = (std::filesystem::temp_directory_path() / ("trial-report-" + std::to_string(getpid()))).string();
     for (const Case& c : cases) {
@@ -298,7 +295,7 @@ TEST(TrialSteps, AModuleWhoseTrialNeedsMoreMemoryThanItsLimitIsRefused)
 // Each verdict line reads back as the trial program wrote it.
 TEST(TrialSteps, EachVerdictReadsBackAsWritten)
 {
-    for (const char* line : {"passed", "exit 3", "exit 3 done", "signal 11", "cpu", "memory", "killed 2796", "blocked", "error 12"}) {
+    for (const char* line : {"passed", "exit 3", "exit 3 done", "signal 11", "cpu", "memory", "killed 2796", "blocked", "left", "error 12"}) {
         const std::optional<dtmframe::trial::Verdict> verdict = dtmframe::trial::readVerdict(line);
         ASSERT_TRUE(verdict) << line;
         EXPECT_EQ(dtmframe::trial::verdictLine(*verdict), line);
@@ -398,8 +395,8 @@ TEST(TrialSteps, EveryProcessLeftIsEndedWithOrWithoutTheKernelsListsOfChildren)
 }
 
 // The trial program ends a worker that blocks at its time limit and says
-// so, long before the frame would stop waiting for it; then it waits (in
-// poll, as /proc shows it) and ends well once no one reads its answer.
+// so, long before the frame would stop waiting for it; then it ends well,
+// while its answer is still read.
 TEST(TrialSteps, TheTrialProgramEndsABlockedWorkerAtItsTimeLimit)
 {
     const std::string said = inChild([](int) {
@@ -423,28 +420,12 @@ TEST(TrialSteps, TheTrialProgramEndsABlockedWorkerAtItsTimeLimit)
         char buffer[64];
         for (ssize_t n; std::count(got.begin(), got.end(), '\n') < 2 && (n = ::read(answer[0], buffer, sizeof buffer)) > 0;)
             got.append(buffer, std::size_t(n));
-        // The system call it sleeps in, once it sleeps or has ended.
-        std::string waits = "ended";
-        const auto runs = [trial] {
-            siginfo_t end{};
-            return ::waitid(P_PID, id_t(trial), &end, WEXITED | WNOHANG | WNOWAIT) == 0 && end.si_pid == 0;
-        };
-        for (int look = 0; look < 1'000'000 && runs(); ++look) {
-            std::string state, call;
-            std::ifstream(procFile(trial, "stat")) >> state >> state >> state;
-            std::ifstream(procFile(trial, "syscall")) >> call;
-            if (state == "S") {
-                waits = call == std::to_string(SYS_poll) || call == std::to_string(SYS_ppoll) ? "waits" : "sleeps in " + call;
-                break;
-            }
-            ::sched_yield();
-        }
-        ::close(answer[0]);
         int status = 0;
         ::waitpid(trial, &status, 0);
-        return got + waits + (WIFEXITED(status) ? ", exit " + std::to_string(WEXITSTATUS(status)) : ", signal");
+        ::close(answer[0]);
+        return got + (WIFEXITED(status) ? "exit " + std::to_string(WEXITSTATUS(status)) : "signal");
     });
-    EXPECT_EQ(said, "started\nblocked\nwaits, exit 0");
+    EXPECT_EQ(said, "started\nblocked\nexit 0");
 }
 
 // The frame reads the trial program's answer until it holds a verdict or the
@@ -483,6 +464,9 @@ TEST(TrialSteps, TheAnswerHoldsOneVerdict)
          "trying it in a separate process was killed (signal 9) after it used 2.7 s of its 3 s of CPU time"},
         {"a worker past its memory limit", "printf 'started\\nmemory\\n' >&3",
          "trying it in a separate process needed more than 1024 MiB of memory"},
+        {"processes left that cannot be found", "printf 'started\\nleft\\n' >&3",
+         "trying it in a separate process left processes that the trial cannot end: /proc is not its pid namespace's or "
+         "cannot be read"},
     };
     for (const Case& c : cases) {
         const UntriedCopy module(frame_test::kFixtureModule, "answered");

@@ -63,6 +63,8 @@ const std::string kItemCrashingModule = std::string(TVQ_BINARY_DIR) + "/frame_cr
 const std::string kItemExitingModule = std::string(TVQ_BINARY_DIR) + "/frame_exiting_module.so";
 const std::string kLateExitingModule = std::string(TVQ_BINARY_DIR) + "/late_exiting_module.so";
 const std::string kSpinningModule = std::string(TVQ_BINARY_DIR) + "/spinning_module.so";
+const std::string kTouchingModule = std::string(TVQ_BINARY_DIR) + "/touching_module.so";
+const std::string kReservingModule = std::string(TVQ_BINARY_DIR) + "/reserving_module.so";
 
 // A signal's disposition for the life of the object.
 class Disposition {
@@ -134,12 +136,13 @@ private:
     static inline std::atomic<bool> s_active{false};
 };
 
-// A host thread that reaps every child as it ends (waitpid(-1)).
+// A host thread that reaps every child as it ends (waitpid(-1)), looking
+// every millisecond, so that a child left running does not hold it.
 struct Reaper {
     std::atomic<bool> stop{false};
     std::thread thread{[this] {
         while (!stop)
-            if (waitpid(-1, nullptr, 0) < 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (waitpid(-1, nullptr, WNOHANG) <= 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }};
     ~Reaper()
     {
@@ -230,8 +233,10 @@ TEST(TrialLoad, AnExceptionOfTheModuleIsNoDamage)
 // that spins by the CPU time it used (also one that ignores the warning at
 // its soft limit and is killed at the hard one), with no time limit that a
 // busy machine could reach first, one that allocates without end by its
-// memory limit (a missing limit lets it reach its own cap and end with exit
-// code 9), one that blocks by the time limit; its trial gone with
+// memory limit, whether it allocates or maps memory and touches it (a
+// sanitized worker, which no limit of address space holds, by what it
+// holds resident; a missing limit lets it reach its own cap and end with
+// exit code 9), one that blocks by the time limit; its trial gone with
 // everything it started.
 TEST(TrialLoad, AModuleThatNeverLoadsIsRefusedByItsLimitAndLeavesNoProcess)
 {
@@ -251,6 +256,9 @@ TEST(TrialLoad, AModuleThatNeverLoadsIsRefusedByItsLimitAndLeavesNoProcess)
         {kAllocatingModule,
          {.program = {}, .cpuLimit = std::chrono::seconds(30), .memoryLimitMiB = 64, .timeLimit = std::chrono::milliseconds::max()},
          "trying it in a separate process needed more than 64 MiB of memory"},
+        {kTouchingModule,
+         {.program = {}, .cpuLimit = std::chrono::seconds(30), .memoryLimitMiB = 64, .timeLimit = std::chrono::milliseconds::max()},
+         "trying it in a separate process needed more than 64 MiB of memory"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(loadError(c.module, c.settings), "cannot load module '" + c.module + "': " + c.cause);
@@ -260,6 +268,53 @@ TEST(TrialLoad, AModuleThatNeverLoadsIsRefusedByItsLimitAndLeavesNoProcess)
         EXPECT_EQ(cause, ECHILD);
         EXPECT_TRUE(test_support::processesWith(c.module + '\0' + std::to_string(getpid()) + '\0').empty())
             << c.module << ": its trial still runs";
+    }
+}
+
+// Under a host's hard limit of address space or of data lower than the
+// limit asked (ulimit -v, ulimit -d), which the trial program inherits, a
+// module that maps memory without end is refused naming that limit.
+TEST(TrialLoad, UnderTheHostsLowerHardLimitAModuleWithoutEndIsRefusedNamingIt)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitized program cannot run under a limit of address space or data";
+#endif
+    // A limit, in MiB, that leaves this process 512 MiB more than it has.
+    const auto room = [](const std::string& field) {
+        std::ifstream status("/proc/self/status");
+        std::uint64_t kilobytes = 0;
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind(field + ":", 0) == 0) kilobytes = std::stoull(line.substr(field.size() + 1));
+        return kilobytes / 1024 + 512;
+    };
+    struct Case {
+        int resource;
+        const char* field;
+        const char* named;
+    };
+    const Case cases[] = {
+        {RLIMIT_AS, "VmSize", "address space (ulimit -v)"},
+        {RLIMIT_DATA, "VmData", "data (ulimit -d)"},
+    };
+    for (const Case& c : cases) {
+        const std::uint64_t limitMiB = room(c.field);
+        int said[2];
+        ASSERT_EQ(pipe(said), 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            close(said[0]);
+            const rlimit lowered{rlim_t(limitMiB) << 20, rlim_t(limitMiB) << 20};
+            std::string message = "cannot lower the limit";
+            if (setrlimit(c.resource, &lowered) == 0)
+                message = loadError(kReservingModule, {.program = {}, .memoryLimitMiB = limitMiB + 1});
+            _exit(write(said[1], message.data(), message.size()) == ssize_t(message.size()) ? 0 : 1);
+        }
+        close(said[1]);
+        const std::string message = frame_test::readToEnd(said[0]);
+        waitpid(child, nullptr, 0);
+        EXPECT_EQ(message, "cannot load module '" + kReservingModule + "': trying it in a separate process needed more than " +
+                               std::to_string(limitMiB) + " MiB of memory, the host's hard limit of " + c.named)
+            << c.field;
     }
 }
 
@@ -389,7 +444,8 @@ TEST(TrialLoad, APassedTrialIsRememberedForTheFileUnchanged)
 // writing ends of the trial program's pipes as long as it lives (here it is
 // forked where the host still holds them, and lives until the load has
 // returned): the answer is read until the trial program has ended, not
-// until every writing end is closed, or the load would never return. With
+// until every writing end is closed, or the load would never return, and
+// the trial program is reaped. With
 // the kernel's process descriptors or without, SIGCHLD as it starts or
 // ignored.
 TEST(TrialLoad, AChildTheHostForksDuringTheTrialHoldsNothingUp)
@@ -423,33 +479,16 @@ TEST(TrialLoad, AChildTheHostForksDuringTheTrialHoldsNothingUp)
         while (waitpid(g_childForkedInTrial, nullptr, 0) < 0 && errno == EINTR) {
         }
         close(g_childRelease[0]);
+        // The trial program was reaped: no child is left.
+        const pid_t left = waitpid(-1, nullptr, WNOHANG | __WALL);
+        EXPECT_TRUE(left == -1 && errno == ECHILD) << c.what << ": a child left unreaped: " << left;
     }
-}
-
-// What the trial program leaves in its process group, which holds the
-// writing ends of its pipes, is killed once it has ended, and holds up
-// nothing.
-TEST(TrialLoad, WhatTheTrialProgramLeavesInItsGroupEndsWithIt)
-{
-    const UntriedCopy module(kFixtureModule, "left-behind");
-    const ScriptedProgram program(kFixtureModule, "leaving");
-    const std::filesystem::path pidFile =
-        std::filesystem::temp_directory_path() / ("trial-left-" + std::to_string(getpid()));
-    program.write("sleep 1000000 &\necho $! >" + pidFile.string() + "\nprintf 'started\\npassed\\n' >&3\n");
-    EXPECT_EQ(loadError(module.path(), {.program = program.path()}), "loaded");
-    pid_t left = 0;
-    std::ifstream(pidFile) >> left;
-    std::filesystem::remove(pidFile);
-    ASSERT_GT(left, 0);
-    const bool ended = test_support::killed(left);
-    EXPECT_TRUE(ended) << "process " << left << " outlived the trial program";
-    if (!ended) kill(left, SIGKILL);
 }
 
 // A host thread that reaps every child (waitpid(-1)), or SIGCHLD ignored,
 // never reaps the trial program, which ends with no signal to its parent;
-// where it ends by itself or is ended at the host's deadline, its group is
-// killed through its descriptor and it is reaped: a sound module loads, and
+// where it ends by itself or is ended at the host's deadline, it is reaped
+// through its descriptor: a sound module loads, and
 // one that hangs is refused, its trial gone.
 TEST(TrialLoad, WhateverTheHostReapsTheTrialEndsAndLeavesNothing)
 {
@@ -475,18 +514,15 @@ TEST(TrialLoad, WhateverTheHostReapsTheTrialEndsAndLeavesNothing)
     }
 }
 
-// What the load does to the trial program reaches it and its group through
-// its process descriptor: in a host that a signal sent by a number ends,
+// What the load does to the trial program reaches it alone, through its
+// process descriptor: in a host that a signal sent by a number ends,
 // whether it reaps every child or ignores SIGCHLD or neither, a trial
-// program that leaves a process in its group, passes and waits to be ended
-// (as the trial program does), and one that answers too much and runs on,
-// are ended with what they started; also
-// where the kernel signals no group through a descriptor (before Linux 6.9;
-// here a filter refuses the flag), each process of the group is signalled
-// through a descriptor of its own, while the program still runs; and where
-// it is spawned and its descriptor opened after (as where the kernel
-// refuses CLONE_PIDFD), once that descriptor is proven its own.
-TEST(TrialLoad, TheTrialProgramAndItsGroupAreSignalledThroughItsDescriptor)
+// program that passes and waits to be ended,
+// and one that answers too much and runs on, are ended, and what they
+// started is not the host's to end; where it is spawned (as where the
+// kernel refuses CLONE_PIDFD), no descriptor names it surely, and nothing
+// is signalled.
+TEST(TrialLoad, TheTrialProgramAloneIsSignalledThroughItsDescriptor)
 {
     const Host hosts[] = {
         {"as it starts", [] { return nullptr; }},
@@ -495,68 +531,65 @@ TEST(TrialLoad, TheTrialProgramAndItsGroupAreSignalledThroughItsDescriptor)
     };
     const std::filesystem::path pidFile =
         std::filesystem::temp_directory_path() / ("trial-by-number-" + std::to_string(getpid()));
-    const std::string started = " echo $! >>" + pidFile.string() + ";";
+    const std::string pids = "echo $$ >>" + pidFile.string() + "; sleep 1000 & echo $! >>" + pidFile.string() + ";";
     struct Case {
         const char* what;
         std::string script;
         std::string cause;  // with PROGRAM for the program's path; empty: it loads
     };
     const Case cases[] = {
-        {"leaving a process in its group", "sleep 1000 &" + started + " printf 'started\\npassed\\n' >&3; wait", ""},
-        {"answering too much and running on",
-         "echo $$ >>" + pidFile.string() + "; sleep 1000 &" + started + " printf 'started\\n%0100d\\n' 0 >&3; wait",
+        {"passing and waiting to be ended", pids + " printf 'started\\npassed\\n' >&3; wait", ""},
+        {"answering too much and running on", pids + " printf 'started\\n%0100d\\n' 0 >&3; wait",
          "cannot try it: the trial program PROGRAM answered no single verdict"},
     };
     for (const bool spawned : {false, true})
-        for (const bool groupsThroughDescriptor : {true, false})
-            for (const Host& host : hosts)
-                for (const Case& c : cases) {
-                    const std::string what = std::string(host.what) + ", a trial program " + c.what +
-                                             (groupsThroughDescriptor ? "" : ", each of its group through a descriptor of its own") +
-                                             (spawned ? ", spawned and its descriptor opened after" : "");
-                    std::filesystem::remove(pidFile);
-                    const UntriedCopy module(kFixtureModule, "by-number");
-                    const ScriptedProgram program(kFixtureModule, "by-number-program");
-                    program.write(c.script + "\n");
-                    std::string cause = c.cause;
-                    if (const std::size_t at = cause.find("PROGRAM"); at != std::string::npos) cause.replace(at, 7, program.path());
-                    int said[2];
-                    ASSERT_EQ(pipe(said), 0);
-                    const pid_t child = fork();
-                    if (child == 0) {
-                        close(said[0]);
-                        std::string message = "no filter";
-                        if (frame_test::refuseSignalsByNumber() && (groupsThroughDescriptor || frame_test::refuseGroupsThroughDescriptors())) {
-                            dtmframe::trial::g_processDescriptors = !spawned;
-                            const std::shared_ptr<void> setUp = host.setUp();
-                            message = loadError(module.path(), {.program = program.path()});
-                        }
-                        _exit(write(said[1], message.data(), message.size()) == ssize_t(message.size()) ? 0 : 1);
+        for (const Host& host : hosts)
+            for (const Case& c : cases) {
+                const std::string what = std::string(host.what) + ", a trial program " + c.what +
+                                         (spawned ? ", spawned" : "");
+                std::filesystem::remove(pidFile);
+                const UntriedCopy module(kFixtureModule, "by-number");
+                const ScriptedProgram program(kFixtureModule, "by-number-program");
+                program.write(c.script + "\n");
+                std::string cause = c.cause;
+                if (const std::size_t at = cause.find("PROGRAM"); at != std::string::npos) cause.replace(at, 7, program.path());
+                int said[2];
+                ASSERT_EQ(pipe(said), 0);
+                const pid_t child = fork();
+                if (child == 0) {
+                    close(said[0]);
+                    std::string message = "no filter";
+                    if (frame_test::refuseSignalsByNumber()) {
+                        dtmframe::trial::g_processDescriptors = !spawned;
+                        const std::shared_ptr<void> setUp = host.setUp();
+                        message = loadError(module.path(), {.program = program.path()});
                     }
-                    close(said[1]);
-                    const std::string message = frame_test::readToEnd(said[0]);
-                    int status = 0;
-                    ASSERT_EQ(waitpid(child, &status, 0), child);
-                    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-                        << what << ": " << (WIFSIGNALED(status) ? "ended by signal " + std::to_string(WTERMSIG(status)) : "exited");
-                    EXPECT_EQ(message, cause.empty() ? "loaded" : "cannot load module '" + module.path() + "': " + cause) << what;
-                    std::ifstream pids(pidFile);
-                    std::vector<pid_t> left;
-                    for (pid_t pid = 0; pids >> pid;) left.push_back(pid);
-                    EXPECT_FALSE(left.empty()) << what;
-                    for (const pid_t pid : left) {
-                        const bool ended = test_support::killed(pid);
-                        EXPECT_TRUE(ended) << what << ": process " << pid << " outlived the load";
-                        if (!ended) kill(pid, SIGKILL);
-                    }
+                    _exit(write(said[1], message.data(), message.size()) == ssize_t(message.size()) ? 0 : 1);
                 }
+                close(said[1]);
+                const std::string message = frame_test::readToEnd(said[0]);
+                int status = 0;
+                ASSERT_EQ(waitpid(child, &status, 0), child);
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                    << what << ": " << (WIFSIGNALED(status) ? "ended by signal " + std::to_string(WTERMSIG(status)) : "exited");
+                EXPECT_EQ(message, cause.empty() ? "loaded" : "cannot load module '" + module.path() + "': " + cause) << what;
+                std::ifstream started(pidFile);
+                pid_t trial = 0, left = 0;
+                started >> trial >> left;
+                ASSERT_GT(trial, 0) << what;
+                ASSERT_GT(left, 0) << what;
+                const bool trialEnded = test_support::killed(trial);
+                EXPECT_EQ(trialEnded, !spawned) << what << ": the trial program";
+                EXPECT_EQ(kill(left, 0), 0) << what << ": what it started was signalled";
+                for (const pid_t pid : {trial, left}) kill(pid, SIGKILL);
+            }
     std::filesystem::remove(pidFile);
 }
 
 // The host's own deadline, the trial's time limit and a grace for the
 // verdict, ends a trial program that never ends by itself: the module is
-// refused as one that blocks, and the program and what it started are
-// killed. The stand-in would say that the module passed, and end, long
+// refused as one that blocks, and the program is killed, not what it
+// started. The stand-in would say that the module passed, and end, long
 // after that deadline (31 s here), so a load that misses it loads.
 TEST(TrialLoad, ATrialProgramThatNeverEndsIsEndedAtTheHostsDeadline)
 {
@@ -573,11 +606,9 @@ TEST(TrialLoad, ATrialProgramThatNeverEndsIsEndedAtTheHostsDeadline)
     for (pid_t pid = 0; pids >> pid;) started.push_back(pid);
     std::filesystem::remove(pidFile);
     ASSERT_EQ(started.size(), 2u);
-    for (const pid_t pid : started) {
-        const bool ended = test_support::killed(pid);
-        EXPECT_TRUE(ended) << "process " << pid << " outlived the load";
-        if (!ended) kill(pid, SIGKILL);
-    }
+    EXPECT_TRUE(test_support::killed(started[0])) << "the trial program outlived the load";
+    EXPECT_EQ(kill(started[1], 0), 0) << "what it started was signalled";
+    for (const pid_t pid : started) kill(pid, SIGKILL);
 }
 
 // A checked load starts the loader it asks and the trial program without a

@@ -5,7 +5,6 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,7 +15,6 @@
 
 #include "processes/child_code.h"
 #include "processes/trial.h"
-#include "processes/trial_descendants.h"
 
 namespace dtmframe::trial {
 
@@ -28,11 +26,6 @@ using Clock = std::chrono::steady_clock;
 // tells it.
 constexpr std::chrono::milliseconds kLookEvery{5};
 
-// The process descriptor's flag that signals its process's group (Linux
-// 6.9); an older kernel refuses it (EINVAL).
-#ifndef PIDFD_SIGNAL_PROCESS_GROUP
-#define PIDFD_SIGNAL_PROCESS_GROUP (1U << 2)
-#endif
 #ifndef CLONE_PIDFD
 #define CLONE_PIDFD 0x00001000
 #endif
@@ -121,33 +114,6 @@ void reapEnded(const posixio::FileDescriptor& descriptor, pid_t pid, int options
     siginfo_t info{};
     while (::waitid(type, id, &info, WEXITED | __WALL | options) < 0 && errno == EINTR) {
     }
-}
-
-// Kills the group of the process the descriptor names (number pid): through
-// the descriptor where the kernel can, else each other process of it
-// through its own while that process is found unreaped, then it; nothing
-// without a descriptor.
-void killGroup(const posixio::FileDescriptor& descriptor, pid_t pid)
-{
-    if (!descriptor.valid()) return;
-    if (::syscall(SYS_pidfd_send_signal, descriptor.get(), SIGKILL, nullptr, PIDFD_SIGNAL_PROCESS_GROUP) == 0 || errno != EINVAL)
-        return;
-    killGroupThroughDescriptors(descriptor.get(), pid);
-    ::syscall(SYS_pidfd_send_signal, descriptor.get(), SIGKILL, nullptr, 0);
-}
-
-// Whether the process the descriptor names (number pid) holds the pipe
-// whose writing end answer is as its descriptor 3, and is found unreaped
-// after that was read: then the number was its own when it was read.
-bool holdsAnswer(const posixio::FileDescriptor& descriptor, pid_t pid, int answer)
-{
-    struct stat pipe {};
-    if (!descriptor.valid() || answer < 0 || ::fstat(answer, &pipe) != 0) return false;
-    const std::string path = "/proc/" + std::to_string(pid) + "/fd/" + std::to_string(kAnswerDescriptor);
-    char target[64];
-    const ssize_t length = ::readlink(path.c_str(), target, sizeof target);
-    return length > 0 && std::string_view(target, std::size_t(length)) == "pipe:[" + std::to_string(pipe.st_ino) + "]" &&
-           ::syscall(SYS_pidfd_send_signal, descriptor.get(), 0, nullptr, 0) == 0;
 }
 
 void spawned([[maybe_unused]] pid_t pid, [[maybe_unused]] const std::string& program)
@@ -240,13 +206,9 @@ void ChildProcess::startSpawned(const SpawnRequest& request, char* const* argv, 
         return;
     }
     spawned(pid, request.program);
-    // Another thread may have reaped it already and its number be
-    // another's: the descriptor opened by that number is taken as its own
-    // only where it is proven so, else it is taken as gone.
-    posixio::FileDescriptor descriptor(int(::syscall(SYS_pidfd_open, pid, 0)));
-    if (!holdsAnswer(descriptor, pid, answer)) return;
+    // No descriptor can be had that is surely its own: its end is looked
+    // at by its number, and it is never signalled.
     m_pid = pid;
-    m_descriptor = std::move(descriptor);
 }
 
 ChildProcess::~ChildProcess() { end(Clock::now() + kKilledEnd); }
@@ -295,16 +257,8 @@ bool ChildProcess::waitForEnd(Clock::time_point deadline)
 void ChildProcess::reap()
 {
     if (m_ended || !watched()) return;
-    endGroup();
     reapEnded(m_descriptor, m_pid, WNOHANG);
     m_ended = true;
-}
-
-void ChildProcess::endGroup()
-{
-    if (m_ended || m_groupEnded || !watched()) return;
-    killGroup(m_descriptor, m_pid);
-    m_groupEnded = true;
 }
 
 void ChildProcess::end(Clock::time_point deadline)
@@ -313,9 +267,13 @@ void ChildProcess::end(Clock::time_point deadline)
         m_ended = true;
         return;
     }
-    endGroup();
-    if (m_descriptor.valid()) ::syscall(SYS_pidfd_send_signal, m_descriptor.get(), SIGKILL, nullptr, 0);
-    if (waitForEnd(deadline) && look().state == ProcessEnd::Ended) reap();
+    // One not held is not signalled, nor waited for: its number may be
+    // another's.
+    if (held()) {
+        ::syscall(SYS_pidfd_send_signal, m_descriptor.get(), SIGKILL, nullptr, 0);
+        waitForEnd(deadline);
+    }
+    if (look().state == ProcessEnd::Ended) reap();
     m_ended = true;
 }
 

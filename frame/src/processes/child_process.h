@@ -40,33 +40,23 @@ struct SpawnRequest {
 
 // A process started in a process group of its own, with the signal
 // dispositions a program starts with and no signal blocked, whatever the
-// host set; its group is killed and it is reaped on every way out. Its end
-// is looked at without reaping it.
+// host set; it is killed and reaped on every way out. Its end is looked at
+// without reaping it.
 //
 // It is started with clone (CLONE_VM | CLONE_VFORK | CLONE_PIDFD), which
 // gives its process descriptor for the process made, before any other
 // thread can reap it. It is waited for, looked at, signalled and reaped
-// through that descriptor, never by its number. Its group is killed
-// through it too (PIDFD_SIGNAL_PROCESS_GROUP, Linux 6.9: the group of the
-// process it names, also once that process was reaped); on an older
-// kernel each process of the group through a descriptor of its own, and
-// only while the program is found unreaped (killGroupThroughDescriptors),
-// as another thread of the host may reap it once it has ended and its
-// number, and the group's, be handed on. So the trial program waits once
-// it has answered, and its group is killed while it lives.
+// through that descriptor, which names it alone whoever reaps it and
+// whatever number the system hands on; nothing else is signalled, and
+// nothing of /proc is read.
 //
 // Where the kernel or a filter refuses CLONE_PIDFD (valgrind), it is
-// started with posix_spawn and its descriptor opened after (pidfd_open):
-// another thread may have reaped it meanwhile and its number may be
-// another's. The descriptor is taken as its own only where the process it
-// names holds this process's answer pipe as its descriptor 3 and is found
-// unreaped after that was read; else the process is taken as gone (not
-// watched): nothing is signalled or reaped, and its pipes are read until
-// they end or the deadline. So is one that ended before that could be read
-// (a program that ends at once), and so where the kernel gives no
-// descriptor at all (pidfd_open, Linux 5.3); one started by clone on a
-// kernel that gives none (before 5.2) is watched and reaped by its number,
-// and never signalled.
+// started with posix_spawn, and no descriptor is taken for it: one opened
+// by its number after may name another process, as another thread may
+// have reaped it meanwhile. Its end is looked at by its number then, and
+// it is never signalled: it ends by itself once no one reads its answer.
+// So one started by clone on a kernel that gives no descriptor (before
+// 5.2), whose number no other thread's wait but one with __WALL takes.
 class ChildProcess {
 public:
     // How long a process killed is waited for: one that the system holds
@@ -81,8 +71,10 @@ public:
 
     // 0 once started, else the system error (nothing runs then).
     int error() const { return m_error; }
-    // Whether its end can be seen: not where it was taken as gone.
+    // Whether its end can be seen: not where it was let go.
     bool watched() const { return m_pid > 0; }
+    // Whether it is held through its descriptor: else it is never signalled.
+    bool held() const { return m_descriptor.valid(); }
 
     // Its end as it is now, without reaping it.
     ProcessEnd look() const;
@@ -92,14 +84,14 @@ public:
     bool waitFor(std::chrono::steady_clock::time_point deadline, std::span<const pollfd> pipes);
     // Whether it has ended by the deadline, reaped or not.
     bool waitForEnd(std::chrono::steady_clock::time_point deadline);
-    // Its group killed and it reaped, once it has ended.
+    // It reaped, once it has ended.
     void reap();
-    // Its group killed, it with them.
-    void endGroup();
-    // Its group and it killed, waited for until the deadline and reaped if
-    // it has ended by then; else left to whoever reaps this process's
-    // children.
+    // It killed and waited for until the deadline where it is held, and
+    // reaped if it has ended by then; else left to whoever reaps this
+    // process's children.
     void end(std::chrono::steady_clock::time_point deadline);
+    // It let go: nothing is looked at, signalled or reaped after.
+    void release() { m_pid = -1; }
 
 private:
     bool startCloned(const SpawnRequest& request, char* const* argv, char* const* envp, int error, int answer);
@@ -109,7 +101,6 @@ private:
     int m_error = 0;
     posixio::FileDescriptor m_descriptor;  // the process descriptor, readable once it has ended
     bool m_endUsable = true;
-    bool m_groupEnded = false;
     bool m_ended = false;  // reaped here, or ended as far as it can be
 };
 

@@ -140,12 +140,14 @@ std::string refusal(const Verdict& verdict, const TrialSettings& settings)
     case Verdict::OverCpu:
         return "trying it in a separate process used more than " + shownLimit(cpuLimitOf(settings)) + " of CPU time";
     case Verdict::OverMemory:
-        return "trying it in a separate process needed more than " + std::to_string(settings.memoryLimitMiB) +
-               " MiB of memory";
+        return "trying it in a separate process needed more than " + shownMemoryLimit(workerMemoryLimit(settings.memoryLimitMiB));
     case Verdict::Killed:
         return "trying it in a separate process was killed (signal " + std::to_string(SIGKILL) + ") after it used " +
                shownTenths(verdict.cpuUsed) + " of its " + shownLimit(cpuLimitOf(settings)) + " of CPU time";
     case Verdict::Blocked: return "trying it in a separate process did not end within " + shownLimit(settings.timeLimit);
+    case Verdict::Left:
+        return "trying it in a separate process left processes that the trial cannot end: /proc is not its pid "
+               "namespace's or cannot be read";
     case Verdict::Failed: break;
     }
     return "cannot try it in a separate process: " + posixio::systemCause(verdict.number);
@@ -188,12 +190,12 @@ std::string runTrial(const std::string& program, const std::string& module, cons
         said += readNow(pipes[0], kLongestAnswer + 1 - said.size());
         errorLine.add(readNow(pipes[1], 4096));
     };
-    // One not watched (started by posix_spawn and not known as the process
-    // started) is read until its pipes end.
+    // One looked at by its number alone (started by posix_spawn) is taken
+    // as gone once its pipes end as well: its number may be another's.
     const auto runs = [&](const ProcessEnd& end) {
-        return end.state == ProcessEnd::Running || (!trial.watched() && (pipes[0].fd >= 0 || pipes[1].fd >= 0));
+        return end.state == ProcessEnd::Running && (trial.held() || pipes[0].fd >= 0 || pipes[1].fd >= 0);
     };
-    // Once it has answered it waits to be ended.
+    // Once it has answered it ends; one that runs on is ended.
     const auto answered = [&] { return startedNow() && said.find('\n', kStarted.size()) != std::string::npos; };
     ProcessEnd end = trial.look();
     for (; runs(end) && said.size() <= kLongestAnswer && !answered(); end = trial.look()) {
@@ -205,18 +207,32 @@ std::string runTrial(const std::string& program, const std::string& module, cons
         readPipes();
     }
     if (said.size() <= kLongestAnswer) readPipes();
+    // A number that runs on once its pipes ended is another's.
+    if (end.state == ProcessEnd::Running && !runs(end)) end.state = ProcessEnd::Unseen;
     const std::string noVerdict = "cannot try it: the trial program " + program + " answered no single verdict";
     if (said.size() > kLongestAnswer) return noVerdict;
-    // Its group and it are ended now: where it waits, while their numbers
-    // are still theirs. Then it is let go, as where no signal reaches it
-    // (valgrind's) it ends once no one reads its answer.
+    // It is ended now through its descriptor, where it waits, and reaped.
+    // One without (posix_spawn's) ends once no one reads its answer; its end
+    // is seen by its number, or by the end of its standard error, as its
+    // number may be another's once another thread reaped it: it is let go
+    // then.
     if (end.state == ProcessEnd::Ended) {
         trial.reap();
-    } else {
-        trial.endGroup();
+    } else if (trial.held()) {
         answer.reset();
         errors.reset();
         trial.end(Clock::now() + ChildProcess::kKilledEnd);
+    } else {
+        answer.reset();
+        pipes[0].fd = -1;
+        const Clock::time_point endBy = Clock::now() + ChildProcess::kKilledEnd;
+        ProcessEnd now = trial.look();
+        for (; now.state == ProcessEnd::Running && pipes[1].fd >= 0 && Clock::now() < endBy; now = trial.look()) {
+            if (!trial.waitFor(endBy, pipes)) break;
+            readNow(pipes[1], 4096);
+        }
+        if (now.state == ProcessEnd::Ended) trial.reap();
+        else trial.release();
     }
     const bool started = startedNow();
     // Its verdict counts where it waited once it had answered, ended well,

@@ -36,9 +36,9 @@ std::vector<std::string> trialEnvironment();
 
 // Whether the trial program and the loader asked are started with clone
 // and CLONE_PIDFD; where the kernel refuses it, they are started with
-// posix_spawn and their descriptors opened after, which a test turns this
-// off to try. Before a spawned one's descriptor is opened, a test may reap
-// it and hand its number on (g_spawned, given its number and program).
+// posix_spawn and held by no descriptor, which a test turns this off to
+// try. Once a spawned one has started, a test may reap it and hand its
+// number on (g_spawned, given its number and program).
 // Seams, see load_steps.h.
 #ifdef DTMFRAME_SEAMS
 extern bool g_processDescriptors;
@@ -64,6 +64,7 @@ struct Verdict {
         OverMemory,  // it said that it needed more memory than its limit
         Killed,      // killed by SIGKILL after cpuUsed, more than half its CPU time: maybe its CPU limit, maybe another
         Blocked,     // it did not end within the time limit
+        Left,        // it left processes that the trial program cannot find: /proc is not its namespace's
         Failed,      // the trial program could not try it: number is the system error
     };
     Kind kind = Failed;
@@ -85,11 +86,19 @@ std::optional<Verdict> readVerdict(std::string_view line);
 rlimit workerCpuLimits(std::chrono::seconds asked);
 
 // The memory limit of the process that tries the module, in bytes, for the
-// limit asked in MiB (TrialSettings::memoryLimitMiB); none (RLIM_INFINITY)
-// for the largest, or where this process's hard limit of address space or
-// of data is lower, which that process then keeps as it inherits it, as a
-// host meets it.
-rlim_t workerMemoryLimit(std::uint64_t askedMiB);
+// limit asked in MiB (TrialSettings::memoryLimitMiB): the lowest of it and
+// this process's hard limits of address space and of data, which the trial
+// program inherits; none (RLIM_INFINITY) where all three are none (the
+// largest asked is none). Which of them it is: resource is RLIMIT_AS or
+// RLIMIT_DATA for this process's, -1 for the one asked.
+struct MemoryLimit {
+    rlim_t bytes = RLIM_INFINITY;
+    int resource = -1;
+};
+MemoryLimit workerMemoryLimit(std::uint64_t askedMiB);
+// The limit as a refusal names it: "64 MiB of memory", or "600 MiB of
+// memory, the host's hard limit of address space (ulimit -v)".
+std::string shownMemoryLimit(const MemoryLimit& limit);
 
 // The verdict on a worker that ended with status (as waitpid gives it)
 // after it used the CPU time used, under the soft limit cpuLimit; done: it

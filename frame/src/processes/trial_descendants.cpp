@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/statfs.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -20,6 +21,8 @@
 namespace dtmframe::trial {
 
 namespace {
+
+constexpr const char* kProc = "/proc";
 
 // A path built in place: no allocation.
 class PathText {
@@ -131,15 +134,21 @@ bool listedChildren(pid_t* list, std::size_t room, std::size_t& count)
     return read && whole;
 }
 
-// What /proc/NAME/stat says of a process: "PID (NAME) STATE PARENT GROUP
-// SESSION TTY TTY_GROUP FLAGS ...", whose name may hold any character,
-// ends at the last parenthesis.
-struct ProcessStat {
-    char state = 0;
-    long long parent = 0;
-    long long group = 0;
-    long long flags = 0;
-};
+// The parent that /proc/NAME/stat names: "PID (NAME) STATE PARENT ...",
+// whose name may hold any character, ends at the last parenthesis; -1 where
+// it cannot be read.
+long long parentOf(const char* name)
+{
+    char stat[1024];
+    const ssize_t got = readFile(PathText(kProc).add("/").add(name).add("/stat").get(), stat, sizeof stat);
+    if (got <= 0) return -1;
+    const std::size_t length = std::size_t(got);
+    std::size_t at = length;
+    while (at > 0 && stat[at - 1] != ')') --at;
+    if (at == 0 || at + 3 > length) return -1;
+    at += 3;  // past ") S "
+    return numberAt(stat, length, at);
+}
 
 // The process number a /proc entry names, or -1 for another entry.
 long long processNumber(const char* name)
@@ -149,80 +158,48 @@ long long processNumber(const char* name)
     return pid > 0 && name[at] == '\0' ? pid : -1;
 }
 
-// False when it cannot be read.
-bool readProcessStat(const char* name, ProcessStat& process)
-{
-    char stat[1024];
-    const ssize_t got = readFile(PathText("/proc/").add(name).add("/stat").get(), stat, sizeof stat);
-    if (got <= 0) return false;
-    const std::size_t length = std::size_t(got);
-    std::size_t at = length;
-    while (at > 0 && stat[at - 1] != ')') --at;
-    if (at == 0 || at + 3 > length) return false;
-    process.state = stat[at + 1];
-    at += 3;  // past ") S "
-    long long fields[6] = {};  // PARENT GROUP SESSION TTY TTY_GROUP FLAGS
-    for (long long& field : fields) {
-        const bool negative = at < length && stat[at] == '-';
-        if (negative) ++at;
-        field = numberAt(stat, length, at);
-        if (field < 0) return false;
-        if (negative) field = -field;
-        ++at;
-    }
-    process.parent = fields[0];
-    process.group = fields[1];
-    process.flags = fields[5];
-    return true;
-}
-
 // From the parent of each process in /proc.
 bool childrenByParent(pid_t* list, std::size_t room, std::size_t& count)
 {
     const pid_t self = pid_t(::syscall(SYS_getpid));
-    return eachEntry("/proc", [&](const char* name) {
+    return eachEntry(kProc, [&](const char* name) {
         const long long pid = processNumber(name);
-        if (pid < 0) return true;
-        ProcessStat process;
-        if (readProcessStat(name, process) && process.parent == self) add(pid_t(pid), list, room, count);
+        if (pid > 0 && parentOf(name) == self) add(pid_t(pid), list, room, count);
         return true;
     });
 }
 
 }  // namespace
 
-bool killGroupThroughDescriptors(int leader, pid_t group)
+bool ownProc()
 {
-    constexpr long long kExiting = 0x4;  // PF_EXITING: killed already
-    constexpr int kRounds = 64;
-    const auto unreaped = [](int descriptor) { return ::syscall(SYS_pidfd_send_signal, descriptor, 0, nullptr, 0) == 0; };
-    for (int round = 0; round < kRounds; ++round) {
-        bool killed = false;
-        const bool read = eachEntry("/proc", [&](const char* name) {
-            // The leader is left to its caller to kill after them.
-            const long long pid = processNumber(name);
-            if (pid < 0 || pid == group) return true;
-            const int member = int(::syscall(SYS_pidfd_open, pid_t(pid), 0));
-            if (member < 0) return true;
-            // Its descriptor taken first, what /proc says is its own while
-            // it is not reaped after; the group's number is the leader's
-            // while the leader is not reaped.
-            ProcessStat process;
-            if (readProcessStat(name, process) && process.group == group && process.state != 'Z' &&
-                process.state != 'X' && (process.flags & kExiting) == 0 && unreaped(member) && unreaped(leader)) {
-                killed = ::syscall(SYS_pidfd_send_signal, member, SIGKILL, nullptr, 0) == 0 || killed;
-            }
-            closeFile(member);
-            return true;
-        });
-        if (!read) return false;
-        if (!killed) return true;
+    constexpr long kProcMagic = 0x9fa0;  // PROC_SUPER_MAGIC
+    struct statfs system {};
+    if (::syscall(SYS_statfs, kProc, &system) != 0 || long(system.f_type) != kProcMagic) return false;
+    const long long self = ::syscall(SYS_getpid);
+    char link[32];
+    const long linked = ::syscall(SYS_readlinkat, AT_FDCWD, "/proc/self", link, sizeof link);
+    if (linked <= 0 || std::size_t(linked) >= sizeof link) return false;
+    std::size_t at = 0;
+    if (numberAt(link, std::size_t(linked), at) != self || at != std::size_t(linked)) return false;
+    // "NSpid:\tOUTER\t...\tOWN": its own number alone where /proc is this
+    // namespace's.
+    char status[4096];
+    const ssize_t got = readFile("/proc/self/status", status, sizeof status);
+    constexpr char kField[] = "\nNSpid:";
+    for (std::size_t line = 0; got > 0 && line + sizeof kField - 1 < std::size_t(got); ++line) {
+        if (std::memcmp(status + line, kField, sizeof kField - 1) != 0) continue;
+        std::size_t next = line + sizeof kField - 1;
+        while (next < std::size_t(got) && (status[next] == '\t' || status[next] == ' ')) ++next;
+        const long long pid = numberAt(status, std::size_t(got), next);
+        return pid == self && next < std::size_t(got) && status[next] == '\n';
     }
-    return true;
+    return false;
 }
 
 long listChildren(pid_t* list, std::size_t room)
 {
+    if (!ownProc()) return -1;
     std::size_t count = 0;
     if (listedChildren(list, room, count)) return long(count);
     count = 0;
@@ -255,10 +232,6 @@ int endDescendants(std::int64_t endBy)
         return answer;
     };
     for (;;) {
-        pid_t left[256];
-        const long count = listChildren(left, sizeof left / sizeof *left);
-        if (count < 0) return ended(ENOENT);
-        for (long i = 0; i < count && std::size_t(i) < sizeof left / sizeof *left; ++i) ::syscall(SYS_kill, left[i], SIGKILL);
         // Each child that has ended, whatever signal it ends with; once
         // none is left, every descendant has ended.
         bool reaped = false;
@@ -272,6 +245,12 @@ int endDescendants(std::int64_t endBy)
             reaped = true;
         }
         if (reaped) continue;
+        // Those left are killed by their numbers, which are theirs: none is
+        // reaped until each listed is killed.
+        pid_t left[256];
+        const long count = listChildren(left, sizeof left / sizeof *left);
+        if (count < 0) return ended(ENOENT);
+        for (long i = 0; i < count && std::size_t(i) < sizeof left / sizeof *left; ++i) ::syscall(SYS_kill, left[i], SIGKILL);
         // One that came since it was listed is seen at the next round.
         const std::int64_t now = child::monotonicNow();
         if (now >= endBy) return ended(ETIMEDOUT);

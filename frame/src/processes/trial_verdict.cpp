@@ -1,7 +1,8 @@
 // The trial's verdict: the worker's limits, how its end is judged, and the
 // trial program's verdict line: "passed", "exit CODE" or "exit CODE done",
 // "signal NUMBER", "cpu", "memory", "killed MILLISECONDS" (the CPU time
-// used), "blocked", "error NUMBER"; each number in decimal digits alone.
+// used), "blocked", "left", "error NUMBER"; each number in decimal digits alone.
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -20,7 +21,7 @@ namespace {
 constexpr std::pair<Verdict::Kind, std::string_view> kVerdictWords[] = {
     {Verdict::Passed, "passed"},   {Verdict::Exited, "exit"},       {Verdict::Signalled, "signal"},
     {Verdict::OverCpu, "cpu"},     {Verdict::OverMemory, "memory"}, {Verdict::Killed, "killed"},
-    {Verdict::Blocked, "blocked"}, {Verdict::Failed, "error"},
+    {Verdict::Blocked, "blocked"}, {Verdict::Left, "left"},          {Verdict::Failed, "error"},
 };
 
 bool takesNumber(Verdict::Kind kind)
@@ -87,15 +88,23 @@ rlimit workerCpuLimits(std::chrono::seconds asked)
     return {soft, std::min(soft + 1, hard)};
 }
 
-rlim_t workerMemoryLimit(std::uint64_t askedMiB)
+MemoryLimit workerMemoryLimit(std::uint64_t askedMiB)
 {
-    if (askedMiB >= (RLIM_INFINITY >> 20)) return RLIM_INFINITY;
-    const rlim_t asked = rlim_t(askedMiB) << 20;
+    MemoryLimit limit;
+    if (askedMiB < (RLIM_INFINITY >> 20)) limit.bytes = rlim_t(askedMiB) << 20;
     for (const int resource : {RLIMIT_AS, RLIMIT_DATA}) {
         rlimit inherited{};
-        if (::getrlimit(resource, &inherited) != 0 || inherited.rlim_max < asked) return RLIM_INFINITY;
+        if (::getrlimit(resource, &inherited) == 0 && inherited.rlim_max < limit.bytes) limit = {inherited.rlim_max, resource};
     }
-    return asked;
+    return limit;
+}
+
+std::string shownMemoryLimit(const MemoryLimit& limit)
+{
+    const std::string size = std::to_string(limit.bytes >> 20) + " MiB of memory";
+    if (limit.resource == RLIMIT_AS) return size + ", the host's hard limit of address space (ulimit -v)";
+    if (limit.resource == RLIMIT_DATA) return size + ", the host's hard limit of data (ulimit -d)";
+    return size;
 }
 
 Verdict endVerdict(int status, std::chrono::microseconds used, std::chrono::seconds cpuLimit, bool done)
