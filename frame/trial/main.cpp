@@ -22,7 +22,7 @@
 
 #include "posix/file_descriptor.h"
 #include "processes/trial.h"
-#include "processes/trial_descendants.h"
+#include "descendants.h"
 #include "worker.h"
 
 namespace dtmframe::trial {

@@ -34,7 +34,7 @@
 #include "frame_test_support.h"
 #include "load_support.h"
 #include "processes/trial.h"
-#include "processes/trial_descendants.h"
+#include "trial/descendants.h"
 #include "support/damaged_module.h"
 
 using frame_test::ScriptedProgram;

@@ -37,7 +37,7 @@ enum class Step {
 #ifdef DTMFRAME_SEAMS
 // Called at each step with the module's path; nothing by default.
 //
-// The tests' seams, this one and those of trial.h and trial_descendants.h,
+// The tests' seams, this one and those of trial.h and trial/descendants.h,
 // are only in the tests' build of the library (dtmframe_seams, defined in
 // tests/fixtures/frame_seams.cpp, with DTMFRAME_SEAMS); in the library
 // installed and the trial program they are nothing, or constants, inlined

@@ -84,7 +84,7 @@ private:
 // descriptor (-1 where the kernel gives none), or -1 and errno. Its end
 // sends no signal (an exit signal of 0, which a program it runs is given
 // back, SIGCHLD): no other thread's wait but one with __WALL takes the
-// reaper, which stays unreaped until it is reaped here.
+// child, which stays unreaped until it is reaped here.
 pid_t cloneHeld(int (*function)(void*), void* argument, const ChildStack& stack, int& descriptor)
 {
     sigset_t every, old;

@@ -30,12 +30,11 @@ inline constexpr const char* kProgramVariable = "DTMFRAME_TRIAL";
 std::string problem(const std::filesystem::path& module, const TrialSettings& settings);
 
 // The environment the trial program is given: this process's, each entry
-// as it is, in its order (the loader asked where the trial program's
-// loader looks is given the same).
+// as it is, in its order.
 std::vector<std::string> trialEnvironment();
 
-// Whether the trial program and the loader asked are started with clone
-// and CLONE_PIDFD; where the kernel refuses it, they are started with
+// Whether the trial program is started with clone and CLONE_PIDFD; where
+// the kernel refuses it, it is started with
 // posix_spawn and held by no descriptor, which a test turns this off to
 // try. Once a spawned one has started, a test may reap it and hand its
 // number on (g_spawned, given its number and program).

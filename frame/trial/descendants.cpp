@@ -1,4 +1,4 @@
-#include "processes/trial_descendants.h"
+#include "descendants.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -16,8 +16,9 @@
 
 #include "processes/child_code.h"
 
-// Every function here but children() keeps the rules of child_code.cpp,
-// and the file is built as that one is: the reaper calls them.
+// Every function here but children() makes the kernel's calls alone and
+// allocates nothing: the trial program calls them where its worker may
+// have left it nothing to spare.
 namespace dtmframe::trial {
 
 namespace {

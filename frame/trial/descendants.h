@@ -42,7 +42,7 @@ bool ownProc();
 std::optional<std::vector<pid_t>> children();
 // The same into list, at most room of them: how many there are (more than
 // room where it was too small), or -1. It and endDescendants make the
-// kernel's calls alone and allocate nothing (the rules of child_code.cpp).
+// kernel's calls alone and allocate nothing.
 long listChildren(pid_t* list, std::size_t room);
 
 // Ends every process left below this one, a child subreaper: each process
