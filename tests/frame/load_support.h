@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -105,5 +106,16 @@ public:
 private:
     CopyBeside m_file;
 };
+
+// A limit of address space ("VmSize") or of data ("VmData"), in MiB, that
+// leaves this process 512 MiB more than it holds now.
+inline std::uint64_t roomAboveOwn(const std::string& field)
+{
+    std::ifstream status("/proc/self/status");
+    std::uint64_t kilobytes = 0;
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(field + ":", 0) == 0) kilobytes = std::stoull(line.substr(field.size() + 1));
+    return kilobytes / 1024 + 512;
+}
 
 }  // namespace frame_test

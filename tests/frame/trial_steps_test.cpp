@@ -112,18 +112,10 @@ TEST(TrialSteps, TheWorkerIsGivenItsLimitsAndNothingOfTheHost)
     }
     constexpr rlim_t kMiB = 1 << 20;
     constexpr std::uint64_t kLargest = std::numeric_limits<std::uint64_t>::max();
-    // A host's limit of address space or of data, in MiB, that leaves this
-    // process (as large as the tests before made it) 512 MiB more than it
-    // has.
-    const auto room = [](const std::string& field) {
-        std::ifstream status("/proc/self/status");
-        std::uint64_t kilobytes = 0;
-        for (std::string line; std::getline(status, line);)
-            if (line.rfind(field + ":", 0) == 0) kilobytes = std::stoull(line.substr(field.size() + 1));
-        return kilobytes / 1024 + 512;
-    };
-    const std::uint64_t space = room("VmSize");
-    const std::uint64_t data = room("VmData");
+    // A host's limit of address space or of data that leaves this process
+    // (as large as the tests before made it) room.
+    const std::uint64_t space = frame_test::roomAboveOwn("VmSize");
+    const std::uint64_t data = frame_test::roomAboveOwn("VmData");
     struct Case {
         const char* what;
         std::optional<rlim_t> hardLimit;  // of CPU time; none: as this process has it

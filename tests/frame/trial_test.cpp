@@ -279,14 +279,6 @@ TEST(TrialLoad, UnderTheHostsLowerHardLimitAModuleWithoutEndIsRefusedNamingIt)
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "a sanitized program cannot run under a limit of address space or data";
 #endif
-    // A limit, in MiB, that leaves this process 512 MiB more than it has.
-    const auto room = [](const std::string& field) {
-        std::ifstream status("/proc/self/status");
-        std::uint64_t kilobytes = 0;
-        for (std::string line; std::getline(status, line);)
-            if (line.rfind(field + ":", 0) == 0) kilobytes = std::stoull(line.substr(field.size() + 1));
-        return kilobytes / 1024 + 512;
-    };
     struct Case {
         int resource;
         const char* field;
@@ -297,7 +289,7 @@ TEST(TrialLoad, UnderTheHostsLowerHardLimitAModuleWithoutEndIsRefusedNamingIt)
         {RLIMIT_DATA, "VmData", "data (ulimit -d)"},
     };
     for (const Case& c : cases) {
-        const std::uint64_t limitMiB = room(c.field);
+        const std::uint64_t limitMiB = frame_test::roomAboveOwn(c.field);
         int said[2];
         ASSERT_EQ(pipe(said), 0);
         const pid_t child = fork();
