@@ -679,6 +679,31 @@ TEST(TrialProgramPlace, AnInterpreterThatIsAScriptIsNeverRun)
 // the program itself, and what they would run is never run; one that
 // cannot be read (which the kernel might run all the same) is refused with
 // the system's cause: no permission, no descriptor left to open it.
+// No descriptor left under the limit of open files (ulimit -n): the cause
+// is named, not taken for a file of another format. A sanitizer checks a
+// call's dynamic type through a pipe of its own, which no descriptor is left
+// for, so this runs in the release build (scripts/test.sh).
+TEST(TrialProgramPlace, WithNoDescriptorLeftTheCauseIsNamed)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's own checks need descriptors: run in the release build";
+#endif
+    const Scratch scratch;
+    scratch.make({'f', "p"});
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
+    const int lowest = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(lowest, 0);
+    ::close(lowest);
+    rlimit none = before;
+    none.rlim_cur = rlim_t(lowest);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
+    const auto checked = checkProgram(scratch / "p");
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &before), 0);
+    EXPECT_EQ(checked.cause, "it cannot be checked: cannot open the file: Too many open files");
+    EXPECT_EQ(checked.resolved.string(), "");
+}
+
 TEST(TrialProgramPlace, OnlyAnElfProgramIsRun)
 {
     const Accounts accounts;
@@ -725,23 +750,6 @@ TEST(TrialProgramPlace, OnlyAnElfProgramIsRun)
                                                 "); name the program itself, not a script or another file that runs it")
             << c.what;
         EXPECT_EQ(checked.resolved.string(), "") << c.what;
-    }
-    {
-        // No descriptor left under the limit of open files (ulimit -n).
-        const Scratch scratch;
-        scratch.make({'f', "p"});
-        rlimit before{};
-        ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
-        const int lowest = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-        ASSERT_GE(lowest, 0);
-        ::close(lowest);
-        rlimit none = before;
-        none.rlim_cur = rlim_t(lowest);
-        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
-        const auto checked = checkProgram(scratch / "p");
-        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &before), 0);
-        EXPECT_EQ(checked.cause, "it cannot be checked: cannot open the file: Too many open files");
-        EXPECT_EQ(checked.resolved.string(), "");
     }
 
     // A script named as the trial program, which would answer that the
