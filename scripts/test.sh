@@ -45,11 +45,13 @@ cmake --build build-release -j"$(nproc)"
 step "checking an install of the release build: the hosts run from a fresh prefix, the project as a subproject, a user's own build"
 tests/install/check.sh build-release
 # The program with each allocation failing in turn (a preloaded shim) and
-# under address-space limits (ulimit -v), and the trial program's check
-# with no descriptor left (ulimit -n), which a sanitized program cannot run
-# under: these tests run in the release build.
-step "running the release build out of memory: each allocation failing in turn, and under address-space limits; and with no descriptor left"
+# under address-space limits (ulimit -v), the trial program's check with no
+# descriptor left (ulimit -n), and children forked while another thread
+# allocates, each writing to the registry: a sanitized program cannot run
+# these, so they run in the release build.
+step "running the release build out of memory (each allocation failing in turn, address-space limits), with no descriptor left, and forked while a thread writes"
 build-release/bin/test_frame --gtest_filter='OutOfMemoryTest.*:TrialProgramPlace.WithNoDescriptorLeftTheCauseIsNamed'
+build-release/bin/test_platform --gtest_filter='RegistryTest.ChildrenForkedWhileAThreadWritesThroughAConnectionEachEnd'
 # A thousand copies of the module with a byte changed at random, each run
 # with items and dump by the release build and driven by its test program
 # (the suite runs a few under the sanitizers, where a copy costs seconds).

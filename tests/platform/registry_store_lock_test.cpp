@@ -434,8 +434,13 @@ TEST_F(RegistryTest, AChildForkedWhileItsParentWorksThroughAConnectionWritesThro
 // child was forked (written when that key is closed, which the child does
 // not do), or, forked while the parent changed its table of handles, told
 // that the handle is unknown there. The children that wrote, and only
-// they, left their key.
+// they, left their key. A sanitizer's allocator is not left whole in a
+// child forked while another thread allocates, as the C library's is, so
+// this runs in the release build (scripts/test.sh).
 TEST_F(RegistryTest, ChildrenForkedWhileAThreadWritesThroughAConnectionEachEnd) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's allocator may be held in a child forked while another thread allocates: run in the release build";
+#endif
     constexpr int kChildren = 200;
     enum Outcome { kWritten, kHeld, kUnknownHandle, kFailed };
     Key connection;
