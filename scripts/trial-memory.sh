@@ -4,8 +4,8 @@
 # (default build-release and build-test): its trial program run on its
 # module as the frame runs it, the limit found by halving between 1 MiB and
 # the default, 1024 MiB. The limit counts the worker's address space, or,
-# in a build with a sanitizer, its allocator's heap (docs/dtmframe.md, "The
-# trial in a separate process").
+# in a build with a sanitizer, its allocator's heap and what it holds
+# resident (docs/dtmframe.md, "The trial in a separate process").
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ $# -gt 0 ] || set -- build-release build-test
