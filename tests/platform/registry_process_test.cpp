@@ -268,8 +268,9 @@ TEST_F(RegistryTest, APid1GrandchildForkedByTheWritingThreadOfAPid1HostHoldsNoLo
         LONG wrote = ERROR_BADDB;
         std::thread writer([&] {
             wrote = setValue(HKEY_LOCAL_MACHINE, "host", REG_DWORD, dword(1));
-            // Only the grandchild, where this is the only thread, ends here.
-            if (::getpid() == 1 && !s_seen.empty()) return;
+            // The host, which saw the grandchild end, goes on; the
+            // grandchild, where this is the only thread, ends here.
+            if (!s_seen.empty()) return;
             ::_exit(wrote == ERROR_LOCK_VIOLATION ? 0 : wrote == ERROR_SUCCESS ? 95 : 94);
         });
         writer.join();
