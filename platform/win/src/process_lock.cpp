@@ -1,5 +1,7 @@
 #include "process_lock.h"
 
+#include "process_token.h"
+
 #include <chrono>
 #include <cstdint>
 #include <ctime>
@@ -31,7 +33,7 @@ bool waitWhile(std::atomic<std::uint32_t>& word, std::uint32_t expected,
 }  // namespace
 
 ProcessLock::Taken ProcessLock::take(bool changes, const std::chrono::steady_clock::time_point* until) noexcept {
-    const auto self = static_cast<std::uint32_t>(::getpid());
+    const std::uint32_t self = processToken();
     const std::uint32_t mine = self | (changes ? kChanging : 0);
     std::uint32_t seen = 0;
     if (m_word.compare_exchange_strong(seen, mine, std::memory_order_acquire)) return Taken::Free;

@@ -1,10 +1,14 @@
 // A lock of this process's threads that a forked child finds free, without
-// fork handlers: its word holds the process ID of the holder, so a process
-// that finds another process's there (its parent's: the holder is a thread
-// the child does not have) takes it as free. What it guards may then be half
-// changed: a holder that changes it says so as it takes the lock, and the
-// one that takes it over learns of it.
+// fork handlers: its word holds the holder's process token
+// (process_token.h), so a process that finds another's there (an
+// ancestor's: the holder is a thread the child does not have) takes it as
+// free. What it guards may then be half changed: a holder that changes it
+// says so as it takes the lock, and the one that takes it over learns of
+// it. A free lock is taken and let go by atomic instructions alone; a
+// system call only waits or wakes.
 #pragma once
+
+#include "process_token.h"
 
 #include <atomic>
 #include <chrono>
@@ -31,10 +35,9 @@ public:
     void release() noexcept;
 
 private:
-    // The word: 0, or the holder's process ID (below 2^22 on Linux), with
-    // whether it changes what the lock guards and whether a thread may wait
-    // for it.
-    static constexpr std::uint32_t kProcess = (1u << 30) - 1;
+    // The word: 0, or the holder's process token, with whether it changes
+    // what the lock guards and whether a thread may wait for it.
+    static constexpr std::uint32_t kProcess = kLargestProcessToken;
     static constexpr std::uint32_t kChanging = 1u << 30;
     static constexpr std::uint32_t kWaited = 1u << 31;
     std::atomic<std::uint32_t> m_word{0};

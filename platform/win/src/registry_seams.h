@@ -2,7 +2,8 @@
 // half-way (a crash between writing the new store and renaming it), one
 // between judging the store's folder and making it, one between making a
 // folder of its path and opening it, one between judging
-// the store's file and opening it to be read, the clock
+// the store's file and opening it to be read, one where a thread makes its
+// process's token (process_token.h), the clock
 // of the wait for the writers' lock, and the count of the name comparisons
 // that the store's lookups make.
 //
@@ -43,6 +44,12 @@ void setRegistryMadeFolderHook(RegistryFolderHook hook);
 using RegistryReadHook = void (*)(const char* path);
 void setRegistryReadHook(RegistryReadHook hook);
 
+// Called by each thread that makes its process's token, once the token's
+// page is marked and before a token is claimed. Null (the default) means no
+// hook.
+using ProcessTokenHook = void (*)();
+void setProcessTokenHook(ProcessTokenHook hook);
+
 // The clock that a write's wait for the writers' lock reads, and how it
 // pauses between its tries; a test's clock may move its own time on instead
 // of sleeping, or stand still so that a wait never runs out. Null (the
@@ -62,6 +69,7 @@ void beforeRename(const char* temporaryPath);
 void beforeMakingFolder(const char* folder);
 void afterMakingFolder(const char* folder);
 void beforeReadingStore(const char* path);
+void beforeMakingProcessToken();
 std::chrono::steady_clock::time_point now();
 void pause(std::chrono::milliseconds duration);
 void countNameComparison();
@@ -74,6 +82,7 @@ inline void beforeRename(const char*) {}
 inline void beforeMakingFolder(const char*) {}
 inline void afterMakingFolder(const char*) {}
 inline void beforeReadingStore(const char*) {}
+inline void beforeMakingProcessToken() {}
 inline std::chrono::steady_clock::time_point now() { return std::chrono::steady_clock::now(); }
 inline void pause(std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); }
 inline void countNameComparison() {}

@@ -1,6 +1,7 @@
 #include "registry_store_lock.h"
 
 #include "process_lock.h"
+#include "process_token.h"
 #include "registry_errors.h"
 #include "registry_seams.h"
 
@@ -156,16 +157,16 @@ LONG WritersLock::take(const std::string& path, std::chrono::milliseconds wait, 
     }
     if (shared) shared->settle(true);
     m_file = std::move(file);
-    m_process = ::getpid();
+    m_process = processToken();
     taken.kept = true;
     return ERROR_SUCCESS;
 }
 
-bool WritersLock::held() const { return m_file.valid() && m_process == ::getpid(); }
+bool WritersLock::held() const { return m_file.valid() && m_process == processToken(); }
 
 void WritersLock::release() noexcept {
     if (!m_file.valid()) return;
-    if (m_process != ::getpid()) {
+    if (m_process != processToken()) {
         // Taken in the parent before this child was forked: the parent lets
         // the lock go, and the child's copy is closed as the child's next
         // write takes the writes over (or with the child).

@@ -5,8 +5,6 @@
 #include "posix/file_descriptor.h"
 #include "win/windows.h"
 
-#include <sys/types.h>
-
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -61,7 +59,7 @@ public:
 
 private:
     posixio::FileDescriptor m_file;
-    pid_t m_process = 0;  // the process that took it
+    std::uint32_t m_process = 0;  // the token of the process that took it (process_token.h)
 };
 
 }  // namespace winshim::registry

@@ -1,0 +1,19 @@
+// A number that tells this process from every process whose memory it was
+// forked with (its parent, its parent's parent, ...), read without a system
+// call: the locks of this copy of the stand-ins hold it to tell a thread of
+// their own process from one that a forked child does not have.
+#pragma once
+
+#include <cstdint>
+
+namespace winshim {
+
+// The largest token; a token is never 0.
+inline constexpr std::uint32_t kLargestProcessToken = (1u << 30) - 1;
+
+// This process's token: the same for each of its threads, and in a forked
+// child another than every ancestor's. The first call in a process makes
+// it (one system call), every later one reads it.
+std::uint32_t processToken() noexcept;
+
+}  // namespace winshim
