@@ -84,7 +84,14 @@ bool readsAs(HKEY key, const std::string& name, DWORD expected) {
 // each thread's last values.
 TEST_F(SharedConnection, ThreadsReadTheirOwnWrites) {
     constexpr int kThreads = 16;
+    // Rounds enough that a call which misses a write that answered shows on
+    // two cores too; ThreadSanitizer, which reports unordered accesses
+    // however the calls answer, sees them in fewer.
+#if defined(__SANITIZE_THREAD__)
+    constexpr DWORD kRounds = 40;
+#else
     constexpr DWORD kRounds = 200;
+#endif
     constexpr int kValues = 8;
     OpenKey connection;
     ASSERT_EQ(RegConnectRegistryA(nullptr, HKEY_LOCAL_MACHINE, &connection.handle), ERROR_SUCCESS);
