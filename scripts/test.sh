@@ -28,10 +28,11 @@ step "running the tests under AddressSanitizer/UBSan (ctest in build-test: a lin
   ctest --output-on-failure -j"$(nproc)"
 )
 # The thread tests, built alone with ThreadSanitizer with what they need:
-# copies of the object library's objects used on several threads, and the
-# frame library's load of the module (with the trial program) on eight
-# threads of a host that forks, reaps every child and switches SIGCHLD.
-step "building the thread tests with ThreadSanitizer: the object library, the frame library's load in a forking host (build-tsan)"
+# copies of the object library's objects used on several threads, the
+# registry calls on sixteen threads that share a connection, and the frame
+# library's load of the module (with the trial program) on eight threads of
+# a host that forks, reaps every child and switches SIGCHLD.
+step "building the thread tests with ThreadSanitizer: the object library, the registry calls through one connection, the frame library's load in a forking host (build-tsan)"
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DDTM_THREAD_CHECK=ON >/dev/null
 cmake --build build-tsan -j"$(nproc)"
 step "running the thread tests under ThreadSanitizer"

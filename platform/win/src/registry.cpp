@@ -59,10 +59,13 @@ struct PendingChange {
 
 // What the handles opened from one predefined root share: the wait for the
 // writers' lock, and the change that one of them holds. The calls through
-// the connection's handles read and edit that change meanwhile, under the
-// connection's lock, which a forked child finds free: a child forked while
-// its parent was editing the change drops it (what it was is not known
-// whole there), and its handles' calls then read and write the store.
+// the connection's handles read and edit that change meanwhile, and write
+// the store, under the connection's lock, so that once a call has answered
+// every later call through the connection sees what it wrote (a thread's
+// edits may sit in the change that another thread's handle holds). A
+// forked child finds the lock free: a child forked while its parent was
+// editing or writing the change drops it (what it was is not known whole
+// there), and its handles' calls then read and write the store.
 struct Connection {
     LockWait wait;
     winshim::ProcessLock lock;
@@ -206,16 +209,10 @@ LONG writeEdits(const std::vector<Edit>& edits, LockWait* wait, bool again) {
         wait, &written);
 }
 
-// Applies edit through a handle: to the change its connection holds, or
-// else as one change of the store. An edit that removes something is tried
-// on the store as it is first: one that fails or changes nothing does not
-// touch the store file. The edit holds what it needs by value: a change may
-// keep it.
-LONG editThrough(const HKEY__& handle, Edit edit) {
-    if (handle.connection) {
-        const Connection::Hold hold(*handle.connection);
-        if (PendingChange* change = handle.connection->change.get()) return editPending(*change, std::move(edit));
-    }
+// Writes edit as one change of the store. An edit that removes something is
+// tried on the store as it is first: one that fails or changes nothing does
+// not touch the store file.
+LONG writeEdit(Edit edit, LockWait* wait) {
     if (edit.removes) {
         Store store;  // freed before the change reads the store again
         if (const LONG result = winshim::registry::readStore(store); result != ERROR_SUCCESS) return result;
@@ -226,7 +223,18 @@ LONG editThrough(const HKEY__& handle, Edit edit) {
     edit.number = unwritten.number();
     std::vector<Edit> edits;
     edits.push_back(std::move(edit));
-    return writeEdits(edits, handle.connection ? &handle.connection->wait : nullptr, false);
+    return writeEdits(edits, wait, false);
+}
+
+// Applies edit through a handle: to the change its connection holds, or
+// else as one change of the store, written under the connection's lock, as
+// a held change is (RegCloseKey). The edit holds what it needs by value: a
+// change may keep it.
+LONG editThrough(const HKEY__& handle, Edit edit) {
+    if (!handle.connection) return writeEdit(std::move(edit), nullptr);
+    const Connection::Hold hold(*handle.connection);
+    if (PendingChange* change = handle.connection->change.get()) return editPending(*change, std::move(edit));
+    return writeEdit(std::move(edit), &handle.connection->wait);
 }
 
 // Fails the change that the connection of key holds, if any: an edit call
@@ -475,11 +483,10 @@ LONG RegCloseKey(HKEY key) {
         const std::unique_ptr<HKEY__> handle = key ? openKeys().remove(key) : nullptr;
         if (!handle) return ERROR_INVALID_HANDLE;
         if (!handle->holdsChange) return ERROR_SUCCESS;
-        std::unique_ptr<PendingChange> change;
-        {
-            const Connection::Hold hold(*handle->connection);
-            change = std::move(handle->connection->change);
-        }
+        // Written under the connection's lock: the calls through the
+        // connection meanwhile wait for the store with the change in it.
+        const Connection::Hold hold(*handle->connection);
+        std::unique_ptr<PendingChange> change = std::move(handle->connection->change);
         if (!change) return ERROR_SUCCESS;
         if (change->failure != ERROR_SUCCESS) return change->failure;
         if (!change->edited) return ERROR_SUCCESS;

@@ -1,0 +1,151 @@
+// Threads that share one registry connection, as a host uses the installed
+// calls. Built as well on its own with ThreadSanitizer (DTM_THREAD_CHECK),
+// which reports any access the calls leave unordered.
+#include "win/registry_store_access.h"
+#include "win/windows.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include <stdlib.h>
+
+namespace registry_thread_tests {
+namespace {
+
+// A store of its own in a fresh folder.
+class SharedConnection : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const char* previous = std::getenv("DTM_REGISTRY_FILE")) m_previous = previous;
+        char pattern[] = "/tmp/win-registry-threads-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_directory = pattern;
+        setenv("DTM_REGISTRY_FILE", (m_directory / "registry").c_str(), 1);
+    }
+
+    void TearDown() override {
+        if (m_previous) {
+            setenv("DTM_REGISTRY_FILE", m_previous->c_str(), 1);
+        } else {
+            unsetenv("DTM_REGISTRY_FILE");
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(m_directory, ignored);
+    }
+
+private:
+    std::filesystem::path m_directory;
+    std::optional<std::string> m_previous;
+};
+
+// Closes a key handle at scope end.
+struct OpenKey {
+    HKEY handle = nullptr;
+    OpenKey() = default;
+    OpenKey(const OpenKey&) = delete;
+    OpenKey& operator=(const OpenKey&) = delete;
+    ~OpenKey() {
+        if (handle) RegCloseKey(handle);
+    }
+};
+
+std::string dwordBytes(DWORD value) { return std::string(reinterpret_cast<const char*>(&value), sizeof value); }
+
+LONG setDword(HKEY key, const std::string& name, DWORD value) {
+    return RegSetValueExA(key, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+}
+
+// Whether the value reads as a DWORD of that number.
+bool readsAs(HKEY key, const std::string& name, DWORD expected) {
+    DWORD type = 0;
+    DWORD value = 0;
+    DWORD size = sizeof value;
+    return RegQueryValueExA(key, name.c_str(), nullptr, &type, reinterpret_cast<LPBYTE>(&value), &size) ==
+               ERROR_SUCCESS &&
+           type == REG_DWORD && size == sizeof value && value == expected;
+}
+
+// Threads that share one connection read back what they just wrote through
+// it, whichever thread's key holds the change that their edits went into:
+// each makes a key of its own through the connection, sets its values and
+// closes the key (its change written, or its edits kept in the change that
+// another thread's key holds), then opens the key again through the
+// connection, reads the values, sets one again (written at once, or kept
+// in a held change) and reads that. No step fails, and the store keeps
+// each thread's last values.
+TEST_F(SharedConnection, ThreadsReadTheirOwnWrites) {
+    constexpr int kThreads = 16;
+    // Rounds enough that a call which misses a write that answered shows on
+    // two cores too; ThreadSanitizer, which reports unordered accesses
+    // however the calls answer, sees them in fewer.
+#if defined(__SANITIZE_THREAD__)
+    constexpr DWORD kRounds = 40;
+#else
+    constexpr DWORD kRounds = 200;
+#endif
+    constexpr int kValues = 8;
+    OpenKey connection;
+    ASSERT_EQ(RegConnectRegistryA(nullptr, HKEY_LOCAL_MACHINE, &connection.handle), ERROR_SUCCESS);
+    enum Step { kCreate, kSet, kClose, kOpen, kRead, kSetAgain, kReadAgain, kSteps };
+    constexpr const char* kStepNames[kSteps] = {"create", "set", "close", "open", "read", "set again", "read again"};
+    std::atomic<int> faults[kSteps] = {};
+    // The numbers written in a round: each value's, then the first value's again.
+    const auto first = [](DWORD round) { return 2 * round; };
+    const auto again = [](DWORD round) { return 2 * round + 1; };
+    const auto name = [](int value) { return std::to_string(value); };
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < kThreads; ++thread) {
+        threads.emplace_back([&, path = "T" + std::to_string(thread)] {
+            for (DWORD round = 0; round < kRounds; ++round) {
+                {
+                    OpenKey key;
+                    if (RegCreateKeyExA(connection.handle, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                        KEY_ALL_ACCESS, nullptr, &key.handle, nullptr) != ERROR_SUCCESS) {
+                        ++faults[kCreate];
+                        continue;
+                    }
+                    for (int value = 0; value < kValues; ++value) {
+                        if (setDword(key.handle, name(value), first(round)) != ERROR_SUCCESS) ++faults[kSet];
+                    }
+                    if (RegCloseKey(std::exchange(key.handle, nullptr)) != ERROR_SUCCESS) ++faults[kClose];
+                }
+                OpenKey key;
+                if (RegOpenKeyExA(connection.handle, path.c_str(), 0, KEY_ALL_ACCESS, &key.handle) != ERROR_SUCCESS) {
+                    ++faults[kOpen];
+                    continue;
+                }
+                for (int value = 0; value < kValues; ++value) {
+                    if (!readsAs(key.handle, name(value), first(round))) ++faults[kRead];
+                }
+                if (setDword(key.handle, name(0), again(round)) != ERROR_SUCCESS) ++faults[kSetAgain];
+                if (!readsAs(key.handle, name(0), again(round))) ++faults[kReadAgain];
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (int step = 0; step < kSteps; ++step) EXPECT_EQ(faults[step], 0) << kStepNames[step];
+
+    for (int thread = 0; thread < kThreads; ++thread) {
+        const std::string path = "T" + std::to_string(thread);
+        std::vector<winshim::RegistryKeyValue> values;
+        ASSERT_EQ(winshim::readRegistryKey(HKEY_LOCAL_MACHINE, path.c_str(), values), ERROR_SUCCESS) << path;
+        ASSERT_EQ(values.size(), std::size_t{kValues}) << path;
+        for (int value = 0; value < kValues; ++value) {
+            EXPECT_EQ(values[value].name, name(value)) << path;
+            EXPECT_EQ(values[value].data, dwordBytes(value == 0 ? again(kRounds - 1) : first(kRounds - 1)))
+                << path << " value " << value;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace registry_thread_tests
