@@ -48,17 +48,17 @@ std::string storeOfKeys(int keys)
 }
 
 // The line of a command that ran out of memory: the program's words, after
-// what it made where it made something; the words of the module's
-// registration or of its information object; or, where the system's loader
-// ran out as it loaded the module or as it was asked, the loader's (which
-// names the file first, or the failure to ask it); or the trial's, where
-// the module's trial met the limit.
+// what it made where it made something (the words of the module's
+// registration, of its information object or of an export that made no
+// object among them); or, where the system's loader ran out as it loaded
+// the module or as it was asked, the loader's (which names the file first,
+// or the failure to ask it); or the trial's, where the module's trial met
+// the limit.
 const std::regex kOutOfMemoryLine(
     "dtmframe: ((un)?registered \\(Dll(Un)?RegisterServer succeeded\\), then: )?"
     "(.*out of memory|.*Cannot allocate memory.*|cannot load module '([^']*)': \\5: .*|"
     "cannot load module '[^']*': trying it in a separate process needed more than [0-9]+ MiB of memory, the host's hard "
-    "limit of address space \\(ulimit -v\\)|"
-    "module '[^']*': GetInformation answered no object)\n");
+    "limit of address space \\(ulimit -v\\))\n");
 
 // What a command does on a store: its output, and the store it leaves.
 struct Done {

@@ -333,6 +333,48 @@ void writeStore(const std::filesystem::path& store, const std::string& text)
     std::ofstream(store, std::ios::binary | std::ios::trunc) << text;
 }
 
+// While it lives, the module's instance handle names no loaded object (an
+// address inside the program past its start), so that the module's file
+// name cannot be had, for another cause than memory.
+class InstanceOfNoObject {
+public:
+    InstanceOfNoObject() : m_previous(AfxGetInstanceHandle())
+    {
+        CWinApp nowhere;
+        nowhere.m_hInstance = static_cast<char*>(m_previous) + 1;
+        const AfxModuleStartup startup(nowhere, nullptr);
+    }
+    ~InstanceOfNoObject()
+    {
+        CWinApp module;
+        module.m_hInstance = m_previous;
+        const AfxModuleStartup startup(module, nullptr);
+    }
+    InstanceOfNoObject(const InstanceOfNoObject&) = delete;
+    InstanceOfNoObject& operator=(const InstanceOfNoObject&) = delete;
+
+private:
+    HINSTANCE m_previous;
+};
+
+// A registration whose module path cannot be had, for another cause than
+// memory, fails and writes nothing: no empty DLLPATH.
+TEST_F(Registration, AModulePathThatCannotBeHadIsAFailedRegistration)
+{
+    ASSERT_EQ(DllRegisterServer(), S_OK);
+    ASSERT_EQ(DllUnregisterServer(), S_OK);
+    const std::string before = readStore(m_store);
+    {
+        const InstanceOfNoObject nowhere;
+        char name[MAX_PATH];
+        ASSERT_EQ(GetModuleFileNameA(AfxGetInstanceHandle(), name, MAX_PATH), 0u);
+        EXPECT_EQ(DllRegisterServer(), SELFREG_E_CLASS);
+    }
+    EXPECT_TRUE(readStore(m_store) == before) << "the store changed";
+    ASSERT_EQ(DllRegisterServer(), S_OK);
+    EXPECT_EQ(valuesOf(keyPath()), registeredValues());
+}
+
 // A registration is one write of the store, its key and its five values
 // together, in a key that was there (with stale values and one of its own)
 // or not. When that write fails, the registration fails and the store is

@@ -173,6 +173,24 @@ TEST(ModuleLibrary, ObjectsKeepTheModuleLoadedAfterTheLibraryIsGone)
     EXPECT_EQ(information->version(), "0.1");
 }
 
+// A factory that answers no object tells that memory ran out (host/module.h).
+TEST(ModuleLibrary, AFactoryThatAnswersNoObjectNamesOutOfMemory)
+{
+    const ModuleLibrary library(kFixtureModule);
+    setenv("DTM_FIXTURE_NO_OBJECTS", "1", 1);
+    const auto failure = [](const auto& create) {
+        try {
+            create();
+        } catch (const FrameError& error) {
+            return std::string(error.what());
+        }
+        return std::string("no failure");
+    };
+    EXPECT_EQ(failure([&] { library.createInformation(); }), "GetInformation failed: out of memory");
+    EXPECT_EQ(failure([&] { library.createCalculation(); }), "GetAttributeCalculation failed: out of memory");
+    unsetenv("DTM_FIXTURE_NO_OBJECTS");
+}
+
 TEST(Registry, ReadsTheKeyTheModuleRegistersAndSeesItRemoved)
 {
     // Run by hand, the test keeps to a registry file of its own.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <barrier>
 #include <functional>
 #include <memory>
 #include <string>
@@ -146,6 +147,37 @@ TEST(DDLibThreads, DefinitionCopiesKeepTheirParametersApart)
         });
         EXPECT_EQ(withParameters.getNamedParameters()->getCount(), 1u);
     }
+    EXPECT_EQ(CDDPersistent::liveObjects(), before);
+}
+
+// More threads than the live count has counters (64) make and delete
+// objects at once, so that counters are shared: the count is exact while
+// every thread holds its objects, and once all are gone.
+TEST(DDLibThreads, ObjectsMadeAndDeletedAtOnceOnManyThreadsAreCountedExactly)
+{
+    constexpr int kManyThreads = 256;
+    constexpr int kHeld = 50;
+    constexpr int kMade = 2000;
+    const long before = CDDPersistent::liveObjects();
+    std::barrier<> together(kManyThreads + 1);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kManyThreads; ++t) {
+        threads.emplace_back([&together] {
+            std::vector<std::unique_ptr<CDDCommonVariant>> held;
+            together.arrive_and_wait();
+            for (int made = 0; made < kMade; ++made) {
+                auto value = std::make_unique<CDDCommonVariant>(made);
+                if (made % (kMade / kHeld) == 0) held.push_back(std::move(value));
+            }
+            together.arrive_and_wait();  // all hold theirs
+            together.arrive_and_wait();  // counted
+        });
+    }
+    together.arrive_and_wait();
+    together.arrive_and_wait();
+    EXPECT_EQ(CDDPersistent::liveObjects(), before + long{kManyThreads} * kHeld);
+    together.arrive_and_wait();
+    for (auto& thread : threads) thread.join();
     EXPECT_EQ(CDDPersistent::liveObjects(), before);
 }
 

@@ -1,18 +1,22 @@
+#include "host/module.h"
 #include "win/windows.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <barrier>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <dlfcn.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -88,32 +92,96 @@ TEST(GetModuleFileName, CutsALongNameLikeWindows) {
     EXPECT_EQ(untouched, '#');
 }
 
-// A failed call's code is its thread's: threads that fail and set codes at
-// once each read their own.
-TEST(GetLastError, EachThreadReadsItsOwn) {
-    constexpr int kThreads = 8;
-    constexpr int kRounds = 200;
+// Each thread reads its own last code, never another's, nor none: threads
+// that fail at once, more of them than a table of codes picked by thread
+// would have slots, set codes in rounds (half of them by a failed call in
+// one round), all before any reads.
+TEST(GetLastError, ThreadsThatFailAtOnceEachReadTheirOwn) {
+    constexpr int kThreads = 1100;
+    constexpr int kRounds = 4;
+    constexpr int kFailedCallRound = 2;
+    std::barrier<> together(kThreads);
     std::atomic<int> wrong{0};
     std::vector<std::thread> threads;
     for (int thread = 0; thread < kThreads; ++thread) {
-        threads.emplace_back([thread, &wrong] {
+        threads.emplace_back([thread, &together, &wrong] {
             for (int round = 0; round < kRounds; ++round) {
-                const auto code = static_cast<DWORD>(1000 + thread * kRounds + round);
-                SetLastError(code);
-                if (round % 2 == 0) {
-                    // A failed call's own code.
-                    if (GetModuleFileNameA(nullptr, nullptr, MAX_PATH) != 0 ||
-                        GetLastError() != ERROR_INVALID_PARAMETER) {
-                        ++wrong;
-                    }
-                } else if (GetLastError() != code) {
-                    ++wrong;
+                auto code = static_cast<DWORD>(1 + round * kThreads + thread);
+                together.arrive_and_wait();
+                if (round == kFailedCallRound && thread % 2 == 0) {
+                    code = ERROR_INVALID_PARAMETER;
+                    if (GetModuleFileNameA(nullptr, nullptr, MAX_PATH) != 0) ++wrong;
+                } else {
+                    SetLastError(code);
                 }
+                together.arrive_and_wait();
+                if (GetLastError() != code) ++wrong;
             }
         });
     }
     for (std::thread& thread : threads) thread.join();
-    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(wrong, 0) << "reads of another code or none, of " << kThreads * kRounds;
+}
+
+// A thread started on a dead thread's ID (the threads library hands a
+// joined thread's stack, and so its ID, to the next) has no code yet.
+TEST(GetLastError, ANewThreadOnADeadThreadsIdReadsNone) {
+    int reused = 0;
+    for (int attempt = 0; attempt < 200 && reused < 20; ++attempt) {
+        pthread_t dead{};
+        std::thread([&dead, attempt] {
+            SetLastError(static_cast<DWORD>(1000 + attempt));
+            dead = pthread_self();
+        }).join();
+        bool same = false;
+        DWORD read = 0;
+        std::thread([&] {
+            same = pthread_equal(pthread_self(), dead) != 0;
+            read = GetLastError();
+        }).join();
+        if (!same) continue;
+        ++reused;
+        EXPECT_EQ(read, ERROR_SUCCESS) << "attempt " << attempt;
+    }
+    ASSERT_GT(reused, 0) << "no thread started on a dead thread's ID";
+}
+
+// The lowest key of the threads library free now.
+pthread_key_t lowestFreeKey() {
+    pthread_key_t key{};
+    EXPECT_EQ(pthread_key_create(&key, nullptr), 0);
+    pthread_key_delete(key);
+    return key;
+}
+
+// The module carries its own copy of these calls, whose key for the last
+// errors goes with it: loaded, made to fail a call (a search for its own
+// file, removed once loaded) and unloaded, again and again, it leaves no
+// key behind.
+TEST(GetLastError, AnUnloadedModuleLeavesNoKeyBehind) {
+    SetLastError(ERROR_FILE_NOT_FOUND);  // this program's own key made
+    SetLastError(ERROR_SUCCESS);
+    const pthread_key_t lowest = lowestFreeKey();
+    char folder[] = "/tmp/win-module-key-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const fs::path copy = fs::path(folder) / "module.so";
+    for (int load = 0; load < 3; ++load) {
+        fs::copy_file(TVQ_MODULE_PATH, copy);
+        void* module = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(module, nullptr) << dlerror();
+        fs::remove(copy);
+        const auto getInformation = reinterpret_cast<decltype(&GetInformation)>(dlsym(module, "GetInformation"));
+        ASSERT_NE(getInformation, nullptr);
+        {
+            const std::unique_ptr<IDeviceInformation> information(getInformation());
+            ASSERT_NE(information, nullptr);
+            EXPECT_EQ(information->getModulePath().bytes(), copy.string());
+        }
+        EXPECT_EQ(dlclose(module), 0);
+        EXPECT_EQ(dlopen(copy.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr) << "still loaded";
+    }
+    fs::remove(folder);
+    EXPECT_EQ(lowestFreeKey(), lowest);
 }
 
 class FindFirstFile : public ::testing::Test {

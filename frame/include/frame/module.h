@@ -72,9 +72,12 @@ public:
 
     const std::filesystem::path& path() const { return m_path; }
 
-    // A new calculation object; FrameError when the module answers none.
+    // A new calculation object; FrameError when the module answers none,
+    // which it does when memory runs out ("GetAttributeCalculation failed:
+    // out of memory").
     ModulePtr<IAttributeCalculation> createCalculation() const;
-    // A new device information object; FrameError when the module answers none.
+    // A new device information object; FrameError when the module answers
+    // none ("GetInformation failed: out of memory").
     ModulePtr<IDeviceInformation> createInformation() const;
     // A copy of the data-category table, indexed by item ID.
     std::vector<std::uint16_t> dataCategories() const;

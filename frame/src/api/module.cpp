@@ -81,14 +81,14 @@ ModuleLibrary::~ModuleLibrary() = default;
 ModulePtr<IAttributeCalculation> ModuleLibrary::createCalculation() const
 {
     ModulePtr<IAttributeCalculation> object(m_getAttributeCalculation(), {m_handle});
-    if (!object) throw FrameError("GetAttributeCalculation answered no object");
+    if (!object) throw FrameError("GetAttributeCalculation failed: out of memory");  // none: the module ran out
     return object;
 }
 
 ModulePtr<IDeviceInformation> ModuleLibrary::createInformation() const
 {
     ModulePtr<IDeviceInformation> object(m_getInformation(), {m_handle});
-    if (!object) throw FrameError("GetInformation answered no object");
+    if (!object) throw FrameError("GetInformation failed: out of memory");  // none: the module ran out
     return object;
 }
 

@@ -61,7 +61,10 @@ CStrPP modulePath()
     // buffer; the name is read whole up to PATH_MAX and always ended.
     char fileName[PATH_MAX] = {};
     const DWORD length = GetModuleFileNameA(AfxGetInstanceHandle(), fileName, sizeof fileName);
-    if (length == 0 && GetLastError() == ERROR_NOT_ENOUGH_MEMORY) throw std::bad_alloc();
+    if (length == 0) {
+        if (GetLastError() == ERROR_NOT_ENOUGH_MEMORY) throw std::bad_alloc();
+        return CStrPP();
+    }
     fileName[length < sizeof fileName ? length : sizeof fileName - 1] = '\0';
     return expandModulePath(fileName, '/', 0, findOnDisk);
 }

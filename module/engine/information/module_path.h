@@ -20,7 +20,8 @@ CStrPP expandModulePath(const char* name, char separator, std::size_t start, con
 
 // The module's own path, from the loader, with every component in its long
 // form; and the same without its extension. Worked out at each call, as
-// the file system finds it then; std::bad_alloc when memory runs out.
+// the file system finds it then; std::bad_alloc when memory runs out, empty
+// when the path cannot be had otherwise.
 CStrPP modulePath();
 CStrPP moduleBasePath();
 

@@ -103,8 +103,11 @@ bool restore(HKEY key, const char* name, const Previous& previous)
 
 HRESULT registerModule()
 {
+    // A path that cannot be had is a failed registration, not an empty one.
+    const CStrPP path = modulePath();
+    if (path.IsEmpty()) return SELFREG_E_CLASS;
     const std::array<Value, 5> values{{
-        {"DLLPATH", REG_SZ, textData(modulePath().bytes())},
+        {"DLLPATH", REG_SZ, textData(path.bytes())},
         {"Description", REG_SZ, textData(kDescription)},
         {"TechnicalDescription", REG_SZ, textData(kTechnicalDescription)},
         {"BottomBarStyle", REG_DWORD, numberData(1)},

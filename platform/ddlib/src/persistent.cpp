@@ -1,8 +1,6 @@
 // Live-object count and call trace.
 #include "ddlib/persistent.h"
 
-#include <pthread.h>
-
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -15,27 +13,26 @@
 namespace {
 
 // The live-object count, spread over counters each on a cache line of its
-// own, where a thread counts on the one its ID picks: threads that make
-// objects at once seldom share a line, counting is one atomic add (no
-// lock), nothing is kept per thread (no thread storage, no key, no memory),
-// and reading adds the counters up. An object deleted on another thread
-// than the one that made it is counted off another counter: only the sum
-// means anything.
-struct alignas(64) Counter {
-    std::atomic<long> value{0};
-};
-constexpr std::size_t kCounters = 64;
-Counter g_counters[kCounters];
+// own. A call counts on the one that an address on its stack picks: the
+// stacks of threads lie apart, so threads that make objects at once seldom
+// share a line. Counting is one atomic add (no lock), finding the counter
+// a few instructions (no call); nothing is kept per thread (no thread
+// storage, no key, no memory); reading adds the counters up. An object
+// deleted elsewhere than where it was made, or deeper in the stack, may be
+// counted off another counter: only the sum means anything.
+constexpr unsigned kCounterBits = 6;
+constexpr std::size_t kCounters = std::size_t{1} << kCounterBits;
+constexpr unsigned kCellsPerLine = 64 / sizeof(std::atomic<long>);
+alignas(64) std::atomic<long> g_cells[kCounters * kCellsPerLine];  // a counter is the first cell of its line
 
 inline void count(long change)
 {
-    // The thread's ID, mixed so that its low bits differ from thread to
-    // thread (IDs are addresses, a thread's stack size apart).
-    auto id = static_cast<std::uint64_t>(pthread_self());
-    id ^= id >> 33;
-    id *= 0xff51afd7ed558ccdULL;
-    id ^= id >> 33;
-    g_counters[id % kCounters].value.fetch_add(change, std::memory_order_relaxed);
+    // The address's low half, multiplied by a constant that leaves its top
+    // bits differing from stack to stack, whatever their sizes.
+    char here;
+    const auto mixed = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(&here)) * 0x9E3779B1u;
+    const std::uint32_t cell = (mixed >> (32 - kCounterBits)) * std::uint32_t{kCellsPerLine};
+    g_cells[cell].fetch_add(change, std::memory_order_relaxed);
 }
 
 std::mutex g_sinkMutex;
@@ -62,7 +59,8 @@ CDDPersistent::~CDDPersistent()
 long CDDPersistent::liveObjects()
 {
     long live = 0;
-    for (const Counter& counter : g_counters) live += counter.value.load(std::memory_order_relaxed);
+    for (std::size_t counter = 0; counter < kCounters; ++counter)
+        live += g_cells[counter * kCellsPerLine].load(std::memory_order_relaxed);
     return live;
 }
 

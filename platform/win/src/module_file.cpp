@@ -27,35 +27,41 @@ namespace {
 
 char g_invalidHandle;
 
-// Each thread's last error, without thread storage (which a loaded object
-// asks the loader for, or which takes memory at a thread's first error): a
-// slot of a fixed table, picked by the thread's ID, holds the code with a
-// tag of that ID, and a thread that finds another thread's tag in its slot
-// has no error to read. Two threads that share a slot and fail at once may
-// lose one's code to the other's, which is rare with this many slots.
-constexpr std::size_t kErrorSlots = 1024;
-std::atomic<std::uint64_t> g_lastErrors[kErrorSlots];
+// Each thread's last error, as the value of a key of the threads library:
+// no thread storage (which asks the loader for static TLS, or takes memory
+// at a thread's first access and ends the process when there is none), and
+// nothing shared between threads. The code itself is the value, so a thread
+// starts with none, and a key made again in the place of a deleted one
+// reads as none. The key is made as this copy of the code is loaded (which
+// takes no memory) and deleted as it is unloaded. Where no key can be had,
+// or a thread's value cannot be kept (past the library's first block of
+// keys, a thread's first value takes memory), the thread reads none.
+constexpr long kNoKey = -1;
+std::atomic<long> g_errorKey{kNoKey};
 
-// The thread's ID, mixed so that all of its bits count.
-std::uint64_t threadKey() {
-    auto id = static_cast<std::uint64_t>(::pthread_self());
-    id ^= id >> 33;
-    id *= 0xff51afd7ed558ccdULL;
-    id ^= id >> 33;
-    id *= 0xc4ceb9fe1a85ec53ULL;
-    id ^= id >> 33;
-    return id;
+// Before the static objects, which may fail a call as they are made.
+[[gnu::constructor(101)]] void makeErrorKey() {
+    pthread_key_t key;
+    if (::pthread_key_create(&key, nullptr) == 0) g_errorKey.store(static_cast<long>(key), std::memory_order_release);
+}
+
+[[gnu::destructor]] void deleteErrorKey() {
+    const long key = g_errorKey.exchange(kNoKey, std::memory_order_acq_rel);
+    if (key != kNoKey) ::pthread_key_delete(static_cast<pthread_key_t>(key));
 }
 
 void setLastError(DWORD code) {
-    const std::uint64_t key = threadKey();
-    g_lastErrors[key % kErrorSlots].store((key >> 32) << 32 | code, std::memory_order_relaxed);
+    const long key = g_errorKey.load(std::memory_order_acquire);
+    if (key < 0) return;
+    const int kept = ::pthread_setspecific(static_cast<pthread_key_t>(key),
+                                           reinterpret_cast<void*>(static_cast<std::uintptr_t>(code)));
+    static_cast<void>(kept);  // not kept: the thread had no value for the key, and reads none
 }
 
 DWORD lastError() {
-    const std::uint64_t key = threadKey();
-    const std::uint64_t slot = g_lastErrors[key % kErrorSlots].load(std::memory_order_relaxed);
-    return slot >> 32 == key >> 32 ? static_cast<DWORD>(slot) : ERROR_SUCCESS;
+    const long key = g_errorKey.load(std::memory_order_acquire);
+    if (key < 0) return ERROR_SUCCESS;
+    return static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(::pthread_getspecific(static_cast<pthread_key_t>(key))));
 }
 
 // A failed call's answer, with its code kept for GetLastError.
