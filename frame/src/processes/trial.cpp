@@ -148,6 +148,8 @@ std::string refusal(const Verdict& verdict, const TrialSettings& settings)
     case Verdict::Left:
         return "trying it in a separate process left processes that the trial cannot end: /proc is not its pid "
                "namespace's or cannot be read";
+    case Verdict::Stayed:
+        return "trying it in a separate process left a process running, which the trial ended";
     case Verdict::Failed: break;
     }
     return "cannot try it in a separate process: " + posixio::systemCause(verdict.number);
