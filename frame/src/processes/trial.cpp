@@ -171,7 +171,7 @@ std::string runTrial(const std::string& program, const std::string& module, cons
     const std::string time = std::to_string(settings.timeLimit.count());
     ChildProcess trial(
         {program, {program, module, parent, cpu, memory, time}, trialEnvironment(), errorsWriting.get(), answerWriting.get()});
-    if (trial.error() != 0) return cannot + program + ": " + posixio::systemCause(trial.error());
+    if (trial.error() != 0) return cannot + notRunCause(program, trial.error());
     load_steps::between(load_steps::Step::Started, module);
     answerWriting.reset();
     errorsWriting.reset();
