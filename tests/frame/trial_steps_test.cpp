@@ -284,6 +284,22 @@ TEST(TrialSteps, AModuleWhoseTrialNeedsMoreMemoryThanItsLimitIsRefused)
     }
 }
 
+// Threads of the module that meet the memory limit together, each in its
+// own allocation (or, sanitized, beside the watch of what the worker holds
+// resident), end the worker once: the refusal names memory at every load.
+// A worker that said so from each thread would be refused as one that
+// ended early, at about one load in five (sanitized) or two (release) here.
+TEST(TrialSteps, ThreadsThatMeetTheMemoryLimitTogetherAreRefusedForMemory)
+{
+    const std::string module = std::string(TVQ_BINARY_DIR) + "/allocating_threads_module.so";
+    constexpr int kLoads = 24;
+    std::map<std::string, int> messages;
+    for (int load = 0; load < kLoads; ++load) ++messages[loadError(module, {.program = {}, .memoryLimitMiB = 64})];
+    EXPECT_EQ(messages, (std::map<std::string, int>{
+                            {"cannot load module '" + module + "': trying it in a separate process needed more than 64 MiB of memory",
+                             kLoads}}));
+}
+
 // Each verdict line reads back as the trial program wrote it.
 TEST(TrialSteps, EachVerdictReadsBackAsWritten)
 {
