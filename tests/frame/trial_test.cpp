@@ -486,10 +486,10 @@ TEST(TrialLoad, AChildTheHostForksDuringTheTrialHoldsNothingUp)
 }
 
 // A host thread that reaps every child (waitpid(-1)), or SIGCHLD ignored,
-// never reaps the trial program, which ends with no signal to its parent;
-// where it ends by itself or is ended at the host's deadline, it is reaped
-// through its descriptor: a sound module loads, and
-// one that hangs is refused, its trial gone.
+// may take the trial program's end (a program runs with SIGCHLD as its exit
+// signal); where it ends by itself or is ended at the host's deadline, and
+// the host has not taken it, it is reaped through its descriptor: a sound
+// module loads, and one that hangs is refused, its trial gone.
 TEST(TrialLoad, WhateverTheHostReapsTheTrialEndsAndLeavesNothing)
 {
     const Host hosts[] = {
@@ -611,12 +611,11 @@ TEST(TrialLoad, ATrialProgramThatNeverEndsIsEndedAtTheHostsDeadline)
     for (const pid_t pid : started) kill(pid, SIGKILL);
 }
 
-// A checked load starts the loader it asks and the trial program without a
-// copy of this process: a page that this thread wrote before the load takes
-// no fault when written after it, where a copy made meanwhile would have
-// left it to be copied on that write. The pages are kept from what else
-// could move them meanwhile: huge pages, balancing between memory nodes,
-// being swapped out.
+// A checked load starts the trial program without a copy of this process:
+// a page that this thread wrote before the load takes no fault when written
+// after it, where a copy made meanwhile would have left it to be copied on
+// that write. The pages are kept from what else could move them meanwhile:
+// huge pages, balancing between memory nodes, being swapped out.
 TEST(TrialLoad, ACheckedLoadCopiesNothingOfTheHost)
 {
     constexpr std::size_t kPages = 64;
