@@ -222,15 +222,16 @@ std::optional<std::vector<pid_t>> children()
     }
 }
 
-int endDescendants(std::int64_t endBy)
+EndedDescendants endDescendants(std::int64_t endBy)
 {
     // SIGCHLD blocked, to wait for a child's end within the bound.
     const std::uint64_t childEnded = std::uint64_t(1) << (SIGCHLD - 1);
     std::uint64_t before = 0;
     ::syscall(SYS_rt_sigprocmask, SIG_BLOCK, &childEnded, &before, sizeof childEnded);
+    bool killed = false;
     const auto ended = [&](int answer) {
         ::syscall(SYS_rt_sigprocmask, SIG_SETMASK, &before, nullptr, sizeof before);
-        return answer;
+        return EndedDescendants{answer, killed};
     };
     for (;;) {
         // Each child that has ended, whatever signal it ends with; once
@@ -251,7 +252,14 @@ int endDescendants(std::int64_t endBy)
         pid_t left[256];
         const long count = listChildren(left, sizeof left / sizeof *left);
         if (count < 0) return ended(ENOENT);
-        for (long i = 0; i < count && std::size_t(i) < sizeof left / sizeof *left; ++i) ::syscall(SYS_kill, left[i], SIGKILL);
+        for (long i = 0; i < count && std::size_t(i) < sizeof left / sizeof *left; ++i) {
+            // One that ended since the reaping above is not killed.
+            siginfo_t end{};
+            if (::syscall(SYS_waitid, P_PID, left[i], &end, WEXITED | WNOHANG | WNOWAIT | __WALL, nullptr) == 0 &&
+                end.si_pid == left[i])
+                continue;
+            if (::syscall(SYS_kill, left[i], SIGKILL) == 0) killed = true;
+        }
         // One that came since it was listed is seen at the next round.
         const std::int64_t now = child::monotonicNow();
         if (now >= endBy) return ended(ETIMEDOUT);

@@ -48,11 +48,16 @@ long listChildren(pid_t* list, std::size_t room);
 // Ends every process left below this one, a child subreaper: each process
 // whose parent ends becomes its child, so killing and reaping its children
 // until it has none ends them all. Each is killed by its number while it is
-// this one's unreaped child. 0, ETIMEDOUT where some are left at endBy
-// (CLOCK_MONOTONIC nanoseconds), ENOENT where some are left and /proc is
-// not this process's namespace's or cannot be read (none is signalled
-// then), or another system error.
+// this one's unreaped child; one that has ended already is only reaped.
+// error: 0, ETIMEDOUT where some are left at endBy (CLOCK_MONOTONIC
+// nanoseconds), ENOENT where some are left and /proc is not this process's
+// namespace's or cannot be read (none is signalled then), or another system
+// error; killed: whether it killed one that still ran.
+struct EndedDescendants {
+    int error = 0;
+    bool killed = false;
+};
 inline constexpr std::int64_t kNoEnd = std::numeric_limits<std::int64_t>::max();
-int endDescendants(std::int64_t endBy = kNoEnd);
+EndedDescendants endDescendants(std::int64_t endBy = kNoEnd);
 
 }  // namespace dtmframe::trial

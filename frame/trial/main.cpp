@@ -1,7 +1,8 @@
 // The trial program: tries a module for the frame library before a host
 // loads it (see frame/README.md, "Loading a module"). It never loads the
 // module itself: a worker it forks does, and it judges by how the worker
-// ended, once every process the worker left is gone.
+// ended and whether it left a process running, once every process the
+// worker left is gone.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -110,8 +111,9 @@ Verdict tryInWorker(const char* module, std::chrono::seconds cpuAsked, std::uint
     }
     // What it left is this program's to end: its children, once the
     // worker is gone.
-    if (const int error = endDescendants(); error == ENOENT) return {Verdict::Left};
-    else if (error != 0) return failed(error);
+    const EndedDescendants left = endDescendants();
+    if (left.error == ENOENT) return {Verdict::Left};
+    if (left.error != 0) return failed(left.error);
 
     const std::string said = saidBy(reading.get());
     if (said.rfind(kWorkerError, 0) == 0)
@@ -121,7 +123,11 @@ Verdict tryInWorker(const char* module, std::chrono::seconds cpuAsked, std::uint
     if (blocked) return {Verdict::Blocked};
     const auto used = std::chrono::seconds(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                       std::chrono::microseconds(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
-    return endVerdict(status, used, std::chrono::seconds(cpuLimits.rlim_cur), said == kDone);
+    const Verdict ended = endVerdict(status, used, std::chrono::seconds(cpuLimits.rlim_cur), said == kDone);
+    // A worker that did everything but left a process running, which a
+    // host would keep: refused as well.
+    if (ended.kind == Verdict::Passed && left.killed) return {Verdict::Stayed};
+    return ended;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -39,9 +40,16 @@ namespace {
 // The worker's pipe and memory limit, for what ends it past the limit.
 int g_pipe = -1;
 rlim_t g_memoryLimit = RLIM_INFINITY;
+// Set by the first thread that ends the worker past its limit.
+std::atomic<bool> g_endingOverMemory{false};
 
+// Says so once and ends: another thread that finds the limit passed
+// meanwhile (the watch, another allocation) waits for that end, so that
+// the pipe holds one line whoever was first.
 [[noreturn]] void endOverMemory()
 {
+    if (g_endingOverMemory.exchange(true))
+        for (;;) ::pause();
     posixio::writeAll(g_pipe, kOverMemory);
     ::_exit(1);
 }

@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -148,6 +149,33 @@ TEST_F(DamagedModuleTest, AModuleThatEndsItsTrialIsRefusedInOneLine)
         EXPECT_EQ(result.err, "dtmframe: cannot load module '" + module + "': damaged module: trying it in a separate process " +
                                   cause + "\n");
     }
+}
+
+// A module whose loading starts a process in a session of its own, which
+// would run on in the program, is refused in one line before the program
+// loads it, and nothing of it is left: the file that each such process
+// holds locked was held by one alone, the trial's, and by none once the
+// program has ended.
+TEST_F(DamagedModuleTest, AModuleThatLeavesAProcessIsRefusedAndNothingOfItIsLeft)
+{
+    const std::string module = std::string(TVQ_BINARY_DIR) + "/frame_forking_module.so";
+    const std::filesystem::path held = work() / "held";
+    const app_test::ScopedVariable holding("DTM_FORK_HOLD_FILE", held.c_str());
+    const ProgramRun result = run({"--module", module, "info"});
+    std::vector<pid_t> holders;
+    std::ifstream listed(held);
+    for (pid_t pid = 0; listed >> pid;) holders.push_back(pid);
+    const int file = open(held.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool free = file >= 0 && flock(file, LOCK_EX | LOCK_NB) == 0;
+    if (file >= 0) close(file);
+    if (!free)
+        for (const pid_t pid : holders) kill(pid, SIGKILL);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "dtmframe: cannot load module '" + module +
+                              "': trying it in a separate process left a process running, which the trial ended\n");
+    EXPECT_EQ(holders.size(), 1u) << "the module ran in the program as well";
+    EXPECT_TRUE(free) << "a process the module started still runs";
 }
 
 // A program that finds no trial program refuses the module and names every

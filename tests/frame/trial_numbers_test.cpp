@@ -285,7 +285,7 @@ TEST(TrialNumbers, ANumberTheHostReapedAndHandedOnIsNeverSignalled)
 // program cannot find what is left, and a process placed on the number in
 // this namespace that equals the left one's in the outer namespace (which
 // the outer /proc names it by) lives. With /proc of its own, what is left
-// is ended and the module loads.
+// is ended and the module is refused as one that left a process running.
 TEST(TrialNumbers, WhereProcIsNotTheNamespacesALeftProcessIsRefusedAndNothingElseSignalled)
 {
     if (geteuid() != 0) GTEST_SKIP() << "a process namespace of its own and its ns_last_pid need root";
@@ -352,7 +352,9 @@ TEST(TrialNumbers, WhereProcIsNotTheNamespacesALeftProcessIsRefusedAndNothingEls
         const std::string refusal = "cannot load module '" + module.path() +
                                     "': trying it in a separate process left processes that the trial cannot end: /proc "
                                     "is not its pid namespace's or cannot be read";
-        EXPECT_EQ(said, c.refused ? refusal + "|runs|" + (c.proc == Proc::Outer ? "lives" : "none") : "loaded|gone|none")
+        const std::string ended = "cannot load module '" + module.path() +
+                                  "': trying it in a separate process left a process running, which the trial ended";
+        EXPECT_EQ(said, c.refused ? refusal + "|runs|" + (c.proc == Proc::Outer ? "lives" : "none") : ended + "|gone|none")
             << c.what;
     }
     std::filesystem::remove_all(files);

@@ -641,7 +641,9 @@ TEST(TrialProgramPlace, ItsInterpreterIsJudgedByThePathRule)
 // is a script no other user can replace, which would run what it names
 // (another user's program, in a folder that others write), passes the
 // check, and the kernel refuses to start the trial program with it; the
-// module is refused in one line, and nothing the script names has run.
+// module is refused in one line that keeps the kernel's cause (less than an
+// ELF header read of it, or no ELF file) and says what it means and what to
+// do, and nothing the script names has run.
 TEST(TrialProgramPlace, AnInterpreterThatIsAScriptIsNeverRun)
 {
     const Scratch scratch("/tmp");
@@ -656,20 +658,30 @@ TEST(TrialProgramPlace, AnInterpreterThatIsAScriptIsNeverRun)
         {"a shell script", marking},
         {"a script whose interpreter another user can replace", "#!" + scratch / "w/ld.so" + "\n"},
         {"a script that env runs", "#!/usr/bin/env sh\necho ran >>" + mark + "\n"},
+        {"a script longer than an ELF header", marking + "# " + std::string(100, '-') + "\n"},
     };
     std::ofstream(scratch / "w/ld.so") << marking;
     ASSERT_EQ(::chmod((scratch / "w/ld.so").c_str(), 0777), 0);
     std::ofstream(scratch / "a/p", std::ios::binary) << withInterpreters(kPlainProgram, {scratch / "a/ld.so"});
     ASSERT_EQ(::chmod((scratch / "a/p").c_str(), 0755), 0);
     const frame_test::UntriedCopy module(frame_test::kFixtureModule, "interpreted");
+    const std::string program = std::filesystem::canonical(scratch / "a/p").string();
     for (const Case& c : cases) {
         std::ofstream(scratch / "a/ld.so", std::ios::trunc) << c.script;
         ASSERT_EQ(::chmod((scratch / "a/ld.so").c_str(), 0755), 0);
         EXPECT_EQ(checkProgram(scratch / "a/p").cause, "") << c.what;
-        const std::string message = frame_test::loadError(module.path(), {.program = scratch / "a/p"});
-        EXPECT_TRUE(message.starts_with("cannot load module '" + module.path() + "': ")) << c.what << ": " << message;
-        EXPECT_NE(message.find(scratch / "a/p"), std::string::npos) << c.what << ": " << message;
-        EXPECT_EQ(message.find('\n'), std::string::npos) << c.what << ": " << message;
+        const std::string interpreter = "its interpreter " + scratch / "a/ld.so" + " is ";
+        const std::string cause =
+            c.script.size() < sizeof(Elf64_Ehdr)
+                ? "Input/output error (" + interpreter + std::to_string(c.script.size()) +
+                      " bytes, shorter than an ELF header (a script, say)"
+                : "Accessing a corrupted shared library (" + interpreter + "not an ELF file (no ELF header)";
+        EXPECT_EQ(frame_test::loadError(module.path(), {.program = scratch / "a/p"}),
+                  "cannot load module '" + module.path() + "': cannot try it in a separate process: " + program + ": " +
+                      cause +
+                      ", where the kernel loads an ELF program of this machine: name a trial program whose interpreter "
+                      "is this system's loader)")
+            << c.what;
         EXPECT_FALSE(std::filesystem::exists(mark)) << c.what;
     }
 }

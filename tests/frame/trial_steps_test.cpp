@@ -284,10 +284,27 @@ TEST(TrialSteps, AModuleWhoseTrialNeedsMoreMemoryThanItsLimitIsRefused)
     }
 }
 
+// Threads of the module that meet the memory limit together, each in its
+// own allocation (or, sanitized, beside the watch of what the worker holds
+// resident), end the worker once: the refusal names memory at every load.
+// A worker that said so from each thread would be refused as one that
+// ended early, at about one load in five (sanitized) or two (release) here.
+TEST(TrialSteps, ThreadsThatMeetTheMemoryLimitTogetherAreRefusedForMemory)
+{
+    const std::string module = std::string(TVQ_BINARY_DIR) + "/allocating_threads_module.so";
+    constexpr int kLoads = 24;
+    std::map<std::string, int> messages;
+    for (int load = 0; load < kLoads; ++load) ++messages[loadError(module, {.program = {}, .memoryLimitMiB = 64})];
+    EXPECT_EQ(messages, (std::map<std::string, int>{
+                            {"cannot load module '" + module + "': trying it in a separate process needed more than 64 MiB of memory",
+                             kLoads}}));
+}
+
 // Each verdict line reads back as the trial program wrote it.
 TEST(TrialSteps, EachVerdictReadsBackAsWritten)
 {
-    for (const char* line : {"passed", "exit 3", "exit 3 done", "signal 11", "cpu", "memory", "killed 2796", "blocked", "left", "error 12"}) {
+    for (const char* line :
+         {"passed", "exit 3", "exit 3 done", "signal 11", "cpu", "memory", "killed 2796", "blocked", "left", "stayed", "error 12"}) {
         const std::optional<dtmframe::trial::Verdict> verdict = dtmframe::trial::readVerdict(line);
         ASSERT_TRUE(verdict) << line;
         EXPECT_EQ(dtmframe::trial::verdictLine(*verdict), line);
@@ -300,6 +317,7 @@ TEST(TrialSteps, EachVerdictReadsBackAsWritten)
 // /proc/PID/stat reads "PID (x) S 1) S PARENT ...": the name ends at the
 // last parenthesis), is ended whether or not the kernel lists children (a
 // kernel option): without the lists it finds them by each process's parent.
+// Killing them is told; a child that has ended already is only reaped.
 TEST(TrialSteps, EveryProcessLeftIsEndedWithOrWithoutTheKernelsListsOfChildren)
 {
     const bool kernelLists = std::filesystem::exists("/proc/self/task/" + std::to_string(getpid()) + "/children");
@@ -369,8 +387,18 @@ TEST(TrialSteps, EveryProcessLeftIsEndedWithOrWithoutTheKernelsListsOfChildren)
             ::close(ready[1]);
             char nothing = 0;
             std::ignore = ::read(ready[0], &nothing, 1);
-            if (const int error = dtmframe::trial::endDescendants(); error != 0) wrong += "; ended with error " + std::to_string(error);
+            const dtmframe::trial::EndedDescendants ended = dtmframe::trial::endDescendants();
+            if (ended.error != 0) wrong += "; ended with error " + std::to_string(ended.error);
+            if (!ended.killed) wrong += "; no kill told";
             if (::waitpid(-1, nullptr, WNOHANG) != -1 || errno != ECHILD) wrong += "; children left";
+            // One that ended by itself, unreaped.
+            const pid_t ending = ::fork();
+            if (ending == 0) ::_exit(0);
+            siginfo_t end{};
+            if (ending < 0 || ::waitid(P_PID, id_t(ending), &end, WEXITED | WNOWAIT) != 0) return wrong + "; no ended child";
+            const dtmframe::trial::EndedDescendants reaped = dtmframe::trial::endDescendants();
+            if (reaped.error != 0 || reaped.killed) wrong += "; an ended child killed or not reaped";
+            if (::waitpid(-1, nullptr, WNOHANG) != -1 || errno != ECHILD) wrong += "; an ended child left";
             return wrong;
         });
         std::istringstream pids(said);
@@ -459,6 +487,8 @@ TEST(TrialSteps, TheAnswerHoldsOneVerdict)
         {"processes left that cannot be found", "printf 'started\\nleft\\n' >&3",
          "trying it in a separate process left processes that the trial cannot end: /proc is not its pid namespace's or "
          "cannot be read"},
+        {"a process left running", "printf 'started\\nstayed\\n' >&3",
+         "trying it in a separate process left a process running, which the trial ended"},
     };
     for (const Case& c : cases) {
         const UntriedCopy module(frame_test::kFixtureModule, "answered");

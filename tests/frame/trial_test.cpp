@@ -341,33 +341,41 @@ TEST(TrialLoad, ATrialEndedEarlyIsRefusedWithHowItEnded)
     }
 }
 
-// A process the module starts when it is loaded ends with its trial,
-// whether the trial passed or refused it, also one in a session of its own.
+// A process the module starts when it is loaded ends with its trial, also
+// one in a session of its own. One still running once the worker has ended,
+// which a host would keep, refuses the module, unless the module's own end
+// is refused first (an abort); one that has ended by then is only reaped,
+// and the module loads.
 TEST(TrialLoad, WhatTheModuleStartsEndsWithItsTrial)
 {
     struct Case {
         bool session;
         bool abort;
+        bool ended;
+        std::string cause;  // empty: it loads
     };
-    const Case cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    const std::string left = "trying it in a separate process left a process running, which the trial ended";
+    const std::string aborted = "damaged module: trying it in a separate process ended by signal 6 (Aborted)";
+    const Case cases[] = {
+        {false, false, false, left}, {true, false, false, left}, {false, true, false, aborted},
+        {true, true, false, aborted}, {false, false, true, ""},
+    };
     const std::filesystem::path pidFile =
         std::filesystem::temp_directory_path() / ("trial-fork-" + std::to_string(getpid()));
     for (const Case& c : cases) {
-        const std::string what = std::string(c.session ? "in a session of its own" : "in the module's group") +
-                                 (c.abort ? ", the module aborting" : "");
+        const std::string what =
+            std::string(c.ended ? "ended at once" : c.session ? "in a session of its own" : "in the module's group") +
+            (c.abort ? ", the module aborting" : "");
         std::filesystem::remove(pidFile);
         setenv("DTM_FORK_PID_FILE", pidFile.c_str(), 1);
         if (c.session) setenv("DTM_FORK_SESSION", "1", 1);
         if (c.abort) setenv("DTM_FORK_ABORT", "1", 1);
+        if (c.ended) setenv("DTM_FORK_ENDED", "1", 1);
         const UntriedCopy module(kForkingModule, "forking");
         const std::string message = loadError(module.path());
-        unsetenv("DTM_FORK_PID_FILE");
-        unsetenv("DTM_FORK_SESSION");
-        unsetenv("DTM_FORK_ABORT");
-        EXPECT_EQ(message, c.abort ? "cannot load module '" + module.path() +
-                                         "': damaged module: trying it in a separate process ended by signal 6 (Aborted)"
-                                   : "loaded")
-            << what;
+        for (const char* variable : {"DTM_FORK_PID_FILE", "DTM_FORK_SESSION", "DTM_FORK_ABORT", "DTM_FORK_ENDED"})
+            unsetenv(variable);
+        EXPECT_EQ(message, c.cause.empty() ? "loaded" : "cannot load module '" + module.path() + "': " + c.cause) << what;
         pid_t child = 0;
         std::ifstream(pidFile) >> child;
         ASSERT_GT(child, 0) << what << ": the module started no process";
@@ -478,10 +486,10 @@ TEST(TrialLoad, AChildTheHostForksDuringTheTrialHoldsNothingUp)
 }
 
 // A host thread that reaps every child (waitpid(-1)), or SIGCHLD ignored,
-// never reaps the trial program, which ends with no signal to its parent;
-// where it ends by itself or is ended at the host's deadline, it is reaped
-// through its descriptor: a sound module loads, and
-// one that hangs is refused, its trial gone.
+// may take the trial program's end (a program runs with SIGCHLD as its exit
+// signal); where it ends by itself or is ended at the host's deadline, and
+// the host has not taken it, it is reaped through its descriptor: a sound
+// module loads, and one that hangs is refused, its trial gone.
 TEST(TrialLoad, WhateverTheHostReapsTheTrialEndsAndLeavesNothing)
 {
     const Host hosts[] = {
@@ -603,12 +611,11 @@ TEST(TrialLoad, ATrialProgramThatNeverEndsIsEndedAtTheHostsDeadline)
     for (const pid_t pid : started) kill(pid, SIGKILL);
 }
 
-// A checked load starts the loader it asks and the trial program without a
-// copy of this process: a page that this thread wrote before the load takes
-// no fault when written after it, where a copy made meanwhile would have
-// left it to be copied on that write. The pages are kept from what else
-// could move them meanwhile: huge pages, balancing between memory nodes,
-// being swapped out.
+// A checked load starts the trial program without a copy of this process:
+// a page that this thread wrote before the load takes no fault when written
+// after it, where a copy made meanwhile would have left it to be copied on
+// that write. The pages are kept from what else could move them meanwhile:
+// huge pages, balancing between memory nodes, being swapped out.
 TEST(TrialLoad, ACheckedLoadCopiesNothingOfTheHost)
 {
     constexpr std::size_t kPages = 64;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <optional>
 #include <vector>
@@ -60,6 +61,39 @@ CheckedProgram checkProgram(const std::filesystem::path& path)
     if (!found.cause.empty()) return {{}, found.cause};
     if (std::string cause = programProblem(found.reached); !cause.empty()) return {{}, std::move(cause)};
     return {found.reached, {}};
+}
+
+std::string notRunCause(const std::filesystem::path& program, int error)
+{
+    const std::string cause = program.string() + ": " + posixio::systemCause(error);
+    if (error != EIO && error != ELIBBAD) return cause;
+    std::optional<std::string> interpreter;
+    try {
+        interpreter = interpreterOf(ElfFile(program));
+    } catch (const ElfError&) {
+    }
+    struct stat status {};
+    if (!interpreter || interpreter->empty() || ::stat(interpreter->c_str(), &status) != 0) return cause;
+    // The kernel loads the interpreter as a program of its own: it reads its
+    // ELF header (EIO where the file holds less), then wants an ELF file of
+    // this machine (ELIBBAD).
+    std::string what;
+    if (status.st_size < off_t(sizeof(Elf64_Ehdr))) {
+        what = std::to_string(status.st_size) + " bytes, shorter than an ELF header (a script, say)";
+    } else {
+        try {
+            if (!ofThisMachine(ElfFile(*interpreter))) what = "built for another machine";
+        } catch (const ElfReadError&) {
+        } catch (const ElfError& notElf) {
+            what = notElf.what();
+        }
+    }
+    if (what.empty())
+        return cause + " (the kernel could not load it with its interpreter " + *interpreter +
+               ": one of the two is cut short or damaged)";
+    return cause + " (its interpreter " + *interpreter + " is " + what +
+           ", where the kernel loads an ELF program of this machine: name a trial program whose interpreter is this "
+           "system's loader)";
 }
 
 FoundProgram findProgram(const std::filesystem::path& module, const TrialSettings& settings,

@@ -33,6 +33,13 @@ struct CheckedProgram {
 // and what to do.
 CheckedProgram checkProgram(const std::filesystem::path& path);
 
+// Why the kernel did not run the program (absolute) that it refused with
+// error, the system's cause first. Where the cause is that it could not load
+// the program's interpreter (EIO: less than an ELF header read of it;
+// ELIBBAD: no ELF program of this machine), what that interpreter is and
+// what to do.
+std::string notRunCause(const std::filesystem::path& program, int error);
+
 // The trial program for the module (absolute), resolved, or why there is
 // none. Looks at what settings.program names, else what DTMFRAME_TRIAL names,
 // else beside the running program, at the installed place seen from its

@@ -81,10 +81,11 @@ private:
 // Starts function on argument in a child that shares this process's memory
 // and holds this thread until it runs a program or ends (child_code.h),
 // every signal blocked until it has reset them: its number and its
-// descriptor (-1 where the kernel gives none), or -1 and errno. Its end
-// sends no signal (an exit signal of 0, which a program it runs is given
-// back, SIGCHLD): no other thread's wait but one with __WALL takes the
-// child, which stays unreaped until it is reaped here.
+// descriptor (-1 where the kernel gives none), or -1 and errno. Until it
+// runs a program its end sends no signal (an exit signal of 0): no other
+// thread's wait but one with __WALL takes a child that could not run it,
+// which stays unreaped until it is reaped here. The kernel gives a program
+// it runs SIGCHLD back, and another thread's wait may take its end then.
 pid_t cloneHeld(int (*function)(void*), void* argument, const ChildStack& stack, int& descriptor)
 {
     sigset_t every, old;
@@ -171,8 +172,8 @@ bool ChildProcess::startCloned(const SpawnRequest& request, char* const* argv, c
         return true;
     }
     // A kernel before Linux 5.2 takes the flag for none and gives no
-    // descriptor: it is watched and reaped by its number then, which no
-    // other thread's wait but one with __WALL takes.
+    // descriptor: it is watched and reaped by its number then, and never
+    // signalled.
     m_pid = pid;
     m_descriptor.reset(descriptor);
     // It has run the program, or said why not and ended.

@@ -40,8 +40,11 @@ struct SpawnRequest {
 
 // A process started in a process group of its own, with the signal
 // dispositions a program starts with and no signal blocked, whatever the
-// host set; it is killed and reaped on every way out. Its end is looked at
-// without reaping it.
+// host set. Its end is looked at without reaping it. On every way out one
+// held through its descriptor is killed and reaped once it has ended (one
+// the system holds longer is left to whoever reaps this process's
+// children); one not held is never signalled, and reaped only where it has
+// ended by then, else let go.
 //
 // It is started with clone (CLONE_VM | CLONE_VFORK | CLONE_PIDFD), which
 // gives its process descriptor for the process made, before any other
@@ -55,8 +58,9 @@ struct SpawnRequest {
 // by its number after may name another process, as another thread may
 // have reaped it meanwhile. Its end is looked at by its number then, and
 // it is never signalled: it ends by itself once no one reads its answer.
-// So one started by clone on a kernel that gives no descriptor (before
-// 5.2), whose number no other thread's wait but one with __WALL takes.
+// So is one started by clone on a kernel that gives no descriptor (before
+// 5.2): once it runs the program its end signals SIGCHLD, as any program's
+// does, so another thread's wait may take it and its number be handed on.
 class ChildProcess {
 public:
     // How long a process killed is waited for: one that the system holds

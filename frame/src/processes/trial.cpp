@@ -148,6 +148,8 @@ std::string refusal(const Verdict& verdict, const TrialSettings& settings)
     case Verdict::Left:
         return "trying it in a separate process left processes that the trial cannot end: /proc is not its pid "
                "namespace's or cannot be read";
+    case Verdict::Stayed:
+        return "trying it in a separate process left a process running, which the trial ended";
     case Verdict::Failed: break;
     }
     return "cannot try it in a separate process: " + posixio::systemCause(verdict.number);
@@ -169,7 +171,7 @@ std::string runTrial(const std::string& program, const std::string& module, cons
     const std::string time = std::to_string(settings.timeLimit.count());
     ChildProcess trial(
         {program, {program, module, parent, cpu, memory, time}, trialEnvironment(), errorsWriting.get(), answerWriting.get()});
-    if (trial.error() != 0) return cannot + program + ": " + posixio::systemCause(trial.error());
+    if (trial.error() != 0) return cannot + notRunCause(program, trial.error());
     load_steps::between(load_steps::Step::Started, module);
     answerWriting.reset();
     errorsWriting.reset();

@@ -2,7 +2,8 @@
 // started afresh, has the module tried by a process of its own that does
 // with it what a host does first, ends every process left behind, then
 // answers on a pipe. A module that makes that process crash, end early, spin
-// or block is refused; this process never runs its code for that.
+// or block, or leave a process running, is refused; this process never runs
+// its code for that.
 #pragma once
 
 #include <sys/resource.h>
@@ -64,6 +65,7 @@ struct Verdict {
         Killed,      // killed by SIGKILL after cpuUsed, more than half its CPU time: maybe its CPU limit, maybe another
         Blocked,     // it did not end within the time limit
         Left,        // it left processes that the trial program cannot find: /proc is not its namespace's
+        Stayed,      // it passed but left a process running, which the trial program ended
         Failed,      // the trial program could not try it: number is the system error
     };
     Kind kind = Failed;

@@ -1,7 +1,8 @@
 // The trial's verdict: the worker's limits, how its end is judged, and the
 // trial program's verdict line: "passed", "exit CODE" or "exit CODE done",
 // "signal NUMBER", "cpu", "memory", "killed MILLISECONDS" (the CPU time
-// used), "blocked", "left", "error NUMBER"; each number in decimal digits alone.
+// used), "blocked", "left", "stayed", "error NUMBER"; each number in decimal
+// digits alone.
 #include <sys/resource.h>
 #include <sys/wait.h>
 
@@ -21,7 +22,8 @@ namespace {
 constexpr std::pair<Verdict::Kind, std::string_view> kVerdictWords[] = {
     {Verdict::Passed, "passed"},   {Verdict::Exited, "exit"},       {Verdict::Signalled, "signal"},
     {Verdict::OverCpu, "cpu"},     {Verdict::OverMemory, "memory"}, {Verdict::Killed, "killed"},
-    {Verdict::Blocked, "blocked"}, {Verdict::Left, "left"},          {Verdict::Failed, "error"},
+    {Verdict::Blocked, "blocked"}, {Verdict::Left, "left"},          {Verdict::Stayed, "stayed"},
+    {Verdict::Failed, "error"},
 };
 
 bool takesNumber(Verdict::Kind kind)
