@@ -1,9 +1,8 @@
-// A checked load of the module (its checks, the loader asked where it looks
-// for libraries, its trial in the trial program, the load) in a host that
-// holds 0 or 2048 MiB of memory it has written (the argument): the frame
-// starts its processes without a copy of the host, so both cost about the
-// same. Wall time: most of the work is in the processes it starts.
-// scripts/load-cost.sh runs it and gives the ratio.
+// A checked load of the module (its checks, its trial in the trial program,
+// the load) in a host that holds 0 or 2048 MiB of memory it has written (the
+// argument): the frame starts the trial program without a copy of the host,
+// so both cost about the same. Wall time: most of the work is in the trial
+// program and its worker. scripts/load-cost.sh runs it and gives the ratio.
 #include <benchmark/benchmark.h>
 #include <sys/mman.h>
 

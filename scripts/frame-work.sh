@@ -4,17 +4,16 @@
 # (default 3) starts it twice under callgrind. First alone: the count of the
 # dtmframe process from its first instruction to its exit (the system's
 # loader, the checks, the checksum, finding the trial program, loading the
-# module, the output), while the processes it starts run outside callgrind,
-# at their own speed. It waits for them on their process descriptors;
-# where it has none, a wait looks at a process's end every few
-# milliseconds, a few hundred instructions a look, so the polls are counted
-# and shown: many would mean the count follows the load. Then with its
-# children traced, for the count of each process it starts: that of any
-# other but the trial program and its worker (the loader asked where it
-# looks) is the frame's as well; the trial program and its worker are
-# counted apart (the worker's is mostly the module's own work, it builds
-# every item; what the trial costs is trial-cost.sh's). The figure is the
-# median of the runs.
+# module, the output), while the trial program it starts runs outside
+# callgrind, at its own speed. Under valgrind the frame has no process
+# descriptor for the trial program (it starts it by posix_spawn), so a wait
+# looks at its end every few milliseconds, a few hundred instructions a
+# look: the polls are counted and shown, as many would mean the count
+# follows the load. Then with its children traced, for the counts of the
+# trial program and its worker, apart from the frame's (the worker's is
+# mostly the module's own work, it builds every item; what the trial costs
+# is trial-cost.sh's); the frame starts no other process, and a run that
+# shows one fails. The figure is the median of the runs.
 # BUILD_DIR defaults to build-release, a Release build.
 set -euo pipefail
 build=$(realpath "${1:-build-release}")
@@ -58,14 +57,15 @@ for run in $(seq "$runs"); do
   # The trial program, then its worker, which it starts.
   mapfile -t trial < <(grep -l '^cmd: .*/dtmframe-trial ' [0-9]* | sort -n)
   [ "${#trial[@]}" -eq 2 ] || { echo "frame-work.sh: ${#trial[@]} trial processes, not 2" >&2; exit 1; }
-  others=0
-  for file in $(grep -L -e '^cmd: .*/dtmframe info$' -e '^cmd: .*/dtmframe-trial ' [0-9]*); do
-    others=$((others + $(total "$file")))
-  done
-  echo "$(($(total "$main") + others)) $(total "$main") $others $(inclusive "$main" 'dtmframe::loadProblem\[') \
-$(inclusive "$main" 'dtmframe::loadedChecksum\[') $(inclusive "$main" 'dtmframe::trial::problem\(') \
-$(inclusive "$main" 'load_steps::openWithLoader\(') $(total "${trial[0]}") $(total "${trial[1]}") \
-$(polls "$main")" >>"$work/counts"
+  mapfile -t others < <(grep -L -e '^cmd: .*/dtmframe info$' -e '^cmd: .*/dtmframe-trial ' [0-9]*)
+  [ "${#others[@]}" -eq 0 ] || {
+    echo "frame-work.sh: dtmframe started ${#others[@]} other processes:" >&2
+    grep -h '^cmd:' "${others[@]}" >&2
+    exit 1
+  }
+  echo "$(total "$main") $(inclusive "$main" 'dtmframe::loadProblem\[') $(inclusive "$main" 'dtmframe::loadedChecksum\[') \
+$(inclusive "$main" 'dtmframe::trial::problem\(') $(inclusive "$main" 'load_steps::openWithLoader\(') \
+$(total "${trial[0]}") $(total "${trial[1]}") $(polls "$main")" >>"$work/counts"
   cd - >/dev/null
 done
 
@@ -74,12 +74,10 @@ sort -n "$work/counts" | awk -v runs="$runs" '
   { line[NR] = $0 }
   END {
     split(line[int((runs + 1) / 2)], m)
-    printf "the frame start'"'"'s own work: %.2f M instructions (median; runs:", m[1] / 1e6
+    printf "the frame start'"'"'s own work, the dtmframe process: %.2f M instructions (median; runs:", m[1] / 1e6
     for (i = 1; i <= runs; ++i) { split(line[i], r); printf " %.2f", r[1] / 1e6 }
-    printf ")\n"
-    printf "  the dtmframe process %.2f M (%d polls while it waits for them), the other processes it starts %.2f M\n",
-           m[2] / 1e6, m[10], m[3] / 1e6
+    printf "), %d polls while it waits for the trial program\n", m[8]
     printf "  of which the checks before loading %.2f M, the checksum %.2f M, the trial (finding the program, waiting for it) %.2f M, the module loaded in the process %.2f M\n",
-           m[4] / 1e6, m[5] / 1e6, m[6] / 1e6, m[7] / 1e6
-    printf "apart: the trial program %.2f M, its worker %.2f M (the module built in it)\n", m[8] / 1e6, m[9] / 1e6
+           m[2] / 1e6, m[3] / 1e6, m[4] / 1e6, m[5] / 1e6
+    printf "apart: the trial program %.2f M, its worker %.2f M (the module built in it)\n", m[6] / 1e6, m[7] / 1e6
   }'

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # load-cost.sh [BUILD_DIR] [REPETITIONS]: what a checked load of the module
-# costs (its checks, the loader asked, its trial, the load; wall time) in a
-# host that holds 0 and 2048 MiB of memory it has written, side by side, and
+# costs (its checks, its trial in the trial program, the load; wall time) in
+# a host that holds 0 and 2048 MiB of memory it has written, side by side, and
 # the ratio of the two (benchmarks/load_bench.cpp; medians of REPETITIONS,
 # default 10). BUILD_DIR defaults to build-bench, configured as Release with
 # the benchmarks where it is not a build folder yet.

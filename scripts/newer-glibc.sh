@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # Runs a build's dtmframe under a newer C library than this machine's: in a
-# root of Debian 13 (glibc 2.41, made with debootstrap where missing), whose
-# loader looks in no tls or platform subfolders, and, with the processor's
-# features masked to the baseline level (GLIBC_TUNABLES), names the folder
-# alone when asked where it looks. Each run makes the checked load (the
-# checks, the trial); the dump is compared with the build's own here.
+# root of Debian 13 (glibc 2.41, made with debootstrap where missing), as it
+# is and with the processor's features masked to the baseline level
+# (GLIBC_TUNABLES). Each run makes the checked load (the checks, the trial);
+# the dump is compared with the build's own here.
 #
 #   scripts/newer-glibc.sh [BUILD_DIR]   (default build; as root)
 #
@@ -34,9 +33,7 @@ status=0
 for tunables in "" "$baseline"; do
   in_root() { chroot "$root" env DTM_REGISTRY_FILE=/tmp/newer-glibc-store/store ${tunables:+GLIBC_TUNABLES=$tunables} "$@"; }
   mkdir -p -m 700 "$root/tmp/newer-glibc-store"
-  answer=$(in_root env LD_DEBUG=libs /lib64/ld-linux-x86-64.so.2 --library-path /nonexistent/asked /bin/true 2>&1 |
-           awk '/search path/ && !seen++' | xargs)
-  echo "$(in_root ldd --version | awk 'NR == 1 {sub(/^ldd /, ""); print}'), ${tunables:+processor masked to the baseline, }the loader's answer: ${answer#* }"
+  echo "$(in_root ldd --version | awk 'NR == 1 {sub(/^ldd /, ""); print}')${tunables:+, processor masked to the baseline}"
   if dump=$(in_root /opt/dtmframe/bin/dtmframe dump | sha256sum) && [ "$dump" = "$expected" ]; then
     echo "  dtmframe dump: loaded, the same as here"
   else

@@ -1,10 +1,12 @@
 // The frame library's one load, on several threads of a host whose other
 // threads fork children and reap every child (waitpid(-1)) and switch
 // SIGCHLD between ignored and default; and a host that loads and unloads
-// the module again and again while two threads fork. Built on its own with
-// ThreadSanitizer (DTM_THREAD_CHECK) against the frame library itself,
-// where an access to the frame's state that nothing orders fails it; the
-// sanitized suite runs it as well.
+// the module again and again, two threads forking as each load starts and
+// as it unloads. Built on its own with ThreadSanitizer (DTM_THREAD_CHECK)
+// against the frame library itself, where an access to the frame's state
+// that nothing orders fails it; the sanitized suite runs it as well. The
+// forks are counted by the loads they meet, not by how long the loads run.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -13,10 +15,14 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <latch>
+#include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -26,8 +32,6 @@
 
 #if defined(__SANITIZE_THREAD__)
 #include <dlfcn.h>
-
-#include <mutex>
 
 // The loader makes a module's link map, runs its constructors and, at its
 // last close, its destructors, each under a lock of its own, which
@@ -89,8 +93,9 @@ private:
 };
 
 // A load of the module through the frame library, and the answers of its
-// information object. Empty, or why it failed.
-std::string useModule(const std::filesystem::path& module)
+// information object; beforeUnload runs once they are answered, just before
+// the module is let go. Empty, or why it failed.
+std::string useModule(const std::filesystem::path& module, const std::function<void()>& beforeUnload = {})
 {
     try {
         const dtmframe::ModuleLibrary library(module);
@@ -98,49 +103,159 @@ std::string useModule(const std::filesystem::path& module)
         dtmframe::forEachAnswer(dtmframe::DeviceInformation(library.createInformation()),
                                 [&answers](const char*, const auto&) { ++answers; });
         if (answers == 0) return module.string() + ": no information answered";
+        if (beforeUnload) beforeUnload();
     } catch (const dtmframe::FrameError& error) {
         return error.what();
     }
     return {};
 }
 
-// Forks a child that ends at once, then reaps whichever child of the
-// process ends first, the trial program and the loader the frame asks
-// among them, until told to stop, and then what is left of its own; counts
-// what it reaped that it did not fork.
+// The exit code of the host's own children that end at once; no process
+// of the frame's ends with it.
+constexpr int kHostChildCode = 86;
+
+// Reaps whichever child of the process ends (waitpid(-1)), the frame's
+// among them, from start to stop: a child of its own that waits for the
+// stop keeps it waiting. Counts the children it reaped that did not end
+// with the host's code.
 class Reaper {
 public:
-    Reaper() : m_thread([this] { run(); }) {}
+    Reaper()
+    {
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC) != 0) throw std::system_error(errno, std::generic_category(), "pipe2");
+        m_parked = ::fork();
+        if (m_parked == 0) {
+            ::close(ends[1]);
+            char byte;
+            while (::read(ends[0], &byte, 1) < 0 && errno == EINTR) {
+            }
+            ::_exit(0);
+        }
+        const int error = errno;
+        ::close(ends[0]);
+        m_release = ends[1];
+        try {
+            if (m_parked < 0) throw std::system_error(error, std::generic_category(), "fork");
+            m_thread = std::thread([this] { run(); });
+        } catch (...) {
+            releaseParked();
+            while (m_parked > 0 && ::waitpid(m_parked, nullptr, 0) < 0 && errno == EINTR) {
+            }
+            throw;
+        }
+    }
     ~Reaper() { stop(); }
     Reaper(const Reaper&) = delete;
     Reaper& operator=(const Reaper&) = delete;
+    // Ends the child it keeps and waits until every child has been reaped.
     void stop()
     {
-        m_stop = true;
+        releaseParked();
         if (m_thread.joinable()) m_thread.join();
     }
-    long forked() const { return m_forked; }
     long othersReaped() const { return m_othersReaped; }
 
 private:
     void run()
     {
-        while (!m_stop) {
-            const pid_t child = ::fork();
-            if (child == 0) ::_exit(0);
-            if (child > 0) ++m_forked;
-            pid_t reaped;
-            while ((reaped = ::waitpid(-1, nullptr, 0)) < 0 && errno == EINTR) {
+        for (;;) {
+            int status = 0;
+            const pid_t reaped = ::waitpid(-1, &status, 0);
+            if (reaped == m_parked) break;
+            if (reaped > 0) {
+                if (!WIFEXITED(status) || WEXITSTATUS(status) != kHostChildCode) ++m_othersReaped;
+            } else if (errno != EINTR) {
+                break;  // none left: SIGCHLD ignored, the one it kept was reaped
             }
-            if (reaped > 0 && reaped != child) ++m_othersReaped;
         }
         while (::waitpid(-1, nullptr, 0) > 0 || errno == EINTR) {
         }
     }
 
-    std::atomic<bool> m_stop{false};
-    std::atomic<long> m_forked{0};
+    void releaseParked()
+    {
+        if (m_release >= 0) ::close(m_release);
+        m_release = -1;
+    }
+
+    int m_release = -1;  // the pipe the child it keeps waits on
+    pid_t m_parked = -1;
     std::atomic<long> m_othersReaped{0};
+    std::thread m_thread;
+};
+
+// Forks a few children at each point of the host's work that it is
+// handed, and waits for the next point in between: the children end at
+// once (with the host's code) or exec /bin/true, and the reaper reaps them.
+// Stopped, it first forks for every point handed.
+class PointForker {
+public:
+    enum Child { Exits, Execs };
+    PointForker(Child child, int forksPerPoint)
+        : m_child(child), m_forksPerPoint(forksPerPoint), m_thread([this] { run(); })
+    {
+    }
+    ~PointForker() { stop(); }
+    PointForker(const PointForker&) = delete;
+    PointForker& operator=(const PointForker&) = delete;
+    void hand()
+    {
+        const std::lock_guard lock(m_mutex);
+        ++m_handed;
+        m_changed.notify_all();
+    }
+    // Until the forks of every point handed are made.
+    void awaitForks()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_made == m_handed; });
+    }
+    void stop()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stop = true;
+            m_changed.notify_all();
+        }
+        if (m_thread.joinable()) m_thread.join();
+    }
+    long forked() const { return m_forked; }
+
+private:
+    void run()
+    {
+        for (;;) {
+            {
+                std::unique_lock lock(m_mutex);
+                m_changed.wait(lock, [this] { return m_made < m_handed || m_stop; });
+                if (m_made == m_handed) return;
+            }
+            for (int made = 0; made < m_forksPerPoint; ++made)
+                if (forkChild()) ++m_forked;
+            const std::lock_guard lock(m_mutex);
+            ++m_made;
+            m_changed.notify_all();
+        }
+    }
+    bool forkChild() const
+    {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (m_child == Execs) ::execl("/bin/true", "true", static_cast<char*>(nullptr));
+            ::_exit(kHostChildCode);
+        }
+        return child > 0;
+    }
+
+    const Child m_child;
+    const int m_forksPerPoint;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    long m_handed = 0;
+    long m_made = 0;
+    bool m_stop = false;
+    std::atomic<long> m_forked{0};
     std::thread m_thread;
 };
 
@@ -179,75 +294,52 @@ private:
     std::thread m_thread;
 };
 
-// Forks children that exec /bin/true until told to stop, waiting for each
-// (which the reaper may have reaped first).
-class ExecingForker {
-public:
-    ExecingForker() : m_thread([this] { run(); }) {}
-    ~ExecingForker() { stop(); }
-    ExecingForker(const ExecingForker&) = delete;
-    ExecingForker& operator=(const ExecingForker&) = delete;
-    void stop()
-    {
-        m_stop = true;
-        if (m_thread.joinable()) m_thread.join();
-    }
-    long forked() const { return m_forked; }
-
-private:
-    void run()
-    {
-        while (!m_stop) {
-            const pid_t child = ::fork();
-            if (child == 0) {
-                ::execl("/bin/true", "true", static_cast<char*>(nullptr));
-                ::_exit(127);
-            }
-            if (child < 0) continue;
-            ++m_forked;
-            while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
-            }
-        }
-    }
-
-    std::atomic<bool> m_stop{false};
-    std::atomic<long> m_forked{0};
-    std::thread m_thread;
-};
-
 // A host that loads and unloads the module a few hundred times, every tenth
-// time a fresh copy of it, while one thread forks and reaps every child and
-// another forks and execs: the module runs none of its code in a fork (it
-// registers nothing with the process), so no fork finds it half unloaded,
-// and the host runs to its end with every load made.
+// time a fresh copy of it, while two threads fork a few children as each
+// load starts and again as it unloads, one's children ending at once and
+// the other's execing, and a third reaps every child: the module runs none
+// of its code in a fork (it registers nothing with the process), so no fork
+// finds it half unloaded or gone, and the host runs to its end with every
+// load made.
 TEST(LoadThreads, AHostThatUnloadsTheModuleWhileThreadsForkRunsToItsEnd)
 {
     constexpr int kLoads = 200;
     constexpr int kFreshEvery = 10;
+    constexpr int kForksPerPoint = 1;
     std::vector<std::string> failures;
     Reaper reaper;
-    ExecingForker execing;
+    PointForker exiting(PointForker::Exits, kForksPerPoint);
+    PointForker execing(PointForker::Execs, kForksPerPoint);
+    // The forks of one point are made before the next is handed.
+    const auto point = [&] {
+        for (PointForker* forker : {&exiting, &execing}) forker->awaitForks();
+        for (PointForker* forker : {&exiting, &execing}) forker->hand();
+    };
     for (int load = 0; load < kLoads; ++load) {
         std::string failure;
+        point();
         if (load % kFreshEvery == kFreshEvery - 1) {
             const FreshCopy copy("unload-" + std::to_string(load));
-            failure = useModule(copy.path());
+            failure = useModule(copy.path(), point);
         } else {
-            failure = useModule(TVQ_MODULE_PATH);
+            failure = useModule(TVQ_MODULE_PATH, point);
         }
         if (!failure.empty()) failures.push_back(std::move(failure));
     }
+    exiting.stop();
     execing.stop();
     reaper.stop();
     EXPECT_TRUE(failures.empty()) << ::testing::PrintToString(failures);
-    EXPECT_GT(reaper.forked(), 0);
-    EXPECT_GT(execing.forked(), 0);
+    // Each load and each unload met the forks.
+    EXPECT_EQ(exiting.forked(), 2 * kLoads * kForksPerPoint);
+    EXPECT_EQ(execing.forked(), 2 * kLoads * kForksPerPoint);
 }
 
 // Each loader loads the module itself (which all share, tried once and
 // remembered once it has not changed for seconds) and a copy of its own
 // (checked and tried at each load), a few rounds each, while the host
-// reaps every child and ignores SIGCHLD at times: every load succeeds.
+// forks a child as each load starts, reaps every child and ignores SIGCHLD
+// at times: every load succeeds.
 TEST(LoadThreads, EveryLoadOfAForkingReapingHostSucceeds)
 {
     std::vector<std::deque<FreshCopy>> copies(kLoaders);
@@ -256,6 +348,7 @@ TEST(LoadThreads, EveryLoadOfAForkingReapingHostSucceeds)
             copies[loader].emplace_back(std::to_string(loader) + "-" + std::to_string(round));
     std::vector<std::vector<std::string>> failures(kLoaders);
     Reaper reaper;
+    PointForker forker(PointForker::Exits, 1);
     ChildSignalSwitch childSignal;
     {
         // No loader ends before the others are done: the stack of a thread
@@ -266,19 +359,22 @@ TEST(LoadThreads, EveryLoadOfAForkingReapingHostSucceeds)
         for (int loader = 0; loader < kLoaders; ++loader)
             loaders.emplace_back([&, loader] {
                 for (const FreshCopy& copy : copies[loader])
-                    for (const std::filesystem::path& module : {std::filesystem::path(TVQ_MODULE_PATH), copy.path()})
+                    for (const std::filesystem::path& module : {std::filesystem::path(TVQ_MODULE_PATH), copy.path()}) {
+                        forker.hand();
                         if (std::string failure = useModule(module); !failure.empty())
                             failures[loader].push_back(std::move(failure));
+                    }
                 done.arrive_and_wait();
             });
         for (std::thread& thread : loaders) thread.join();
     }
-    reaper.stop();
+    forker.stop();
     childSignal.stop();
+    reaper.stop();
     for (int loader = 0; loader < kLoaders; ++loader)
         EXPECT_TRUE(failures[loader].empty()) << "loader " << loader << ": " << ::testing::PrintToString(failures[loader]);
     // The host did what it was meant to meanwhile.
-    EXPECT_GT(reaper.forked(), 0);
+    EXPECT_EQ(forker.forked(), kLoaders * kRounds * 2);
     EXPECT_GT(reaper.othersReaped(), 0) << "the host reaped no child of the frame's";
     EXPECT_GT(childSignal.switched(), 1);
 }
