@@ -2,8 +2,7 @@
 # Runs a build's trust tests (and, with CTEST_REGEX, shards of its suite) in a
 # guest under full-system emulation (QEMU, TCG): another processor model and
 # another kernel than this machine's: by default an Intel model (Haswell),
-# and Debian 12's own kernel (6.1), which signals no process group through
-# a process descriptor.
+# and Debian 12's own kernel (6.1).
 #
 #   scripts/guest-tests.sh BUILD_DIR [GTEST_FILTER]   (an empty filter: ctest alone)
 #
@@ -136,12 +135,6 @@ hostpath() { case "$1" in /tmp/*) echo "/run/host-tmp/${1#/tmp/}" ;; *) echo "$1
   grep -m1 vendor_id /proc/cpuinfo
   grep -m1 'model name' /proc/cpuinfo
   grep -m1 '^flags' /proc/cpuinfo
-  echo "== the loader's list (LD_DEBUG=libs, --library-path /nonexistent/x)"
-  LD_DEBUG=libs /lib64/ld-linux-x86-64.so.2 --library-path /nonexistent/x --preload y.so --list /lib64/ld-linux-x86-64.so.2 2>&1 | grep 'search path'
-  echo "== ld.so --help (platform and hwcaps)"
-  /lib64/ld-linux-x86-64.so.2 --help | sed -n '/Subdirectories of glibc-hwcaps/,$p'
-  echo "== does the kernel kill a group through a process descriptor (PIDFD_SIGNAL_PROCESS_GROUP, Linux 6.9)?"
-  /usr/bin/python3 -c 'import os,ctypes,errno; libc=ctypes.CDLL(None,use_errno=True); fd=os.pidfd_open(os.getpid()); r=libc.syscall(424,fd,0,None,4); e=ctypes.get_errno(); print("flag known" if r==0 or e!=errno.EINVAL else "no: EINVAL, the flag is unknown to this kernel", "(%s)" % ("0" if r==0 else errno.errorcode[e]))'
 } | tee $J/machine.txt
 
 # /etc writable (a copy in tmpfs): the tests add users and groups (useradd).
