@@ -237,7 +237,11 @@ TEST(TrialLoad, AnExceptionOfTheModuleIsNoDamage)
 // sanitized worker, which no limit of address space holds, by what it
 // holds resident; a missing limit lets it reach its own cap and end with
 // exit code 9), one that blocks by the time limit; its trial gone with
-// everything it started.
+// everything it started. A process killed counts as gone: the frame kills
+// the trial program once it has answered, and where the program is
+// sanitized, the leak checker's helper process that its exit started is
+// killed with it (by the signal it asked for at its parent's death) and
+// may end a moment later on a busy machine.
 TEST(TrialLoad, AModuleThatNeverLoadsIsRefusedByItsLimitAndLeavesNoProcess)
 {
     struct Case {
@@ -266,7 +270,7 @@ TEST(TrialLoad, AModuleThatNeverLoadsIsRefusedByItsLimitAndLeavesNoProcess)
         const int cause = errno;
         EXPECT_EQ(child, -1);
         EXPECT_EQ(cause, ECHILD);
-        EXPECT_TRUE(test_support::processesWith(c.module + '\0' + std::to_string(getpid()) + '\0').empty())
+        EXPECT_TRUE(test_support::runningWith(c.module + '\0' + std::to_string(getpid()) + '\0').empty())
             << c.module << ": its trial still runs";
     }
 }
@@ -508,7 +512,7 @@ TEST(TrialLoad, WhateverTheHostReapsTheTrialEndsAndLeavesNothing)
                                     "': trying it in a separate process did not end within 2 s"
                               : "loaded")
                 << what;
-            EXPECT_TRUE(test_support::processesWith(module.path() + '\0' + std::to_string(getpid()) + '\0').empty())
+            EXPECT_TRUE(test_support::runningWith(module.path() + '\0' + std::to_string(getpid()) + '\0').empty())
                 << what << ": its trial still runs";
         }
     }

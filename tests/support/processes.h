@@ -70,4 +70,14 @@ inline bool killed(pid_t pid)
     return false;
 }
 
+// The processes other than this one whose command lines hold text and that
+// run on: not one killed, which ends by itself.
+inline std::vector<pid_t> runningWith(const std::string& text)
+{
+    std::vector<pid_t> running;
+    for (const pid_t pid : processesWith(text))
+        if (!killed(pid)) running.push_back(pid);
+    return running;
+}
+
 }  // namespace test_support
