@@ -26,6 +26,8 @@
 
 #include "ddlib/ddlib.h"
 #include "support/file_bytes.h"
+#include "support/scoped_variable.h"
+#include "support/temp_dir.h"
 #include "support/test_modules.h"
 
 extern char** environ;
@@ -52,27 +54,7 @@ inline const char* kindName(enumDDObjectKind kind)
     }
 }
 
-// A fresh directory, removed with everything in it.
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "dtmframe-test-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        m_path = pattern;
-    }
-    ~TempDir()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
+using test_support::TempDir;
 
 struct ProgramRun {
     int exitCode = -1;  // 128 + signal when the program was killed
@@ -175,22 +157,7 @@ inline ProgramRun runProgram(const std::vector<std::string>& args, const std::fi
     return run;
 }
 
-// An environment variable set for a test, put back after it.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : m_name(name)
-    {
-        if (const char* previous = std::getenv(name)) m_previous = previous;
-        value ? setenv(name, value, 1) : unsetenv(name);
-    }
-    ~ScopedVariable() { m_previous ? setenv(m_name, m_previous->c_str(), 1) : unsetenv(m_name); }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_previous;
-};
+using test_support::ScopedVariable;
 
 // A file-size limit (RLIMIT_FSIZE) on the test's process while it lives,
 // which the programs it starts meanwhile inherit.

@@ -18,6 +18,7 @@
 #include "frame_test_support.h"
 #include "load_support.h"
 #include "support/damaged_module.h"
+#include "support/scoped_variable.h"
 
 using namespace dtmframe;
 using frame_test::CopyBeside;
@@ -177,7 +178,7 @@ TEST(ModuleLibrary, ObjectsKeepTheModuleLoadedAfterTheLibraryIsGone)
 TEST(ModuleLibrary, AFactoryThatAnswersNoObjectNamesOutOfMemory)
 {
     const ModuleLibrary library(kFixtureModule);
-    setenv("DTM_FIXTURE_NO_OBJECTS", "1", 1);
+    const test_support::ScopedVariable noObjects("DTM_FIXTURE_NO_OBJECTS", "1");
     const auto failure = [](const auto& create) {
         try {
             create();
@@ -188,7 +189,6 @@ TEST(ModuleLibrary, AFactoryThatAnswersNoObjectNamesOutOfMemory)
     };
     EXPECT_EQ(failure([&] { library.createInformation(); }), "GetInformation failed: out of memory");
     EXPECT_EQ(failure([&] { library.createCalculation(); }), "GetAttributeCalculation failed: out of memory");
-    unsetenv("DTM_FIXTURE_NO_OBJECTS");
 }
 
 TEST(Registry, ReadsTheKeyTheModuleRegistersAndSeesItRemoved)

@@ -49,15 +49,15 @@ int exitCodeOf(pid_t process) {
 }
 
 // Forks as fork() does, but the child is the first process (pid 1) of a
-// pid namespace of its own: 0 there; here the process that made the
-// namespace, which ends as the child does (kNoNamespace where it could not
-// make one). Both are killed with the thread that forked them, so that a
-// test that hangs leaves nothing behind (the namespace ends with its first
-// process).
-pid_t forkAsPid1() {
+// pid namespace of its own (and of the other namespaces that more names):
+// 0 there; here the process that made the namespace, which ends as the
+// child does (kNoNamespace where it could not make one). Both are killed
+// with the thread that forked them, so that a test that hangs leaves
+// nothing behind (the namespace ends with its first process).
+pid_t forkAsPid1(int more = 0) {
     const pid_t maker = ::fork();
     if (maker != 0) return maker;
-    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::unshare(CLONE_NEWPID) != 0) ::_exit(kNoNamespace);
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::unshare(CLONE_NEWPID | more) != 0) ::_exit(kNoNamespace);
     const pid_t first = ::fork();
     if (first == 0) {
         if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) ::_exit(kNoNamespace);
@@ -76,12 +76,14 @@ std::string readAll(int descriptor) {
     return text;
 }
 
-// Runs work in a host that is pid 1 of a pid namespace of its own: its
-// answer, or "not run" where no namespace could be made.
-std::string inPid1Host(const std::function<std::string()>& work) {
+// Runs work in a host that is pid 1 of a pid namespace of its own (and of
+// the other namespaces that more names): its answer, with the host's exit
+// code where it did not end with 0, or "not run" where no namespace could
+// be made.
+std::string inPid1Host(const std::function<std::string()>& work, int more = 0) {
     int said[2];
     if (::pipe2(said, O_CLOEXEC) != 0) return "not run: no pipe";
-    const pid_t host = forkAsPid1();
+    const pid_t host = forkAsPid1(more);
     if (host == 0) {
         ::close(said[0]);
         const std::string answer = ::getpid() == 1 ? work() : "not run: not the namespace's first process";
@@ -291,62 +293,49 @@ TEST_F(RegistryTest, APid1GrandchildForkedByTheWritingThreadOfAPid1HostHoldsNoLo
 // root, in a pid namespace of its own whose ns_last_pid hands the number on.
 TEST_F(RegistryTest, AGrandchildOnTheNumberOfItsEndedGrandparentWritesAtOnce) {
     if (::geteuid() != 0) GTEST_SKIP() << "a pid namespace of its own and its ns_last_pid need root";
-    int said[2];
-    ASSERT_EQ(::pipe2(said, O_CLOEXEC), 0);
-    const pid_t outer = ::fork();
-    if (outer == 0) {
-        if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::unshare(CLONE_NEWPID | CLONE_NEWNS) != 0) {
-            ::_exit(kNoNamespace);
-        }
-        const pid_t first = ::fork();
-        if (first != 0) ::_exit(first > 0 ? exitCodeOf(first) : kNoNamespace);
-        // The namespace's first process, with /proc of its own.
-        if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 ||
-            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            ::mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) != 0) {
-            ::_exit(kNoNamespace);
-        }
-        int ended[2];  // the grandparent has ended
-        int go[2];     // the grandchild may write
-        if (::pipe2(ended, O_CLOEXEC) != 0 || ::pipe2(go, O_CLOEXEC) != 0 || !StopThere::open()) ::_exit(1);
-        const pid_t grandparent = ::fork();
-        if (grandparent == 0) {
-            const pid_t number = ::getpid();
-            winshim::setRegistryWriteHook([](const char*) { StopThere::here(); });
-            std::thread writer([] { setValue(HKEY_LOCAL_MACHINE, "ended", REG_DWORD, dword(1)); });
-            if (!StopThere::reached()) ::_exit(1);
-            if (::fork() == 0) {
-                // The parent: once the grandparent has ended, hands its number
-                // on to a child of its own, and ends.
-                char byte = 0;
-                if (::read(ended[0], &byte, 1) != 1) ::_exit(1);
-                std::ofstream("/proc/sys/kernel/ns_last_pid") << number - 1 << std::flush;
-                const pid_t grandchild = ::fork();
-                if (grandchild != 0) ::_exit(0);
-                if (::getpid() != number) ::_exit(93);
-                if (::read(go[0], &byte, 1) != 1) ::_exit(1);
-                winshim::setRegistryWriteHook(nullptr);
-                LockClock::install();
-                const LONG wrote = setValue(HKEY_LOCAL_MACHINE, "reused", REG_DWORD, dword(2));
-                ::_exit(wrote != ERROR_SUCCESS ? int(wrote) : LockClock::paused == 0ms ? 0 : kWaitedForTheLock);
+    const std::string code = inPid1Host(
+        []() -> std::string {
+            // /proc of the namespace's own.
+            if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                ::mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) != 0) {
+                return "not run: no /proc of its own";
             }
-            ::_exit(0);  // during the write
-        }
-        // Once the grandparent and the parent have ended, the grandchild,
-        // now this process's child, writes.
-        if (exitCodeOf(grandparent) != 0 || ::write(ended[1], "e", 1) != 1) ::_exit(1);
-        int status = 0;
-        if (::wait(&status) <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) ::_exit(1);
-        if (::write(go[1], "g", 1) != 1 || ::wait(&status) <= 0) ::_exit(1);
-        const std::string code = std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
-        ::_exit(::write(said[1], code.data(), code.size()) == ssize_t(code.size()) ? 0 : 1);
-    }
-    ::close(said[1]);
-    const std::string code = readAll(said[0]);
-    ::close(said[0]);
-    const int ended = exitCodeOf(outer);
-    if (ended == kNoNamespace) GTEST_SKIP() << "no pid namespace with /proc of its own could be made";
-    EXPECT_EQ(ended, 0);
+            int ended[2];  // the grandparent has ended
+            int go[2];     // the grandchild may write
+            if (::pipe2(ended, O_CLOEXEC) != 0 || ::pipe2(go, O_CLOEXEC) != 0 || !StopThere::open()) ::_exit(1);
+            const pid_t grandparent = ::fork();
+            if (grandparent == 0) {
+                const pid_t number = ::getpid();
+                winshim::setRegistryWriteHook([](const char*) { StopThere::here(); });
+                std::thread writer([] { setValue(HKEY_LOCAL_MACHINE, "ended", REG_DWORD, dword(1)); });
+                if (!StopThere::reached()) ::_exit(1);
+                if (::fork() == 0) {
+                    // The parent: once the grandparent has ended, hands its
+                    // number on to a child of its own, and ends.
+                    char byte = 0;
+                    if (::read(ended[0], &byte, 1) != 1) ::_exit(1);
+                    std::ofstream("/proc/sys/kernel/ns_last_pid") << number - 1 << std::flush;
+                    const pid_t grandchild = ::fork();
+                    if (grandchild != 0) ::_exit(0);
+                    if (::getpid() != number) ::_exit(93);
+                    if (::read(go[0], &byte, 1) != 1) ::_exit(1);
+                    winshim::setRegistryWriteHook(nullptr);
+                    LockClock::install();
+                    const LONG wrote = setValue(HKEY_LOCAL_MACHINE, "reused", REG_DWORD, dword(2));
+                    ::_exit(wrote != ERROR_SUCCESS ? int(wrote) : LockClock::paused == 0ms ? 0 : kWaitedForTheLock);
+                }
+                ::_exit(0);  // during the write
+            }
+            // Once the grandparent and the parent have ended, the
+            // grandchild, now this process's child, writes.
+            if (exitCodeOf(grandparent) != 0 || ::write(ended[1], "e", 1) != 1) ::_exit(1);
+            int status = 0;
+            if (::wait(&status) <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) ::_exit(1);
+            if (::write(go[1], "g", 1) != 1 || ::wait(&status) <= 0) ::_exit(1);
+            return std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+        },
+        CLONE_NEWNS);
+    if (code.rfind("not run", 0) == 0) GTEST_SKIP() << code;
     EXPECT_EQ(code, "0") << "the grandchild's exit code (" << ERROR_LOCK_VIOLATION << ": the writers' lock held; "
                          << kWaitedForTheLock << ": written after a wait; 93: not on its grandparent's number)";
     std::vector<winshim::RegistryKeyValue> values;

@@ -1,50 +1,27 @@
 // Threads that share one registry connection, as a host uses the installed
 // calls. Built as well on its own with ThreadSanitizer (DTM_THREAD_CHECK),
 // which reports any access the calls leave unordered.
+#include "support/scoped_variable.h"
+#include "support/temp_dir.h"
 #include "win/registry_store_access.h"
 #include "win/windows.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdlib>
-#include <filesystem>
-#include <optional>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
-
-#include <stdlib.h>
 
 namespace registry_thread_tests {
 namespace {
 
 // A store of its own in a fresh folder.
 class SharedConnection : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (const char* previous = std::getenv("DTM_REGISTRY_FILE")) m_previous = previous;
-        char pattern[] = "/tmp/win-registry-threads-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_directory = pattern;
-        setenv("DTM_REGISTRY_FILE", (m_directory / "registry").c_str(), 1);
-    }
-
-    void TearDown() override {
-        if (m_previous) {
-            setenv("DTM_REGISTRY_FILE", m_previous->c_str(), 1);
-        } else {
-            unsetenv("DTM_REGISTRY_FILE");
-        }
-        std::error_code ignored;
-        std::filesystem::remove_all(m_directory, ignored);
-    }
-
 private:
-    std::filesystem::path m_directory;
-    std::optional<std::string> m_previous;
+    test_support::TempDir m_directory;
+    test_support::ScopedVariable m_store{"DTM_REGISTRY_FILE", (m_directory.path() / "registry").c_str()};
 };
 
 // Closes a key handle at scope end.
