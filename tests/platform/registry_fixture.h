@@ -3,6 +3,7 @@
 // read, a child process, the clock of the wait for the writers' lock.
 #pragma once
 
+#include "registry_key.h"
 #include "registry_seams.h"
 #include "registry_store.h"
 #include "support/file_bytes.h"
@@ -38,18 +39,6 @@ using test_support::storeText;
 inline constexpr const char* kDeviceKey = "SOFTWARE\\Tessvar\\PB\\DTMs\\E15\\Kalmora S / QTx x7x / PA / V2.0...V2.2";
 inline constexpr const char* kParentKey = "SOFTWARE\\Tessvar\\PB\\DTMs\\E15";
 inline constexpr const char* kDeviceName = "Kalmora S / QTx x7x / PA / V2.0...V2.2";
-
-// Closes a key handle at scope end.
-struct Key {
-    HKEY handle = nullptr;
-    Key() = default;
-    Key(const Key&) = delete;
-    Key& operator=(const Key&) = delete;
-    ~Key() {
-        if (handle) RegCloseKey(handle);
-    }
-    HKEY* out() { return &handle; }
-};
 
 inline std::string readBytes(const fs::path& path) { return test_support::fileBytes(path); }
 

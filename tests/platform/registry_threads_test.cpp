@@ -1,6 +1,7 @@
 // Threads that share one registry connection, as a host uses the installed
 // calls. Built as well on its own with ThreadSanitizer (DTM_THREAD_CHECK),
 // which reports any access the calls leave unordered.
+#include "platform/registry_key.h"
 #include "support/scoped_variable.h"
 #include "support/temp_dir.h"
 #include "win/registry_store_access.h"
@@ -24,16 +25,7 @@ private:
     test_support::ScopedVariable m_store{"DTM_REGISTRY_FILE", (m_directory.path() / "registry").c_str()};
 };
 
-// Closes a key handle at scope end.
-struct OpenKey {
-    HKEY handle = nullptr;
-    OpenKey() = default;
-    OpenKey(const OpenKey&) = delete;
-    OpenKey& operator=(const OpenKey&) = delete;
-    ~OpenKey() {
-        if (handle) RegCloseKey(handle);
-    }
-};
+using registry_tests::Key;
 
 std::string dwordBytes(DWORD value) { return std::string(reinterpret_cast<const char*>(&value), sizeof value); }
 
@@ -70,7 +62,7 @@ TEST_F(SharedConnection, ThreadsReadTheirOwnWrites) {
     constexpr DWORD kRounds = 200;
 #endif
     constexpr int kValues = 8;
-    OpenKey connection;
+    Key connection;
     ASSERT_EQ(RegConnectRegistryA(nullptr, HKEY_LOCAL_MACHINE, &connection.handle), ERROR_SUCCESS);
     enum Step { kCreate, kSet, kClose, kOpen, kRead, kSetAgain, kReadAgain, kSteps };
     constexpr const char* kStepNames[kSteps] = {"create", "set", "close", "open", "read", "set again", "read again"};
@@ -84,7 +76,7 @@ TEST_F(SharedConnection, ThreadsReadTheirOwnWrites) {
         threads.emplace_back([&, path = "T" + std::to_string(thread)] {
             for (DWORD round = 0; round < kRounds; ++round) {
                 {
-                    OpenKey key;
+                    Key key;
                     if (RegCreateKeyExA(connection.handle, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                                         KEY_ALL_ACCESS, nullptr, &key.handle, nullptr) != ERROR_SUCCESS) {
                         ++faults[kCreate];
@@ -95,7 +87,7 @@ TEST_F(SharedConnection, ThreadsReadTheirOwnWrites) {
                     }
                     if (RegCloseKey(std::exchange(key.handle, nullptr)) != ERROR_SUCCESS) ++faults[kClose];
                 }
-                OpenKey key;
+                Key key;
                 if (RegOpenKeyExA(connection.handle, path.c_str(), 0, KEY_ALL_ACCESS, &key.handle) != ERROR_SUCCESS) {
                     ++faults[kOpen];
                     continue;
