@@ -5,12 +5,23 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <sys/stat.h>
+
+// The collector of this program's registry failures (exported, see
+// tests/CMakeLists.txt): it hands each to the test's hook, when one is set.
+namespace registry_tests {
+std::atomic<void (*)(LONG code, const char* cause)> g_collectorHook{nullptr};
+}  // namespace registry_tests
+
+extern "C" void winshim_registry_failure_v1(LONG code, const char* cause) {
+    if (const auto hook = registry_tests::g_collectorHook.load()) hook(code, cause);
+}
 
 namespace registry_tests {
 namespace {
@@ -243,6 +254,52 @@ TEST_F(RegistryTest, BadHandlesRightsAndPathsAnswerErrorCodes) {
     ASSERT_EQ(setValue(writeOnly.handle, "v", REG_DWORD, dword(1)), ERROR_SUCCESS);
     EXPECT_EQ(queryValue(writeOnly.handle, "v").status, ERROR_ACCESS_DENIED);
     EXPECT_EQ(RegSetValueExA(created.handle, "v", 0, REG_BINARY, nullptr, 4), ERROR_INVALID_PARAMETER);
+}
+
+// The program's collector is called once the failing call holds no lock
+// of the stand-ins: a collector that reads through the connection of the
+// call that failed is answered, for a close whose write fails, for a value
+// set at once whose write fails, and for a read through a connection whose
+// view of the store (made while a key of it holds a change) cannot be made
+// as the store cannot be read.
+TEST_F(RegistryTest, ACollectorThatReadsThroughTheFailingConnectionIsAnswered) {
+    ASSERT_EQ(makeKey(HKEY_LOCAL_MACHINE, "Opened"), ERROR_SUCCESS);
+    static HKEY s_connection = nullptr;
+    static int s_answered = 0;
+    const int child = inChild(
+        [&] {
+            Key connection;
+            if (RegConnectRegistryA(nullptr, HKEY_LOCAL_MACHINE, connection.out()) != ERROR_SUCCESS) return 1;
+            s_connection = connection.handle;
+            // Reads through the connection, not from within its own read.
+            g_collectorHook = [](LONG, const char*) {
+                static bool s_inside = false;
+                if (std::exchange(s_inside, true)) return;
+                Key key;
+                if (RegOpenKeyExA(s_connection, "Opened", 0, KEY_READ, key.out()) != ERROR_INVALID_HANDLE) ++s_answered;
+                s_inside = false;
+            };
+            Key held;
+            if (createKey(connection.handle, "Held", held) != ERROR_SUCCESS) return 2;
+            Key other;
+            if (createKey(connection.handle, "Other", other) != ERROR_SUCCESS) return 3;
+            const fs::path lock = m_store.string() + ".lock";
+            std::error_code failed;
+            if (fs::remove(lock, failed); !fs::create_directory(lock, failed)) return 4;
+            if (setValue(held.handle, "v", REG_DWORD, dword(1)) != ERROR_SUCCESS) return 5;
+            if (RegCloseKey(std::exchange(held.handle, nullptr)) == ERROR_SUCCESS || s_answered != 1) return 6;
+            Key opened;
+            if (RegOpenKeyExA(connection.handle, "Opened", 0, KEY_WRITE, opened.out()) != ERROR_SUCCESS) return 7;
+            if (setValue(opened.handle, "v", REG_DWORD, dword(1)) == ERROR_SUCCESS || s_answered != 2) return 8;
+            writeBytes(m_store, "not a store\n");
+            // The collector's read made the view again: a failed write drops it.
+            if (setValue(opened.handle, "v", REG_DWORD, dword(1)) == ERROR_SUCCESS || s_answered != 3) return 9;
+            if (queryValue(other.handle, "v").status == ERROR_SUCCESS || s_answered != 4) return 10;
+            g_collectorHook = nullptr;
+            return 0;
+        },
+        "a collector reading through the connection of the call that failed");
+    EXPECT_EQ(child, 0);
 }
 
 }  // namespace

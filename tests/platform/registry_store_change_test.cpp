@@ -4,10 +4,12 @@
 #include "engine/allocation_probe.h"
 #include "registry_fixture.h"
 #include "support/work_counts.h"
+#include "posix/file_descriptor.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <barrier>
 #include <cstdint>
 #include <functional>
 #include <iostream>
@@ -15,9 +17,12 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -180,6 +185,118 @@ TEST_F(RegistryTest, WritesBesideKeysHeldOpenAreMadeAtOnceAndEachIsKept) {
     }
 }
 
+// An edit is kept by the handle it is made through, when that handle holds
+// a change, or else written at once by its own call, and a close writes
+// its own handle's change alone and answers for it. Through one connection,
+// while A's key holds a change: B makes a key of its own, sets a value and
+// closes it, which writes it then; a value set through a key opened is
+// written at once. Each call through the connection sees A's edits and
+// these, until A's write fails (another process holds the writers' lock):
+// its close says so, A's edits are seen no more, the others stay.
+TEST_F(RegistryTest, EachHandlesEditsAreItsOwnToWriteAndAnswerFor) {
+    ASSERT_EQ(makeKey(HKEY_LOCAL_MACHINE, "Opened"), ERROR_SUCCESS);
+    LockClock::install();
+    const auto inStore = [](const char* key, const char* name) {
+        std::vector<winshim::RegistryKeyValue> values;
+        if (winshim::readRegistryKey(HKEY_LOCAL_MACHINE, key, values) != ERROR_SUCCESS) return false;
+        return std::any_of(values.begin(), values.end(), [&](const auto& value) { return value.name == name; });
+    };
+    Key connection, a;
+    ASSERT_EQ(RegConnectRegistryA(nullptr, HKEY_LOCAL_MACHINE, connection.out()), ERROR_SUCCESS);
+    ASSERT_EQ(createKey(connection.handle, "A", a), ERROR_SUCCESS);
+    ASSERT_EQ(setValue(a.handle, "a", REG_DWORD, dword(1)), ERROR_SUCCESS);
+    {
+        Key b;
+        ASSERT_EQ(createKey(connection.handle, "B", b), ERROR_SUCCESS);
+        ASSERT_EQ(setValue(b.handle, "b", REG_DWORD, dword(2)), ERROR_SUCCESS);
+        EXPECT_EQ(RegCloseKey(std::exchange(b.handle, nullptr)), ERROR_SUCCESS);
+    }
+    EXPECT_TRUE(inStore("B", "b")) << "a key's close did not write its change";
+    {
+        Key opened;
+        ASSERT_EQ(RegOpenKeyExA(connection.handle, "Opened", 0, KEY_WRITE, opened.out()), ERROR_SUCCESS);
+        EXPECT_EQ(setValue(opened.handle, "o", REG_DWORD, dword(3)), ERROR_SUCCESS);
+    }
+    EXPECT_TRUE(inStore("Opened", "o")) << "a value set through a key that holds no change was not written at once";
+    EXPECT_FALSE(inStore("A", "a"));
+    // What each call through the connection reads.
+    const auto throughConnection = [&](const char* key, const char* name) {
+        Key opened;
+        const LONG status = RegOpenKeyExA(connection.handle, key, 0, KEY_READ, opened.out());
+        return status == ERROR_SUCCESS ? queryValue(opened.handle, name) : ValueRead{status};
+    };
+    EXPECT_EQ(throughConnection("A", "a").data, dword(1));
+    EXPECT_EQ(throughConnection("B", "b").data, dword(2));
+    EXPECT_EQ(throughConnection("Opened", "o").data, dword(3));
+
+    posixio::FileDescriptor lock(open((m_store.string() + ".lock").c_str(), O_RDWR | O_CLOEXEC));
+    ASSERT_EQ(flock(lock.get(), LOCK_EX), 0);
+    EXPECT_EQ(RegCloseKey(std::exchange(a.handle, nullptr)), ERROR_LOCK_VIOLATION);
+    EXPECT_EQ(LockClock::paused, 10s);
+    EXPECT_EQ(throughConnection("A", "a").status, ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(throughConnection("B", "b").data, dword(2));
+    EXPECT_EQ(throughConnection("Opened", "o").data, dword(3));
+    EXPECT_TRUE(inStore("B", "b") && inStore("Opened", "o"));
+}
+
+// Four threads share one connection, each making a key of its own through
+// it, setting its values and closing it, the threads taking each step at
+// once (all make, all set, all close); one allocation of one thread's calls
+// fails, each in turn. Each thread's values reach the store, or one of
+// that thread's own calls answers that they did not.
+TEST_F(RegistryTest, AThreadsEditsReachTheStoreOrItsOwnCallsSaySoWhenMemoryRunsOut) {
+    constexpr int kThreads = 4;
+    constexpr int kValues = 3;
+    // Runs the threads, thread 0's allocation of that number failing (none
+    // for 0): each thread's calls all answered success, and thread 0's
+    // allocations.
+    const auto run = [&](std::size_t failing, std::size_t& allocations) {
+        Key connection;
+        EXPECT_EQ(RegConnectRegistryA(nullptr, HKEY_LOCAL_MACHINE, connection.out()), ERROR_SUCCESS);
+        std::barrier step(kThreads);
+        std::vector<char> succeeded(kThreads, 0);
+        std::vector<std::thread> threads;
+        for (int thread = 0; thread < kThreads; ++thread) {
+            threads.emplace_back([&, thread] {
+                std::optional<allocation_probe::Scope> probe;
+                if (thread == 0) {
+                    probe.emplace();
+                    probe->failAllocation(failing);
+                }
+                Key key;
+                bool ok = createKey(connection.handle, ("T" + std::to_string(thread)).c_str(), key) == ERROR_SUCCESS;
+                step.arrive_and_wait();
+                for (int value = 0; value < kValues; ++value) {
+                    ok = setValue(key.handle, std::to_string(value).c_str(), REG_DWORD, dword(1)) == ERROR_SUCCESS && ok;
+                }
+                step.arrive_and_wait();
+                if (key.handle) ok = RegCloseKey(std::exchange(key.handle, nullptr)) == ERROR_SUCCESS && ok;
+                if (probe) allocations = probe->allocations();
+                succeeded[thread] = ok;
+            });
+        }
+        for (std::thread& thread : threads) thread.join();
+        return succeeded;
+    };
+    std::size_t allocations = 0;
+    ASSERT_EQ(run(0, allocations), std::vector<char>(kThreads, 1));
+    ASSERT_GT(allocations, 0u);
+    for (std::size_t failing = 1; failing <= allocations; ++failing) {
+        SCOPED_TRACE("allocation " + std::to_string(failing) + " of thread 0's " + std::to_string(allocations) +
+                     " failing");
+        fs::remove(m_store);
+        std::size_t ignored = 0;
+        const std::vector<char> succeeded = run(failing, ignored);
+        for (int thread = 0; thread < kThreads; ++thread) {
+            if (!succeeded[thread]) continue;
+            std::vector<winshim::RegistryKeyValue> values;
+            const std::string key = "T" + std::to_string(thread);
+            EXPECT_EQ(winshim::readRegistryKey(HKEY_LOCAL_MACHINE, key.c_str(), values), ERROR_SUCCESS) << key;
+            EXPECT_EQ(values.size(), std::size_t{kValues}) << key << ": its calls all answered success";
+        }
+    }
+}
+
 // Of two edits of one value by this process, a set or a delete, the later
 // is kept, whichever handle that holds a change is closed last, whatever
 // the case of the names it is given in, and also where a write through a
@@ -296,10 +413,12 @@ TEST_F(RegistryTest, OfTwoEditsOfOneValueTheLaterIsKept) {
     }
 }
 
-// An edit call through a key whose connection holds a change, that runs out
-// of memory at whichever of its allocations, answers so and fails the
-// change whole: the close answers it too, and the edit made before it is
-// not written either.
+// An edit call through a key that holds a change, that runs out of memory
+// at whichever of its allocations, answers so and fails the change whole:
+// the close answers it too, and the edit made before it is not written
+// either. A key made through it holds a change of its own: a
+// RegCreateKeyExA that runs out makes nothing, and the change it was called
+// through is written whole.
 TEST_F(RegistryTest, AnEditThatRunsOutOfMemoryFailsItsChangeWhole) {
     ASSERT_EQ(makeKey(HKEY_LOCAL_MACHINE, "Key\\Gone"), ERROR_SUCCESS);
     {
@@ -310,21 +429,23 @@ TEST_F(RegistryTest, AnEditThatRunsOutOfMemoryFailsItsChangeWhole) {
     const std::string before = readBytes(m_store);
     const std::string data(100, 'x');
     // The calls allocate nothing of their own.
+    // A key made is closed once the call is done.
     const struct {
         const char* what;
-        std::function<LONG(HKEY key)> call;
+        std::function<LONG(HKEY key, Key& made)> call;
+        bool failsTheChange;
     } calls[] = {
-        {"RegSetValueExA", [&](HKEY key) { return setValue(key, "name", REG_SZ, data); }},
-        {"RegDeleteValueA", [](HKEY key) { return RegDeleteValueA(key, "v"); }},
-        {"RegCreateKeyExA", [](HKEY key) { Key made; return createKey(key, "Made", made); }},
-        {"RegDeleteKeyA", [](HKEY key) { return RegDeleteKeyA(key, "Gone"); }},
+        {"RegSetValueExA", [&](HKEY key, Key&) { return setValue(key, "name", REG_SZ, data); }, true},
+        {"RegDeleteValueA", [](HKEY key, Key&) { return RegDeleteValueA(key, "v"); }, true},
+        {"RegCreateKeyExA", [](HKEY key, Key& made) { return createKey(key, "Made", made); }, false},
+        {"RegDeleteKeyA", [](HKEY key, Key&) { return RegDeleteKeyA(key, "Gone"); }, true},
     };
     for (const auto& call : calls) {
         SCOPED_TRACE(call.what);
         // Holds a change with an edit made; the call's allocations, when
         // run, or the call's answer with the one of that number failing.
         const auto run = [&](std::size_t failing, std::size_t& allocations) {
-            Key connection, key;
+            Key connection, key, made;
             EXPECT_EQ(RegConnectRegistryA(nullptr, HKEY_LOCAL_MACHINE, connection.out()), ERROR_SUCCESS);
             EXPECT_EQ(createKey(connection.handle, "Key", key), ERROR_SUCCESS);
             EXPECT_EQ(setValue(key.handle, "first", REG_DWORD, dword(1)), ERROR_SUCCESS);
@@ -332,7 +453,7 @@ TEST_F(RegistryTest, AnEditThatRunsOutOfMemoryFailsItsChangeWhole) {
             {
                 allocation_probe::Scope probe;
                 probe.failAllocation(failing);
-                answer = call.call(key.handle);
+                answer = call.call(key.handle, made);
                 allocations = probe.allocations();
             }
             const LONG closed = RegCloseKey(std::exchange(key.handle, nullptr));
@@ -341,12 +462,25 @@ TEST_F(RegistryTest, AnEditThatRunsOutOfMemoryFailsItsChangeWhole) {
         std::size_t allocations = 0;
         ASSERT_EQ(run(0, allocations), std::pair(ERROR_SUCCESS, ERROR_SUCCESS));
         ASSERT_GT(allocations, 0u);
+        // The store with the change written but for the call.
+        writeBytes(m_store, before);
+        {
+            Key key;
+            ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Key", 0, KEY_WRITE, key.out()), ERROR_SUCCESS);
+            ASSERT_EQ(setValue(key.handle, "first", REG_DWORD, dword(1)), ERROR_SUCCESS);
+        }
+        const std::string withoutTheCall = readBytes(m_store);
+        const LONG closed = call.failsTheChange ? ERROR_NOT_ENOUGH_MEMORY : ERROR_SUCCESS;
         for (std::size_t failing = 1; failing <= allocations; ++failing) {
             SCOPED_TRACE("allocation " + std::to_string(failing) + " of " + std::to_string(allocations) + " failing");
             writeBytes(m_store, before);
             std::size_t ignored = 0;
-            EXPECT_EQ(run(failing, ignored), std::pair(ERROR_NOT_ENOUGH_MEMORY, ERROR_NOT_ENOUGH_MEMORY));
-            EXPECT_TRUE(readBytes(m_store) == before) << "a part of the change was written";
+            EXPECT_EQ(run(failing, ignored), std::pair(ERROR_NOT_ENOUGH_MEMORY, closed));
+            if (call.failsTheChange) {
+                EXPECT_TRUE(readBytes(m_store) == before) << "a part of the change was written";
+            } else {
+                EXPECT_TRUE(readBytes(m_store) == withoutTheCall) << "the change was not written whole, or the call made a part of its own";
+            }
         }
         writeBytes(m_store, before);
     }

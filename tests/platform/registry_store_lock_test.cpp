@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <future>
 #include <iostream>
 #include <map>
 #include <set>
@@ -151,6 +152,101 @@ TEST_F(RegistryTest, TheWritesOfOneConnectionShareOneWaitForTheLock) {
     EXPECT_EQ(setValue(HKEY_LOCAL_MACHINE, "v", REG_DWORD, dword(2)), ERROR_LOCK_VIOLATION);
     EXPECT_EQ(setValue(HKEY_LOCAL_MACHINE, "v", REG_DWORD, dword(2)), ERROR_LOCK_VIOLATION);
     EXPECT_EQ(LockClock::paused - waited, 20s);
+}
+
+// While another process holds the writers' lock, each write of this
+// process waits for it on its own, none behind a lock of this process that
+// another writing thread holds: writes through a predefined root, closes
+// of keys that hold a change and values set at once through one connection,
+// on eight threads, all reach the wait for the other process; and a read
+// through that connection answers while they wait. Each write then fails
+// once its own 10 s have run out.
+TEST_F(RegistryTest, NoWriteWaitsBehindAnotherAndNoReadWaitsWhileAnotherProcessHoldsTheLock) {
+    ASSERT_EQ(makeKey(HKEY_LOCAL_MACHINE, "Opened"), ERROR_SUCCESS);
+    const std::string before = readBytes(m_store);
+    const std::string lockFile = m_store.string() + ".lock";
+    posixio::FileDescriptor lock(open(lockFile.c_str(), O_RDWR | O_CLOEXEC));
+    ASSERT_EQ(flock(lock.get(), LOCK_EX), 0);
+
+    // The clock of the waits: a pause holds its thread until the gate is
+    // opened (or the hang bound has passed), then moves the time on.
+    static std::mutex s_mutex;
+    static std::condition_variable s_changed;
+    static std::set<std::thread::id> s_waiting;
+    static bool s_open = false;
+    static std::chrono::steady_clock::time_point s_time{};
+    s_waiting.clear();
+    s_open = false;
+    static const winshim::RegistryClock gated{
+        [] {
+            const std::lock_guard hold(s_mutex);
+            return s_time;
+        },
+        [](std::chrono::milliseconds duration) {
+            std::unique_lock hold(s_mutex);
+            s_waiting.insert(std::this_thread::get_id());
+            s_changed.notify_all();
+            s_changed.wait_for(hold, kHangBound, [] { return s_open; });
+            s_time += duration;
+        }};
+    winshim::setRegistryClock(&gated);
+
+    Key connection;
+    ASSERT_EQ(RegConnectRegistryA(nullptr, HKEY_LOCAL_MACHINE, connection.out()), ERROR_SUCCESS);
+    Key held;
+    ASSERT_EQ(createKey(connection.handle, "Held", held), ERROR_SUCCESS);
+    ASSERT_EQ(setValue(held.handle, "held", REG_DWORD, dword(1)), ERROR_SUCCESS);
+    const std::function<LONG(int)> writes[] = {
+        [](int i) { return setValue(HKEY_LOCAL_MACHINE, ("root" + std::to_string(i)).c_str(), REG_DWORD, dword(1)); },
+        [&](int i) {
+            Key key;
+            LONG result = createKey(connection.handle, ("Made" + std::to_string(i)).c_str(), key);
+            if (result == ERROR_SUCCESS) result = setValue(key.handle, "v", REG_DWORD, dword(1));
+            return result == ERROR_SUCCESS ? RegCloseKey(std::exchange(key.handle, nullptr)) : result;
+        },
+        [&](int i) {
+            Key key;
+            const LONG opened = RegOpenKeyExA(connection.handle, "Opened", 0, KEY_WRITE, key.out());
+            return opened == ERROR_SUCCESS ? setValue(key.handle, ("v" + std::to_string(i)).c_str(), REG_DWORD, dword(1))
+                                           : opened;
+        },
+    };
+    constexpr int kWriters = 8;
+    std::vector<LONG> results(kWriters, ERROR_SUCCESS);
+    std::vector<std::thread> writers;
+    for (int i = 0; i < kWriters; ++i) {
+        // Four through the root, two closes and two values through the connection.
+        const auto& write = writes[i < 4 ? 0 : i < 6 ? 1 : 2];
+        writers.emplace_back([&, i] { results[i] = write(i); });
+    }
+    std::size_t waiting = 0;
+    {
+        std::unique_lock hold(s_mutex);
+        s_changed.wait_for(hold, kHangBound, [] { return s_waiting.size() == kWriters; });
+        waiting = s_waiting.size();
+    }
+    EXPECT_EQ(waiting, std::size_t{kWriters}) << "writers that did not reach the wait for the other process's lock "
+                                                 "within "
+                                              << kHangBound.count() << " s wait behind a lock of this process";
+    // A read through the connection, on a thread of its own, answers while
+    // they wait.
+    std::promise<ValueRead> read;
+    std::future<ValueRead> answer = read.get_future();
+    std::thread reader([&] { read.set_value(queryValue(held.handle, "held")); });
+    if (answer.wait_for(kHangBound) == std::future_status::ready) {
+        EXPECT_EQ(answer.get().data, dword(1));
+    } else {
+        ADD_FAILURE() << "waited " << kHangBound.count() << " s for a read through the connection while writers wait";
+    }
+    {
+        const std::lock_guard hold(s_mutex);
+        s_open = true;
+    }
+    s_changed.notify_all();
+    reader.join();
+    for (std::thread& writer : writers) writer.join();
+    for (int i = 0; i < kWriters; ++i) EXPECT_EQ(results[i], ERROR_LOCK_VIOLATION) << "writer " << i;
+    EXPECT_EQ(readBytes(m_store), before);
 }
 
 // A key opened to read takes no writers' lock, whether RegCreateKeyExA or
@@ -426,14 +522,65 @@ TEST_F(RegistryTest, AChildForkedWhileItsParentWorksThroughAConnectionWritesThro
     }
 }
 
+// A child forked while a key of its parent's connection holds a change
+// (made, given a value, not closed) writes through that connection on its
+// own: a key it makes, and a key it opens, each given a value and closed,
+// reach the store as each call answers, whether the parent's change is
+// held by the thread that forks or by another one; the parent's change is
+// its own, written by the parent alone.
+TEST_F(RegistryTest, AChildForkedWhileItsParentHoldsAChangeWritesItsOwn) {
+    for (const bool otherThread : {false, true}) {
+        SCOPED_TRACE(otherThread ? "the change held by another thread" : "the change held by the forking thread");
+        fs::remove(m_store);
+        ASSERT_EQ(makeKey(HKEY_LOCAL_MACHINE, "Opened"), ERROR_SUCCESS);
+        Key connection;
+        ASSERT_EQ(RegConnectRegistryA(nullptr, HKEY_LOCAL_MACHINE, connection.out()), ERROR_SUCCESS);
+        Key held;
+        const auto hold = [&] {
+            return createKey(connection.handle, "Held", held) == ERROR_SUCCESS &&
+                   setValue(held.handle, "v", REG_DWORD, dword(1)) == ERROR_SUCCESS;
+        };
+        if (otherThread) {
+            bool holds = false;
+            std::thread([&] { holds = hold(); }).join();
+            ASSERT_TRUE(holds);
+        } else {
+            ASSERT_TRUE(hold());
+        }
+        const int child = inChild(
+            [&] {
+                Key made;
+                if (createKey(connection.handle, "Made", made) != ERROR_SUCCESS) return 1;
+                if (setValue(made.handle, "v", REG_DWORD, dword(2)) != ERROR_SUCCESS) return 2;
+                if (RegCloseKey(std::exchange(made.handle, nullptr)) != ERROR_SUCCESS) return 3;
+                Key opened;
+                if (RegOpenKeyExA(connection.handle, "Opened", 0, KEY_WRITE, opened.out()) != ERROR_SUCCESS) return 4;
+                if (setValue(opened.handle, "v", REG_DWORD, dword(3)) != ERROR_SUCCESS) return 5;
+                if (RegCloseKey(std::exchange(opened.handle, nullptr)) != ERROR_SUCCESS) return 6;
+                return 0;
+            },
+            "a child writing through its parent's connection");
+        ASSERT_EQ(child, 0);
+        for (const auto& [key, value] : {std::pair("Made", 2), std::pair("Opened", 3)}) {
+            std::vector<winshim::RegistryKeyValue> values;
+            ASSERT_EQ(winshim::readRegistryKey(HKEY_LOCAL_MACHINE, key, values), ERROR_SUCCESS) << key;
+            ASSERT_EQ(values.size(), 1u) << key;
+            EXPECT_EQ(values[0].data, dword(static_cast<DWORD>(value))) << key;
+        }
+        std::vector<winshim::RegistryKeyValue> values;
+        EXPECT_EQ(winshim::readRegistryKey(HKEY_LOCAL_MACHINE, "Held", values), ERROR_FILE_NOT_FOUND);
+        EXPECT_EQ(RegCloseKey(std::exchange(held.handle, nullptr)), ERROR_SUCCESS);
+        EXPECT_EQ(winshim::readRegistryKey(HKEY_LOCAL_MACHINE, "Held", values), ERROR_SUCCESS);
+    }
+}
+
 // Children forked at any point of a write that a thread of their parent
 // makes through a connection (RegConnectRegistryA: a key made, given a
 // value and closed) each write through that connection too, once the
-// parent's write is done, and end: with the write made, with the edits
-// made in the change of the parent's key that the connection held as the
-// child was forked (written when that key is closed, which the child does
-// not do), or, forked while the parent changed its table of handles, told
-// that the handle is unknown there. The children that wrote, and only
+// parent's write is done, and end: with the write made (the child's key
+// holds a change of its own, whatever the parent's key held as the child
+// was forked), or, forked while the parent changed its table of handles,
+// told that the handle is unknown there. The children that wrote, and only
 // they, left their key. A sanitizer's allocator is not left whole in a
 // child forked while another thread allocates, as the C library's is, so
 // this runs in the release build (scripts/test.sh).
@@ -442,7 +589,7 @@ TEST_F(RegistryTest, ChildrenForkedWhileAThreadWritesThroughAConnectionEachEnd) 
     GTEST_SKIP() << "a sanitizer's allocator may be held in a child forked while another thread allocates: run in the release build";
 #endif
     constexpr int kChildren = 200;
-    enum Outcome { kWritten, kHeld, kUnknownHandle, kFailed };
+    enum Outcome { kWritten, kLost, kUnknownHandle, kFailed };
     Key connection;
     ASSERT_EQ(RegConnectRegistryA(nullptr, HKEY_LOCAL_MACHINE, connection.out()), ERROR_SUCCESS);
     const auto writeThrough = [&connection](const std::string& name) {
@@ -511,7 +658,7 @@ TEST_F(RegistryTest, ChildrenForkedWhileAThreadWritesThroughAConnectionEachEnd) 
             if (wrote == ERROR_SUCCESS) {
                 ::_exit(RegOpenKeyExA(HKEY_LOCAL_MACHINE, name.c_str(), 0, KEY_READ, key.out()) == ERROR_SUCCESS
                             ? kWritten
-                            : kHeld);
+                            : kLost);
             }
             ::_exit(wrote == ERROR_INVALID_HANDLE ? kUnknownHandle : kFailed);
         });
@@ -532,7 +679,7 @@ TEST_F(RegistryTest, ChildrenForkedWhileAThreadWritesThroughAConnectionEachEnd) 
     EXPECT_EQ(parentFailures, 0);
     EXPECT_GT(outcomes[kWritten], 0);
     for (const auto& [outcome, children] : outcomes) {
-        EXPECT_TRUE(outcome == kWritten || outcome == kHeld || outcome == kUnknownHandle)
+        EXPECT_TRUE(outcome == kWritten || outcome == kUnknownHandle)
             << children << " children: " << outcome;
     }
     int written = 0;

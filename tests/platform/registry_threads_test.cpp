@@ -44,13 +44,11 @@ bool readsAs(HKEY key, const std::string& name, DWORD expected) {
 }
 
 // Threads that share one connection read back what they just wrote through
-// it, whichever thread's key holds the change that their edits went into:
-// each makes a key of its own through the connection, sets its values and
-// closes the key (its change written, or its edits kept in the change that
-// another thread's key holds), then opens the key again through the
-// connection, reads the values, sets one again (written at once, or kept
-// in a held change) and reads that. No step fails, and the store keeps
-// each thread's last values.
+// it, while other threads' keys hold changes of their own: each makes a key
+// of its own through the connection, sets its values and closes the key
+// (its change written), then opens the key again through the connection,
+// reads the values, sets one again (written at once) and reads that. No
+// step fails, and the store keeps each thread's last values.
 TEST_F(SharedConnection, ThreadsReadTheirOwnWrites) {
     constexpr int kThreads = 16;
     // Rounds enough that a call which misses a write that answered shows on

@@ -142,10 +142,14 @@ HRESULT registerModule()
 
     // A write failed: what was written is taken back, the key made or, in
     // a key that was there, the values written, last first, until one of
-    // these writes fails too. The registration has failed either way.
+    // these writes fails too. The registration has failed either way. The
+    // key made is deleted once its close has written it: the close writes
+    // the change its handle holds whatever else is done meanwhile.
     if (made) {
-        const LONG deleted = RegDeleteKeyA(machine.get(), kKeyPath);
-        static_cast<void>(deleted);
+        if (key.close() == ERROR_SUCCESS) {
+            const LONG deleted = RegDeleteKeyA(machine.get(), kKeyPath);
+            static_cast<void>(deleted);
+        }
     } else {
         while (written > 0 && restore(key.get(), values[written - 1].name, previous[written - 1])) --written;
     }

@@ -7,9 +7,11 @@
 #include "win/registry_store_access.h"
 #include "win/windows.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <list>
 #include <memory>
 #include <new>
 #include <string>
@@ -22,15 +24,18 @@ using winshim::registry::editOrder;
 using winshim::registry::Key;
 using winshim::registry::LockWait;
 using winshim::registry::Path;
+using winshim::registry::Reports;
 using winshim::registry::Root;
 using winshim::registry::Store;
 using winshim::registry::Unwritten;
 using winshim::registry::Value;
 
-// An edit that a change keeps until it is written, made again then on the
-// store as it is: one that removes something finds its work done when what
-// it removes is gone already. An edit of a value is numbered in this
-// process's order of edits (registry_edit_order.h) as it is made.
+// An edit of the store, made in what a connection sees and written on the
+// store. One made again on the store as it is then (a held change's, as
+// its handle is closed, and one written at once through a connection that
+// sees edits not yet written) finds its work done when what it removes is
+// gone already. An edit of a value is numbered in this process's order of
+// edits (registry_edit_order.h) as it is made.
 struct Edit {
     explicit Edit(Change edit, bool removing = false, std::string ofValue = {})
         : apply(std::move(edit)), removes(removing), value(std::move(ofValue)) {}
@@ -41,41 +46,55 @@ struct Edit {
     std::uint64_t number = 0;
 };
 
-// The change of the store that a handle made by RegCreateKeyExA begins, when
-// it made its key or may write through it, and holds until it is closed:
-// the store as read then, without a lock, with the edits made to it since,
-// and those edits, made again on the store under the writers' lock in one
-// write when the handle is closed, once one of them changed something (an
-// edit of a value that this process has since written a later edit of left
-// out). An edit call that failed for want of memory fails the change:
-// nothing of it is written.
-struct PendingChange {
-    Store view;
+// Edits of a connection not yet written. Either the change that a key
+// handle made by RegCreateKeyExA holds, when it made its key or may write
+// through it, from then until it is closed: its edits, made again on the
+// store under the writers' lock in one write as it is closed, once one of
+// them changed something (an edit of a value that this process has since
+// written a later edit of left out); an edit call through the handle that
+// fails for want of memory fails it (nothing of it is written, and no
+// later edit through the handle is made). Or an edit that its call writes
+// at once, while its write is on its way.
+struct Pending {
+    std::uint64_t handle = 0;  // the number of the handle's change; 0 for an edit on its way
     std::vector<Edit> edits;
     bool edited = false;
+    bool closing = false;  // its handle is closed, its write on its way
     LONG failure = ERROR_SUCCESS;
     Unwritten unwritten;  // its edits are numbered after it
 };
 
 // What the handles opened from one predefined root share: the wait for the
-// writers' lock, and the change that one of them holds. The calls through
-// the connection's handles read and edit that change meanwhile, and write
-// the store, under the connection's lock, so that once a call has answered
-// every later call through the connection sees what it wrote (a thread's
-// edits may sit in the change that another thread's handle holds). A
-// forked child finds the lock free: a child forked while its parent was
-// editing or writing the change drops it (what it was is not known whole
-// there), and its handles' calls then read and write the store.
+// writers' lock, and what the connection sees: the store with the edits of
+// the connection not yet written (the changes its handles hold, and the
+// edits written at once while their writes are on their way) made on it in
+// the order they were made, so that once a call has answered, every later
+// call through the connection, on any thread, sees its edit. A handle's
+// change is its own: its close writes it and answers for it; an edit
+// through a handle that holds none is written by its own call. The lock is
+// held while what the connection sees is read or changed, never while a
+// write waits for the writers' lock nor while the program's collector is
+// called. A forked child finds it free: a child forked while its parent was
+// changing the state drops it (what it was is not known whole there).
 struct Connection {
+    struct State {
+        std::list<Pending> pending;
+        // The store as read with every pending edit of a change that has
+        // not failed made on it, made when a call needs it and dropped when
+        // an edit in it fails or nothing is pending.
+        std::unique_ptr<Store> view;
+        std::uint64_t lastChange = 0;
+    };
+
     LockWait wait;
     winshim::ProcessLock lock;
-    std::unique_ptr<PendingChange> change;
+    std::unique_ptr<State> state;  // made when first needed
 
     class Hold {
     public:
         explicit Hold(Connection& connection, bool changes = true) : m_hold(connection.lock, changes) {
             // Left as it is: it cannot be freed.
-            if (m_hold.taken() == winshim::ProcessLock::Taken::FromAnotherEdit) (void)connection.change.release();
+            if (m_hold.taken() == winshim::ProcessLock::Taken::FromAnotherEdit) (void)connection.state.release();
         }
 
     private:
@@ -84,23 +103,23 @@ struct Connection {
 };
 
 // What a key handle stands for: a key of one root, named by its path, the
-// rights it was opened with, and its connection. A handle opened from a
-// predefined root (RegConnectRegistryA's among them) starts a connection;
-// one opened from another handle joins that one's. The predefined roots are
-// handles too, without a connection: their writes each are one change and
-// wait on their own.
+// rights it was opened with, its connection, and the change it holds. A
+// handle opened from a predefined root (RegConnectRegistryA's among them)
+// starts a connection; one opened from another handle joins that one's.
+// The predefined roots are handles too, without a connection: their writes
+// each are one change and wait on their own.
 struct HKEY__ {
     Root root = Root::LocalMachine;
     Path path;
     REGSAM access = 0;
     std::shared_ptr<Connection> connection;
-    bool holdsChange = false;  // the connection's change is written when it is closed
+    std::uint64_t change = 0;  // the number of the change it holds, written when it is closed; 0 for none
 };
 
 namespace {
 
-constinit HKEY__ g_localMachine{Root::LocalMachine, {}, KEY_ALL_ACCESS, nullptr, false};
-constinit HKEY__ g_currentUser{Root::CurrentUser, {}, KEY_ALL_ACCESS, nullptr, false};
+constinit HKEY__ g_localMachine{Root::LocalMachine, {}, KEY_ALL_ACCESS, nullptr, 0};
+constinit HKEY__ g_currentUser{Root::CurrentUser, {}, KEY_ALL_ACCESS, nullptr, 0};
 
 constexpr std::size_t kMaxKeyNameLength = 255;
 
@@ -126,9 +145,9 @@ std::shared_ptr<Connection> connectionBelow(const HKEY__& parent) {
 
 // A handle to a key below parent, in connection.
 HKEY newHandle(const HKEY__& parent, Path path, REGSAM access, std::shared_ptr<Connection> connection,
-               bool holdsChange = false) {
+               std::uint64_t change = 0) {
     return openKeys().add(
-        std::make_unique<HKEY__>(HKEY__{parent.root, std::move(path), access, std::move(connection), holdsChange}));
+        std::make_unique<HKEY__>(HKEY__{parent.root, std::move(path), access, std::move(connection), change}));
 }
 
 // Appends the components of a "\"-separated key path; one trailing separator
@@ -149,43 +168,134 @@ LONG appendSubKey(const char* subKey, Path& path) {
     }
 }
 
-// Runs read on the store as a handle sees it, with the handle's own key: the
-// change its connection holds open, or else the store as it is now.
-template <typename Read>
-LONG readThrough(const HKEY__& handle, Read&& read) {
-    if (handle.connection) {
-        const Connection::Hold hold(*handle.connection, false);
-        if (const PendingChange* change = handle.connection->change.get()) {
-            const Key* key = change->view.find(handle.root, handle.path);
-            return key ? read(change->view, *key) : ERROR_KEY_DELETED;
-        }
-    }
-    Store store;
-    if (const LONG result = winshim::registry::readStore(store); result != ERROR_SUCCESS) return result;
-    const Key* key = store.find(handle.root, handle.path);
-    return key ? read(store, *key) : ERROR_KEY_DELETED;
+// The edit that makes a key and what is missing above it.
+Edit keyMade(Root root, Path path) {
+    return Edit{[root, path = std::move(path)](Store& store, bool& changed) -> LONG {
+        std::size_t made = 0;
+        store.create(root, path, made);
+        changed = made > 0;
+        return ERROR_SUCCESS;
+    }};
 }
 
-// Makes an edit in a change that a handle holds, and keeps it to be made
-// again when the change is written, when it changed something or always
-// is to be made.
-LONG editPending(PendingChange& change, Edit edit, bool always = false) {
+// The connection's state, made when it has none. Under its lock.
+Connection::State& stateOf(Connection& connection) {
+    if (!connection.state) connection.state = std::make_unique<Connection::State>();
+    return *connection.state;
+}
+
+bool hasPending(const Connection& connection) { return connection.state && !connection.state->pending.empty(); }
+
+// Drops what the connection sees once nothing is pending. Under its lock.
+void settle(Connection::State& state) noexcept {
+    if (state.pending.empty()) state.view.reset();
+}
+
+// The change numbered change of the connection; null when it is none of
+// its pending changes (its state dropped as this process was forked while
+// a thread of its parent changed it). Under its lock.
+Pending* heldChange(Connection& connection, std::uint64_t change) {
+    if (!connection.state) return nullptr;
+    for (Pending& pending : connection.state->pending) {
+        if (pending.handle == change) return &pending;
+    }
+    return nullptr;
+}
+
+// What a connection that has edits pending sees, made when it is not
+// there: the store read now, with every pending edit of a change that has
+// not failed made on it in the order they were made (one that cannot be
+// made, as what it edits is gone, left out). Under its lock.
+LONG viewOf(Connection& connection, Reports& reports, Store*& seen) {
+    Connection::State& state = *connection.state;
+    if (!state.view) {
+        auto store = std::make_unique<Store>();
+        if (const LONG result = winshim::registry::readStore(*store, reports); result != ERROR_SUCCESS) return result;
+        std::vector<const Edit*> edits;
+        for (const Pending& pending : state.pending) {
+            if (pending.failure != ERROR_SUCCESS) continue;
+            for (const Edit& edit : pending.edits) edits.push_back(&edit);
+        }
+        std::stable_sort(edits.begin(), edits.end(),
+                         [](const Edit* a, const Edit* b) { return a->number < b->number; });
+        for (const Edit* edit : edits) {
+            bool changed = false;
+            static_cast<void>(edit->apply(*store, changed));
+        }
+        state.view = std::move(store);
+    }
+    seen = state.view.get();
+    return ERROR_SUCCESS;
+}
+
+// Makes an edit in what a connection sees: its answer. An edit that runs
+// out of memory half-way drops what the connection sees, to be made again.
+// Under its lock.
+LONG editView(Connection::State& state, Store& seen, const Edit& edit, bool& changed) {
+    try {
+        return edit.apply(seen, changed);
+    } catch (...) {
+        state.view.reset();
+        throw;
+    }
+}
+
+// Room for one more edit, so that keeping an edit made takes no memory.
+void roomForOne(std::vector<Edit>& edits) {
+    if (edits.size() == edits.capacity()) edits.reserve(edits.size() < 4 ? 4 : 2 * edits.size());
+}
+
+// Makes an edit in the change a handle holds, in what its connection sees,
+// and keeps it to be made again when the change is written, when it
+// changed something or always is to be made. Under the connection's lock.
+LONG editHeld(Connection::State& state, Store& seen, Pending& change, Edit edit, bool always = false) {
+    roomForOne(change.edits);
     bool changed = false;
-    const LONG result = edit.apply(change.view, changed);
-    if (result != ERROR_SUCCESS) return result;
+    if (const LONG result = editView(state, seen, edit, changed); result != ERROR_SUCCESS) return result;
     if (changed || always) {
         edit.number = editOrder().next();
         change.edits.push_back(std::move(edit));
     }
     change.edited = change.edited || changed;
-    return result;
+    return ERROR_SUCCESS;
+}
+
+// Runs read on the store as a handle sees it, with the handle's own key:
+// what its connection sees while it has edits pending, or else the store as
+// it is now.
+template <typename Read>
+LONG readThrough(const HKEY__& handle, Reports& reports, Read&& read) {
+    const auto readKey = [&](const Store& store) -> LONG {
+        const Key* key = store.find(handle.root, handle.path);
+        return key ? read(store, *key) : ERROR_KEY_DELETED;
+    };
+    if (handle.connection) {
+        Connection& connection = *handle.connection;
+        bool pending = false;
+        {
+            const Connection::Hold hold(connection, false);
+            pending = hasPending(connection);
+            if (pending && connection.state->view) return readKey(*connection.state->view);
+        }
+        if (pending) {
+            const Connection::Hold hold(connection);
+            if (hasPending(connection)) {
+                Store* seen = nullptr;
+                if (const LONG result = viewOf(connection, reports, seen); result != ERROR_SUCCESS) return result;
+                return readKey(*seen);
+            }
+        }
+    }
+    Store store;
+    if (const LONG result = winshim::registry::readStore(store, reports); result != ERROR_SUCCESS) return result;
+    return readKey(store);
 }
 
 // Writes edits on the store as it is now, in one change of the store: the
 // first edit that cannot be made fails it whole, but one made again that
 // removes what is gone already finds its work done. An edit of a value of
 // which this process has written a later edit is left out.
-LONG writeEdits(const std::vector<Edit>& edits, LockWait* wait, bool again) {
+LONG writeEdits(const std::vector<Edit>& edits, LockWait* wait, bool again, Reports& reports) {
     const std::function<void()> written = [&] {
         for (const Edit& edit : edits) {
             if (!edit.value.empty()) editOrder().written(edit.value, edit.number);
@@ -206,57 +316,142 @@ LONG writeEdits(const std::vector<Edit>& edits, LockWait* wait, bool again) {
             }
             return ERROR_SUCCESS;
         },
-        wait, &written);
+        wait, reports, &written);
 }
 
-// Writes edit as one change of the store. An edit that removes something is
-// tried on the store as it is first: one that fails or changes nothing does
-// not touch the store file.
-LONG writeEdit(Edit edit, LockWait* wait) {
-    if (edit.removes) {
+// Writes an edit judged on the store as it is, as one change of the store.
+// An edit that removes something is tried on the store first: one that
+// fails or changes nothing does not touch the store file.
+LONG writeAtOnce(const std::vector<Edit>& edits, LockWait* wait, Reports& reports) {
+    if (edits.front().removes) {
         Store store;  // freed before the change reads the store again
-        if (const LONG result = winshim::registry::readStore(store); result != ERROR_SUCCESS) return result;
+        if (const LONG result = winshim::registry::readStore(store, reports); result != ERROR_SUCCESS) return result;
         bool changed = false;
-        if (const LONG result = edit.apply(store, changed); result != ERROR_SUCCESS || !changed) return result;
+        if (const LONG result = edits.front().apply(store, changed); result != ERROR_SUCCESS || !changed) {
+            return result;
+        }
     }
-    const Unwritten unwritten;
-    edit.number = unwritten.number();
-    std::vector<Edit> edits;
-    edits.push_back(std::move(edit));
-    return writeEdits(edits, wait, false);
+    return writeEdits(edits, wait, false, reports);
 }
 
-// Applies edit through a handle: to the change its connection holds, or
-// else as one change of the store, written under the connection's lock, as
-// a held change is (RegCloseKey). The edit holds what it needs by value: a
-// change may keep it.
-LONG editThrough(const HKEY__& handle, Edit edit) {
-    if (!handle.connection) return writeEdit(std::move(edit), nullptr);
-    const Connection::Hold hold(*handle.connection);
-    if (PendingChange* change = handle.connection->change.get()) return editPending(*change, std::move(edit));
-    return writeEdit(std::move(edit), &handle.connection->wait);
+// An edit of a connection on its way to the store, pending while it lives:
+// its entry is removed at its end, and what the connection sees dropped
+// unless it holds: the edit was written, or is not in it.
+class OnItsWay {
+public:
+    explicit OnItsWay(Connection& connection) : m_connection(connection) {}
+    ~OnItsWay() {
+        if (!m_added) return;
+        const Connection::Hold hold(m_connection);
+        if (!m_connection.state) return;  // dropped as this process was forked
+        Connection::State& state = *m_connection.state;
+        state.pending.erase(m_entry);
+        if (!m_holds) state.view.reset();
+        settle(state);
+    }
+    OnItsWay(const OnItsWay&) = delete;
+    OnItsWay& operator=(const OnItsWay&) = delete;
+
+    // Adds its entry. Under the connection's lock.
+    Pending& add(Connection::State& state) {
+        m_entry = state.pending.emplace(state.pending.end());
+        m_added = true;
+        return *m_entry;
+    }
+    void viewHolds() { m_holds = true; }
+
+private:
+    Connection& m_connection;
+    std::list<Pending>::iterator m_entry;
+    bool m_added = false;
+    bool m_holds = false;
+};
+
+// Applies an edit through a handle: kept by the change the handle holds,
+// or else written at once by this call. A write at once through a
+// connection that has edits pending is judged on what the connection sees,
+// and made again then on the store as it is, with the key whose value it
+// sets made where the store lacks it; the edit stays in what the
+// connection sees while its write is on its way. No lock is held while it
+// is written. The edit holds what it needs by value: a change may keep it.
+LONG editThrough(const HKEY__& handle, Edit edit, Reports& reports) {
+    if (!handle.connection) {
+        std::vector<Edit> edits;
+        const Unwritten unwritten;
+        edit.number = unwritten.number();
+        edits.push_back(std::move(edit));
+        return writeAtOnce(edits, nullptr, reports);
+    }
+    Connection& connection = *handle.connection;
+    OnItsWay onItsWay(connection);
+    const Pending* entry = nullptr;
+    bool again = false;
+    {
+        const Connection::Hold hold(connection);
+        Connection::State& state = stateOf(connection);
+        if (handle.change != 0) {
+            Pending* change = heldChange(connection, handle.change);
+            if (!change) return ERROR_LOCK_VIOLATION;
+            if (change->closing) return ERROR_INVALID_HANDLE;
+            if (change->failure != ERROR_SUCCESS) return change->failure;
+            Store* seen = nullptr;
+            if (const LONG result = viewOf(connection, reports, seen); result != ERROR_SUCCESS) return result;
+            return editHeld(state, *seen, *change, std::move(edit));
+        }
+        again = !state.pending.empty();
+        Store* seen = nullptr;
+        if (again) {
+            if (const LONG result = viewOf(connection, reports, seen); result != ERROR_SUCCESS) return result;
+        }
+        Pending& added = onItsWay.add(state);
+        added.edits.reserve(2);
+        edit.number = added.unwritten.number();
+        if (again) {
+            bool changed = false;
+            const LONG result = editView(state, *seen, edit, changed);
+            if (result != ERROR_SUCCESS || !changed) {
+                onItsWay.viewHolds();
+                return result;
+            }
+            if (!edit.removes) {
+                added.edits.push_back(keyMade(handle.root, handle.path));
+                added.edits.back().number = edit.number;
+            }
+        }
+        added.edits.push_back(std::move(edit));
+        entry = &added;
+    }
+    const LONG result = again ? writeEdits(entry->edits, &connection.wait, true, reports)
+                              : writeAtOnce(entry->edits, &connection.wait, reports);
+    if (result == ERROR_SUCCESS) onItsWay.viewHolds();
+    return result;
 }
 
-// Fails the change that the connection of key holds, if any: an edit call
-// through it ran out of memory.
+// Fails the change that key holds, if any: an edit call through it ran
+// out of memory.
 void failHeldChange(HKEY key) noexcept {
     if (!key || isPredefined(key)) return;
     std::shared_ptr<Connection> connection;
-    openKeys().visit(key, [&](const HKEY__& handle) { connection = handle.connection; });
-    if (!connection) return;
+    std::uint64_t change = 0;
+    openKeys().visit(key, [&](const HKEY__& handle) {
+        connection = handle.connection;
+        change = handle.change;
+    });
+    if (!connection || change == 0) return;
     const Connection::Hold hold(*connection);
-    if (connection->change && connection->change->failure == ERROR_SUCCESS) {
-        connection->change->failure = ERROR_NOT_ENOUGH_MEMORY;
-    }
+    Pending* held = heldChange(*connection, change);
+    if (!held || held->failure != ERROR_SUCCESS) return;
+    held->failure = ERROR_NOT_ENOUGH_MEMORY;
+    connection->state->view.reset();
 }
 
 // The key of a handle opened for reading values, as the handle sees it.
 template <typename Read>
-LONG readValuesOf(HKEY key, Read&& read) {
+LONG readValuesOf(HKEY key, Reports& reports, Read&& read) {
     HKEY__ handle;
     if (const LONG status = resolve(key, handle); status != ERROR_SUCCESS) return status;
     if (!(handle.access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
-    return readThrough(handle, [&](const Store&, const Key& target) { return read(target); });
+    return readThrough(handle, reports, [&](const Store&, const Key& target) { return read(target); });
 }
 
 // What the calls on a subkey start with: the handle's key and the subkey's
@@ -284,26 +479,32 @@ LONG answerValue(const Value& value, DWORD* type, LPBYTE data, DWORD* size) {
 }
 
 // The calls answer error codes, never exceptions; memory that ran out is
-// reported as the cause.
+// reported as the cause. The failure a call met goes to the program's
+// collector once it holds no lock.
 template <typename Call>
 LONG guarded(Call&& call) noexcept {
+    Reports reports;
+    LONG result = ERROR_SUCCESS;
     try {
-        return call();
+        result = call(reports);
     } catch (const std::bad_alloc&) {
+        result = ERROR_NOT_ENOUGH_MEMORY;
+        reports.deliver();
         winshim::registry::report(ERROR_NOT_ENOUGH_MEMORY, winshim::registry::kOutOfMemory);
-        return ERROR_NOT_ENOUGH_MEMORY;
     } catch (...) {
-        return ERROR_BADDB;
+        result = ERROR_BADDB;
     }
+    reports.deliver();
+    return result;
 }
 
 // An edit call through key: one that runs out of memory, wherever it does,
-// fails the change that the key's connection holds whole.
+// fails the change that the key holds whole.
 template <typename Call>
 LONG editing(HKEY key, Call&& call) noexcept {
-    return guarded([&]() -> LONG {
+    return guarded([&](Reports& reports) -> LONG {
         try {
-            return call();
+            return call(reports);
         } catch (const std::bad_alloc&) {
             failHeldChange(key);
             throw;
@@ -317,7 +518,7 @@ HKEY const HKEY_LOCAL_MACHINE = &g_localMachine;
 HKEY const HKEY_CURRENT_USER = &g_currentUser;
 
 LONG RegConnectRegistryA(const char* machineName, HKEY key, PHKEY result) {
-    return guarded([&]() -> LONG {
+    return guarded([&](Reports&) -> LONG {
         if (!result) return ERROR_INVALID_PARAMETER;
         *result = nullptr;
         if (machineName && *machineName) return ERROR_BAD_NETPATH;
@@ -329,7 +530,7 @@ LONG RegConnectRegistryA(const char* machineName, HKEY key, PHKEY result) {
 
 LONG RegCreateKeyExA(HKEY key, const char* subKey, DWORD reserved, char* keyClass, DWORD options,
                      REGSAM access, SECURITY_ATTRIBUTES* security, PHKEY result, DWORD* disposition) {
-    return editing(key, [&]() -> LONG {
+    return guarded([&](Reports& reports) -> LONG {
         if (!result || !subKey) return ERROR_INVALID_PARAMETER;
         *result = nullptr;
         HKEY__ parent;
@@ -337,47 +538,64 @@ LONG RegCreateKeyExA(HKEY key, const char* subKey, DWORD reserved, char* keyClas
         if (const LONG status = locateSubKey(key, subKey, parent, path); status != ERROR_SUCCESS) return status;
         const std::shared_ptr<Connection> connection = connectionBelow(parent);
         const Connection::Hold hold(*connection);
-        // The key is made in the connection's change, or in one that its
-        // handle begins and holds, when it makes the key or may write; a
-        // handle that only reads an existing key holds none.
-        std::unique_ptr<PendingChange> began;
-        PendingChange* change = connection->change.get();
-        if (!change) {
-            began = std::make_unique<PendingChange>();
-            if (const LONG status = winshim::registry::readStore(began->view); status != ERROR_SUCCESS) return status;
-            change = began.get();
+        Connection::State& state = stateOf(*connection);
+        // Judged on what the connection sees.
+        Store* seen = nullptr;
+        std::unique_ptr<Store> read;
+        if (!state.pending.empty()) {
+            if (const LONG status = viewOf(*connection, reports, seen); status != ERROR_SUCCESS) return status;
+        } else {
+            read = std::make_unique<Store>();
+            if (const LONG status = winshim::registry::readStore(*read, reports); status != ERROR_SUCCESS) {
+                return status;
+            }
+            seen = read.get();
         }
-        if (!change->view.find(parent.root, parent.path)) return ERROR_KEY_DELETED;
-        const bool exists = change->view.find(parent.root, path) != nullptr;
+        if (!seen->find(parent.root, parent.path)) return ERROR_KEY_DELETED;
+        const bool exists = seen->find(parent.root, path) != nullptr;
         if (!exists && !(parent.access & KEY_CREATE_SUB_KEY)) return ERROR_ACCESS_DENIED;
         const DWORD outcome = exists ? REG_OPENED_EXISTING_KEY : REG_CREATED_NEW_KEY;
-        const bool holds = began && (!exists || (access & (KEY_SET_VALUE | KEY_CREATE_SUB_KEY)));
-        if (!began || holds) {
-            // Made in the change, or made again when it is written, should
-            // another process have deleted it meanwhile.
-            const Root root = parent.root;
-            editPending(*change, Edit{[root, path](Store& store, bool& changed) -> LONG {
-                std::size_t made = 0;
-                store.create(root, path, made);
-                changed = made > 0;
-                return ERROR_SUCCESS;
-            }}, true);
+        // A handle that makes its key or may write holds a change of its
+        // own, which makes the key (again when it is written, should another
+        // process have deleted it meanwhile); one that only reads an
+        // existing key holds none.
+        const bool holds = !exists || (access & (KEY_SET_VALUE | KEY_CREATE_SUB_KEY));
+        if (!holds) {
+            *result = newHandle(parent, std::move(path), access, connection);
+        } else {
+            struct Began {
+                Connection::State& state;
+                std::list<Pending>::iterator entry;
+                bool kept = false;
+                ~Began() {
+                    if (kept) return;
+                    state.pending.erase(entry);
+                    state.view.reset();
+                }
+            } began{state, state.pending.emplace(state.pending.end())};
+            began.entry->handle = ++state.lastChange;
+            // Nothing was pending: what the connection sees is the store as read.
+            if (read) state.view = std::move(read);
+            if (const LONG status = editHeld(state, *seen, *began.entry, keyMade(parent.root, path), true);
+                status != ERROR_SUCCESS) {
+                return status;
+            }
+            *result = newHandle(parent, std::move(path), access, connection, began.entry->handle);
+            began.kept = true;
         }
-        *result = newHandle(parent, std::move(path), access, connection, holds);
-        if (holds) connection->change = std::move(began);
         if (disposition) *disposition = outcome;
         return ERROR_SUCCESS;
     });
 }
 
 LONG RegOpenKeyExA(HKEY key, const char* subKey, DWORD options, REGSAM access, PHKEY result) {
-    return guarded([&]() -> LONG {
+    return guarded([&](Reports& reports) -> LONG {
         if (!result) return ERROR_INVALID_PARAMETER;
         *result = nullptr;
         HKEY__ parent;
         Path path;
         if (const LONG status = locateSubKey(key, subKey, parent, path); status != ERROR_SUCCESS) return status;
-        const LONG found = readThrough(parent, [&](const Store& store, const Key&) {
+        const LONG found = readThrough(parent, reports, [&](const Store& store, const Key&) {
             return store.find(parent.root, path) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
         });
         if (found != ERROR_SUCCESS) return found;
@@ -388,7 +606,7 @@ LONG RegOpenKeyExA(HKEY key, const char* subKey, DWORD options, REGSAM access, P
 
 LONG RegSetValueExA(HKEY key, const char* valueName, DWORD reserved, DWORD type, const BYTE* data,
                     DWORD size) {
-    return editing(key, [&]() -> LONG {
+    return editing(key, [&](Reports& reports) -> LONG {
         HKEY__ handle;
         if (const LONG status = resolve(key, handle); status != ERROR_SUCCESS) return status;
         if (!(handle.access & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
@@ -396,41 +614,45 @@ LONG RegSetValueExA(HKEY key, const char* valueName, DWORD reserved, DWORD type,
         std::string name = valueName ? valueName : "";
         std::string bytes(reinterpret_cast<const char*>(data), data ? size : 0);
         std::string value = winshim::registry::valueName(handle.root, handle.path, name);
-        return editThrough(handle, Edit{[root = handle.root, path = handle.path, name = std::move(name), type,
-                                         bytes = std::move(bytes)](Store& store, bool& changed) -> LONG {
-                                            Key* target = store.find(root, path);
-                                            if (!target) return ERROR_KEY_DELETED;
-                                            target->setValue(name, type, bytes);
-                                            changed = true;
-                                            return ERROR_SUCCESS;
-                                        },
-                                        false, std::move(value)});
+        return editThrough(handle,
+                           Edit{[root = handle.root, path = handle.path, name = std::move(name), type,
+                                 bytes = std::move(bytes)](Store& store, bool& changed) -> LONG {
+                                    Key* target = store.find(root, path);
+                                    if (!target) return ERROR_KEY_DELETED;
+                                    target->setValue(name, type, bytes);
+                                    changed = true;
+                                    return ERROR_SUCCESS;
+                                },
+                                false, std::move(value)},
+                           reports);
     });
 }
 
 LONG RegDeleteValueA(HKEY key, const char* valueName) {
-    return editing(key, [&]() -> LONG {
+    return editing(key, [&](Reports& reports) -> LONG {
         HKEY__ handle;
         if (const LONG status = resolve(key, handle); status != ERROR_SUCCESS) return status;
         if (!(handle.access & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
         std::string name = valueName ? valueName : "";
         std::string value = winshim::registry::valueName(handle.root, handle.path, name);
-        return editThrough(handle, Edit{[root = handle.root, path = handle.path, name = std::move(name)](
-                                            Store& store, bool& changed) -> LONG {
-                                            Key* target = store.find(root, path);
-                                            if (!target) return ERROR_KEY_DELETED;
-                                            if (!target->removeValue(name)) return ERROR_FILE_NOT_FOUND;
-                                            changed = true;
-                                            return ERROR_SUCCESS;
-                                        },
-                                        true, std::move(value)});
+        return editThrough(handle,
+                           Edit{[root = handle.root, path = handle.path, name = std::move(name)](
+                                    Store& store, bool& changed) -> LONG {
+                                    Key* target = store.find(root, path);
+                                    if (!target) return ERROR_KEY_DELETED;
+                                    if (!target->removeValue(name)) return ERROR_FILE_NOT_FOUND;
+                                    changed = true;
+                                    return ERROR_SUCCESS;
+                                },
+                                true, std::move(value)},
+                           reports);
     });
 }
 
 LONG RegQueryValueExA(HKEY key, const char* valueName, DWORD* reserved, DWORD* type, LPBYTE data,
                       DWORD* size) {
-    return guarded([&]() -> LONG {
-        return readValuesOf(key, [&](const Key& target) -> LONG {
+    return guarded([&](Reports& reports) -> LONG {
+        return readValuesOf(key, reports, [&](const Key& target) -> LONG {
             const Value* value = target.value(valueName ? valueName : "");
             if (!value) return ERROR_FILE_NOT_FOUND;
             return answerValue(*value, type, data, size);
@@ -440,9 +662,9 @@ LONG RegQueryValueExA(HKEY key, const char* valueName, DWORD* reserved, DWORD* t
 
 LONG RegEnumValueA(HKEY key, DWORD index, char* valueName, DWORD* valueNameSize, DWORD* reserved,
                    DWORD* type, LPBYTE data, DWORD* size) {
-    return guarded([&]() -> LONG {
+    return guarded([&](Reports& reports) -> LONG {
         if (!valueName || !valueNameSize) return ERROR_INVALID_PARAMETER;
-        return readValuesOf(key, [&](const Key& target) -> LONG {
+        return readValuesOf(key, reports, [&](const Key& target) -> LONG {
             if (index >= target.values().size()) return ERROR_NO_MORE_ITEMS;
             const Value& value = target.values()[index];
             // The name's buffer size counts the ending zero; the answer does not.
@@ -455,55 +677,77 @@ LONG RegEnumValueA(HKEY key, DWORD index, char* valueName, DWORD* valueNameSize,
 }
 
 LONG RegDeleteKeyA(HKEY key, const char* subKey) {
-    return editing(key, [&]() -> LONG {
+    return editing(key, [&](Reports& reports) -> LONG {
         if (!subKey || !*subKey) return ERROR_INVALID_PARAMETER;
         HKEY__ parent;
         Path path;
         if (const LONG status = locateSubKey(key, subKey, parent, path); status != ERROR_SUCCESS) return status;
-        return editThrough(parent, Edit{[root = parent.root, parentPath = parent.path, path = std::move(path)](
-                                            Store& store, bool& changed) -> LONG {
-            if (!store.find(root, parentPath)) return ERROR_KEY_DELETED;
-            const Path abovePath(path.begin(), path.end() - 1);
-            Key* above = store.find(root, abovePath);
-            const Key* target = above ? above->subkey(path.back()) : nullptr;
-            if (!target) return ERROR_FILE_NOT_FOUND;
-            if (!target->subkeys().empty()) {
-                winshim::registry::report(ERROR_KEY_HAS_CHILDREN, {});
-                return ERROR_KEY_HAS_CHILDREN;
-            }
-            changed = above->removeSubkey(path.back());
-            return ERROR_SUCCESS;
-        }, true});
+        const LONG result = editThrough(
+            parent,
+            Edit{[root = parent.root, parentPath = parent.path, path = std::move(path)](Store& store,
+                                                                                      bool& changed) -> LONG {
+                     if (!store.find(root, parentPath)) return ERROR_KEY_DELETED;
+                     const Path abovePath(path.begin(), path.end() - 1);
+                     Key* above = store.find(root, abovePath);
+                     const Key* target = above ? above->subkey(path.back()) : nullptr;
+                     if (!target) return ERROR_FILE_NOT_FOUND;
+                     if (!target->subkeys().empty()) return ERROR_KEY_HAS_CHILDREN;
+                     changed = above->removeSubkey(path.back());
+                     return ERROR_SUCCESS;
+                 },
+                 true},
+            reports);
+        if (result == ERROR_KEY_HAS_CHILDREN) reports.add(result, {});
+        return result;
     });
 }
 
 LONG RegCloseKey(HKEY key) {
-    return guarded([&]() -> LONG {
+    return guarded([&](Reports& reports) -> LONG {
         if (isPredefined(key)) return ERROR_SUCCESS;
         const std::unique_ptr<HKEY__> handle = key ? openKeys().remove(key) : nullptr;
         if (!handle) return ERROR_INVALID_HANDLE;
-        if (!handle->holdsChange) return ERROR_SUCCESS;
-        // Written under the connection's lock: the calls through the
-        // connection meanwhile wait for the store with the change in it.
-        const Connection::Hold hold(*handle->connection);
-        std::unique_ptr<PendingChange> change = std::move(handle->connection->change);
-        if (!change) return ERROR_SUCCESS;
-        if (change->failure != ERROR_SUCCESS) return change->failure;
-        if (!change->edited) return ERROR_SUCCESS;
-        const std::vector<Edit> edits = std::move(change->edits);
-        const Unwritten unwritten(std::move(change->unwritten));  // until its edits are checked and written
-        change.reset();  // the store it read, before the store is read again
-        return writeEdits(edits, &handle->connection->wait, true);
+        if (handle->change == 0) return ERROR_SUCCESS;
+        Connection& connection = *handle->connection;
+        Pending* change = nullptr;
+        {
+            const Connection::Hold hold(connection);
+            change = heldChange(connection, handle->change);
+            // Dropped as this process was forked while a thread of its
+            // parent, which made the change, was changing the connection.
+            if (!change) return ERROR_LOCK_VIOLATION;
+            Connection::State& state = *connection.state;
+            if (change->failure != ERROR_SUCCESS || !change->edited) {
+                const LONG failure = change->failure;
+                state.pending.remove_if([&](const Pending& pending) { return &pending == change; });
+                if (failure != ERROR_SUCCESS) state.view.reset();
+                settle(state);
+                return failure;
+            }
+            // Stays in what the connection sees until it is written, but
+            // for the change alone: the store it read is freed before the
+            // store is read again.
+            change->closing = true;
+            if (state.pending.size() == 1) state.view.reset();
+        }
+        const LONG result = writeEdits(change->edits, &connection.wait, true, reports);
+        const Connection::Hold hold(connection);
+        if (Connection::State* state = connection.state.get()) {
+            state->pending.remove_if([&](const Pending& pending) { return &pending == change; });
+            if (result != ERROR_SUCCESS) state->view.reset();
+            settle(*state);
+        }
+        return result;
     });
 }
 
 LONG winshim::readRegistryKey(HKEY root, const char* subKey, std::vector<RegistryKeyValue>& values) {
-    return guarded([&]() -> LONG {
+    return guarded([&](Reports& reports) -> LONG {
         values.clear();
         HKEY__ parent;
         Path path;
         if (const LONG status = locateSubKey(root, subKey, parent, path); status != ERROR_SUCCESS) return status;
-        return readThrough(parent, [&](const Store& store, const Key&) -> LONG {
+        return readThrough(parent, reports, [&](const Store& store, const Key&) -> LONG {
             const Key* key = store.find(parent.root, path);
             if (!key) return ERROR_FILE_NOT_FOUND;
             for (const Value& value : key->values()) values.push_back({value.name, value.type, value.data});

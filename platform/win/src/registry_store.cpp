@@ -29,17 +29,26 @@ LONG readStore(Store& store, std::string& cause) {
     return loadStore(path, store, cause);
 }
 
-// Reports a failure that has a cause (or is a key deleted meanwhile).
-LONG reported(LONG result, const std::string& cause) {
-    if (result != ERROR_SUCCESS && (!cause.empty() || result == ERROR_KEY_DELETED)) report(result, cause);
-    return result;
-}
-
 }  // namespace
 
-LONG readStore(Store& store) {
+void Reports::add(LONG code, std::string&& cause) noexcept {
+    if (code == ERROR_SUCCESS || m_code != ERROR_SUCCESS) return;
+    m_code = code;
+    m_cause = std::move(cause);
+}
+
+void Reports::deliver() noexcept {
+    const LONG code = std::exchange(m_code, ERROR_SUCCESS);
+    if (code == ERROR_SUCCESS) return;
+    if (m_cause.empty() && code != ERROR_KEY_DELETED && code != ERROR_KEY_HAS_CHILDREN) return;
+    report(code, m_cause.c_str());
+}
+
+LONG readStore(Store& store, Reports& reports) {
     std::string cause;
-    return reported(readStore(store, cause), cause);
+    const LONG result = readStore(store, cause);
+    if (!cause.empty()) reports.add(result, std::move(cause));
+    return result;
 }
 
 std::string readProblem() {
@@ -61,9 +70,11 @@ LONG StoreChange::begin(LockWait* wait, bool trial, std::string& cause) {
     return loadStore(m_path, m_store, cause);
 }
 
-LONG StoreChange::open(LockWait* wait) {
+LONG StoreChange::open(LockWait* wait, Reports& reports) {
     std::string cause;
-    return reported(begin(wait, false, cause), cause);
+    const LONG result = begin(wait, false, cause);
+    if (!cause.empty()) reports.add(result, std::move(cause));
+    return result;
 }
 
 LONG StoreChange::write(bool trial, std::string& cause) {
@@ -78,11 +89,12 @@ LONG StoreChange::write(bool trial, std::string& cause) {
     return replaceFile(m_path, text, m_mode, trial, cause);
 }
 
-LONG StoreChange::commit(const std::function<void()>* written) {
+LONG StoreChange::commit(Reports& reports, const std::function<void()>* written) {
     std::string cause;
     LONG result = ERROR_SUCCESS;
     // A child forked while its parent made this change holds no lock to write it.
-    if (m_edited) result = m_lock.held() ? reported(write(false, cause), cause) : ERROR_LOCK_VIOLATION;
+    if (m_edited) result = m_lock.held() ? write(false, cause) : ERROR_LOCK_VIOLATION;
+    if (!cause.empty()) reports.add(result, std::move(cause));
     if (result == ERROR_SUCCESS && written && *written) (*written)();
     m_store = Store{};
     m_lock.release();
@@ -90,16 +102,16 @@ LONG StoreChange::commit(const std::function<void()>* written) {
     return result;
 }
 
-LONG updateStore(const Change& change, LockWait* wait, const std::function<void()>* written) {
+LONG updateStore(const Change& change, LockWait* wait, Reports& reports, const std::function<void()>* written) {
     StoreChange open;
-    if (const LONG result = open.open(wait); result != ERROR_SUCCESS) return result;
+    if (const LONG result = open.open(wait, reports); result != ERROR_SUCCESS) return result;
     bool changed = false;
     if (const LONG result = change(open.store(), changed); result != ERROR_SUCCESS) {
-        reported(result, {});
+        reports.add(result, {});
         return result;
     }
     if (changed) open.edited();
-    return open.commit(written);
+    return open.commit(reports, written);
 }
 
 std::string writeProblem() {

@@ -70,10 +70,12 @@ LONG openLock(const std::string& lockPath, FileDescriptor& lock, std::string& ca
 
 namespace {
 
-// This process's own writes, one after another: a write takes this before
-// the lock on the file, so that no write waits on a lock that this process
-// holds. A child forked during a write finds it free: the write goes on in
-// the parent alone.
+// This process's own writes, one after another: held by the thread whose
+// write holds the file's lock, from before it takes that lock until it lets
+// it go, so that no write waits on the file's lock that this process holds
+// (it waits here, for a change being made); a try that finds the file's
+// lock held by another process lets it go before it waits. A child forked
+// during a write finds it free: the write goes on in the parent alone.
 constinit ProcessLock g_processWrites;
 
 // The writers' lock's descriptor while a write of this process opens or
@@ -100,12 +102,13 @@ std::string waitWords() {
            " s for it at most)";
 }
 
-}  // namespace
-
-LONG WritersLock::take(const std::string& path, std::chrono::milliseconds wait, LockWait* shared, std::string& cause) {
-    const std::string lockPath = path + ".lock";
-    const auto start = seams::now();
-    const auto until = std::chrono::steady_clock::now() + wait;
+// One try at the lock: this process's writes taken first (waiting until
+// until for a change of this process being made), then the file's lock
+// without waiting. Answers ERROR_SUCCESS with the lock held in locked, or
+// the failure; busy, with nothing held, when another process holds it.
+LONG tryLock(const std::string& lockPath, const std::chrono::steady_clock::time_point& until, FileDescriptor& locked,
+             bool& busy, std::string& cause) {
+    busy = false;
     switch (g_processWrites.take(true, &until)) {
     case ProcessLock::Taken::TimedOut:
         cause = lockPath + ": another write of this process holds the writers' lock" + waitWords();
@@ -117,10 +120,14 @@ LONG WritersLock::take(const std::string& path, std::chrono::milliseconds wait, 
     case ProcessLock::Taken::Free:
         break;
     }
+    // Let go on every way out but the lock's taking, once the descriptor
+    // (declared after it) is closed.
     struct Taken {
         bool kept = false;
         ~Taken() {
-            if (!kept) g_processWrites.release();
+            if (kept) return;
+            g_lockDescriptor = -1;
+            g_processWrites.release();
         }
     } taken;
     FileDescriptor file;
@@ -134,20 +141,39 @@ LONG WritersLock::take(const std::string& path, std::chrono::milliseconds wait, 
         g_lockInode = status.st_ino;
         g_lockDescriptor = file.get();
     }
-    const auto forget = [&] {
-        g_lockDescriptor = -1;
-        file.reset();
-    };
-    for (auto step = std::chrono::milliseconds(1); ::flock(file.get(), LOCK_EX | LOCK_NB) != 0;) {
-        if (errno == EINTR) continue;
-        if (errno != EWOULDBLOCK) {
-            const int error = errno;
-            forget();
-            return errorFromErrno(error, lockPath, cause);
+    int error = 0;
+    do {
+        error = ::flock(file.get(), LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+    } while (error == EINTR);
+    if (error == EWOULDBLOCK) {
+        busy = true;
+        return ERROR_LOCK_VIOLATION;
+    }
+    if (error != 0) return errorFromErrno(error, lockPath, cause);
+    locked = std::move(file);
+    taken.kept = true;
+    return ERROR_SUCCESS;
+}
+
+}  // namespace
+
+LONG WritersLock::take(const std::string& path, std::chrono::milliseconds wait, LockWait* shared, std::string& cause) {
+    const std::string lockPath = path + ".lock";
+    const auto start = seams::now();
+    const auto until = std::chrono::steady_clock::now() + wait;
+    // Between tries nothing is held: no lock of this process is held while
+    // a thread waits for another process.
+    for (auto step = std::chrono::milliseconds(1);;) {
+        bool busy = false;
+        const LONG tried = tryLock(lockPath, until, m_file, busy, cause);
+        if (tried == ERROR_SUCCESS) {
+            if (shared) shared->settle(true);
+            m_process = processToken();
+            return ERROR_SUCCESS;
         }
+        if (!busy) return tried;
         const auto left = wait - std::chrono::duration_cast<std::chrono::milliseconds>(seams::now() - start);
         if (left <= std::chrono::milliseconds(0)) {
-            forget();
             if (shared) shared->settle(false);
             cause = lockPath + ": another process holds the writers' lock" + waitWords();
             return ERROR_LOCK_VIOLATION;
@@ -155,11 +181,6 @@ LONG WritersLock::take(const std::string& path, std::chrono::milliseconds wait, 
         seams::pause(std::min(step, left));
         step = std::min(step * 2, std::chrono::milliseconds(50));
     }
-    if (shared) shared->settle(true);
-    m_file = std::move(file);
-    m_process = processToken();
-    taken.kept = true;
-    return ERROR_SUCCESS;
 }
 
 bool WritersLock::held() const { return m_file.valid() && m_process == processToken(); }
