@@ -35,6 +35,7 @@
 #include "engine/information/device_information.h"
 #include "engine/information/module_path.h"
 #include "host/module.h"
+#include "support/bounded_waits.h"
 #include "support/file_bytes.h"
 #include "support/item_lookup.h"
 #include "support/registry_store_text.h"
@@ -493,17 +494,18 @@ TEST_F(Registration, ARegistrationThatFailsBesideAnotherTakesNothingOfIt)
 {
     ASSERT_EQ(DllUnregisterServer(), S_OK);
     const std::string before = readStore(m_store);
-    int held[2];
-    int waiting[2];
-    ASSERT_EQ(pipe(held), 0);
-    ASSERT_EQ(pipe(waiting), 0);
+    // held: the failing registration holds the lock; waiting: the other
+    // waits for it. Each end is closed where it is not used, so that a
+    // reader learns of a writer that ended early.
     static int s_held[2];
     static int s_waiting[2];
-    std::copy(held, held + 2, s_held);
-    std::copy(waiting, waiting + 2, s_waiting);
+    ASSERT_EQ(pipe2(s_held, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(s_waiting, O_CLOEXEC), 0);
     const pid_t failing = fork();
     ASSERT_GE(failing, 0);
     if (failing == 0) {
+        ::close(s_held[0]);
+        ::close(s_waiting[1]);
         winshim::setRegistryWriteHook([](const char* temporary) {
             char byte = 0;
             if (::write(s_held[1], "h", 1) != 1 || ::read(s_waiting[0], &byte, 1) != 1) ::_exit(3);
@@ -511,27 +513,32 @@ TEST_F(Registration, ARegistrationThatFailsBesideAnotherTakesNothingOfIt)
         });
         ::_exit(DllRegisterServer() == SELFREG_E_CLASS ? 0 : 1);
     }
-    char byte = 0;
-    ASSERT_EQ(::read(held[0], &byte, 1), 1);
-    const pid_t other = fork();
-    ASSERT_GE(other, 0);
-    if (other == 0) {
-        static const winshim::RegistryClock standingStill{
-            [] { return std::chrono::steady_clock::time_point{}; },
-            [](std::chrono::milliseconds duration) {
-                static bool told = false;
-                if (!std::exchange(told, true) && ::write(s_waiting[1], "w", 1) != 1) ::_exit(3);
-                std::this_thread::sleep_for(duration);
-            }};
-        winshim::setRegistryClock(&standingStill);
-        ::_exit(DllRegisterServer() == S_OK ? 0 : 1);
+    ::close(s_held[1]);
+    ::close(s_waiting[0]);
+    const bool holds = test_support::readByte(s_held[0], "the first registration to hold the writers' lock");
+    pid_t other = -1;
+    if (holds) {
+        other = fork();
+        ASSERT_GE(other, 0);
+        if (other == 0) {
+            static const winshim::RegistryClock standingStill{
+                [] { return std::chrono::steady_clock::time_point{}; },
+                [](std::chrono::milliseconds duration) {
+                    static bool told = false;
+                    if (!std::exchange(told, true) && ::write(s_waiting[1], "w", 1) != 1) ::_exit(3);
+                    std::this_thread::sleep_for(duration);
+                }};
+            winshim::setRegistryClock(&standingStill);
+            ::_exit(DllRegisterServer() == S_OK ? 0 : 1);
+        }
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(failing, &status, 0), failing);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the first registration fails";
-    ASSERT_EQ(waitpid(other, &status, 0), other);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the second registration succeeds";
-    for (const int fd : {held[0], held[1], waiting[0], waiting[1]}) ::close(fd);
+    ::close(s_held[0]);
+    ::close(s_waiting[1]);
+    EXPECT_EQ(test_support::exitCode(test_support::waitForChild(failing, "the registration that fails")), 0)
+        << "the first registration fails";
+    ASSERT_TRUE(holds);
+    EXPECT_EQ(test_support::exitCode(test_support::waitForChild(other, "the registration beside it")), 0)
+        << "the second registration succeeds";
     EXPECT_EQ(valuesOf(keyPath()), registeredValues());
     EXPECT_NE(readStore(m_store), before);
 }

@@ -6,6 +6,7 @@
 #include "registry_key.h"
 #include "registry_seams.h"
 #include "registry_store.h"
+#include "support/bounded_waits.h"
 #include "support/file_bytes.h"
 #include "support/registry_store_text.h"
 #include "win/registry_store_access.h"
@@ -13,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -25,10 +25,7 @@
 #include <system_error>
 #include <utility>
 
-#include <poll.h>
-#include <signal.h>
 #include <stdlib.h>
-#include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -85,15 +82,12 @@ inline LONG makeKey(HKEY root, const char* path) {
     return RegCloseKey(std::exchange(key.handle, nullptr));
 }
 
-// How long a test waits for a child of its own, or for its threads to get
-// somewhere, before it names what it waited for and goes on: a bound for a
-// hang, far past what the busiest machine takes.
-inline constexpr std::chrono::seconds kHangBound{240};
+using test_support::kHangBound;
 
 // Runs body in a child process; answers the child's exit code (its failed
-// step; 255 for an exception), or -1 when it did not exit normally. A child that has not ended
-// within kHangBound fails the test, naming what (what the child does), and
-// is killed.
+// step; 255 for an exception), or -1 when it did not exit normally. A
+// child that has not ended within kHangBound fails the test, naming what
+// (what the child does), and is killed.
 template <typename Body>
 int inChild(Body body, const char* what = "a child process of the test") {
     const pid_t child = fork();
@@ -106,24 +100,7 @@ int inChild(Body body, const char* what = "a child process of the test") {
         }
         _exit(code);
     }
-    const int descriptor = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
-    bool hangs = false;
-    if (descriptor >= 0) {
-        pollfd ended{descriptor, POLLIN, 0};
-        int polled = 0;
-        do {
-            polled = poll(&ended, 1, static_cast<int>(kHangBound.count() * 1000));
-        } while (polled < 0 && errno == EINTR);
-        if (polled == 0) {
-            hangs = true;
-            ADD_FAILURE() << "waited " << kHangBound.count() << " s for " << what << ", which hangs: killed it";
-            syscall(SYS_pidfd_send_signal, descriptor, SIGKILL, nullptr, 0);
-        }
-        close(descriptor);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return !hangs && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return test_support::exitCode(test_support::waitForChild(child, what));
 }
 
 inline std::string dword(DWORD value) { return std::string(reinterpret_cast<const char*>(&value), sizeof value); }
