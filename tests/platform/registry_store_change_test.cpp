@@ -237,6 +237,47 @@ TEST_F(RegistryTest, EachHandlesEditsAreItsOwnToWriteAndAnswerFor) {
     EXPECT_EQ(throughConnection("B", "b").data, dword(2));
     EXPECT_EQ(throughConnection("Opened", "o").data, dword(3));
     EXPECT_TRUE(inStore("B", "b") && inStore("Opened", "o"));
+    // A value set at once whose write fails is not seen either, while a
+    // key of the connection holds a change or none does.
+    for (const bool holding : {true, false}) {
+        SCOPED_TRACE(holding ? "a key holding a change" : "no key holding a change");
+        Key c;
+        if (holding) ASSERT_EQ(createKey(connection.handle, "C", c), ERROR_SUCCESS);
+        Key opened;
+        ASSERT_EQ(RegOpenKeyExA(connection.handle, "Opened", 0, KEY_WRITE, opened.out()), ERROR_SUCCESS);
+        EXPECT_EQ(setValue(opened.handle, "o", REG_DWORD, dword(4)), ERROR_LOCK_VIOLATION);
+        EXPECT_EQ(throughConnection("Opened", "o").data, dword(3));
+    }
+}
+
+// A value set at once through a connection is seen by every call through
+// it once the set has answered, also by one whose view of the store was
+// made while the write was on its way (a key made through the connection
+// meanwhile, which holds a change).
+TEST_F(RegistryTest, AWriteOnItsWayIsSeenThroughItsConnectionOnceItAnswers) {
+    ASSERT_EQ(makeKey(HKEY_LOCAL_MACHINE, "Opened"), ERROR_SUCCESS);
+    static int s_onItsWay[2];
+    static int s_goOn[2];
+    ASSERT_EQ(pipe2(s_onItsWay, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(s_goOn, O_CLOEXEC), 0);
+    winshim::setRegistryWriteHook([](const char*) {
+        char byte = 0;
+        if (::write(s_onItsWay[1], "w", 1) != 1 || ::read(s_goOn[0], &byte, 1) != 1) std::abort();
+    });
+    Key connection, opened;
+    ASSERT_EQ(RegConnectRegistryA(nullptr, HKEY_LOCAL_MACHINE, connection.out()), ERROR_SUCCESS);
+    ASSERT_EQ(RegOpenKeyExA(connection.handle, "Opened", 0, KEY_ALL_ACCESS, opened.out()), ERROR_SUCCESS);
+    LONG set = ERROR_BADDB;
+    std::thread setting([&] { set = setValue(opened.handle, "v", REG_DWORD, dword(1)); });
+    const bool onItsWay = test_support::readByte(s_onItsWay[0], "the value's write to be on its way");
+    winshim::setRegistryWriteHook(nullptr);
+    Key held;
+    if (onItsWay) EXPECT_EQ(createKey(connection.handle, "Held", held), ERROR_SUCCESS);
+    EXPECT_EQ(::write(s_goOn[1], "g", 1), 1);
+    setting.join();
+    for (const int end : {s_onItsWay[0], s_onItsWay[1], s_goOn[0], s_goOn[1]}) ::close(end);
+    ASSERT_EQ(set, ERROR_SUCCESS);
+    EXPECT_EQ(queryValue(opened.handle, "v").data, dword(1));
 }
 
 // Four threads share one connection, each making a key of its own through
