@@ -229,6 +229,9 @@ TEST_F(RegistryTest, EachHandlesEditsAreItsOwnToWriteAndAnswerFor) {
     EXPECT_EQ(throughConnection("B", "b").data, dword(2));
     EXPECT_EQ(throughConnection("Opened", "o").data, dword(3));
 
+    // Another key of the connection holds a change throughout.
+    Key kept;
+    ASSERT_EQ(createKey(connection.handle, "Kept", kept), ERROR_SUCCESS);
     posixio::FileDescriptor lock(open((m_store.string() + ".lock").c_str(), O_RDWR | O_CLOEXEC));
     ASSERT_EQ(flock(lock.get(), LOCK_EX), 0);
     EXPECT_EQ(RegCloseKey(std::exchange(a.handle, nullptr)), ERROR_LOCK_VIOLATION);
@@ -282,8 +285,8 @@ TEST_F(RegistryTest, AWriteOnItsWayIsSeenThroughItsConnectionOnceItAnswers) {
 
 // Four threads share one connection, each making a key of its own through
 // it, setting its values and closing it, the threads taking each step at
-// once (all make, all set, all close); one allocation of one thread's calls
-// fails, each in turn. Each thread's values reach the store, or one of
+// once (thread 0 makes its key, then the others make theirs, all set, all
+// close); one allocation of thread 0's calls fails, each in turn. Each thread's values reach the store, or one of
 // that thread's own calls answers that they did not.
 TEST_F(RegistryTest, AThreadsEditsReachTheStoreOrItsOwnCallsSaySoWhenMemoryRunsOut) {
     constexpr int kThreads = 4;
@@ -305,7 +308,13 @@ TEST_F(RegistryTest, AThreadsEditsReachTheStoreOrItsOwnCallsSaySoWhenMemoryRunsO
                     probe->failAllocation(failing);
                 }
                 Key key;
-                bool ok = createKey(connection.handle, ("T" + std::to_string(thread)).c_str(), key) == ERROR_SUCCESS;
+                const auto make = [&] {
+                    return createKey(connection.handle, ("T" + std::to_string(thread)).c_str(), key) == ERROR_SUCCESS;
+                };
+                // Thread 0's key first, the others' once it is made.
+                bool ok = thread != 0 || make();
+                step.arrive_and_wait();
+                ok = (thread == 0 || make()) && ok;
                 step.arrive_and_wait();
                 for (int value = 0; value < kValues; ++value) {
                     ok = setValue(key.handle, std::to_string(value).c_str(), REG_DWORD, dword(1)) == ERROR_SUCCESS && ok;
