@@ -53,8 +53,10 @@ TEST(RandomFlips, NoDamagedCopyCrashesItemsOrDump)
     const std::size_t copies = number("DTM_FLIP_COPIES", 8);
     const std::size_t jobs = std::max<std::size_t>(1, number("DTM_FLIP_JOBS", std::thread::hardware_concurrency() / 2));
     std::mt19937_64 random(test_support::testSeed("DTM_FLIP_SEED"));
-    std::vector<damaged_module::Copy> flipped;
-    for (std::size_t i = 0; i < copies; ++i) flipped.push_back(damaged_module::flippedCopy(image, random));
+    // The flips alone are drawn up front, in the seed's order; each worker
+    // makes a copy in a buffer of its own.
+    std::vector<damaged_module::Flip> flips;
+    for (std::size_t i = 0; i < copies; ++i) flips.push_back(damaged_module::randomFlip(image, random));
     // A damaged module may leave memory unfreed; only a crash counts here.
     const std::string sanitizer = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
     setenv("ASAN_OPTIONS", (sanitizer + (sanitizer.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
@@ -66,8 +68,17 @@ TEST(RandomFlips, NoDamagedCopyCrashesItemsOrDump)
         const app_test::TempDir folder;
         std::filesystem::create_symlink(build + "/" + TVQ_OBJECT_LIBRARY, folder.path() / TVQ_OBJECT_LIBRARY);
         const std::string path = (folder.path() / "flipped.so").string();
-        for (std::size_t i = next++; i < flipped.size(); i = next++) {
-            std::ofstream(path, std::ios::binary | std::ios::trunc) << flipped[i].bytes;
+        std::string bytes = image;
+        for (std::size_t i = next++; i < flips.size(); i = next++) {
+            flips[i].applyTo(bytes);
+            std::ofstream copy(path, std::ios::binary | std::ios::trunc);
+            copy << bytes;
+            copy.close();
+            flips[i].applyTo(bytes);
+            if (!copy) {
+                ADD_FAILURE() << "cannot write " << path;
+                return;
+            }
             for (const char* command : {"items", "dump"}) {
                 const app_test::ProgramRun run =
                     app_test::runProgram({"--module", path, command}, folder.path() / "registry", folder.path(), program);
@@ -75,7 +86,7 @@ TEST(RandomFlips, NoDamagedCopyCrashesItemsOrDump)
                 const std::lock_guard guard(lock);
                 ++tally[int(outcome)];
                 EXPECT_NE(outcome, Outcome::Crashed)
-                    << flipped[i].what << ": " << command << " ended with " << run.exitCode << ":\n" << run.err.substr(0, 2000);
+                    << flips[i].what() << ": " << command << " ended with " << run.exitCode << ":\n" << run.err.substr(0, 2000);
                 // The checks before loading read the file alone: dump is refused alike.
                 if (outcome == Outcome::RefusedByChecks || outcome == Outcome::RefusedByChecksum) break;
             }

@@ -457,14 +457,22 @@ inline std::vector<Copy> copies(const std::string& image)
     return out;
 }
 
-// A copy with one byte anywhere changed to another value.
-inline Copy flippedCopy(const std::string& image, std::mt19937_64& random)
+// One byte anywhere of an image changed to another value: where, and what
+// it is xor'ed with.
+struct Flip {
+    std::size_t offset = 0;
+    char mask = 0;
+
+    std::string what() const { return "byte " + std::to_string(offset) + " xor " + std::to_string(std::uint8_t(mask)); }
+    // Made in a copy, and made again to undo it.
+    void applyTo(std::string& bytes) const { bytes[offset] = char(bytes[offset] ^ mask); }
+};
+
+inline Flip randomFlip(const std::string& image, std::mt19937_64& random)
 {
     const std::size_t offset = std::uniform_int_distribution<std::size_t>(0, image.size() - 1)(random);
     const auto mask = char(std::uniform_int_distribution<int>(1, 255)(random));
-    Copy copy{"byte " + std::to_string(offset) + " xor " + std::to_string(std::uint8_t(mask)), image, Must::NotCrash, ""};
-    copy.bytes[offset] = char(copy.bytes[offset] ^ mask);
-    return copy;
+    return {offset, mask};
 }
 
 }  // namespace damaged_module
