@@ -1,6 +1,7 @@
 // The registry store's writers' lock: writers of several processes and
 // threads, the wait for a lock another process holds, keys opened to
 // read, and the lock file opened through no link.
+#include "engine/allocation_probe.h"
 #include "registry_fixture.h"
 #include "support/test_seed.h"
 #include "posix/file_descriptor.h"
@@ -572,6 +573,54 @@ TEST_F(RegistryTest, AChildForkedWhileItsParentHoldsAChangeWritesItsOwn) {
         EXPECT_EQ(RegCloseKey(std::exchange(held.handle, nullptr)), ERROR_SUCCESS);
         EXPECT_EQ(winshim::readRegistryKey(HKEY_LOCAL_MACHINE, "Held", values), ERROR_SUCCESS);
     }
+}
+
+// A child forked while a thread of its parent changes what a connection
+// sees (makes its view, which a value set at once on its way through the
+// connection is in) takes the connection's lock over and frees none of
+// that, which it cannot know whole: the call that takes it over frees no
+// more than the same call after it.
+TEST_F(RegistryTest, AChildForkedWhileItsParentChangesAConnectionFreesNoneOfIt) {
+    ASSERT_EQ(makeKey(HKEY_LOCAL_MACHINE, "Opened"), ERROR_SUCCESS);
+    static int s_inside[2];  // a thread of the parent is where it waits
+    static int s_goOn[2];    // it may go on
+    ASSERT_EQ(::pipe2(s_inside, O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(s_goOn, O_CLOEXEC), 0);
+    const auto waitThere = +[](const char*) {
+        char byte = 0;
+        if (::write(s_inside[1], "i", 1) != 1 || ::read(s_goOn[0], &byte, 1) != 1) std::abort();
+    };
+    Key connection, opened;
+    ASSERT_EQ(RegConnectRegistryA(nullptr, HKEY_LOCAL_MACHINE, connection.out()), ERROR_SUCCESS);
+    ASSERT_EQ(RegOpenKeyExA(connection.handle, "Opened", 0, KEY_ALL_ACCESS, opened.out()), ERROR_SUCCESS);
+    // A value set at once, its write stopped before the rename; then a read
+    // that makes the connection's view, stopped as it reads the store.
+    winshim::setRegistryWriteHook(waitThere);
+    std::thread setting([&] { EXPECT_EQ(setValue(opened.handle, "v", REG_DWORD, dword(1)), ERROR_SUCCESS); });
+    const bool writing = test_support::readByte(s_inside[0], "a value's write to be on its way");
+    winshim::setRegistryWriteHook(nullptr);
+    winshim::setRegistryReadHook(waitThere);
+    std::thread reading([&] { static_cast<void>(queryValue(opened.handle, "v")); });
+    const bool viewing = writing && test_support::readByte(s_inside[0], "a read to make the connection's view");
+    winshim::setRegistryReadHook(nullptr);
+    if (viewing) {
+        const int child = inChild(
+            [&] {
+                std::size_t releases[2] = {};
+                for (std::size_t& released : releases) {
+                    allocation_probe::Scope probe;
+                    static_cast<void>(queryValue(opened.handle, "v"));
+                    released = probe.releases();
+                }
+                return releases[0] == releases[1] ? 0 : 1;
+            },
+            "a child reading through the connection its parent was changing");
+        EXPECT_EQ(child, 0) << "the call that took the lock over freed what the parent was changing";
+    }
+    EXPECT_EQ(::write(s_goOn[1], "gg", 2), 2);
+    reading.join();
+    setting.join();
+    for (const int end : {s_inside[0], s_inside[1], s_goOn[0], s_goOn[1]}) ::close(end);
 }
 
 // Children forked at any point of a write that a thread of their parent
