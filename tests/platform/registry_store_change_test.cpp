@@ -258,6 +258,7 @@ TEST_F(RegistryTest, EachHandlesEditsAreItsOwnToWriteAndAnswerFor) {
 // made while the write was on its way (a key made through the connection
 // meanwhile, which holds a change).
 TEST_F(RegistryTest, AWriteOnItsWayIsSeenThroughItsConnectionOnceItAnswers) {
+    const test_support::HangGuard guard("a value's write on its way");
     ASSERT_EQ(makeKey(HKEY_LOCAL_MACHINE, "Opened"), ERROR_SUCCESS);
     static int s_onItsWay[2];
     static int s_goOn[2];
@@ -289,6 +290,7 @@ TEST_F(RegistryTest, AWriteOnItsWayIsSeenThroughItsConnectionOnceItAnswers) {
 // close); one allocation of thread 0's calls fails, each in turn. Each thread's values reach the store, or one of
 // that thread's own calls answers that they did not.
 TEST_F(RegistryTest, AThreadsEditsReachTheStoreOrItsOwnCallsSaySoWhenMemoryRunsOut) {
+    const test_support::HangGuard guard("four threads writing through one connection");
     constexpr int kThreads = 4;
     constexpr int kValues = 3;
     // Runs the threads, thread 0's allocation of that number failing (none

@@ -163,6 +163,7 @@ TEST_F(RegistryTest, TheWritesOfOneConnectionShareOneWaitForTheLock) {
 // through that connection answers while they wait. Each write then fails
 // once its own 10 s have run out.
 TEST_F(RegistryTest, NoWriteWaitsBehindAnotherAndNoReadWaitsWhileAnotherProcessHoldsTheLock) {
+    const test_support::HangGuard guard("writers and a reader while another process holds the writers' lock");
     ASSERT_EQ(makeKey(HKEY_LOCAL_MACHINE, "Opened"), ERROR_SUCCESS);
     const std::string before = readBytes(m_store);
     const std::string lockFile = m_store.string() + ".lock";
@@ -308,6 +309,7 @@ TEST_F(RegistryTest, AKeyOpenedToReadTakesNoWritersLock) {
 // after another: none waits on the lock that another one holds, and each
 // write is kept.
 TEST_F(RegistryTest, ThreadsOfOneProcessWriteOneAfterAnother) {
+    const test_support::HangGuard guard("four threads writing keys of their own");
     static std::atomic<int> s_pauses{0};
     s_pauses = 0;
     static const winshim::RegistryClock counting{
@@ -457,6 +459,7 @@ TEST_F(RegistryTest, AChildForkedDuringAWriteKeepsNoLock) {
 // as its close writes the change the connection held (holding the writers'
 // lock); the child writes once the parent's write is done.
 TEST_F(RegistryTest, AChildForkedWhileItsParentWorksThroughAConnectionWritesThroughIt) {
+    const test_support::HangGuard guard("a parent's write and its child's through one connection");
     static int s_inside[2];  // the parent's thread is where it is forked from
     static int s_goOn[2];    // it may go on
     const auto pauseThere = +[](const char*) {
@@ -581,6 +584,7 @@ TEST_F(RegistryTest, AChildForkedWhileItsParentHoldsAChangeWritesItsOwn) {
 // that, which it cannot know whole: the call that takes it over frees no
 // more than the same call after it.
 TEST_F(RegistryTest, AChildForkedWhileItsParentChangesAConnectionFreesNoneOfIt) {
+    const test_support::HangGuard guard("a parent's threads stopped in a write and a read");
     ASSERT_EQ(makeKey(HKEY_LOCAL_MACHINE, "Opened"), ERROR_SUCCESS);
     static int s_inside[2];  // a thread of the parent is where it waits
     static int s_goOn[2];    // it may go on
@@ -634,6 +638,7 @@ TEST_F(RegistryTest, AChildForkedWhileItsParentChangesAConnectionFreesNoneOfIt) 
 // child forked while another thread allocates, as the C library's is, so
 // this runs in the release build (scripts/test.sh).
 TEST_F(RegistryTest, ChildrenForkedWhileAThreadWritesThroughAConnectionEachEnd) {
+    const test_support::HangGuard guard("a parent's writes and its children's through one connection");
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "a sanitizer's allocator may be held in a child forked while another thread allocates: run in the release build";
 #endif

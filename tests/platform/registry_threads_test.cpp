@@ -2,6 +2,7 @@
 // calls. Built as well on its own with ThreadSanitizer (DTM_THREAD_CHECK),
 // which reports any access the calls leave unordered.
 #include "platform/registry_key.h"
+#include "support/bounded_waits.h"
 #include "support/scoped_variable.h"
 #include "support/temp_dir.h"
 #include "win/registry_store_access.h"
@@ -50,6 +51,7 @@ bool readsAs(HKEY key, const std::string& name, DWORD expected) {
 // reads the values, sets one again (written at once) and reads that. No
 // step fails, and the store keeps each thread's last values.
 TEST_F(SharedConnection, ThreadsReadTheirOwnWrites) {
+    const test_support::HangGuard guard("sixteen threads writing and reading through one connection");
     constexpr int kThreads = 16;
     // Rounds enough that a call which misses a write that answered shows on
     // two cores too; ThreadSanitizer, which reports unordered accesses

@@ -7,7 +7,13 @@
 
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <utility>
 
 #include <poll.h>
 #include <signal.h>
@@ -66,5 +72,40 @@ inline int waitForChild(pid_t pid, const std::string& what)
 
 // The exit code of a child's status, or -1 when it did not exit normally.
 inline int exitCode(int status) { return status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+
+// Ends the test program, naming what it waited for, when the scope it
+// guards (threads of the test joined, say) has not ended within
+// kHangBound: a wait that cannot be given a bound of its own.
+class HangGuard {
+public:
+    explicit HangGuard(std::string what)
+        : m_what(std::move(what)), m_watch([this] {
+              std::unique_lock hold(m_mutex);
+              if (m_ended.wait_for(hold, kHangBound, [this] { return m_done; })) return;
+              std::fprintf(stderr, "waited %lld s for %s, which hangs: the test program ends\n",
+                           static_cast<long long>(kHangBound.count()), m_what.c_str());
+              std::_Exit(1);
+          })
+    {
+    }
+    ~HangGuard()
+    {
+        {
+            const std::lock_guard hold(m_mutex);
+            m_done = true;
+        }
+        m_ended.notify_all();
+        m_watch.join();
+    }
+    HangGuard(const HangGuard&) = delete;
+    HangGuard& operator=(const HangGuard&) = delete;
+
+private:
+    std::string m_what;
+    std::mutex m_mutex;
+    std::condition_variable m_ended;
+    bool m_done = false;
+    std::thread m_watch;  // last: it reads the others
+};
 
 }  // namespace test_support
