@@ -52,10 +52,12 @@ long listChildren(pid_t* list, std::size_t room);
 // error: 0, ETIMEDOUT where some are left at endBy (CLOCK_MONOTONIC
 // nanoseconds), ENOENT where some are left and /proc is not this process's
 // namespace's or cannot be read (none is signalled then), or another system
-// error; killed: whether it killed one that still ran.
+// error; stayed: whether one it killed ended by that kill, as its reaped
+// status says (one that ended by itself, also as it was killed, was not
+// left running).
 struct EndedDescendants {
     int error = 0;
-    bool killed = false;
+    bool stayed = false;
 };
 inline constexpr std::int64_t kNoEnd = std::numeric_limits<std::int64_t>::max();
 EndedDescendants endDescendants(std::int64_t endBy = kNoEnd);

@@ -126,7 +126,7 @@ Verdict tryInWorker(const char* module, std::chrono::seconds cpuAsked, std::uint
     const Verdict ended = endVerdict(status, used, std::chrono::seconds(cpuLimits.rlim_cur), said == kDone);
     // A worker that did everything but left a process running, which a
     // host would keep: refused as well.
-    if (ended.kind == Verdict::Passed && left.killed) return {Verdict::Stayed};
+    if (ended.kind == Verdict::Passed && left.stayed) return {Verdict::Stayed};
     return ended;
 }
 
