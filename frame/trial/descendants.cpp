@@ -253,7 +253,7 @@ std::optional<std::vector<pid_t>> children()
     }
 }
 
-EndedDescendants endDescendants(std::int64_t endBy)
+EndedDescendants endDescendants(std::int64_t endBy, pid_t spared)
 {
     // SIGCHLD blocked, to wait for a child's end within the bound.
     const std::uint64_t childEnded = std::uint64_t(1) << (SIGCHLD - 1);
@@ -271,9 +271,10 @@ EndedDescendants endDescendants(std::int64_t endBy)
     };
     for (;;) {
         // Each child that has ended, whatever signal it ends with; once
-        // none is left, every descendant has ended.
+        // none is left, every descendant has ended. Where one is spared,
+        // the others are reaped by their numbers below.
         bool any = false;
-        for (;;) {
+        while (spared == 0) {
             siginfo_t info{};
             if (::syscall(SYS_waitid, P_ALL, 0, &info, WEXITED | WNOHANG | __WALL, nullptr) != 0) {
                 if (errno == EINTR) continue;
@@ -292,6 +293,7 @@ EndedDescendants endDescendants(std::int64_t endBy)
         // Those past the list's room count as running.
         long running = std::max<long>(count - long(sizeof left / sizeof *left), 0);
         for (long i = 0; i < count && std::size_t(i) < sizeof left / sizeof *left; ++i) {
+            if (left[i] == spared) continue;
             siginfo_t end{};
             if (::syscall(SYS_waitid, P_PID, left[i], &end, WEXITED | WNOHANG | __WALL, nullptr) != 0) continue;
             if (end.si_pid == left[i]) {
@@ -301,6 +303,7 @@ EndedDescendants endDescendants(std::int64_t endBy)
             ++running;
             if (::syscall(SYS_kill, left[i], SIGKILL) == 0) signalled.add(left[i]);
         }
+        if (spared != 0 && running == 0) return ended(0);
         // One that came since it was listed is seen at the next round.
         const std::int64_t now = child::monotonicNow();
         if (now >= endBy) return ended(ETIMEDOUT);

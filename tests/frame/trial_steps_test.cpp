@@ -308,7 +308,7 @@ TEST(TrialSteps, ThreadsThatMeetTheMemoryLimitTogetherAreRefusedForMemory)
 TEST(TrialSteps, EachVerdictReadsBackAsWritten)
 {
     for (const char* line :
-         {"passed", "exit 3", "exit 3 done", "signal 11", "cpu", "memory", "killed 2796", "blocked", "left", "stayed", "error 12"}) {
+         {"passed", "exit 3", "exit 3 done", "signal 11", "cpu", "memory", "killed 2796", "blocked", "left", "stayed", "held", "error 12"}) {
         const std::optional<dtmframe::trial::Verdict> verdict = dtmframe::trial::readVerdict(line);
         ASSERT_TRUE(verdict) << line;
         EXPECT_EQ(dtmframe::trial::verdictLine(*verdict), line);
@@ -559,6 +559,9 @@ TEST(TrialSteps, TheAnswerHoldsOneVerdict)
          "cannot be read"},
         {"a process left running", "printf 'started\\nstayed\\n' >&3",
          "trying it in a separate process left a process running, which the trial ended"},
+        {"a process whose end cannot be had", "printf 'started\\nheld\\n' >&3",
+         "trying it in a separate process left a process that the trial could not end or reap: one traced by a process "
+         "outside the trial, or held by the system"},
     };
     for (const Case& c : cases) {
         const UntriedCopy module(frame_test::kFixtureModule, "answered");

@@ -150,6 +150,9 @@ std::string refusal(const Verdict& verdict, const TrialSettings& settings)
                "namespace's or cannot be read";
     case Verdict::Stayed:
         return "trying it in a separate process left a process running, which the trial ended";
+    case Verdict::Held:
+        return "trying it in a separate process left a process that the trial could not end or reap: one traced by a "
+               "process outside the trial, or held by the system";
     case Verdict::Failed: break;
     }
     return "cannot try it in a separate process: " + posixio::systemCause(verdict.number);
