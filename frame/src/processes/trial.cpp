@@ -123,7 +123,8 @@ std::string endedBadly(const ProcessEnd& end, bool started, const std::string& p
     const std::string why = said.empty() || started ? "" : ": " + said;
     if (end.state == ProcessEnd::Unseen) return who + " ended" + when + why;
     if (!end.exited)
-        return who + " ended by signal " + std::to_string(end.number) + " (" + strsignal(end.number) + ")" + why;
+        return who + " ended by signal " + std::to_string(end.number) + " (" + strsignal(end.number) + ")" + why +
+               (started ? "" : unstartedCause(program));
     return who + " ended with exit code " + std::to_string(end.number) + when + why;
 }
 
