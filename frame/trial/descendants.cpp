@@ -170,6 +170,37 @@ bool childrenByParent(pid_t* list, std::size_t room, std::size_t& count)
     });
 }
 
+// The children this process killed and has not reaped yet, by number (a
+// child's until it is reaped here), so that how a reaped one ended tells
+// whether that kill ended it. Past its room kills are not told apart: a
+// child that ends by SIGKILL counts as killed here then.
+class Signalled {
+public:
+    void add(pid_t pid)
+    {
+        for (std::size_t i = 0; i < m_count; ++i)
+            if (m_pids[i] == pid) return;
+        if (m_count < kRoom) m_pids[m_count++] = pid;
+        else m_full = true;
+    }
+    // Whether the child reaped now was killed here; it is let go.
+    bool take(pid_t pid)
+    {
+        for (std::size_t i = 0; i < m_count; ++i) {
+            if (m_pids[i] != pid) continue;
+            m_pids[i] = m_pids[--m_count];
+            return true;
+        }
+        return m_full;
+    }
+
+private:
+    static constexpr std::size_t kRoom = 256;
+    pid_t m_pids[kRoom] = {};
+    std::size_t m_count = 0;
+    bool m_full = false;
+};
+
 }  // namespace
 
 bool ownProc()
@@ -222,48 +253,61 @@ std::optional<std::vector<pid_t>> children()
     }
 }
 
-EndedDescendants endDescendants(std::int64_t endBy)
+EndedDescendants endDescendants(std::int64_t endBy, pid_t spared)
 {
     // SIGCHLD blocked, to wait for a child's end within the bound.
     const std::uint64_t childEnded = std::uint64_t(1) << (SIGCHLD - 1);
     std::uint64_t before = 0;
     ::syscall(SYS_rt_sigprocmask, SIG_BLOCK, &childEnded, &before, sizeof childEnded);
-    bool killed = false;
+    Signalled signalled;
+    bool stayed = false;
     const auto ended = [&](int answer) {
         ::syscall(SYS_rt_sigprocmask, SIG_SETMASK, &before, nullptr, sizeof before);
-        return EndedDescendants{answer, killed};
+        return EndedDescendants{answer, stayed};
+    };
+    // A child reaped was left running where the kill of this process ended it.
+    const auto reaped = [&](const siginfo_t& end) {
+        if (signalled.take(end.si_pid) && end.si_code == CLD_KILLED && end.si_status == SIGKILL) stayed = true;
     };
     for (;;) {
         // Each child that has ended, whatever signal it ends with; once
-        // none is left, every descendant has ended.
-        bool reaped = false;
-        for (;;) {
+        // none is left, every descendant has ended. Where one is spared,
+        // the others are reaped by their numbers below.
+        bool any = false;
+        while (spared == 0) {
             siginfo_t info{};
             if (::syscall(SYS_waitid, P_ALL, 0, &info, WEXITED | WNOHANG | __WALL, nullptr) != 0) {
                 if (errno == EINTR) continue;
                 return ended(errno == ECHILD ? 0 : errno);
             }
             if (info.si_pid == 0) break;
-            reaped = true;
+            reaped(info);
+            any = true;
         }
-        if (reaped) continue;
-        // Those left are killed by their numbers, which are theirs: none is
-        // reaped until each listed is killed.
+        if (any) continue;
+        // Those left are reaped where they have ended, else killed by
+        // their numbers, which are theirs until they are reaped here.
         pid_t left[256];
         const long count = listChildren(left, sizeof left / sizeof *left);
         if (count < 0) return ended(ENOENT);
+        // Those past the list's room count as running.
+        long running = std::max<long>(count - long(sizeof left / sizeof *left), 0);
         for (long i = 0; i < count && std::size_t(i) < sizeof left / sizeof *left; ++i) {
-            // One that ended since the reaping above is not killed.
+            if (left[i] == spared) continue;
             siginfo_t end{};
-            if (::syscall(SYS_waitid, P_PID, left[i], &end, WEXITED | WNOHANG | WNOWAIT | __WALL, nullptr) == 0 &&
-                end.si_pid == left[i])
+            if (::syscall(SYS_waitid, P_PID, left[i], &end, WEXITED | WNOHANG | __WALL, nullptr) != 0) continue;
+            if (end.si_pid == left[i]) {
+                reaped(end);
                 continue;
-            if (::syscall(SYS_kill, left[i], SIGKILL) == 0) killed = true;
+            }
+            ++running;
+            if (::syscall(SYS_kill, left[i], SIGKILL) == 0) signalled.add(left[i]);
         }
+        if (spared != 0 && running == 0) return ended(0);
         // One that came since it was listed is seen at the next round.
         const std::int64_t now = child::monotonicNow();
         if (now >= endBy) return ended(ETIMEDOUT);
-        const std::int64_t wait = count == 0 ? 1'000'000 : std::min<std::int64_t>(endBy - now, 100'000'000);
+        const std::int64_t wait = running == 0 ? 1'000'000 : std::min<std::int64_t>(endBy - now, 100'000'000);
         const timespec time{time_t(wait / 1'000'000'000), long(wait % 1'000'000'000)};
         ::syscall(SYS_rt_sigtimedwait, &childEnded, nullptr, &time, sizeof childEnded);
     }

@@ -48,16 +48,20 @@ long listChildren(pid_t* list, std::size_t room);
 // Ends every process left below this one, a child subreaper: each process
 // whose parent ends becomes its child, so killing and reaping its children
 // until it has none ends them all. Each is killed by its number while it is
-// this one's unreaped child; one that has ended already is only reaped.
+// this one's unreaped child; one that has ended already is only reaped. A
+// child spared (the worker, whose end is taken apart) is neither signalled
+// nor reaped: it returns once no other child is left.
 // error: 0, ETIMEDOUT where some are left at endBy (CLOCK_MONOTONIC
-// nanoseconds), ENOENT where some are left and /proc is not this process's
-// namespace's or cannot be read (none is signalled then), or another system
-// error; killed: whether it killed one that still ran.
+// nanoseconds), ENOENT where some may be left and /proc is not this
+// process's namespace's or cannot be read (none is signalled then), or
+// another system error; stayed: whether one it killed ended by that kill,
+// as its reaped status says (one that ended by itself, also as it was
+// killed, was not left running).
 struct EndedDescendants {
     int error = 0;
-    bool killed = false;
+    bool stayed = false;
 };
 inline constexpr std::int64_t kNoEnd = std::numeric_limits<std::int64_t>::max();
-EndedDescendants endDescendants(std::int64_t endBy = kNoEnd);
+EndedDescendants endDescendants(std::int64_t endBy = kNoEnd, pid_t spared = 0);
 
 }  // namespace dtmframe::trial

@@ -2,15 +2,19 @@
 // loads it (see frame/README.md, "Loading a module"). It never loads the
 // module itself: a worker it forks does, and it judges by how the worker
 // ended and whether it left a process running, once every process the
-// worker left is gone.
+// worker left is gone; within its time limit and a few seconds, whatever
+// those processes do.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -55,6 +59,37 @@ std::string saidBy(int pipe)
     return said;
 }
 
+// How long what was killed is waited for to end: a process that the system
+// holds longer (in an uninterruptible wait), or that a process this one
+// cannot end holds, is left.
+constexpr std::chrono::seconds kEnding{5};
+
+// A time of the steady clock (CLOCK_MONOTONIC) in nanoseconds, as
+// endDescendants takes it.
+std::int64_t monotonicAt(Clock::time_point time)
+{
+    if (time == Clock::time_point::max()) return kNoEnd;
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count();
+}
+
+// 1 where the worker's end can be reaped, without reaping it; 0 where it
+// runs or its end is held by a process that traces it; -1 on an error.
+int endSeen(pid_t worker)
+{
+    for (;;) {
+        siginfo_t end{};
+        if (::waitid(P_PID, id_t(worker), &end, WEXITED | WNOWAIT | WNOHANG) == 0) return end.si_pid == worker ? 1 : 0;
+        if (errno != EINTR) return -1;
+    }
+}
+
+// Whether the process descriptor tells that its process has ended.
+bool hasEnded(const posixio::FileDescriptor& descriptor)
+{
+    pollfd end{descriptor.get(), POLLIN, 0};
+    return descriptor.valid() && ::poll(&end, 1, 0) == 1 && (end.revents & POLLIN) != 0;
+}
+
 // Has the module tried by a worker and judges how it ended.
 Verdict tryInWorker(const char* module, std::chrono::seconds cpuAsked, std::uint64_t memoryAskedMiB,
                     std::chrono::milliseconds timeLimit)
@@ -86,33 +121,67 @@ Verdict tryInWorker(const char* module, std::chrono::seconds cpuAsked, std::uint
     writing.reset();
 
     // Its end, seen without reaping it: its number is its own until it is
-    // reaped here, and is signalled only so.
+    // reaped here, and is signalled only so. A process that traces it is
+    // told its end first and holds it from this one until it lets it go or
+    // ends; the worker's process descriptor tells that end all the same
+    // (where the kernel gives none, its end is seen once it reaches this
+    // process, and one held is found at the time limit).
+    const posixio::FileDescriptor endOf(int(::syscall(SYS_pidfd_open, worker, 0)));
     const Clock::time_point deadline = deadlineAfter(timeLimit);
     bool blocked = false;
+    bool stayed = false;
+    bool unfound = false;
+    // Once it has ended or been killed, until when its end is waited for:
+    // the time limit, or past it, a while for what was killed to end.
+    std::optional<Clock::time_point> endBy;
     for (;;) {
-        siginfo_t end{};
-        const int seen = ::waitid(P_PID, id_t(worker), &end, WEXITED | WNOWAIT | (blocked ? 0 : WNOHANG));
-        if (seen == 0 && end.si_pid == worker) break;
-        if (seen != 0 && errno != EINTR) return failed(errno);
-        if (seen != 0 || blocked) continue;
-        const auto left = std::chrono::ceil<std::chrono::nanoseconds>(deadline - Clock::now());
-        if (left.count() <= 0) {
+        const int seen = endSeen(worker);
+        if (seen < 0) return failed(errno);
+        if (seen > 0) break;
+        const bool ended = hasEnded(endOf);
+        const Clock::time_point now = Clock::now();
+        if (!ended && !blocked && now >= deadline) {
             blocked = true;
             ::kill(worker, SIGKILL);
-            continue;
         }
-        const auto wait = std::min<std::chrono::nanoseconds>(left, std::chrono::seconds(1));
-        const timespec time{time_t(wait.count() / 1'000'000'000), long(wait.count() % 1'000'000'000)};
-        ::sigtimedwait(&childEnded, nullptr, &time);
+        if ((ended || blocked) && !endBy) endBy = now < deadline ? deadline : now + kEnding;
+        if (endBy) {
+            // Every other process is ended, one that traces it among them
+            // (its end then reaches this process) and whatever it left.
+            const EndedDescendants others = endDescendants(monotonicAt(*endBy), worker);
+            stayed = stayed || others.stayed;
+            unfound = unfound || others.error == ENOENT;
+            if (others.error != 0 && others.error != ENOENT && others.error != ETIMEDOUT) return failed(others.error);
+            if (endSeen(worker) != 0) continue;
+            // Held beyond its bound: by a process this one cannot end, or
+            // by the system.
+            if (Clock::now() >= *endBy) return {blocked ? Verdict::Blocked : unfound ? Verdict::Left : Verdict::Held};
+        }
+        // A child's end, or the worker's told by its descriptor, a second
+        // at most; a tenth of one where it has ended or been killed.
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(endBy.value_or(deadline) - now);
+        const auto wait = std::clamp<std::chrono::milliseconds>(
+            left, std::chrono::milliseconds(0), endBy ? std::chrono::milliseconds(100) : std::chrono::seconds(1));
+        if (endOf.valid() && !ended) {
+            pollfd end{endOf.get(), POLLIN, 0};
+            ::poll(&end, 1, int(wait.count()));
+        } else {
+            const timespec time{time_t(wait.count() / 1000), long(wait.count() % 1000) * 1'000'000};
+            ::sigtimedwait(&childEnded, nullptr, &time);
+        }
     }
     int status = 0;
     rusage usage{};
-    while (::wait4(worker, &status, 0, &usage) < 0 && errno == EINTR) {
+    for (;;) {
+        if (::wait4(worker, &status, 0, &usage) == worker) break;
+        if (errno != EINTR) return failed(errno);
     }
     // What it left is this program's to end: its children, once the
     // worker is gone.
-    const EndedDescendants left = endDescendants();
+    const EndedDescendants left = endDescendants(monotonicAt(Clock::now() + kEnding));
+    stayed = stayed || left.stayed;
     if (left.error == ENOENT) return {Verdict::Left};
+    if (left.error == ETIMEDOUT) return {Verdict::Held};
     if (left.error != 0) return failed(left.error);
 
     const std::string said = saidBy(reading.get());
@@ -126,7 +195,7 @@ Verdict tryInWorker(const char* module, std::chrono::seconds cpuAsked, std::uint
     const Verdict ended = endVerdict(status, used, std::chrono::seconds(cpuLimits.rlim_cur), said == kDone);
     // A worker that did everything but left a process running, which a
     // host would keep: refused as well.
-    if (ended.kind == Verdict::Passed && left.killed) return {Verdict::Stayed};
+    if (ended.kind == Verdict::Passed && stayed) return {Verdict::Stayed};
     return ended;
 }
 

@@ -10,6 +10,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -22,6 +23,7 @@
 #include <functional>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -684,6 +686,75 @@ TEST(TrialProgramPlace, AnInterpreterThatIsAScriptIsNeverRun)
             << c.what;
         EXPECT_FALSE(std::filesystem::exists(mark)) << c.what;
     }
+}
+
+// An interpreter that the kernel cannot run refuses the trial program, and
+// the refusal keeps the kernel's cause, then names the interpreter as the
+// file system shows it and what to do: one that is missing (where no other
+// user could make it), a folder, a file this user may not execute, one on
+// a file system mounted noexec (as root, who may mount one). A
+// program named as the interpreter that is no loader (the system's true)
+// runs and ends by a signal before the trial program starts: the refusal
+// names that interpreter as what it may have met. A trial program that
+// ends so with the loader this program runs with is not told to name
+// another.
+TEST(TrialProgramPlace, AnInterpreterTheKernelCannotRunIsNamedWithWhatToDo)
+{
+    const Scratch scratch;
+    for (const Scratch::Entry& entry : std::vector<Scratch::Entry>{{'d', "a"}, {'d', "a/folder"}}) scratch.make(entry);
+    std::filesystem::copy_file(kInterpreter, scratch / "a/unexecutable");
+    ASSERT_EQ(::chmod((scratch / "a/unexecutable").c_str(), 0644), 0);
+    const std::string own = dtmframe::interpreterOf(dtmframe::ElfFile("/proc/self/exe")).value_or("");
+    const std::string what = ": name a trial program whose interpreter is this system's loader";
+    const frame_test::UntriedCopy module(frame_test::kFixtureModule, "interpreter-named");
+    const std::string program = std::filesystem::canonical(scratch.base()).string() + "/a/p";
+    const std::string notRun = "cannot try it in a separate process: " + program + ": ";
+    struct Case {
+        const char* what;
+        std::string interpreter;
+        std::string cause;
+    };
+    const Case cases[] = {
+        {"a missing interpreter", scratch / "a/none",
+         notRun + "No such file or directory (its interpreter " + scratch / "a/none" + " is missing" + what + ")"},
+        {"a folder", scratch / "a/folder",
+         notRun + "Permission denied (its interpreter " + scratch / "a/folder" + " is a directory" + what + ")"},
+        {"a file this user may not execute", scratch / "a/unexecutable",
+         notRun + "Permission denied (its interpreter " + scratch / "a/unexecutable" +
+             " may not be executed by this user (mode 0644)" + what + ")"},
+        {"a program that is no loader", kPlainProgram,
+         "cannot try it: the trial program " + program + " ended by signal 11 (Segmentation fault), perhaps as its interpreter " +
+             kPlainProgram + " is no loader" + (own.empty() ? "" : " (this program runs with " + own + ")") + what},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(scratch / "a/p", std::ios::binary | std::ios::trunc) << withInterpreters(kPlainProgram, {c.interpreter});
+        ASSERT_EQ(::chmod((scratch / "a/p").c_str(), 0755), 0);
+        ASSERT_EQ(checkProgram(scratch / "a/p").cause, "") << c.what;
+        EXPECT_EQ(frame_test::loadError(module.path(), {.program = scratch / "a/p"}),
+                  "cannot load module '" + module.path() + "': " + c.cause)
+            << c.what;
+    }
+
+    // As root, an interpreter on a file system mounted noexec.
+    scratch.make({'d', "a/noexec"});
+    if (::geteuid() != 0 || ::mount("tmpfs", (scratch / "a/noexec").c_str(), "tmpfs", MS_NOEXEC, "mode=0755") != 0) {
+        std::cout << "an interpreter on a file system mounted noexec: not tried, this process cannot mount one\n";
+    } else {
+        const std::shared_ptr<void> unmounted(nullptr, [&](void*) { ::umount2((scratch / "a/noexec").c_str(), MNT_DETACH); });
+        std::filesystem::copy_file(kInterpreter, scratch / "a/noexec/ld.so");
+        std::ofstream(scratch / "a/p", std::ios::binary | std::ios::trunc)
+            << withInterpreters(kPlainProgram, {scratch / "a/noexec/ld.so"});
+        EXPECT_EQ(frame_test::loadError(module.path(), {.program = scratch / "a/p"}),
+                  "cannot load module '" + module.path() + "': " + notRun + "Permission denied (its interpreter " +
+                      scratch / "a/noexec/ld.so" + " lies on a file system mounted noexec" + what + ")");
+    }
+
+    // The system's loader, which this program runs with.
+    const frame_test::ScriptedProgram crashing(frame_test::kFixtureModule, "crashing-trial");
+    crashing.write("kill -SEGV $$\n");
+    EXPECT_EQ(frame_test::loadError(module.path(), {.program = crashing.path()}),
+              "cannot load module '" + module.path() + "': cannot try it: the trial program " + crashing.path() +
+                  " ended by signal 11 (Segmentation fault)");
 }
 
 // Only an ELF program of this machine is run: a script, whatever runs it,

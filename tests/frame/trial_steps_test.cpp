@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -33,6 +34,9 @@
 
 #include "frame_test_support.h"
 #include "load_support.h"
+#include "outside_tracer.h"
+#include "posix/file_descriptor.h"
+#include "processes/child_code.h"
 #include "processes/trial.h"
 #include "trial/descendants.h"
 #include "support/damaged_module.h"
@@ -304,7 +308,7 @@ TEST(TrialSteps, ThreadsThatMeetTheMemoryLimitTogetherAreRefusedForMemory)
 TEST(TrialSteps, EachVerdictReadsBackAsWritten)
 {
     for (const char* line :
-         {"passed", "exit 3", "exit 3 done", "signal 11", "cpu", "memory", "killed 2796", "blocked", "left", "stayed", "error 12"}) {
+         {"passed", "exit 3", "exit 3 done", "signal 11", "cpu", "memory", "killed 2796", "blocked", "left", "stayed", "held", "error 12"}) {
         const std::optional<dtmframe::trial::Verdict> verdict = dtmframe::trial::readVerdict(line);
         ASSERT_TRUE(verdict) << line;
         EXPECT_EQ(dtmframe::trial::verdictLine(*verdict), line);
@@ -317,7 +321,8 @@ TEST(TrialSteps, EachVerdictReadsBackAsWritten)
 // /proc/PID/stat reads "PID (x) S 1) S PARENT ...": the name ends at the
 // last parenthesis), is ended whether or not the kernel lists children (a
 // kernel option): without the lists it finds them by each process's parent.
-// Killing them is told; a child that has ended already is only reaped.
+// One the kill ended was left running; a child that has ended already is
+// only reaped.
 TEST(TrialSteps, EveryProcessLeftIsEndedWithOrWithoutTheKernelsListsOfChildren)
 {
     const bool kernelLists = std::filesystem::exists("/proc/self/task/" + std::to_string(getpid()) + "/children");
@@ -389,7 +394,7 @@ TEST(TrialSteps, EveryProcessLeftIsEndedWithOrWithoutTheKernelsListsOfChildren)
             std::ignore = ::read(ready[0], &nothing, 1);
             const dtmframe::trial::EndedDescendants ended = dtmframe::trial::endDescendants();
             if (ended.error != 0) wrong += "; ended with error " + std::to_string(ended.error);
-            if (!ended.killed) wrong += "; no kill told";
+            if (!ended.stayed) wrong += "; no process told as left running";
             if (::waitpid(-1, nullptr, WNOHANG) != -1 || errno != ECHILD) wrong += "; children left";
             // One that ended by itself, unreaped.
             const pid_t ending = ::fork();
@@ -397,7 +402,7 @@ TEST(TrialSteps, EveryProcessLeftIsEndedWithOrWithoutTheKernelsListsOfChildren)
             siginfo_t end{};
             if (ending < 0 || ::waitid(P_PID, id_t(ending), &end, WEXITED | WNOWAIT) != 0) return wrong + "; no ended child";
             const dtmframe::trial::EndedDescendants reaped = dtmframe::trial::endDescendants();
-            if (reaped.error != 0 || reaped.killed) wrong += "; an ended child killed or not reaped";
+            if (reaped.error != 0 || reaped.stayed) wrong += "; an ended child told as left running, or not reaped";
             if (::waitpid(-1, nullptr, WNOHANG) != -1 || errno != ECHILD) wrong += "; an ended child left";
             return wrong;
         });
@@ -412,6 +417,71 @@ TEST(TrialSteps, EveryProcessLeftIsEndedWithOrWithoutTheKernelsListsOfChildren)
         }
     }
     std::filesystem::remove_all(withoutLists);
+}
+
+// Whether a process was left running is told by how it ended once reaped:
+// one that the kill ended was (it ended by SIGKILL); one that ended by
+// itself was not, also where the kill found it after its end (here a
+// tracer outside holds that end until it lets it go, so the kill reaches
+// it and it cannot be reaped until then, which the bound says); nor was
+// one that another (the module) killed by SIGKILL before.
+TEST(TrialSteps, WhetherAProcessWasLeftRunningIsToldByHowItEnded)
+{
+    const frame_test::OutsideTracer tracer;
+    const std::string said = inChild([&](int) {
+        if (::prctl(PR_SET_CHILD_SUBREAPER, 1) != 0) return std::string("no subreaper");
+        using dtmframe::trial::endDescendants;
+        const auto shown = [](const dtmframe::trial::EndedDescendants& ended) {
+            return " (error " + std::to_string(ended.error) + (ended.stayed ? ", stayed)" : ")");
+        };
+        const auto staying = [] {
+            const pid_t child = ::fork();
+            if (child == 0)
+                for (;;) ::pause();
+            return child;
+        };
+        std::string wrong;
+        staying();
+        if (const auto ran = endDescendants(); ran.error != 0 || !ran.stayed) wrong += "; one running" + shown(ran);
+        const pid_t killedBefore = staying();
+        siginfo_t end{};
+        if (killedBefore < 0 || ::kill(killedBefore, SIGKILL) != 0 ||
+            ::waitid(P_PID, id_t(killedBefore), &end, WEXITED | WNOWAIT) != 0)
+            return wrong + "; none killed before";
+        if (const auto before = endDescendants(); before.error != 0 || before.stayed)
+            wrong += "; one killed before" + shown(before);
+
+        // One that ends once it may be traced and is told to.
+        int ready[2], go[2];
+        if (::pipe(ready) != 0 || ::pipe(go) != 0) return wrong + "; no pipe";
+        const pid_t ending = ::fork();
+        if (ending == 0) {
+            ::prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY);
+            ::close(ready[0]);
+            ::close(ready[1]);
+            ::close(go[1]);
+            char nothing = 0;
+            std::ignore = ::read(go[0], &nothing, 1);
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(go[0]);
+        char nothing = 0;
+        std::ignore = ::read(ready[0], &nothing, 1);
+        if (!tracer.trace(ending)) return std::string("untraceable");
+        ::close(go[1]);
+        const posixio::FileDescriptor endOf(int(::syscall(SYS_pidfd_open, ending, 0)));
+        pollfd ended{endOf.get(), POLLIN, 0};
+        if (::poll(&ended, 1, 10'000) != 1) return wrong + "; the traced child's end not told within 10 s";
+        const auto held = endDescendants(dtmframe::trial::child::monotonicNow() + 200'000'000);
+        if (held.error != ETIMEDOUT || held.stayed) wrong += "; one ended, its end held" + shown(held);
+        tracer.release();
+        const auto reaped = endDescendants(dtmframe::trial::child::monotonicNow() + 10'000'000'000);
+        if (reaped.error != 0 || reaped.stayed) wrong += "; one ended, its end let go" + shown(reaped);
+        return wrong;
+    });
+    if (said == "untraceable") GTEST_SKIP() << "this system lets no process trace one that is not its descendant";
+    EXPECT_EQ(said, "");
 }
 
 // The trial program ends a worker that blocks at its time limit and says
@@ -489,6 +559,9 @@ TEST(TrialSteps, TheAnswerHoldsOneVerdict)
          "cannot be read"},
         {"a process left running", "printf 'started\\nstayed\\n' >&3",
          "trying it in a separate process left a process running, which the trial ended"},
+        {"a process whose end cannot be had", "printf 'started\\nheld\\n' >&3",
+         "trying it in a separate process left a process that the trial could not end or reap: one traced by a process "
+         "outside the trial, or held by the system"},
     };
     for (const Case& c : cases) {
         const UntriedCopy module(frame_test::kFixtureModule, "answered");

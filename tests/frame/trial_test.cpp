@@ -6,12 +6,14 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sched.h>
 #include <signal.h>
 #include <linux/mempolicy.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/file.h>
 #include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -35,9 +37,12 @@
 #include "checks/load_steps.h"
 #include "frame_test_support.h"
 #include "load_support.h"
+#include "outside_tracer.h"
+#include "posix/file_descriptor.h"
 #include "processes/trial.h"
 #include "signal_filters.h"
 #include "support/processes.h"
+#include "support/scoped_variable.h"
 
 using frame_test::ScriptedProgram;
 using frame_test::UntriedCopy;
@@ -149,6 +154,60 @@ struct Reaper {
         stop = true;
         thread.join();
     }
+};
+
+// A load of a module in a child process of the test's, while the test goes on.
+class LoadInChild {
+public:
+    LoadInChild(const std::string& module, const dtmframe::TrialSettings& settings)
+    {
+        if (pipe2(m_said, O_CLOEXEC) != 0) return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            const std::string message = loadError(module, settings);
+            _exit(write(m_said[1], message.data(), message.size()) == ssize_t(message.size()) ? 0 : 1);
+        }
+        close(m_said[1]);
+    }
+    ~LoadInChild()
+    {
+        if (m_pid > 0 && kill(m_pid, SIGKILL) == 0) waitpid(m_pid, nullptr, 0);
+        close(m_said[0]);
+    }
+    LoadInChild(const LoadInChild&) = delete;
+    LoadInChild& operator=(const LoadInChild&) = delete;
+
+    // The refusal's message, or "loaded"; where it has not answered within
+    // bound, it is killed, and the answer says so.
+    std::string answer(std::chrono::seconds bound)
+    {
+        if (m_pid <= 0) return "the load was not started";
+        const auto deadline = std::chrono::steady_clock::now() + bound;
+        std::string said;
+        for (;;) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            pollfd answer{m_said[0], POLLIN, 0};
+            if (left.count() <= 0 || (poll(&answer, 1, int(left.count())) == 0)) {
+                kill(m_pid, SIGKILL);
+                waitpid(m_pid, nullptr, 0);
+                m_pid = -1;
+                return said + "[the load did not answer within " + std::to_string(bound.count()) + " s]";
+            }
+            char buffer[512];
+            const ssize_t got = read(m_said[0], buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) break;
+            said.append(buffer, std::size_t(got));
+        }
+        int status = 0;
+        waitpid(m_pid, &status, 0);
+        m_pid = -1;
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? said : said + "[the load's process did not end well]";
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_said[2] = {-1, -1};
 };
 
 // A way a host may be set up.
@@ -387,6 +446,95 @@ TEST(TrialLoad, WhatTheModuleStartsEndsWithItsTrial)
         if (kill(child, 0) == 0) kill(child, SIGKILL);
     }
     std::filesystem::remove(pidFile);
+}
+
+// A module whose child traces its worker: the kernel tells the worker's end
+// to that tracer first, which holds it from the trial program until it lets
+// it go or ends. The trial program ends the tracer once the worker has
+// ended, so that the end reaches it, and refuses the module as one that
+// left a process running (not as one that did not end within its time
+// limit of 3 s): also where the tracer is in a session of its own, forked
+// twice. One that keeps the worker stopped is ended at the time limit, as
+// the worker is. The tracer ends with its trial: its lock on the file it
+// holds is let go. A sanitized worker's leak check cannot run under a
+// tracer, and is off here.
+TEST(TrialLoad, AModuleWhoseChildTracesItsWorkerIsRefusedAndTheTracerEnded)
+{
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    const test_support::ScopedVariable noLeakCheck(
+        "ASAN_OPTIONS", (std::string(sanitizer ? sanitizer : "") + (sanitizer ? ":" : "") + "detect_leaks=0").c_str());
+    const std::filesystem::path traceFile =
+        std::filesystem::temp_directory_path() / ("trial-tracer-" + std::to_string(getpid()));
+    struct Case {
+        const char* what;
+        bool session;
+        bool stops;
+        std::string cause;
+    };
+    const Case cases[] = {
+        {"a tracer that is the worker's child", false, false,
+         "trying it in a separate process left a process running, which the trial ended"},
+        {"a tracer in a session of its own", true, false,
+         "trying it in a separate process left a process running, which the trial ended"},
+        {"a tracer that keeps the worker stopped", false, true, "trying it in a separate process did not end within 3 s"},
+    };
+    for (const Case& c : cases) {
+        const std::string what = c.what;
+        std::filesystem::remove(traceFile);
+        const test_support::ScopedVariable file("DTM_TRACE_FILE", traceFile.c_str());
+        const test_support::ScopedVariable session("DTM_TRACE_SESSION", c.session ? "1" : nullptr);
+        const test_support::ScopedVariable stops("DTM_TRACE_STOP", c.stops ? "1" : nullptr);
+        const UntriedCopy module(kForkingModule, "traced");
+        LoadInChild load(module.path(), {.program = {}, .timeLimit = std::chrono::seconds(3)});
+        const std::string message = load.answer(std::chrono::seconds(60));
+        std::string tracer;
+        std::ifstream(traceFile) >> tracer;
+        if (tracer == "refused") GTEST_SKIP() << "this system lets no process trace its parent";
+        EXPECT_EQ(message, "cannot load module '" + module.path() + "': " + c.cause) << what;
+        ASSERT_FALSE(tracer.empty()) << what << ": the module started no tracer";
+        const posixio::FileDescriptor held(open(traceFile.c_str(), O_RDONLY | O_CLOEXEC));
+        ASSERT_TRUE(held.valid()) << what;
+        const bool gone = flock(held.get(), LOCK_EX | LOCK_NB) == 0;
+        EXPECT_TRUE(gone) << what << ": the tracer " << tracer << " outlived the trial";
+        if (!gone) kill(std::stoi(tracer), SIGKILL);
+    }
+    std::filesystem::remove(traceFile);
+}
+
+// A tracer outside the trial, which the trial program cannot end, holds the
+// worker's end from it, or the end of a process the worker left: the
+// module is refused at the time limit of 3 s (the host's own bound, 30 s
+// later, is not met), as one whose trial left a process the trial could
+// not end or reap.
+TEST(TrialLoad, AnEndHeldByATracerOutsideTheTrialIsRefusedAtItsTimeLimit)
+{
+    const std::string prefix = std::filesystem::temp_directory_path() / ("trial-outside-" + std::to_string(getpid()));
+    const std::string traceFile = prefix + "-pid";
+    const std::string goFile = prefix + "-go";
+    for (const bool child : {false, true}) {
+        const std::string what = child ? "a process the worker left, traced" : "the worker, traced";
+        for (const std::string& path : {traceFile, goFile}) std::filesystem::remove(path);
+        const test_support::ScopedVariable file("DTM_TRACE_FILE", traceFile.c_str());
+        const test_support::ScopedVariable outside("DTM_TRACE_OUTSIDE", goFile.c_str());
+        const test_support::ScopedVariable ofChild("DTM_TRACE_CHILD", child ? "1" : nullptr);
+        const frame_test::OutsideTracer tracer;
+        const UntriedCopy module(kForkingModule, "traced-outside");
+        LoadInChild load(module.path(), {.program = {}, .timeLimit = std::chrono::seconds(3)});
+        pid_t traced = 0;
+        for (int look = 0; look < 6000 && traced <= 0; ++look) {
+            std::ifstream(traceFile) >> traced;
+            if (traced <= 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_GT(traced, 0) << what << ": no pid to trace given within 60 s";
+        if (!tracer.trace(traced)) GTEST_SKIP() << "this system lets no process trace one that is not its descendant";
+        std::ofstream{goFile};
+        EXPECT_EQ(load.answer(std::chrono::seconds(60)),
+                  "cannot load module '" + module.path() +
+                      "': trying it in a separate process left a process that the trial could not end or reap: one "
+                      "traced by a process outside the trial, or held by the system")
+            << what;
+    }
+    for (const std::string& path : {traceFile, goFile}) std::filesystem::remove(path);
 }
 
 // Without a trial program, with one that answers nothing, that the loader

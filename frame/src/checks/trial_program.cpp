@@ -1,10 +1,13 @@
 #include "checks/trial_program.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <vector>
@@ -21,6 +24,8 @@ namespace {
 // What a refusal of a file that this check cannot read as a program adds:
 // what to name instead.
 constexpr const char* kNameTheProgram = "; name the program itself, not a script or another file that runs it";
+// What a refusal whose cause is the trial program's interpreter says to do.
+constexpr const char* kNameTheLoader = "name a trial program whose interpreter is this system's loader";
 
 // Why the file that the kernel would run (resolved, a regular executable
 // file that passed the path rule) is not to be run, or empty: only an ELF
@@ -51,6 +56,34 @@ std::string programProblem(const std::string& file)
     return problem.empty() ? problem : "its interpreter " + problem;
 }
 
+// The interpreter a program names (its first PT_INTERP), or nullopt where
+// it names none or cannot be read as an ELF file.
+std::optional<std::string> interpreterAt(const std::filesystem::path& program)
+{
+    try {
+        return interpreterOf(ElfFile(program));
+    } catch (const ElfError&) {
+        return std::nullopt;
+    }
+}
+
+// Why the kernel would not run the file at path, of that status, as this
+// user: not a regular file, on a file system mounted noexec, no right to
+// execute it (which a check of access finds on such a file system too); or
+// empty.
+std::string execProblem(const std::string& path, const struct stat& status)
+{
+    if (std::string type = posixio::typeProblem(status.st_mode); !type.empty()) return type;
+    struct statvfs system {};
+    if (::statvfs(path.c_str(), &system) == 0 && (system.f_flag & ST_NOEXEC)) return "lies on a file system mounted noexec";
+    if (::faccessat(AT_FDCWD, path.c_str(), X_OK, AT_EACCESS) != 0 && errno == EACCES) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", unsigned(status.st_mode & 07777));
+        return std::string("may not be executed by this user (mode ") + mode + ")";
+    }
+    return {};
+}
+
 }  // namespace
 
 CheckedProgram checkProgram(const std::filesystem::path& path)
@@ -66,34 +99,59 @@ CheckedProgram checkProgram(const std::filesystem::path& path)
 std::string notRunCause(const std::filesystem::path& program, int error)
 {
     const std::string cause = program.string() + ": " + posixio::systemCause(error);
-    if (error != EIO && error != ELIBBAD) return cause;
-    std::optional<std::string> interpreter;
-    try {
-        interpreter = interpreterOf(ElfFile(program));
-    } catch (const ElfError&) {
-    }
+    if (error != EIO && error != ELIBBAD && error != ENOENT && error != EACCES) return cause;
+    const std::optional<std::string> interpreter = interpreterAt(program);
+    if (!interpreter || interpreter->empty()) return cause;
+    // The kernel runs a regular file that this user may execute, on a file
+    // system that lets it: the program first, then its interpreter.
     struct stat status {};
-    if (!interpreter || interpreter->empty() || ::stat(interpreter->c_str(), &status) != 0) return cause;
+    if (error == EACCES && (::stat(program.c_str(), &status) != 0 || !execProblem(program.string(), status).empty()))
+        return cause;
+    const std::string named = cause + " (its interpreter " + *interpreter;
+    const std::string what = std::string(": ") + kNameTheLoader + ")";
+    if (::stat(interpreter->c_str(), &status) != 0) {
+        const int missing = errno;
+        if (error != ENOENT && error != EACCES) return cause;
+        return named + (missing == ENOENT ? " is missing" : ": " + posixio::pathCause(missing)) + what;
+    }
+    if (error == ENOENT) return cause;
+    if (error == EACCES) {
+        const std::string problem = execProblem(*interpreter, status);
+        return problem.empty() ? cause : named + " " + problem + what;
+    }
     // The kernel loads the interpreter as a program of its own: it reads its
     // ELF header (EIO where the file holds less), then wants an ELF file of
     // this machine (ELIBBAD).
-    std::string what;
+    std::string elf;
     if (status.st_size < off_t(sizeof(Elf64_Ehdr))) {
-        what = std::to_string(status.st_size) + " bytes, shorter than an ELF header (a script, say)";
+        elf = std::to_string(status.st_size) + " bytes, shorter than an ELF header (a script, say)";
     } else {
         try {
-            if (!ofThisMachine(ElfFile(*interpreter))) what = "built for another machine";
+            if (!ofThisMachine(ElfFile(*interpreter))) elf = "built for another machine";
         } catch (const ElfReadError&) {
         } catch (const ElfError& notElf) {
-            what = notElf.what();
+            elf = notElf.what();
         }
     }
-    if (what.empty())
+    if (elf.empty())
         return cause + " (the kernel could not load it with its interpreter " + *interpreter +
                ": one of the two is cut short or damaged)";
-    return cause + " (its interpreter " + *interpreter + " is " + what +
-           ", where the kernel loads an ELF program of this machine: name a trial program whose interpreter is this "
-           "system's loader)";
+    return named + " is " + elf + ", where the kernel loads an ELF program of this machine" + what;
+}
+
+std::string unstartedCause(const std::filesystem::path& program)
+{
+    const std::optional<std::string> interpreter = interpreterAt(program);
+    if (!interpreter || interpreter->empty()) return {};
+    // The loader this program runs with, where it has one.
+    const std::optional<std::string> own = interpreterAt("/proc/self/exe");
+    const bool runsWithOne = own && !own->empty();
+    struct stat theirs {}, ours {};
+    if (runsWithOne && ::stat(own->c_str(), &ours) == 0 && ::stat(interpreter->c_str(), &theirs) == 0 &&
+        ours.st_dev == theirs.st_dev && ours.st_ino == theirs.st_ino)
+        return {};
+    return ", perhaps as its interpreter " + *interpreter + " is no loader" +
+           (runsWithOne ? " (this program runs with " + *own + ")" : "") + ": " + kNameTheLoader;
 }
 
 FoundProgram findProgram(const std::filesystem::path& module, const TrialSettings& settings,

@@ -34,11 +34,20 @@ struct CheckedProgram {
 CheckedProgram checkProgram(const std::filesystem::path& path);
 
 // Why the kernel did not run the program (absolute) that it refused with
-// error, the system's cause first. Where the cause is that it could not load
-// the program's interpreter (EIO: less than an ELF header read of it;
-// ELIBBAD: no ELF program of this machine), what that interpreter is and
-// what to do.
+// error, the system's cause first. Where the cause is its interpreter, as
+// the file system shows it, what that interpreter is and what to do: one
+// missing or out of reach (ENOENT, EACCES), one that is no regular file,
+// may not be executed or lies on a file system mounted noexec (EACCES),
+// one of which less than an ELF header is read (EIO) or that is no ELF
+// program of this machine (ELIBBAD).
 std::string notRunCause(const std::filesystem::path& program, int error);
+
+// What a program (absolute) that ended by a signal before it started may
+// have met, the words that follow that end: its interpreter, where it names
+// one that is not the loader this process runs with (which the kernel runs
+// as it runs a program; one that is no loader ends so, by a signal), and
+// what to do; empty otherwise. Nothing is run to learn it.
+std::string unstartedCause(const std::filesystem::path& program);
 
 // The trial program for the module (absolute), resolved, or why there is
 // none. Looks at what settings.program names, else what DTMFRAME_TRIAL names,

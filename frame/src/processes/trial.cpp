@@ -123,7 +123,8 @@ std::string endedBadly(const ProcessEnd& end, bool started, const std::string& p
     const std::string why = said.empty() || started ? "" : ": " + said;
     if (end.state == ProcessEnd::Unseen) return who + " ended" + when + why;
     if (!end.exited)
-        return who + " ended by signal " + std::to_string(end.number) + " (" + strsignal(end.number) + ")" + why;
+        return who + " ended by signal " + std::to_string(end.number) + " (" + strsignal(end.number) + ")" + why +
+               (started ? "" : unstartedCause(program));
     return who + " ended with exit code " + std::to_string(end.number) + when + why;
 }
 
@@ -150,6 +151,9 @@ std::string refusal(const Verdict& verdict, const TrialSettings& settings)
                "namespace's or cannot be read";
     case Verdict::Stayed:
         return "trying it in a separate process left a process running, which the trial ended";
+    case Verdict::Held:
+        return "trying it in a separate process left a process that the trial could not end or reap: one traced by a "
+               "process outside the trial, or held by the system";
     case Verdict::Failed: break;
     }
     return "cannot try it in a separate process: " + posixio::systemCause(verdict.number);

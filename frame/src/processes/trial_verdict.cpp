@@ -1,7 +1,7 @@
 // The trial's verdict: the worker's limits, how its end is judged, and the
 // trial program's verdict line: "passed", "exit CODE" or "exit CODE done",
 // "signal NUMBER", "cpu", "memory", "killed MILLISECONDS" (the CPU time
-// used), "blocked", "left", "stayed", "error NUMBER"; each number in decimal
+// used), "blocked", "left", "stayed", "held", "error NUMBER"; each number in decimal
 // digits alone.
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -23,7 +23,7 @@ constexpr std::pair<Verdict::Kind, std::string_view> kVerdictWords[] = {
     {Verdict::Passed, "passed"},   {Verdict::Exited, "exit"},       {Verdict::Signalled, "signal"},
     {Verdict::OverCpu, "cpu"},     {Verdict::OverMemory, "memory"}, {Verdict::Killed, "killed"},
     {Verdict::Blocked, "blocked"}, {Verdict::Left, "left"},          {Verdict::Stayed, "stayed"},
-    {Verdict::Failed, "error"},
+    {Verdict::Held, "held"},       {Verdict::Failed, "error"},
 };
 
 bool takesNumber(Verdict::Kind kind)
