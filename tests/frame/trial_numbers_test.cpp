@@ -218,8 +218,8 @@ pid_t numberInProc(pid_t pid)
 // As root, in a process namespace of its own, a host thread reaps every
 // child the moment it ends and starts a process in a group of its own with
 // the number just freed, and another in that group: over ten loads of a
-// sound module, none of those processes is signalled, whether the host
-// reaps with __WALL as well, and whether the trial program is spawned (held
+// sound module (more, until one such process was started), none of those
+// processes is signalled, whether the host reaps with __WALL as well, and whether the trial program is spawned (held
 // by no descriptor, looked at by its number), also where it is reaped and
 // its number handed on before the frame looks at it (the module is refused
 // then: its trial program is gone). In each case some such process was
@@ -240,21 +240,24 @@ TEST(TrialNumbers, ANumberTheHostReapedAndHandedOnIsNeverSignalled)
         {"a host waiting for any child, the trial program spawned", 0, true, false},
         {"a host waiting for any child, the trial program spawned and handed on before the frame looks at it", 0, true, true},
     };
+    // Ten loads, and more until a process was given a number (the frame may
+    // reap the trial program first, on a busy machine many times over).
     constexpr int kLoads = 10;
+    constexpr int kMostLoads = 200;
     // Its copies named by this process, as the namespace's first is 1 in each.
     const std::string copies = "numbers-" + std::to_string(getpid());
     for (const Case& c : cases) {
-        // "LOADED GONE GIVEN SIGNALLED OTHER": the loads that loaded, those
-        // refused as their trial program was gone, the processes given a
-        // number, those signalled, and another refusal.
+        // "LOADS LOADED GONE GIVEN SIGNALLED OTHER": the loads, those that
+        // loaded, those refused as their trial program was gone, the
+        // processes given a number, those signalled, and another refusal.
         const std::string said = inNamespace([&] {
             dtmframe::trial::g_processDescriptors = !c.spawned;
             NumberTaker taker(c.options);
             g_taker = &taker;
             if (c.handedOnBefore) dtmframe::trial::g_spawned = handOnTrialProgram;
-            int loaded = 0, gone = 0;
+            int loads = 0, loaded = 0, gone = 0;
             std::string other;
-            for (int load = 0; load < kLoads && taker.signalled() == 0; ++load) {
+            for (; (loads < kLoads || taker.placed() == 0) && loads < kMostLoads && taker.signalled() == 0; ++loads) {
                 const UntriedCopy module(kFixtureModule, copies);
                 const std::string message = loadError(module.path());
                 if (message == "loaded") ++loaded;
@@ -264,18 +267,18 @@ TEST(TrialNumbers, ANumberTheHostReapedAndHandedOnIsNeverSignalled)
             }
             dtmframe::trial::g_spawned = nullptr;
             taker.stop();
-            return std::to_string(loaded) + " " + std::to_string(gone) + " " + std::to_string(taker.placed()) + " " +
-                   std::to_string(taker.signalled()) + " " + other;
+            return std::to_string(loads) + " " + std::to_string(loaded) + " " + std::to_string(gone) + " " +
+                   std::to_string(taker.placed()) + " " + std::to_string(taker.signalled()) + " " + other;
         });
         ASSERT_EQ(said.rfind("not run", 0), std::string::npos) << c.what << ": " << said;
         std::istringstream counts(said);
-        int loaded = -1, gone = -1, given = -1, signalled = -1;
-        counts >> loaded >> gone >> given >> signalled;
+        int loads = -1, loaded = -1, gone = -1, given = -1, signalled = -1;
+        counts >> loads >> loaded >> gone >> given >> signalled;
         EXPECT_EQ(signalled, 0) << c.what << ": " << said;
         EXPECT_GT(given, 0) << c.what << ": " << said;
         // Handed on before, its trial program is gone, or answered first on
         // a busy machine.
-        EXPECT_EQ(c.handedOnBefore ? gone + loaded : loaded, kLoads) << c.what << ": " << said;
+        EXPECT_EQ(c.handedOnBefore ? gone + loaded : loaded, loads) << c.what << ": " << said;
     }
 }
 
