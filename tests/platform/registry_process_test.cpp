@@ -2,12 +2,17 @@
 // children: by the process token, which each forked process makes afresh
 // and which its threads share, never by the process's number (which a pid
 // namespace's first process shares with its grandparent, or a later
-// generation takes over from one that ended); and what taking them costs
-// the kernel: nothing, when they are free.
+// generation takes over from one that ended); what a child forked while a
+// lock was held finds of what it guards; what taking them costs the
+// kernel: nothing, when they are free; and how long a write waits for
+// another write of its own process.
 #include "registry_fixture.h"
 
+#include "engine/allocation_probe.h"
 #include "handle_table.h"
 #include "process_token.h"
+#include "registry_edit_order.h"
+#include "registry_store_lock.h"
 #include "support/bounded_waits.h"
 
 #include <gtest/gtest.h>
@@ -19,12 +24,14 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <fcntl.h>
+#include <linux/futex.h>
 #include <sched.h>
 #include <sys/file.h>
 #include <sys/mount.h>
@@ -32,6 +39,7 @@
 #include <sys/ptrace.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/uio.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -474,6 +482,68 @@ TEST(ProcessToken, EachForkedGenerationMakesItsOwnAndItsThreadsAgreeOnIt) {
     EXPECT_EQ(tokenFaults(&winshim::processToken, &winshim::setProcessTokenHook), "");
 }
 
+// A child forked while a thread of its parent changed what a lock guards
+// (here the thread that forks, at an allocation it makes under the lock)
+// takes the lock over and starts afresh, as what it was is not known whole
+// there: the order of edits forgets what its parent had written, the
+// handle table its handles.
+TEST(ProcessLock, AChildForkedDuringAChangeStartsWhatItGuardsAfresh) {
+    static winshim::registry::EditOrder* s_order = nullptr;
+    static winshim::HandleTable<int>* s_table = nullptr;
+    static std::unique_ptr<int> s_object;
+    static void* s_handle = nullptr;
+    static const std::string s_value("0\\key\0value", 11);
+    static int (*s_inChild)() = nullptr;  // the child's exit code
+    static pid_t s_child = -1;
+    winshim::registry::EditOrder order;
+    winshim::HandleTable<int> table;
+    s_order = &order;
+    s_table = &table;
+    const struct {
+        const char* what;
+        void (*before)();
+        void (*change)();  // allocates under the lock first
+        int (*inChild)();  // 0 where the child finds it afresh
+    } cases[] = {
+        {"the order of edits, forked as it numbers an edit",
+         [] {
+             const std::uint64_t edit = s_order->begin();
+             s_order->reserve(s_value);
+             s_order->written(s_value, edit + 1);
+         },
+         [] { s_order->begin(); },
+         [] { return s_order->superseded(s_value, 0) ? 1 : 0; }},
+        {"the handle table, forked as it adds a handle",
+         [] {
+             s_handle = s_table->add(std::make_unique<int>(1));
+             s_object = std::make_unique<int>(2);
+         },
+         [] { s_table->add(std::move(s_object)); },
+         [] {
+             int object = 0;
+             return s_table->copy(s_handle, object) ? 1 : 0;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.before();
+        s_inChild = c.inChild;
+        s_child = -1;
+        {
+            allocation_probe::Scope probe;
+            probe.atNextAllocation([] {
+                s_child = ::fork();
+                if (s_child == 0) ::_exit(s_inChild());
+            });
+            c.change();
+        }
+        ASSERT_GT(s_child, 0) << "no fork at an allocation under the lock";
+        const ChildEnd end = waitChild(s_child);
+        EXPECT_TRUE(end.exitedWith(0)) << "the child found what its parent was changing as it was (exit 1): "
+                                       << end.text();
+    }
+}
+
 // A system call that a traced child entered, handed to a tracer's eyes:
 // false ends the child there.
 using SystemCallSeen = std::function<bool(pid_t child, const __ptrace_syscall_info& call)>;
@@ -573,6 +643,41 @@ TEST_F(RegistryTest, SetsThroughAHandleThatKeepsItsChangeMakeNoSystemCallOfTheir
     ASSERT_EQ(many.failure, "");
     EXPECT_LE(many.calls - few.calls, 100) << few.calls << " system calls for 2,000 sets, " << many.calls
                                            << " for 10,000";
+}
+
+// A write that finds another write of its own process under way (a thread
+// of its own holding the writers' lock) waits for it 10 s at most, then
+// answers ERROR_LOCK_VIOLATION: the wait it asks the kernel for (a futex
+// with a timeout) is no longer. Read as the kernel is asked, the child
+// ended there.
+TEST_F(RegistryTest, AWriteWaitsForAnotherWriteOfItsProcessNoLongerThanAWriteWaits) {
+    ASSERT_TRUE(StopThere::open());
+    std::optional<timespec> asked;
+    const Traced traced = traceSystemCalls(
+        [] {
+            winshim::setRegistryWriteHook([](const char*) { StopThere::here(); });
+            std::thread([] { setValue(HKEY_LOCAL_MACHINE, "first", REG_DWORD, dword(1)); }).detach();
+            return StopThere::reached();
+        },
+        [] { return setValue(HKEY_LOCAL_MACHINE, "second", REG_DWORD, dword(2)) == ERROR_LOCK_VIOLATION; },
+        [&](pid_t child, const __ptrace_syscall_info& call) {
+            if (call.entry.nr != SYS_futex || (call.entry.args[1] & FUTEX_CMD_MASK) != FUTEX_WAIT ||
+                call.entry.args[3] == 0) {
+                return true;
+            }
+            timespec timeout{};
+            const iovec here{&timeout, sizeof timeout};
+            const iovec there{reinterpret_cast<void*>(call.entry.args[3]), sizeof timeout};
+            if (::process_vm_readv(child, &here, 1, &there, 1, 0) == ssize_t(sizeof timeout)) asked = timeout;
+            return false;
+        });
+    if (traced.calls == -1) GTEST_SKIP() << "a child cannot be traced here (ptrace)";
+    ASSERT_EQ(traced.failure, "");
+    ASSERT_TRUE(asked) << "the write did not ask the kernel to wait with a timeout";
+    const auto wait = std::chrono::seconds(asked->tv_sec) + std::chrono::nanoseconds(asked->tv_nsec);
+    EXPECT_GT(wait, 0s);
+    EXPECT_LE(wait, winshim::registry::kLockWait)
+        << "asked to wait " << asked->tv_sec << " s " << asked->tv_nsec << " ns";
 }
 
 }  // namespace
