@@ -1,29 +1,36 @@
 // How the locks of the store's code tell a process from its forked
 // children: by the process token, which each forked process makes afresh
-// and which its threads share, never by the process's number (which a pid
-// namespace's first process shares with its grandparent, or a later
-// generation takes over from one that ended); what a child forked while a
+// and which its threads share, never by the process's number alone (which
+// a pid namespace's first process shares with its grandparent, or a later
+// generation takes over from one that ended), also where the kernel
+// refuses to zero the token's page in a child; what a child forked while a
 // lock was held finds of what it guards; what taking them costs the
 // kernel: nothing, when they are free; and how long a write waits for
 // another write of its own process.
 #include "registry_fixture.h"
 
 #include "engine/allocation_probe.h"
+#include "fixtures/winshim_copy.h"
 #include "handle_table.h"
 #include "process_token.h"
 #include "registry_edit_order.h"
 #include "registry_store_lock.h"
 #include "support/bounded_waits.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <csignal>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -31,9 +38,12 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <linux/filter.h>
 #include <linux/futex.h>
+#include <linux/seccomp.h>
 #include <sched.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/ptrace.h>
@@ -422,6 +432,67 @@ TEST_F(RegistryTest, AGrandchildOnTheNumberOfItsEndedGrandparentWritesAtOnce) {
     EXPECT_EQ(values[0].name, "reused");
 }
 
+// Makes the kernel refuse MADV_WIPEONFORK to this process and to every
+// process it starts from here on, as a kernel before Linux 4.14 does: a
+// seccomp filter that answers EINVAL, seen to hold. Empty, or why it could
+// not. (The filter looks at the call's number alone, not at the
+// architecture's: it is this test's process, of this machine's.)
+std::string refuseWipeOnFork() {
+    constexpr std::uint32_t kAdviceWord =
+        offsetof(seccomp_data, args[2]) + (__BYTE_ORDER__ == __ORDER_BIG_ENDIAN__ ? 4 : 0);
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_madvise, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, kAdviceWord),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, MADV_WIPEONFORK, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EINVAL),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+        ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program, 0, 0) != 0) {
+        return std::string("no seccomp filter: ") + std::strerror(errno);
+    }
+    const auto size = static_cast<std::size_t>(::getpagesize());
+    void* const page = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (page == MAP_FAILED) return "no page to try the filter on";
+    const bool refused = ::madvise(page, size, MADV_WIPEONFORK) != 0 && errno == EINVAL;
+    ::munmap(page, size);
+    return refused ? "" : "the seccomp filter did not refuse MADV_WIPEONFORK";
+}
+
+// Where the kernel zeroes the token's page in a forked child, and where it
+// refuses to: the tests run the stand-ins of a fresh copy (winshim_copy.h)
+// in a child of their own, which refuses the advice before it loads the
+// copy where refused.
+struct KernelAdvice {
+    const char* what;
+    bool refused;
+};
+constexpr KernelAdvice kKernelAdvice[] = {
+    {"the kernel zeroes the token's page in a child (MADV_WIPEONFORK)", false},
+    {"the kernel refuses MADV_WIPEONFORK", true},
+};
+
+// Runs work on a fresh copy of the stand-ins, loaded from a file of its own
+// in folder, in a child of this process that refuses the advice first
+// where advice says so: work's answer, "not run: ..." where the advice
+// could not be refused.
+std::string withFreshCopy(const KernelAdvice& advice, const fs::path& folder,
+                          const std::function<std::string(const WinshimCopy&)>& work,
+                          std::chrono::milliseconds bound) {
+    return answerOf(::fork,
+                    [&]() -> std::string {
+                        if (advice.refused) {
+                            if (const std::string why = refuseWipeOnFork(); !why.empty()) return "not run: " + why;
+                        }
+                        const LoadedWinshimCopy copy(folder);
+                        if (!copy) return "no copy of the stand-ins: " + copy.error();
+                        return work(*copy);
+                    },
+                    bound);
+}
+
 // What the tokens of three generations of processes that token answers
 // are found to be where they are wrong: a process's in each of its
 // threads, its child's in two threads that make it at once (each held
@@ -477,9 +548,256 @@ std::string tokenFaults(std::uint32_t (*token)() noexcept, void (*setHook)(winsh
 
 // A process's token is the same in each of its threads; a forked child
 // makes its own, which differs from its parent's, and two of its threads
-// that make it at once agree on it; the child's child makes another again.
+// that make it at once agree on it; the child's child makes another again:
+// in this program's copy of the stand-ins, and in a fresh copy where the
+// kernel zeroes the token's page in a child and where it refuses to.
 TEST(ProcessToken, EachForkedGenerationMakesItsOwnAndItsThreadsAgreeOnIt) {
-    EXPECT_EQ(tokenFaults(&winshim::processToken, &winshim::setProcessTokenHook), "");
+    EXPECT_EQ(tokenFaults(&winshim::processToken, &winshim::setProcessTokenHook), "") << "this program's copy";
+    const test_support::TempDir folder;
+    for (const KernelAdvice& advice : kKernelAdvice) {
+        const std::string faults = withFreshCopy(
+            advice, folder.path(),
+            [](const WinshimCopy& copy) { return tokenFaults(copy.processToken, copy.setProcessTokenHook); },
+            kHostBound);
+        if (faults.rfind("not run", 0) == 0) GTEST_SKIP() << advice.what << ": " << faults;
+        EXPECT_EQ(faults, "") << advice.what;
+    }
+}
+
+// The bytes of this process's memory that a forked child finds zeroed, as
+// the kernel lists them (VmFlags wf in /proc/self/smaps).
+std::size_t wipedOnForkBytes() {
+    std::ifstream smaps("/proc/self/smaps");
+    std::size_t total = 0;
+    std::size_t size = 0;
+    for (std::string line; std::getline(smaps, line);) {
+        if (line.rfind("Size:", 0) == 0) size = std::stoul(line.substr(5)) * 1024;
+        if (line.rfind("VmFlags:", 0) == 0 && (line + " ").find(" wf ") != std::string::npos) total += size;
+    }
+    return total;
+}
+
+// A copy of the stand-ins maps its token's page, a page of the system's
+// size that a forked child finds zeroed, as it is loaded, before any call,
+// and unmaps it as it is unloaded: loaded and unloaded again and again, it
+// leaves no such page behind.
+TEST(ProcessToken, ACopyMapsItsPageAsItIsLoadedAndUnmapsItAsItIsUnloaded) {
+    const test_support::TempDir folder;
+    const auto page = static_cast<std::size_t>(::getpagesize());
+    const std::size_t before = wipedOnForkBytes();
+    for (int load = 0; load < 3; ++load) {
+        std::string file;
+        {
+            const LoadedWinshimCopy copy(folder.path());
+            ASSERT_TRUE(copy) << copy.error();
+            EXPECT_EQ(wipedOnForkBytes(), before + page) << "loaded";
+            EXPECT_NE(copy->processToken(), 0u);
+            EXPECT_EQ(wipedOnForkBytes(), before + page) << "its token made";
+            Dl_info info{};
+            ASSERT_NE(::dladdr(reinterpret_cast<const void*>(copy->processToken), &info), 0);
+            file = info.dli_fname;
+        }
+        EXPECT_EQ(::dlopen(file.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr) << "still loaded";
+        EXPECT_EQ(wipedOnForkBytes(), before) << "unloaded";
+    }
+}
+
+constexpr int kBusyChildren = 100;
+constexpr int kBusyThreads = 4;
+constexpr std::chrono::minutes kBusyParentBound{5};
+
+// One round of a busy thread's calls through the copy: it opens the key
+// Busy and writes a value of its own through it (a write each), then makes
+// a key of its own below it, whose change it holds while it edits it
+// (written as it is closed). Empty, or the call that failed.
+std::string busyRound(const WinshimCopy& copy, int thread, DWORD round) {
+    const std::string own = "thread" + std::to_string(thread);
+    const auto data = reinterpret_cast<const BYTE*>(&round);
+    HKEY key = nullptr;
+    if (const LONG opened = copy.openKey(copy.localMachine, "Busy", 0, KEY_ALL_ACCESS, &key)) {
+        return "opening Busy: " + std::to_string(opened);
+    }
+    const LONG wrote = copy.setValue(key, own.c_str(), 0, REG_DWORD, data, sizeof round);
+    const LONG closed = copy.closeKey(key);
+    if (wrote || closed) return "writing " + own + ": " + std::to_string(wrote) + ", closing: " + std::to_string(closed);
+    if (const LONG made = copy.createKey(copy.localMachine, ("Busy\\" + own).c_str(), 0, nullptr,
+                                         REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr)) {
+        return "making Busy\\" + own + ": " + std::to_string(made);
+    }
+    LONG edited = ERROR_SUCCESS;
+    for (int edit = 0; edit < 3 && edited == ERROR_SUCCESS; ++edit) {
+        edited = copy.setValue(key, ("edit" + std::to_string(edit)).c_str(), 0, REG_DWORD, data, sizeof round);
+    }
+    const LONG written = copy.closeKey(key);
+    if (edited || written) {
+        return "editing Busy\\" + own + ": " + std::to_string(edited) + ", closing: " + std::to_string(written);
+    }
+    return {};
+}
+
+// Threads that make busy rounds through the copy, each held between two
+// of its rounds while the copy's calls are not to be made.
+class BusyThreads {
+public:
+    explicit BusyThreads(const WinshimCopy& copy) : m_copy(copy) {
+        for (int thread = 0; thread < kBusyThreads; ++thread) m_threads.emplace_back([this, thread] { work(thread); });
+    }
+    // Stops them once they are held; left running (detached) where they
+    // are not held within the bound, which stop answers.
+    bool stop() {
+        const bool held = hold();
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        for (std::thread& thread : m_threads) held ? thread.join() : thread.detach();
+        m_threads.clear();
+        return held;
+    }
+    ~BusyThreads() {
+        if (!m_threads.empty()) stop();
+    }
+
+    // Lets them go on, and waits until they have made rounds more rounds:
+    // false where they did not within the bound.
+    bool run(long rounds) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_held = false;
+        const long until = m_rounds + rounds;
+        m_changed.notify_all();
+        return m_changed.wait_for(lock, kStepBound, [&] { return m_rounds >= until; });
+    }
+    // Holds each as its round ends: false where they were not all held within the bound.
+    bool hold() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_held = true;
+        return m_changed.wait_for(lock, kStepBound, [&] { return m_holding == kBusyThreads; });
+    }
+    std::string failure() {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_failure;
+    }
+
+private:
+    void work(int thread) {
+        for (DWORD round = 0;; ++round) {
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                ++m_holding;
+                m_changed.notify_all();
+                m_changed.wait(lock, [&] { return !m_held || m_stop; });
+                --m_holding;
+                if (m_stop) return;
+            }
+            const std::string failed = busyRound(m_copy, thread, round);
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            ++m_rounds;
+            if (!failed.empty() && m_failure.empty()) m_failure = "thread " + std::to_string(thread) + " " + failed;
+            m_changed.notify_all();
+        }
+    }
+
+    const WinshimCopy& m_copy;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_held = true;
+    bool m_stop = false;
+    int m_holding = 0;
+    long m_rounds = 0;
+    std::string m_failure;
+    std::vector<std::thread> m_threads;
+};
+
+// What a child of the busy parent has done, in memory it shares with it.
+struct BusyChildSteps {
+    std::atomic<int> done;     // 0: forked, 1: opened the key, 2: wrote, 3: closed it
+    std::atomic<LONG> failed;  // the answer of the step that failed
+};
+constexpr const char* kBusyChildDone[] = {"did not open the key", "opened the key but did not write",
+                                          "wrote but did not close the key", "closed the key"};
+
+// A child of the busy parent: opens Busy and writes the value child<number> through it.
+int busyChild(const WinshimCopy& copy, int number, BusyChildSteps& steps, pid_t parent) {
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent) return 90;
+    const std::string name = "child" + std::to_string(number);
+    const auto data = reinterpret_cast<const BYTE*>(&number);
+    HKEY key = nullptr;
+    LONG answer = copy.openKey(copy.localMachine, "Busy", 0, KEY_ALL_ACCESS, &key);
+    if (answer == ERROR_SUCCESS) {
+        steps.done = 1;
+        answer = copy.setValue(key, name.c_str(), 0, REG_DWORD, data, sizeof number);
+    }
+    if (answer == ERROR_SUCCESS) {
+        steps.done = 2;
+        answer = copy.closeKey(key);
+    }
+    if (answer == ERROR_SUCCESS) {
+        steps.done = 3;
+        return 0;
+    }
+    steps.failed = answer;
+    return 1;
+}
+
+// This process, through the copy's calls: busy threads, and this thread,
+// which forks children one at a time, each as the threads are busy, and
+// waits for it within the bound (the threads held meanwhile, so that the
+// child meets only the locks it was forked with, not their next writes).
+// Empty, or what went wrong first.
+std::string runBusyParent(const WinshimCopy& copy) {
+    void* const shared = ::mmap(nullptr, sizeof(BusyChildSteps) * kBusyChildren, PROT_READ | PROT_WRITE,
+                                MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (shared == MAP_FAILED) return "no shared memory";
+    auto* const steps = static_cast<BusyChildSteps*>(shared);
+    for (int child = 0; child < kBusyChildren; ++child) new (&steps[child]) BusyChildSteps{};
+    const pid_t parent = ::getpid();
+    BusyThreads busy(copy);
+    for (int child = 0; child < kBusyChildren; ++child) {
+        if (!busy.run(kBusyThreads)) return "the busy threads made no round within the bound: " + busy.failure();
+        const pid_t made = ::fork();
+        if (made == 0) ::_exit(busyChild(copy, child, steps[child], parent));
+        const bool held = busy.hold();
+        const ChildEnd end = waitChild(made, held ? kStepBound : std::chrono::milliseconds(0));
+        if (!held) return "the busy threads were not held within the bound";
+        if (!end.exitedWith(0)) {
+            return "child " + std::to_string(child) + " of " + std::to_string(kBusyChildren) + " " +
+                   kBusyChildDone[steps[child].done] +
+                   (steps[child].failed ? " (answered " + std::to_string(steps[child].failed) + ")" : "") + ": " +
+                   end.text();
+        }
+    }
+    if (!busy.stop()) return "the busy threads did not stop within the bound";
+    return busy.failure();
+}
+
+// A parent whose threads open keys and write through the stand-ins while
+// it forks children, each of which opens a key and writes: every child
+// does (none waits for a lock that a thread of its parent held as it was
+// forked, which it does not have), and the store holds each one's value,
+// where the kernel zeroes the token's page in a child and where it refuses
+// to. A sanitizer's allocator is not left whole in a child forked while
+// another thread allocates, as the C library's is, so this runs in the
+// release build (scripts/test.sh).
+TEST_F(RegistryTest, EveryChildOfABusyParentOpensAndWrites) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's allocator may be held in a child forked while another thread allocates: run in the release build";
+#endif
+    for (const KernelAdvice& advice : kKernelAdvice) {
+        SCOPED_TRACE(advice.what);
+        fs::remove(m_store);
+        ASSERT_EQ(makeKey(HKEY_LOCAL_MACHINE, "Busy"), ERROR_SUCCESS);
+        const std::string answer = withFreshCopy(advice, m_directory, runBusyParent, kBusyParentBound);
+        if (answer.rfind("not run", 0) == 0) GTEST_SKIP() << answer;
+        EXPECT_EQ(answer, "");
+        std::vector<winshim::RegistryKeyValue> values;
+        ASSERT_EQ(winshim::readRegistryKey(HKEY_LOCAL_MACHINE, "Busy", values), ERROR_SUCCESS);
+        std::set<std::string> children;
+        for (const auto& value : values) {
+            if (value.name.rfind("child", 0) == 0) children.insert(value.name);
+        }
+        EXPECT_EQ(children.size(), std::size_t(kBusyChildren)) << "the children's values in the store";
+    }
 }
 
 // A child forked while a thread of its parent changed what a lock guards
