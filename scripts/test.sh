@@ -52,7 +52,7 @@ tests/install/check.sh build-release
 # these, so they run in the release build.
 step "running the release build out of memory (each allocation failing in turn, address-space limits), with no descriptor left, and forked while a thread writes"
 build-release/bin/test_frame --gtest_filter='OutOfMemoryTest.*:TrialProgramPlace.WithNoDescriptorLeftTheCauseIsNamed'
-build-release/bin/test_platform --gtest_filter='RegistryTest.ChildrenForkedWhileAThreadWritesThroughAConnectionEachEnd'
+build-release/bin/test_platform --gtest_filter='RegistryTest.ChildrenForkedWhileAThreadWritesThroughAConnectionEachEnd:RegistryTest.EveryChildOfABusyParentOpensAndWrites'
 # A thousand copies of the module with a byte changed at random, each run
 # with items and dump by the release build and driven by its test program
 # (the suite runs a few under the sanitizers, where a copy costs seconds).

@@ -19,6 +19,10 @@ void* operator new(std::size_t size)
 {
     auto& counter = allocation_probe::counter();
     if (counter.active) {
+        if (const auto act = counter.onAllocation) {
+            counter.onAllocation = nullptr;
+            act();
+        }
         if (++counter.allocations == counter.failAt) {
             --counter.allocations;
             counter.failAt = 0;

@@ -1,6 +1,7 @@
 // Counts the allocations of the current thread while a probe is alive, and
 // the largest size one asked for, and can make one of them fail: the next,
-// or the one of a number (counted from 1 since the probe began).
+// or the one of a number (counted from 1 since the probe began); a test may
+// act at the next one (onAllocation, called once, before it is made).
 #pragma once
 
 #include <cstddef>
@@ -13,6 +14,7 @@ struct Counter {
     std::size_t allocations = 0;
     std::size_t releases = 0;
     std::size_t largest = 0;
+    void (*onAllocation)() = nullptr;
 };
 
 Counter& counter();
@@ -28,6 +30,7 @@ public:
     std::size_t largest() const { return counter().largest; }
     void failNextAllocation() { counter().failAt = counter().allocations + 1; }
     void failAllocation(std::size_t number) { counter().failAt = number; }
+    void atNextAllocation(void (*act)()) { counter().onAllocation = act; }
 };
 
 }  // namespace allocation_probe

@@ -534,10 +534,10 @@ TEST_F(Registration, ARegistrationThatFailsBesideAnotherTakesNothingOfIt)
     }
     ::close(s_held[0]);
     ::close(s_waiting[1]);
-    EXPECT_EQ(test_support::exitCode(test_support::waitForChild(failing, "the registration that fails")), 0)
+    EXPECT_EQ(test_support::exitCodeOf(failing, "the registration that fails"), 0)
         << "the first registration fails";
     ASSERT_TRUE(holds);
-    EXPECT_EQ(test_support::exitCode(test_support::waitForChild(other, "the registration beside it")), 0)
+    EXPECT_EQ(test_support::exitCodeOf(other, "the registration beside it"), 0)
         << "the second registration succeeds";
     EXPECT_EQ(valuesOf(keyPath()), registeredValues());
     EXPECT_NE(readStore(m_store), before);

@@ -100,7 +100,7 @@ int inChild(Body body, const char* what = "a child process of the test") {
         }
         _exit(code);
     }
-    return test_support::exitCode(test_support::waitForChild(child, what));
+    return test_support::exitCodeOf(child, what);
 }
 
 inline std::string dword(DWORD value) { return std::string(reinterpret_cast<const char*>(&value), sizeof value); }

@@ -1,8 +1,11 @@
+#include "fixtures/winshim_copy.h"
 #include "host/module.h"
+#include "support/temp_dir.h"
 #include "win/windows.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <barrier>
 #include <cstdio>
@@ -17,6 +20,7 @@
 
 #include <dlfcn.h>
 #include <pthread.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -182,6 +186,58 @@ TEST(GetLastError, AnUnloadedModuleLeavesNoKeyBehind) {
     }
     fs::remove(folder);
     EXPECT_EQ(lowestFreeKey(), lowest);
+}
+
+// In a fresh copy of the stand-ins (fixtures/winshim_copy.h), whose key
+// for the last errors is made as it is loaded (a key of the threads
+// library taken before any call), threads that fail first at once (half
+// of them by a failed call, half setting a code of their own; as many as
+// this process may run at once, let go together from a spin) each read
+// their own code, and none once they have set 0; loaded afresh again and
+// again, as each load's threads meet the key first.
+TEST(GetLastError, ThreadsThatFailFirstInAFreshCopyEachReadTheirOwnAndNoneOnceCleared) {
+    constexpr int kLoads = 20;
+    cpu_set_t processors;
+    ASSERT_EQ(sched_getaffinity(0, sizeof processors, &processors), 0);
+    const int threadCount = std::max(2, CPU_COUNT(&processors));
+    const test_support::TempDir folder;
+    int wrong = 0;
+    int notCleared = 0;
+    for (int load = 0; load < kLoads; ++load) {
+        const pthread_key_t lowest = lowestFreeKey();
+        const LoadedWinshimCopy copy(folder.path());
+        ASSERT_TRUE(copy) << copy.error();
+        ASSERT_NE(lowestFreeKey(), lowest) << "no key taken as the copy was loaded";
+        std::atomic<int> ready{0};
+        std::atomic<bool> go{false};
+        std::barrier<> together(threadCount);
+        std::atomic<int> wrongHere{0};
+        std::atomic<int> notClearedHere{0};
+        std::vector<std::thread> threads;
+        for (int thread = 0; thread < threadCount; ++thread) {
+            threads.emplace_back([&, thread] {
+                auto code = static_cast<DWORD>(1000 + thread);
+                if (++ready == threadCount) go = true;
+                while (!go.load()) {
+                }
+                if (thread % 2 == 0) {
+                    code = ERROR_INVALID_PARAMETER;
+                    if (copy->getModuleFileName(nullptr, nullptr, MAX_PATH) != 0) ++wrongHere;
+                } else {
+                    copy->setLastError(code);
+                }
+                together.arrive_and_wait();
+                if (copy->getLastError() != code) ++wrongHere;
+                copy->setLastError(ERROR_SUCCESS);
+                if (copy->getLastError() != ERROR_SUCCESS) ++notClearedHere;
+            });
+        }
+        for (std::thread& thread : threads) thread.join();
+        wrong += wrongHere;
+        notCleared += notClearedHere;
+    }
+    EXPECT_EQ(wrong, 0) << "reads of another code or none, of " << kLoads * threadCount;
+    EXPECT_EQ(notCleared, 0) << "reads of a code after 0 was set, of " << kLoads * threadCount;
 }
 
 class FindFirstFile : public ::testing::Test {

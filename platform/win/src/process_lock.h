@@ -4,8 +4,9 @@
 // ancestor's: the holder is a thread the child does not have) takes it as
 // free. What it guards may then be half changed: a holder that changes it
 // says so as it takes the lock, and the one that takes it over learns of
-// it. A free lock is taken and let go by atomic instructions alone; a
-// system call only waits or wakes.
+// it. A free lock is taken and let go by atomic instructions alone (and
+// the getpid of processToken where the kernel does not zero the token's
+// page in a child); a system call only waits or wakes.
 #pragma once
 
 #include "process_token.h"

@@ -45,8 +45,8 @@ using RegistryReadHook = void (*)(const char* path);
 void setRegistryReadHook(RegistryReadHook hook);
 
 // Called by each thread that makes its process's token, once the token's
-// page is marked and before a token is claimed. Null (the default) means no
-// hook.
+// page is made and marked (where the kernel marks it) and before a token
+// is claimed. Null (the default) means no hook.
 using ProcessTokenHook = void (*)();
 void setProcessTokenHook(ProcessTokenHook hook);
 
