@@ -253,6 +253,8 @@ TEST(TrialLoad, WhateverTheHostSetUpASoundModuleLoadsAndACrashIsRefused)
                      for (int turn = 0; !stop; ++turn) {
                          const std::string library = turn % 2 ? kThrowingModule : "libresolv.so.2";
                          if (void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL)) dlclose(handle);
+                         // Hundreds of turns during each load still, not a core's worth.
+                         std::this_thread::sleep_for(std::chrono::milliseconds(1));
                      }
                  }};
                  ~Loader()
