@@ -223,7 +223,7 @@ TEST_F(RegistryTest, EachHandlesEditsAreItsOwnToWriteAndAnswerFor) {
     const auto throughConnection = [&](const char* key, const char* name) {
         Key opened;
         const LONG status = RegOpenKeyExA(connection.handle, key, 0, KEY_READ, opened.out());
-        return status == ERROR_SUCCESS ? queryValue(opened.handle, name) : ValueRead{status};
+        return status == ERROR_SUCCESS ? queryValue(opened.handle, name) : ValueRead{status, 0, {}};
     };
     EXPECT_EQ(throughConnection("A", "a").data, dword(1));
     EXPECT_EQ(throughConnection("B", "b").data, dword(2));
@@ -245,7 +245,9 @@ TEST_F(RegistryTest, EachHandlesEditsAreItsOwnToWriteAndAnswerFor) {
     for (const bool holding : {true, false}) {
         SCOPED_TRACE(holding ? "a key holding a change" : "no key holding a change");
         Key c;
-        if (holding) ASSERT_EQ(createKey(connection.handle, "C", c), ERROR_SUCCESS);
+        if (holding) {
+            ASSERT_EQ(createKey(connection.handle, "C", c), ERROR_SUCCESS);
+        }
         Key opened;
         ASSERT_EQ(RegOpenKeyExA(connection.handle, "Opened", 0, KEY_WRITE, opened.out()), ERROR_SUCCESS);
         EXPECT_EQ(setValue(opened.handle, "o", REG_DWORD, dword(4)), ERROR_LOCK_VIOLATION);
@@ -275,7 +277,9 @@ TEST_F(RegistryTest, AWriteOnItsWayIsSeenThroughItsConnectionOnceItAnswers) {
     const bool onItsWay = test_support::readByte(s_onItsWay[0], "the value's write to be on its way");
     winshim::setRegistryWriteHook(nullptr);
     Key held;
-    if (onItsWay) EXPECT_EQ(createKey(connection.handle, "Held", held), ERROR_SUCCESS);
+    if (onItsWay) {
+        EXPECT_EQ(createKey(connection.handle, "Held", held), ERROR_SUCCESS);
+    }
     EXPECT_EQ(::write(s_goOn[1], "g", 1), 1);
     setting.join();
     for (const int end : {s_onItsWay[0], s_onItsWay[1], s_goOn[0], s_goOn[1]}) ::close(end);
