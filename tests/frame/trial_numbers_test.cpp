@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -271,6 +272,7 @@ TEST(TrialNumbers, ANumberTheHostReapedAndHandedOnIsNeverSignalled)
                    std::to_string(taker.placed()) + " " + std::to_string(taker.signalled()) + " " + other;
         });
         ASSERT_EQ(said.rfind("not run", 0), std::string::npos) << c.what << ": " << said;
+        std::cout << c.what << ": " << said << std::endl;
         std::istringstream counts(said);
         int loads = -1, loaded = -1, gone = -1, given = -1, signalled = -1;
         counts >> loads >> loaded >> gone >> given >> signalled;
