@@ -220,11 +220,12 @@ pid_t numberInProc(pid_t pid)
 // child the moment it ends and starts a process in a group of its own with
 // the number just freed, and another in that group: over ten loads of a
 // sound module (more, until one such process was started), none of those
-// processes is signalled, whether the host reaps with __WALL as well, and whether the trial program is spawned (held
-// by no descriptor, looked at by its number), also where it is reaped and
-// its number handed on before the frame looks at it (the module is refused
-// then: its trial program is gone). In each case some such process was
-// started (else it tried nothing).
+// processes is signalled, whether the host reaps with __WALL as well, and
+// whether the trial program is spawned (held by no descriptor, looked at by
+// its number), also where it is reaped and its number handed on before the
+// frame looks at it (the module is refused then: its trial program is
+// gone). In each case some such process was started (else it tried
+// nothing); what each tried is printed.
 TEST(TrialNumbers, ANumberTheHostReapedAndHandedOnIsNeverSignalled)
 {
     if (geteuid() != 0) GTEST_SKIP() << "a process namespace of its own and its ns_last_pid need root";

@@ -66,7 +66,7 @@ struct Verdict {
         Blocked,     // it did not end within the time limit
         Left,        // it left processes that the trial program cannot find: /proc is not its namespace's
         Stayed,      // it passed but left a process running, which the trial program ended
-        Held,        // its end, or a process it left, could not be had: held by a tracer the trial program cannot end, or by the system
+        Held,        // its end, or what it left, was held by a tracer the trial program cannot end, or by the system
         Failed,      // the trial program could not try it: number is the system error
     };
     Kind kind = Failed;

@@ -43,8 +43,9 @@ std::string registryWriteProblem();
 // with --export-dynamic-symbol=winshim_registry_failure_v1) is called by
 // every copy in its process, on the failing thread, for each store read or
 // write that fails, once the call that failed holds no lock of the
-// stand-ins (the collector may call the registry itself): with the error code and the cause in the words of
-// registryReadProblem and registryWriteProblem, or an empty cause for
+// stand-ins (the collector may call the registry itself): with the error
+// code and the cause in the words of registryReadProblem and
+// registryWriteProblem, or an empty cause for
 // ERROR_KEY_DELETED (another process deleted the key of the write meanwhile)
 // and for ERROR_KEY_HAS_CHILDREN (a key to delete has subkeys).
 // The name carries the version of these arguments: copies that call it
